@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test configuration and runs every test
+# inside a private network namespace (only loopback up), then runs each fuzz
+# target for ORVANE_FUZZ_SECONDS (60 by default) when clang is present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/deps.sh
+bash tools/build.sh test
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp"
+export QT_QPA_PLATFORM=offscreen
+
+# Only loopback exists in here, so nothing a test sends can leave the machine.
+isolate=(unshare -n)
+[ "$(id -u)" -eq 0 ] || isolate=(unshare -rn)
+"${isolate[@]}" sh -c "ip link set lo up && ctest --test-dir build/test --output-on-failure -j $(nproc)"
+
+if command -v clang++ >/dev/null; then
+    bash tools/build.sh fuzz
+    seconds="${ORVANE_FUZZ_SECONDS:-60}"
+    for src in tests/fuzz/*Fuzz.cpp; do
+        [ -e "$src" ] || continue
+        name=$(basename "$src" .cpp)
+        work=$(mktemp -d)
+        cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+        echo "fuzzing $name for ${seconds}s"
+        "${isolate[@]}" sh -c "ip link set lo up && build/fuzz/$name -max_total_time=$seconds -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 $work" \
+            > "build/fuzz/$name.log" 2>&1 || { tail -n 60 "build/fuzz/$name.log"; exit 1; }
+        grep -E '^(stat::number_of_executed_units|Done)' "build/fuzz/$name.log" || true
+        rm -rf "$work"
+    done
+fi
