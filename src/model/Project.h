@@ -1,0 +1,182 @@
+// The show document: patch, scenes and programs, groups, matrices, clipboards,
+// 2D view parameters and, per universe, the level buffers that playback fills
+// and the output stage sends. One instance per process, held by the main
+// window and reached by every other part through g_project.
+#pragma once
+
+#include "PresetsState.h"
+#include "ProjectHost.h"
+#include "Universe.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class CFixture;
+class CMatrix;
+class CPlayingScene;
+class CProfile;
+class CScene;
+class CStep;
+
+constexpr int kDefaultUniverseCount = 4;   // universes before InitUniverses, and always counted as used
+
+// A set of patched fixtures with their beam selections, recalled by a
+// shortcut key of the key-name table.
+class CGroup
+{
+public:
+    int m_shortcutCode = -1;             // key code, -1 before it is set
+    QString m_keyText;
+    QList<CFixture*> m_fixtures;         // not owned
+    QList<QList<bool>> m_beamSelections; // a copy of each fixture's selected beams, same order
+};
+
+// The block every rendering call receives whole.
+struct CRenderParams
+{
+    int m_liveSpeed = 50;                // 0..100, 50 normal speed
+    int m_liveLevel = 50;                // 0..100, 50 levels unchanged
+    quint8 m_liveMode = 0;               // the multi-scene live board plays
+    quint8 m_beamOn = 0;
+    quint8 m_blackOut = 0;
+    quint8 m_colorOverride = 0;          // the live colour replaces colour channels
+    quint8 m_red = 0;
+    quint8 m_green = 0;
+    quint8 m_blue = 0;
+    quint8 m_white = 0;
+};
+
+// One interface's saved port set-up ("OVDmxConfig").
+struct CDmxConfig
+{
+    int m_portAMode = 0;                 // 0 off, 1 input, 2 output
+    int m_portBMode = 0;
+    int m_universeA = -1;                // -1 none
+    int m_universeB = -1;
+    int m_saUniverseA = -1;              // stand-alone universes, -1 without memory
+    int m_saUniverseB = -1;
+};
+
+// A level forced by the remote-control server.
+struct CRemoteChannel
+{
+    int m_universe = 0;
+    int m_channel = 0;
+    int m_level = 0;
+};
+
+class CProject
+{
+public:
+    CProject();
+    ~CProject();
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    // Allocates the per-universe buffers once; the count is held to 1..64.
+    void InitUniverses(int count);
+    // Empties the document (patch, scenes, programs, groups, clipboards...).
+    void Clear();
+    void ClearStepClipboard();
+    void SetHost(CProjectHost* host) { m_host = host; }
+    CProjectHost* GetHost() const { return m_host; }
+
+    // True when (universe, channel) lies inside the allocated buffers.
+    bool IsValidChannel(int universe, int channel) const;
+
+    // Patch.
+    CFixture* AddFixture(int address, int universe, int id, int matrixIndex, const QString& name,
+                         CProfile* profile, bool invertPan, bool invertTilt, void* item);
+    // Null for a channel outside the buffers.
+    CFixture* GetFreeChannel(int universe, int channel);
+    CFixture* FindFixtureAt(int universe, int channel) const;
+    CFixture* FindFixture(int id) const;
+    int GetUsedChannelCount(int universe) const;
+    int GetUsedUniverseCount() const;
+    CMatrix* FindMatrix(int number) const;
+    // Null when no matrix code is installed.
+    CMatrix* AddMatrix(CProfile* profile, int number, int columns, int rows, void* item);
+    bool HasWhite() const;
+
+    // Groups.
+    void SetGroup(const QString& keyText);
+    bool SelectionMatches(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams) const;
+
+    // Scenes and programs.
+    CScene* NewScene(int index, const QString& name);
+    CScene* NewProgram(int index, const QString& name);
+    void InsertScene(int index, CScene* item);
+    void InsertProgram(int index, CScene* item);
+    QString MakeSceneCopyName(const QString& name) const;
+    QString MakeProgramCopyName(const QString& name) const;
+    void AssignScenePosition(int i);
+    void AssignProgramPosition(int i);
+    int CountLiveScenes() const;
+    int CountLivePrograms() const;
+    int CountMemoryScenes() const;
+    CScene* GetMemoryScene(int n) const;
+    CScene* GetNoMemoryScene(int n) const;
+    int GetMemorySceneNumber(const CScene* scene) const;
+    void ClearDuplicateTriggers(const CScene* scene, QList<int>& changed);
+    QString MakeUntitledName() const;
+    void SyncViewParams();
+    // Palette entry number mod 7; the first entry for a negative number.
+    static QColor GetSceneNumberColor(int number);
+    QColor GetSceneColor(const CScene* scene) const;
+
+    CScene* m_currentItem = nullptr;             // not owned
+    CPlayingScene* m_playingEntry = nullptr;     // main playing entry, owned by the player
+    QList<CPlayingScene*> m_liveEntries;         // owned by the player
+    quint8 m_stopRequested = 0;
+    quint8 m_stopAllLive = 0;
+    QList<CScene*> m_stopRequests;               // not owned; null means all
+    quint8 m_inversion = 0;                      // m_invertedFixtures is not empty
+    QList<CFixture*> m_invertedFixtures;         // not owned
+    quint8 m_running = 0;
+    quint8 m_paused = 0;
+    quint8 m_renderGuard = 0;
+    quint8 m_colorLock = 0;
+    quint8 m_dimmerLock = 0;
+    quint8 m_panTiltLock = 0;
+    quint8 m_editingBlocked = 0;
+    quint8 m_fixturesWndLock = 0;
+    CRenderParams m_render;
+    int m_universeCount = kDefaultUniverseCount;
+    int m_defaultStartSceneIndex = -1;
+    CScene* m_defaultStartScene = nullptr;       // not owned
+    CScene* m_recordingScene = nullptr;          // not owned
+    CScene* m_itemClipboard = nullptr;           // owned
+    QList<CStep*> m_stepClipboard;               // owned
+    std::vector<quint8> m_activeUniverses;       // 1 = holds fixtures or used free channels
+    UniverseBuffers m_computedLevels;
+    UniverseBuffers m_outputLevels;
+    UniverseBuffers m_crossfadeLevels;           // target of a running crossfade
+    UniverseBuffers m_dmxInputLevels;
+    std::vector<std::array<CFixture*, kUniverseSize>> m_freeChannelTable;   // owned records
+    CPresetsState m_presets;
+    QList<CScene*> m_scenes;                     // owned, kind 0
+    QList<CScene*> m_programs;                   // owned, kind 1
+    QList<CFixture*> m_patch;                    // owned
+    QList<CFixture*> m_freeChannels;             // creation order; the table owns them
+    QList<CMatrix*> m_matrices;                  // owned
+    QList<CFixture*> m_selectedFixtures;         // not owned, selection order
+    QList<CMatrix*> m_selectedMatrices;          // not owned
+    QList<CProfile*> m_profiles;                 // owned
+    QList<CProfile*> m_profilesAdded;            // not owned
+    QList<CGroup*> m_groups;                     // owned, sorted by key text
+    QList<CDmxConfig> m_dmxConfig;
+    int m_dmxMode = 0;                           // 0 interfaces, 1 Art-Net, 2 both
+    QList<CRemoteChannel> m_remoteChannels;
+    CViewParams m_view;
+
+private:
+    void FreeUniverses();
+    CProjectHost* m_host = nullptr;              // not owned
+};
+
+// The document of this process; set by its owner (the main window, tests).
+extern CProject* g_project;

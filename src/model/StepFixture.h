@@ -1,0 +1,45 @@
+// The levels one step holds for one fixture (or one free channel): one byte
+// per channel of the fixture's profile. In a program every write activates the
+// channel in the owning item's masks, so the program outputs it. Steps own
+// their records; the rendering, the editors and the project file read them.
+#pragma once
+
+#include <QByteArray>
+
+class CFixture;
+class CProfile;
+class CScene;
+
+class CStepFixture
+{
+public:
+    // Levels sized to the fixture's channel count (1 for a free channel),
+    // captured from the current levels when asked, else all 0.
+    CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput);
+    CStepFixture(const CStepFixture& source, CScene* owner);
+    CStepFixture(const CStepFixture&) = delete;
+    CStepFixture& operator=(const CStepFixture&) = delete;
+
+    // Copies the fixture's channels from the computed (or DMX input) levels.
+    // True when the capture activated a channel of a program.
+    bool CaptureLevels(bool fromInput);
+    // Sets one level; in a program the channel is activated on first write.
+    void SetChannel(int channel, int value);
+    // Marks the channel (with its fine partner and colour partners) as
+    // output by the owning program.
+    void ActivateChannel(int channel);
+    // Colour group `group` of the per-beam (shared = false) or shared set;
+    // subtractive profiles receive 255 - value, white is never inverted.
+    void SetColor(int group, int r, int g, int b, int w, bool shared);
+    void SetPanTilt(int pair, int pan, int tilt, int finePan, int fineTilt, bool shared);
+
+    int m_channelCount = 1;
+    CFixture* m_fixture = nullptr;       // not owned
+    CProfile* m_profile = nullptr;       // the fixture's profile when made; null for a free channel
+    CScene* m_owner = nullptr;           // the item whose masks the record activates
+    QByteArray m_levels;                 // m_channelCount bytes, channel order
+
+private:
+    bool IsOwnerProgram() const;
+    bool IsMasked(int channel) const;    // the owner's mask byte is set
+};
