@@ -17,6 +17,7 @@
 
 class CFixture;
 class CMatrix;
+class CPlanItem;
 class CPlayingScene;
 class CProfile;
 class CScene;
@@ -90,7 +91,7 @@ public:
 
     // Patch.
     CFixture* AddFixture(int address, int universe, int id, int matrixIndex, const QString& name,
-                         CProfile* profile, bool invertPan, bool invertTilt, void* item);
+                         CProfile* profile, bool invertPan, bool invertTilt, CPlanItem* item);
     // Null for a channel outside the buffers.
     CFixture* GetFreeChannel(int universe, int channel);
     CFixture* FindFixtureAt(int universe, int channel) const;
@@ -99,7 +100,7 @@ public:
     int GetUsedUniverseCount() const;
     CMatrix* FindMatrix(int number) const;
     // Null when no matrix code is installed.
-    CMatrix* AddMatrix(CProfile* profile, int number, int columns, int rows, void* item);
+    CMatrix* AddMatrix(CProfile* profile, int number, int columns, int rows, CPlanItem* item);
     bool HasWhite() const;
 
     // Groups.
