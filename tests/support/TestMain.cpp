@@ -3,6 +3,16 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// Leaks inside the system libraries that Qt's platform plugins load are not
+// ours; built in so that a test binary run by hand reports the same as CI.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libQt5XcbQpa\n"
+           "leak:libqoffscreen\n"
+           "leak:libdbus\n";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
