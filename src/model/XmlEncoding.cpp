@@ -1,0 +1,150 @@
+#include "XmlEncoding.h"
+
+#include <QStringList>
+
+namespace {
+
+// Deflate cannot expand a stream by more than 1032 to 1; the slack covers the
+// zlib header and tiny inputs.
+constexpr qint64 kMaxInflateRatio = 1032;
+constexpr qint64 kInflateSlack = 1024;
+constexpr int kCompressHeader = 4;   // big-endian uncompressed length before the zlib stream
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QByteArray ShiftBytes(const QByteArray& bytes, int delta)
+{
+    QByteArray out(bytes.size(), Qt::Uninitialized);
+    const auto* in = reinterpret_cast<const quint8*>(bytes.constData());
+    auto* dst = reinterpret_cast<quint8*>(out.data());
+    for (int i = 0; i < bytes.size(); ++i)
+        dst[i] = quint8(in[i] + delta);
+    return out;
+}
+
+QByteArray EncodeHex(const QByteArray& bytes)
+{
+    return bytes.toHex();
+}
+
+QByteArray DecodeHex(const QByteArray& hex, bool* ok)
+{
+    if (ok)
+        *ok = false;
+    if (hex.size() % 2 != 0)
+        return {};
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    for (int i = 0; i < out.size(); ++i) {
+        const int hi = HexValue(hex.at(2 * i));
+        const int lo = HexValue(hex.at(2 * i + 1));
+        if (hi < 0 || lo < 0)
+            return {};
+        out[i] = char(hi * 16 + lo);
+    }
+    if (ok)
+        *ok = true;
+    return out;
+}
+
+QByteArray EncodeStorage(int kind, const QByteArray& text)
+{
+    switch (kind) {
+    case kXmlShifted:
+        return ShiftBytes(text, 4);
+    case kXmlHex:
+        return EncodeHex(text);
+    default:
+        return CompressBytes(text, -1);
+    }
+}
+
+QByteArray DecodeStorage(int kind, const QByteArray& bytes)
+{
+    switch (kind) {
+    case kXmlShifted:
+        return ShiftBytes(bytes, -4);
+    case kXmlHex:
+        return DecodeHex(bytes);
+    default:
+        return UncompressBytes(bytes);
+    }
+}
+
+QByteArray CompressBytes(const QByteArray& bytes, int level)
+{
+    return qCompress(bytes, level);
+}
+
+QByteArray UncompressBytes(const QByteArray& bytes)
+{
+    if (bytes.size() < kCompressHeader)
+        return {};
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+    const qint64 claimed = (qint64(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    const qint64 stream = bytes.size() - kCompressHeader;
+    if (claimed > stream * kMaxInflateRatio + kInflateSlack)
+        return {};
+    return qUncompress(bytes);
+}
+
+QString EncodeStepLevels(const QByteArray& levels)
+{
+    return QString::fromLatin1(EncodeHex(CompressBytes(levels, -1)));
+}
+
+QString EncodeIdList(const QList<int>& ids)
+{
+    QString text;
+    for (int id : ids) {
+        text += QString::number(id);
+        text += QLatin1Char('|');
+    }
+    text.chop(1);
+    return text;
+}
+
+QList<int> DecodeIdList(const QString& text)
+{
+    QList<int> ids;
+    const QStringList parts = text.split(QLatin1Char('|'));
+    ids.reserve(parts.size());
+    for (const QString& part : parts)
+        ids.append(part.toInt());
+    return ids;
+}
+
+QByteArray DecodeDecimalBytes(const QString& text)
+{
+    const int count = text.size() / 3;
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = char(quint8(text.midRef(3 * i, 3).toInt()));
+    return bytes;
+}
+
+QString EncodeActivationBuffer(const quint8 buffer[kUniverseSize])
+{
+    QString text(kUniverseSize, QLatin1Char('0'));
+    for (int i = 0; i < kUniverseSize; ++i)
+        if (buffer[i])
+            text[i] = QLatin1Char('1');
+    return text;
+}
+
+void DecodeActivationBuffer(const QString& text, quint8 buffer[kUniverseSize])
+{
+    const int count = qMin(text.size(), kUniverseSize);
+    for (int i = 0; i < count; ++i)
+        buffer[i] = text.at(i) == QLatin1Char('1') ? 1 : 0;
+}

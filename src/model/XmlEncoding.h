@@ -1,0 +1,55 @@
+// Value encodings shared by the project and profile file readers and writers:
+// step levels, id lists, activation masks, and the three storage forms a file
+// takes on disk. Everything here treats its input as untrusted file content.
+#pragma once
+
+#include "Universe.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Storage forms of a document on disk, chosen by the file suffix.
+enum XmlFileKind {
+    kXmlShifted = 1,      // "ovs", "ovp": every byte shifted up by 4
+    kXmlHex = 2,          // "dv1", "dvp": two lower-case hex digits per byte
+    kXmlCompressed = 3    // anything else ("dv2"): qCompress at level -1
+};
+
+// Adds delta to every byte, wrapping modulo 256 (storage form 1 uses +4 / -4).
+QByteArray ShiftBytes(const QByteArray& bytes, int delta);
+
+// Lower-case hex, nothing between the digits.
+QByteArray EncodeHex(const QByteArray& bytes);
+
+// Strict reverse of EncodeHex: an odd length or any character that is not a
+// hex digit gives an empty array and *ok false.
+QByteArray DecodeHex(const QByteArray& hex, bool* ok = nullptr);
+
+// Encodes or decodes a whole serialised document in the given storage kind.
+// Decoding garbled input gives an empty array (which then fails to parse).
+QByteArray EncodeStorage(int kind, const QByteArray& text);
+QByteArray DecodeStorage(int kind, const QByteArray& bytes);
+
+// qCompress / qUncompress of the whole array. UncompressBytes refuses, with an
+// empty result, data whose length header claims more than zlib could ever
+// produce from the bytes present, so a tiny file cannot demand gigabytes.
+QByteArray CompressBytes(const QByteArray& bytes, int level = -1);
+QByteArray UncompressBytes(const QByteArray& bytes);
+
+// Step levels as stored in SLvl: compressed, then lower-case hex.
+QString EncodeStepLevels(const QByteArray& levels);
+
+// Ids joined by "|" ("3|7|12"); an empty list gives an empty text.
+QString EncodeIdList(const QList<int>& ids);
+// Splits at every "|", empty parts kept; a part that is no number reads as 0.
+QList<int> DecodeIdList(const QString& text);
+
+// Older step data: consecutive 3-digit decimal numbers, length / 3 bytes.
+QByteArray DecodeDecimalBytes(const QString& text);
+
+// A universe's activation mask as 512 characters "1"/"0", channel 1 first.
+QString EncodeActivationBuffer(const quint8 buffer[kUniverseSize]);
+// Sets entry i from character i for the characters present (at most 512);
+// entries past the end of the text are left as they were.
+void DecodeActivationBuffer(const QString& text, quint8 buffer[kUniverseSize]);

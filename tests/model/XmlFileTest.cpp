@@ -1,0 +1,526 @@
+#include "ProjectXmlFile.h"
+#include "XmlEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+// Element tree as text: tag, sorted attributes, children. The DOM does not keep
+// attribute order, and no reader relies on it.
+QString Dump(const QDomElement& element, int depth = 0)
+{
+    QStringList attributes;
+    const QDomNamedNodeMap map = element.attributes();
+    for (int i = 0; i < map.count(); ++i) {
+        const QDomAttr attr = map.item(i).toAttr();
+        attributes << attr.name() + "=" + attr.value();
+    }
+    attributes.sort();
+    QString text = QString(depth, ' ') + element.tagName() + " " + attributes.join(' ') + "\n";
+    for (QDomElement child = element.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement())
+        text += Dump(child, depth + 1);
+    return text;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// A small show written through the builders: every element kind of the project tree.
+void BuildShow(CProjectXmlFile& xml)
+{
+    xml.CreateRoot();
+    xml.AddParams();
+    xml.SetIntAttribute("OVSceneRectX", 800);
+    xml.SetColorAttribute("OVSceneColorBack", QColor(10, 20, 30));
+    xml.SetAttribute("OVSceneImageBack", QString::fromUtf8("plan \xc3\xa9t\xc3\xa9 <&\"'>\n.png"));
+    xml.AddPatch(3);
+    xml.AddFixtureLibrary("Par LED", 0);
+    xml.AddMatrix(4, 2);
+    xml.AddFixture("Par 1");
+    xml.SetIntAttribute("OVAddress", 0);
+    xml.AddFixture("Par 2");
+    xml.AddFixtureLibrary("Dimmer", -1);
+    xml.AddFixture("Dim 1");
+    xml.AddSceneSection(false, 1);
+    xml.AddScene(false, "Intro");
+    xml.SetIntAttribute("OVJump", -1);
+    xml.AddTrigger();
+    xml.SetIntAttribute("OVTButton", 2);
+    xml.AddTriggerTime("OVTStartTime", QTime(20, 15));
+    xml.AddTriggerDate("OVTStartDate", QDate(2024, 5, 17));
+    xml.SetBoolAttribute("OVTSunday", true);
+    xml.AddSteps(2);
+    xml.AddStep(2000, 4000);
+    xml.AddStepData({3, 7, -1, 0, 12}, QByteArray("\x00\x10\xff\x80\x01\x02\x03\x04", 8));
+    xml.AddStep(0, 1000);
+    xml.AddStepData(QByteArray(8, '\x7f'));
+    xml.AddSceneSection(true, 1);
+    xml.AddScene(true, "Chase");
+    quint8 mask[kUniverseSize] = {};
+    mask[5] = 1;
+    xml.AddActivUniverses(2);
+    xml.AddActivUniverse(0, EncodeActivationBuffer(mask));
+    xml.AddSteps(0);
+    xml.AddGroups(1);
+    xml.AddGroup("F1", "3;1;0|7;1");
+}
+
+class XmlFileTest : public ::testing::Test
+{
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(XmlFileTest, KindFollowsTheLowerCasedSuffix)
+{
+    struct Case { const char* path; int kind; };
+    const Case cases[] = {
+        {"show.ovs", 1}, {"show.OVS", 1}, {"fix.ovp", 1}, {"fix.OvP", 1},
+        {"show.dv1", 2}, {"show.DV1", 2}, {"fix.dvp", 2},
+        {"show.dv2", 3}, {"show.DV2", 3}, {"show", 3}, {"show.xml", 3},
+        {"/a.ovs/show", 3}, {"my.show.ovs", 1}, {"dir/.ovs", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CXmlFile::GetFileKind(c.path), c.kind) << c.path;
+}
+
+TEST_F(XmlFileTest, SavedShowReopensToTheSameTree)
+{
+    CProjectXmlFile written;
+    BuildShow(written);
+    const QString expected = Dump(written.Root());
+    for (const char* name : {"a.ovs", "a.OVS", "a.ovp", "a.dv1", "a.DVP", "a.dv2", "a.DV2", "a"}) {
+        ASSERT_TRUE(written.Save(Path(name))) << name;
+        CProjectXmlFile read;
+        QString error = "untouched";
+        ASSERT_TRUE(read.Open(Path(name), &error)) << name << error.toStdString();
+        EXPECT_EQ(error, "untouched");
+        EXPECT_EQ(Dump(read.Root()), expected) << name;
+        EXPECT_EQ(read.Current(), read.Root());
+        EXPECT_FALSE(read.IsOldFormat());
+    }
+}
+
+TEST_F(XmlFileTest, BytesOnDiskForEachKind)
+{
+    CXmlFile xml;
+    xml.CreateRoot();
+    xml.AddElement(xml.Root(), "OVParams");
+    xml.SetAttribute("OVSceneImageBack", QString::fromUtf8("\xc3\xbe"));   // UTF-8 C3 BE
+    const QByteArray text = "<OVFile Version=\"2.0\">\n <OVParams OVSceneImageBack=\"\xc3\xbe\"/>\n</OVFile>\n";
+    ASSERT_EQ(xml.Document().toByteArray(1), text);
+
+    ASSERT_TRUE(xml.Save(Path("x.ovs")));
+    const QByteArray shifted = ReadAll(Path("x.ovs"));
+    EXPECT_EQ(shifted.left(4), QByteArray("@SZJ"));   // "<OVF" + 4
+    EXPECT_EQ(shifted, ShiftBytes(text, 4));
+    EXPECT_TRUE(shifted.contains(QByteArray("\xc7\xc2")));
+
+    ASSERT_TRUE(xml.Save(Path("x.dv1")));
+    const QByteArray hex = ReadAll(Path("x.dv1"));
+    EXPECT_EQ(hex.left(8), QByteArray("3c4f5646"));
+    EXPECT_EQ(hex, text.toHex());
+    for (char c : hex)
+        EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
+
+    ASSERT_TRUE(xml.Save(Path("x.dv2")));
+    const QByteArray compressed = ReadAll(Path("x.dv2"));
+    EXPECT_EQ(compressed, qCompress(text, -1));
+    EXPECT_EQ(qUncompress(compressed), text);
+}
+
+TEST_F(XmlFileTest, ErrorTexts)
+{
+    struct Case { const char* name; QByteArray bytes; QString error; };
+    const QByteArray wrongRoot = "<OVProfile Version=\"2.0\"/>";
+    const QByteArray broken = "<OVFile>\n <OVParams>\n</OVFile>";
+    const Case cases[] = {
+        {"root.dv2", qCompress(wrongRoot), "Bad file format."},
+        {"root.ovs", ShiftBytes(wrongRoot, 4), "Bad file format."},
+        {"root.dv1", wrongRoot.toHex(), "Bad file format."},
+        {"broken.dv2", qCompress(broken),
+         "Parse error at line 3, column 9:\ntag mismatch."},
+        {"empty.dv2", {}, "Parse error at line 1, column 1:\nunexpected end of file."},
+        {"notshifted.ovs", "<OVFile/>", ""},
+        {"truncated.dv2", qCompress(QByteArray(2000, ' ') + "<OVFile/>").left(12), ""},
+        {"garbage.dv2", QByteArray("\x00\x00\x01\x00garbage", 11), ""},
+        {"oddhex.dv1", QByteArray("<OVFile/>").toHex() + "3", ""},
+        {"nothex.dv1", "3c4f5646696c652f3z", ""},
+        {"plain.dv1", "<OVFile/>", ""},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Path(c.name), c.bytes);
+        CXmlFile xml;
+        QString error;
+        EXPECT_FALSE(xml.Open(Path(c.name), &error)) << c.name;
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(error.startsWith("Parse error at line ")) << c.name << ": " << error.toStdString();
+        } else {
+            EXPECT_EQ(error, c.error) << c.name;
+        }
+        EXPECT_TRUE(xml.Root().isNull()) << c.name;
+    }
+}
+
+TEST_F(XmlFileTest, FailedOpenKeepsTheDocumentAndTheFile)
+{
+    CProjectXmlFile good;
+    BuildShow(good);
+    ASSERT_TRUE(good.Save(Path("good.dv2")));
+
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("good.dv2"), nullptr));
+    const QString before = Dump(xml.Root());
+    ASSERT_TRUE(xml.FindElement("OVPatch"));
+
+    const QByteArray truncated = ReadAll(Path("good.dv2")).left(40);
+    WriteAll(Path("bad.dv2"), truncated);
+    QString error;
+    EXPECT_FALSE(xml.Open(Path("bad.dv2"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Dump(xml.Root()), before);
+    EXPECT_EQ(xml.Current().tagName(), "OVPatch");
+    EXPECT_EQ(ReadAll(Path("bad.dv2")), truncated);
+
+    // A file that cannot be opened leaves the error text alone.
+    error = "untouched";
+    EXPECT_FALSE(xml.Open(Path("missing.dv2"), &error));
+    EXPECT_FALSE(xml.Open(m_dir.path(), &error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_EQ(Dump(xml.Root()), before);
+}
+
+TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedNotCrashed)
+{
+    QByteArray text = "<OVFile>";
+    for (int i = 0; i < 50000; ++i)
+        text += "<a>";
+    WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+    CXmlFile xml;
+    QString error;
+    EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
+    EXPECT_TRUE(error.startsWith("Parse error at line 1, column ")) << error.toStdString();
+}
+
+TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
+{
+    CXmlFile xml;
+    xml.CreateRoot();
+    xml.AddElement(xml.Root(), "OVParams");
+
+    // The target path is a directory holding a file: nothing in it may change.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("show.dv2"));
+    const QString inner = Path("show.dv2/keep.dv2");
+    WriteAll(inner, "previous content");
+    EXPECT_FALSE(xml.Save(Path("show.dv2")));
+    EXPECT_TRUE(QFileInfo(Path("show.dv2")).isDir());
+    EXPECT_EQ(ReadAll(inner), QByteArray("previous content"));
+
+    EXPECT_FALSE(xml.Save(Path("no/such/dir/show.dv2")));
+    EXPECT_FALSE(QFileInfo::exists(Path("no")));
+
+    // A good save replaces the file completely and leaves no temporary beside it.
+    WriteAll(Path("show.ovs"), QByteArray(10000, 'z'));
+    ASSERT_TRUE(xml.Save(Path("show.ovs")));
+    EXPECT_EQ(ReadAll(Path("show.ovs")), ShiftBytes(xml.Document().toByteArray(1), 4));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"show.ovs"});
+}
+
+TEST_F(XmlFileTest, ShortWriteIsAFailureAndKeepsTheOldFile)
+{
+    // A file size limit makes the disk refuse the rest of the file part way, as a full disk would.
+    const QByteArray previous(100, 'p');
+    WriteAll(Path("big.dv1"), previous);
+    CXmlFile xml;
+    xml.CreateRoot();
+    xml.SetAttribute("OVSceneImageBack", QString(5000, 'x'));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved_ok = xml.Save(Path("big.dv1"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(ReadAll(Path("big.dv1")), previous);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"big.dv1"});
+}
+
+TEST_F(XmlFileTest, OnlyVersionOneSetsTheOldFormatFlag)
+{
+    struct Case { QByteArray text; bool old; };
+    const Case cases[] = {
+        {"<OVFile Version=\"1.0\"/>", true},
+        {"<OVFile Version=\"2.0\"/>", false},
+        {"<OVFile Version=\"1.0 \"/>", false},
+        {"<OVFile Version=\"1\"/>", false},
+        {"<OVFile/>", false},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Path("v.dv2"), qCompress(c.text));
+        CXmlFile xml;
+        ASSERT_TRUE(xml.Open(Path("v.dv2"), nullptr)) << c.text.toStdString();
+        EXPECT_EQ(xml.IsOldFormat(), c.old) << c.text.toStdString();
+    }
+    CXmlFile fresh;
+    EXPECT_FALSE(fresh.IsOldFormat());
+    EXPECT_EQ(fresh.Version(), "2.0");
+}
+
+TEST_F(XmlFileTest, FindElementWalksByTagAndIndex)
+{
+    WriteAll(Path("m.dv2"), qCompress("<OVFile><OVModes><OVMode n=\"0\"/><OVOther/>"
+                                      "<OVMode n=\"1\"><OVChannel/></OVMode></OVModes></OVFile>"));
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("m.dv2"), nullptr));
+    EXPECT_FALSE(xml.FindElement("..")) << "the root's parent is the document";
+    EXPECT_EQ(xml.Current(), xml.Root());
+
+    ASSERT_TRUE(xml.FindElement("OVModes", -1));
+    const QDomElement modes = xml.Current();
+    struct Case { const char* tag; int index; bool found; QString n; };
+    const Case cases[] = {
+        {"OVMode", -1, true, "0"}, {"OVMode", 0, true, "0"}, {"OVMode", 1, true, "1"},
+        {"OVMode", 2, false, ""}, {"OVMode", -2, false, ""}, {"ovmode", 0, false, ""},
+        {"OVChannel", 0, false, ""}, {"", 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        xml.SetCurrent(modes);
+        EXPECT_EQ(xml.FindElement(c.tag, c.index), c.found) << c.tag << " " << c.index;
+        if (c.found) {
+            EXPECT_EQ(xml.Current().attribute("n"), c.n) << c.tag << " " << c.index;
+        } else {
+            EXPECT_EQ(xml.Current(), modes) << c.tag << " " << c.index;
+        }
+    }
+    xml.SetCurrent(modes);
+    ASSERT_TRUE(xml.FindElement("OVMode", 1));
+    ASSERT_TRUE(xml.FindElement("OVChannel", 0));
+    ASSERT_TRUE(xml.FindElement(".."));
+    ASSERT_TRUE(xml.FindElement(".."));
+    EXPECT_EQ(xml.Current(), modes);
+}
+
+TEST_F(XmlFileTest, AttributeSettersWriteDecimalText)
+{
+    CXmlFile xml;
+    xml.CreateRoot();
+    xml.SetIntAttribute("i", -42);
+    xml.SetByteAttribute("b", 255);
+    xml.SetBoolAttribute("t", true);
+    xml.SetBoolAttribute("f", false);
+    xml.SetColorAttribute("c", QColor(10, 20, 30, 7));
+    xml.SetAttribute("s", "text");
+    const QDomElement root = xml.Root();
+    EXPECT_EQ(root.attribute("i"), "-42");
+    EXPECT_EQ(root.attribute("b"), "255");
+    EXPECT_EQ(root.attribute("t"), "1");
+    EXPECT_EQ(root.attribute("f"), "0");
+    EXPECT_EQ(root.attribute("c"), "1971210");
+    EXPECT_EQ(root.attribute("s"), "text");
+
+    QColor color;
+    ASSERT_TRUE(xml.GetColorAttribute("c", color));
+    EXPECT_EQ(color, QColor(10, 20, 30, 255));
+}
+
+TEST_F(XmlFileTest, AttributeGettersReadFileText)
+{
+    WriteAll(Path("g.dv2"), qCompress("<OVFile n=\"-7\" big=\"300\" neg=\"-1\" word=\"abc\" two=\"2\" "
+                                      "zero=\"0\" white=\"16777215\" empty=\"\"/>"));
+    CXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("g.dv2"), nullptr));
+
+    struct IntCase { const char* name; int value; };
+    for (const IntCase& c : {IntCase{"n", -7}, {"big", 300}, {"word", 0}, {"empty", 0}}) {
+        int v = 99;
+        EXPECT_TRUE(xml.GetIntAttribute(c.name, v)) << c.name;
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+    struct ByteCase { const char* name; quint8 value; };
+    for (const ByteCase& c : {ByteCase{"big", 44}, {"neg", 255}, {"word", 0}}) {
+        quint8 v = 99;
+        EXPECT_TRUE(xml.GetByteAttribute(c.name, v)) << c.name;
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+    struct BoolCase { const char* name; bool value; };
+    for (const BoolCase& c : {BoolCase{"two", true}, {"neg", true}, {"zero", false}, {"word", false}}) {
+        bool v = !c.value;
+        EXPECT_TRUE(xml.GetBoolAttribute(c.name, v)) << c.name;
+        EXPECT_EQ(v, c.value) << c.name;
+    }
+    QColor color;
+    EXPECT_TRUE(xml.GetColorAttribute("white", color));
+    EXPECT_EQ(color, QColor(255, 255, 255));
+    QString text;
+    EXPECT_TRUE(xml.GetStringAttribute("word", text));
+    EXPECT_EQ(text, "abc");
+
+    // A missing attribute leaves every kind of target as it was.
+    int i = 5;
+    quint8 b = 6;
+    bool f = true;
+    QString s = "keep";
+    QColor col(1, 2, 3);
+    EXPECT_FALSE(xml.GetIntAttribute("missing", i));
+    EXPECT_FALSE(xml.GetByteAttribute("missing", b));
+    EXPECT_FALSE(xml.GetBoolAttribute("missing", f));
+    EXPECT_FALSE(xml.GetStringAttribute("missing", s));
+    EXPECT_FALSE(xml.GetColorAttribute("missing", col));
+    EXPECT_EQ(i, 5);
+    EXPECT_EQ(b, 6);
+    EXPECT_TRUE(f);
+    EXPECT_EQ(s, "keep");
+    EXPECT_EQ(col, QColor(1, 2, 3));
+}
+
+TEST_F(XmlFileTest, BuildersLayOutTheProjectTree)
+{
+    CProjectXmlFile xml;
+    BuildShow(xml);
+    const QString tree = Dump(xml.Root());
+    const QString expected =
+        "OVFile Version=2.0\n"
+        " OVParams OVSceneColorBack=1971210 OVSceneImageBack=" + QString::fromUtf8("plan \xc3\xa9t\xc3\xa9 <&\"'>\n.png") + " OVSceneRectX=800\n"
+        " OVPatch OVNumber=3\n"
+        "  OVFixtures \n"
+        "   OVLibrary OVMatrixId=0 OVName=Par LED\n"
+        "    OVMatrix OVMatrixSizeX=4 OVMatrixSizeY=2\n"
+        "   OVFixture OVAddress=0 OVName=Par 1\n"
+        "   OVFixture OVName=Par 2\n"
+        "  OVFixtures \n"
+        "   OVLibrary OVMatrixId=-1 OVName=Dimmer\n"
+        "   OVFixture OVName=Dim 1\n"
+        " OVScenes OVNumber=1\n"
+        "  OVScene OVJump=-1 OVName=Intro\n"
+        "   OVTrigger OVTButton=2 OVTSunday=1\n"
+        "    OVTStartTime OVTHour=20 OVTMin=15\n"
+        "    OVTStartDate OVTDay=17 OVTMonth=5 OVTYear=2024\n"
+        "   OVSteps OVNumber=2\n"
+        "    OVStep OVFade=2000 OVWait=4000\n"
+        "     SData SIds=3|7|-1|0|12 SLvl=" + EncodeStepLevels(QByteArray("\x00\x10\xff\x80\x01\x02\x03\x04", 8)) + "\n"
+        "    OVStep OVFade=0 OVWait=1000\n"
+        "     SData SLvl=" + EncodeStepLevels(QByteArray(8, '\x7f')) + "\n"
+        " OVPrograms OVNumber=1\n"
+        "  OVScene OVName=Chase\n"
+        "   OVActivUniverses OVNumber=2\n"
+        "    OVActivUniverse OVActivBuffer=" + QString(5, '0') + "1" + QString(506, '0') + " OVUniverse=0\n"
+        "   OVSteps OVNumber=0\n"
+        " OVGroups OVNumber=1\n"
+        "  OVGroup OVBeams=3;1;0|7;1 OVShortCut=F1\n";
+    EXPECT_EQ(tree, expected);
+}
+
+TEST_F(XmlFileTest, SectionCacheAndSelectors)
+{
+    CProjectXmlFile fresh;
+    EXPECT_FALSE(fresh.GotoParams());
+    EXPECT_FALSE(fresh.GotoPatch());
+    EXPECT_FALSE(fresh.GotoFixtures());
+    EXPECT_FALSE(fresh.GotoGroups());
+    EXPECT_FALSE(fresh.GotoScenes(false));
+    EXPECT_FALSE(fresh.GotoScenes(true));
+    EXPECT_FALSE(fresh.GotoBookmark());
+
+    // Sections in an unusual order, one missing, one repeated: the first of each counts.
+    WriteAll(Path("s.dv2"), qCompress("<OVFile><OVGroups n=\"g\"/><OVScenes n=\"s1\"/><OVScenes n=\"s2\"/>"
+                                      "<OVParams n=\"p\"/><OVPatch n=\"f\"/></OVFile>"));
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
+    xml.CacheProjectSections();
+    EXPECT_EQ(xml.Current(), xml.Root());
+
+    const struct {
+        const char* what;
+        std::function<bool()> go;
+        QString n;
+    } cases[] = {
+        {"params", [&] { return xml.GotoParams(); }, "p"},
+        {"patch", [&] { return xml.GotoPatch(); }, "f"},
+        {"scenes", [&] { return xml.GotoScenes(false); }, "s1"},
+        {"groups", [&] { return xml.GotoGroups(); }, "g"},
+    };
+    for (const auto& c : cases) {
+        xml.SetCurrent(xml.Root());
+        ASSERT_TRUE(c.go()) << c.what;
+        EXPECT_EQ(xml.Current().attribute("n"), c.n) << c.what;
+    }
+    xml.SetCurrent(xml.Root());
+    EXPECT_FALSE(xml.GotoScenes(true));
+    EXPECT_EQ(xml.Current(), xml.Root());
+
+    ASSERT_TRUE(xml.GotoPatch());
+    xml.SetBookmark();
+    xml.SetCurrent(xml.Root());
+    ASSERT_TRUE(xml.GotoBookmark());
+    EXPECT_EQ(xml.Current().tagName(), "OVPatch");
+
+    // A second cache run after the sections vanished forgets them.
+    WriteAll(Path("e.dv2"), qCompress("<OVFile/>"));
+    ASSERT_TRUE(xml.Open(Path("e.dv2"), nullptr));
+    xml.CacheProjectSections();
+    EXPECT_FALSE(xml.GotoParams());
+    EXPECT_FALSE(xml.GotoScenes(false));
+    EXPECT_FALSE(xml.GotoBookmark());
+}
+
+TEST_F(XmlFileTest, StepLevelsDecodeByFileVersion)
+{
+    const QByteArray levels("\x00\x01\x02\xfe\xff\x80", 6);
+    QByteArray raw = qCompress(levels, -1);
+    if (raw.size() % 2)
+        raw.append('\0');   // zlib ignores bytes after the end of its stream
+    QString units;
+    for (int i = 0; i < raw.size(); i += 2)
+        units.append(QChar(ushort(quint8(raw[i]) | (quint8(raw[i + 1]) << 8))));
+
+    WriteAll(Path("old.dv2"), qCompress("<OVFile Version=\"1.0\"/>"));
+    CXmlFile old;
+    ASSERT_TRUE(old.Open(Path("old.dv2"), nullptr));
+    QByteArray out;
+    EXPECT_TRUE(old.ReadStepLevels(units, out));
+    EXPECT_EQ(out, levels);
+    EXPECT_FALSE(old.ReadStepLevels(EncodeStepLevels(levels), out)) << "hex is not read in a 1.0 file";
+
+    CXmlFile current;
+    EXPECT_TRUE(current.ReadStepLevels(EncodeStepLevels(levels), out));
+    EXPECT_EQ(out, levels);
+    EXPECT_TRUE(current.ReadStepLevels(EncodeStepLevels({}), out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(current.ReadStepLevels(units, out));
+
+    // Garbled SLvl texts give no levels and never read past their input.
+    const QString hex = EncodeStepLevels(QByteArray(300, '\x33'));
+    for (const QString& bad : {hex.left(hex.size() - 1), hex.left(hex.size() - 6), QString("zz"),
+                               QString("ffffffff78"), QString()}) {
+        out = "stale";
+        EXPECT_FALSE(current.ReadStepLevels(bad, out)) << bad.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << bad.toStdString();
+    }
+}
+
+} // namespace
