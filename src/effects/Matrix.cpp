@@ -2,7 +2,6 @@
 
 #include "Fixture.h"
 #include "MatrixHooks.h"
-#include "PlanItem.h"
 #include "Profile.h"
 
 #include <algorithm>
@@ -139,39 +138,6 @@ bool CMatrix::RemoveMember(const CFixture* fixture)
     m_cells.erase(m_cells.begin() + (it - m_members.begin()));
     m_members.erase(it);
     return true;
-}
-
-QPoint CMatrix::GetItemPos() const
-{
-    return m_item ? m_item->m_rect.topLeft() : m_position;
-}
-
-int CMatrix::ItemRight() const
-{
-    return m_item ? m_item->m_rect.right() : m_position.x() - 1;
-}
-
-int CMatrix::ItemBottom() const
-{
-    return m_item ? m_item->m_rect.bottom() : m_position.y() - 1;
-}
-
-int CMatrix::ItemWidth() const
-{
-    return ItemRight() - GetItemPos().x() + 1;
-}
-
-int CMatrix::ItemHeight() const
-{
-    return ItemBottom() - GetItemPos().y() + 1;
-}
-
-void CMatrix::MoveItemTo(const QPoint& topLeft)
-{
-    if (m_item)
-        m_item->m_rect.moveTopLeft(topLeft);
-    else
-        m_position = topLeft;
 }
 
 namespace {

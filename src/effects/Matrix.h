@@ -4,6 +4,8 @@
 // view and the effects window read and change them.
 #pragma once
 
+#include "PlanItem.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QtGlobal>
@@ -11,7 +13,6 @@
 
 class CChannel;
 class CFixture;
-class CPlanItem;
 class CProfile;
 
 class CMatrix
@@ -44,13 +45,12 @@ public:
 
     void SetItem(CPlanItem* item) { m_item = item; }
     CPlanItem* GetItem() const { return m_item; }
-    // The item's rectangle; the stored position (and an empty size) without an item.
-    QPoint GetItemPos() const;
-    int ItemRight() const;
-    int ItemBottom() const;
-    int ItemWidth() const;
-    int ItemHeight() const;
-    void MoveItemTo(const QPoint& topLeft);
+    // The item's rectangle (left, top, right, bottom, width, height); an empty
+    // one at the stored position while there is no item.
+    QRect ItemRect() const { return PlanRect(m_item, m_position); }
+    QPoint GetItemPos() const { return ItemRect().topLeft(); }
+    // Keeps the size.
+    void MoveItemTo(const QPoint& topLeft) { MovePlanRect(m_item, m_position, topLeft); }
 
     int m_number = 0;
     int m_columns = 0;                  // fixtures across

@@ -1,6 +1,5 @@
 #include "Fixture.h"
 
-#include "PlanItem.h"
 #include "Profile.h"
 #include "Project.h"
 #include "StepFixture.h"
@@ -124,39 +123,6 @@ int CFixture::FirstActiveDimmer(bool alt) const
         return 0;
     return FirstActive(m_profile->GetDimmers(alt).m_channels,
                        [this](const CChannel* c) { return IsChannelActive(c); });
-}
-
-QPoint CFixture::ItemTopLeft() const
-{
-    return m_item ? m_item->m_rect.topLeft() : m_position;
-}
-
-int CFixture::ItemRight() const
-{
-    return m_item ? m_item->m_rect.right() : m_position.x() - 1;
-}
-
-int CFixture::ItemBottom() const
-{
-    return m_item ? m_item->m_rect.bottom() : m_position.y() - 1;
-}
-
-int CFixture::ItemWidth() const
-{
-    return ItemRight() - ItemTopLeft().x() + 1;
-}
-
-int CFixture::ItemHeight() const
-{
-    return ItemBottom() - ItemTopLeft().y() + 1;
-}
-
-void CFixture::MoveItemTo(const QPoint& topLeft)
-{
-    if (m_item)
-        m_item->m_rect.moveTopLeft(topLeft);
-    else
-        m_position = topLeft;
 }
 
 // A fixture patched near the end of a universe, or onto a universe the

@@ -5,13 +5,14 @@
 // document owns the patch and the free-channel records (profile-less fixtures).
 #pragma once
 
+#include "PlanItem.h"
+
 #include <QColor>
 #include <QList>
 #include <QPoint>
 #include <QString>
 
 class CChannel;
-class CPlanItem;
 class CProfile;
 class CStepFixture;
 
@@ -44,14 +45,12 @@ public:
 
     void SetMatrixCell(CPlanItem* item) { m_item = item; }
     CPlanItem* GetItem() const { return m_item; }
-    // The plan item's rectangle; the stored position (and an empty size) while
-    // the fixture has no item.
-    QPoint ItemTopLeft() const;
-    int ItemRight() const;
-    int ItemBottom() const;
-    int ItemWidth() const;
-    int ItemHeight() const;
-    void MoveItemTo(const QPoint& topLeft);
+    // The plan item's rectangle (left, top, right, bottom, width, height); an
+    // empty one at the stored position while the fixture has no item.
+    QRect ItemRect() const { return PlanRect(m_item, m_position); }
+    QPoint ItemTopLeft() const { return ItemRect().topLeft(); }
+    // Keeps the size.
+    void MoveItemTo(const QPoint& topLeft) { MovePlanRect(m_item, m_position, topLeft); }
 
     // Live writers into the document's computed levels. Inactive channels and
     // places outside the universe buffers are left alone.
