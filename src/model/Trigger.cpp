@@ -1,24 +1,8 @@
 #include "Trigger.h"
 
 #include "KeyNames.h"
+#include "XmlEncoding.h"
 #include "XmlFile.h"
-
-#include <QStringList>
-#include <QVector>
-
-namespace {
-
-QVector<int> SplitNumbers(const QString& text)
-{
-    const QStringList parts = text.split(QLatin1Char('|'));
-    QVector<int> numbers;
-    numbers.reserve(parts.size());
-    for (const QString& part : parts)
-        numbers.append(part.toInt());
-    return numbers;
-}
-
-} // namespace
 
 bool MidiTrigger::Test(int value, bool& on) const
 {
@@ -168,7 +152,7 @@ void CTrigger::ParseShortCut(const QString& text)
 
 void CTrigger::ParseMidi(const QString& text)
 {
-    const QVector<int> n = SplitNumbers(text);
+    const QList<int> n = DecodeIdList(text);
     if (n.size() == 5) {
         m_midi.m_kind = n[0];
         m_midi.m_channel = quint8(n[1]);
@@ -190,7 +174,7 @@ void CTrigger::ParseMidi(const QString& text)
 
 void CTrigger::ParseDmx(const QString& text)
 {
-    const QVector<int> n = SplitNumbers(text);
+    const QList<int> n = DecodeIdList(text);
     if (n.size() == 6) {
         m_dmx.m_kind = n[0];
         m_dmx.m_universe = quint8(n[1]);
@@ -206,7 +190,7 @@ void CTrigger::ParseDmx(const QString& text)
 
 void CTrigger::ParseSa(const QString& text)
 {
-    const QVector<int> n = SplitNumbers(text);
+    const QList<int> n = DecodeIdList(text);
     if (n.size() == 3)
         m_saBytes = {quint8(n[0]), quint8(n[1]), quint8(n[2])};
     else
