@@ -78,9 +78,12 @@ public:
     CProject(const CProject&) = delete;
     CProject& operator=(const CProject&) = delete;
 
-    // Allocates the per-universe buffers once; the count is held to 1..64.
+    // Allocates the per-universe buffers; the count is held to 1..64 first.
+    // Meant to run once at start; a later call clears the document first.
     void InitUniverses(int count);
     // Empties the document (patch, scenes, programs, groups, clipboards...).
+    // Playing entries go too, since they point at the deleted items; the
+    // running flag, render parameters and 2D view parameters stay.
     void Clear();
     void ClearStepClipboard();
     void SetHost(CProjectHost* host) { m_host = host; }

@@ -1,0 +1,12 @@
+#include "PresetsState.h"
+
+CPresetsState::CPresetsState()
+{
+    ResetModes();
+}
+
+void CPresetsState::ResetModes()
+{
+    for (int& mode : m_modes)
+        mode = 1;
+}

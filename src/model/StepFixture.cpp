@@ -1,0 +1,136 @@
+#include "StepFixture.h"
+
+#include "Fixture.h"
+#include "Profile.h"
+#include "Project.h"
+#include "Scene.h"
+
+CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput)
+    : m_channelCount(fixture && fixture->m_profile ? fixture->m_profile->m_channelCount : 1),
+      m_fixture(fixture),
+      m_profile(fixture ? fixture->m_profile : nullptr),
+      m_owner(owner),
+      m_levels(m_channelCount, '\0')
+{
+    if (capture)
+        CaptureLevels(fromInput);
+}
+
+CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
+    : m_channelCount(source.m_channelCount),
+      m_fixture(source.m_fixture),
+      m_profile(source.m_profile),
+      m_owner(owner),
+      m_levels(source.m_levels)
+{
+}
+
+bool CStepFixture::IsOwnerProgram() const
+{
+    return m_owner && m_owner->IsProgram();
+}
+
+bool CStepFixture::IsMasked(int channel) const
+{
+    return m_owner && m_fixture && m_owner->IsActivated(m_fixture->m_universe, m_fixture->m_address + channel);
+}
+
+bool CStepFixture::CaptureLevels(bool fromInput)
+{
+    if (!g_project || !m_fixture)
+        return false;
+    const int universe = m_fixture->m_universe;
+    const UniverseBuffers& source = fromInput ? g_project->m_dmxInputLevels : g_project->m_computedLevels;
+    if (universe < 0 || universe >= int(source.size()))
+        return false;
+    // Channels past the end of the universe are never output; they keep their level.
+    for (int i = 0; i < m_levels.size(); ++i) {
+        const int channel = m_fixture->m_address + i;
+        if (channel >= 0 && channel < kUniverseSize)
+            m_levels[i] = char(source[universe][channel]);
+    }
+    if (!IsOwnerProgram())
+        return false;
+    bool activated = false;
+    for (int i = 0; i < m_levels.size(); ++i) {
+        if (m_levels.at(i) == 0 || IsMasked(i))
+            continue;
+        if (m_profile && !m_fixture->IsChannelActive(m_profile->GetChannel(i))) {
+            m_levels[i] = char(0);   // belongs only to unselected beams
+            continue;
+        }
+        ActivateChannel(i);
+        activated = true;
+    }
+    return activated;
+}
+
+void CStepFixture::SetChannel(int channel, int value)
+{
+    if (channel < 0 || channel >= m_levels.size())
+        return;
+    m_levels[channel] = char(quint8(value));
+    if (IsOwnerProgram() && !IsMasked(channel))
+        ActivateChannel(channel);
+}
+
+void CStepFixture::ActivateChannel(int channel)
+{
+    if (!m_owner || !m_fixture)
+        return;
+    const int universe = m_fixture->m_universe;
+    const int address = m_fixture->m_address;
+    m_owner->SetActivated(universe, address + channel, true);
+    const CChannel* c = m_profile ? m_profile->GetChannel(channel) : nullptr;
+    if (!c)
+        return;
+    if (c->m_partner16)
+        m_owner->SetActivated(universe, address + c->m_partner16->m_number, true);
+    if (c->IsColorChannel()) {
+        int partners[3];
+        m_profile->GetColorPartners(c, partners[0], partners[1], partners[2]);
+        for (int partner : partners)
+            if (partner >= 0)
+                m_owner->SetActivated(universe, address + partner, true);
+    }
+}
+
+void CStepFixture::SetColor(int group, int r, int g, int b, int w, bool shared)
+{
+    if (!m_profile)
+        return;
+    const CColorGroups& groups = m_profile->GetColorGroups(shared);
+    if (group < 0 || group >= groups.Count())
+        return;
+    if (m_profile->m_subtractive) {
+        r = 255 - r;
+        g = 255 - g;
+        b = 255 - b;
+    }
+    const CChannel* channels[3] = {groups.m_red[group], groups.m_green[group], groups.m_blue[group]};
+    const int values[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i)
+        if (channels[i])
+            SetChannel(channels[i]->m_number, values[i]);
+    if (m_profile->m_hasWhite && group < groups.m_white.size() && groups.m_white[group])
+        SetChannel(groups.m_white[group]->m_number, w);
+}
+
+void CStepFixture::SetPanTilt(int pair, int pan, int tilt, int finePan, int fineTilt, bool shared)
+{
+    if (!m_profile)
+        return;
+    const CPanTiltPairs& pairs = m_profile->GetPanTiltPairs(shared);
+    if (pair < 0 || pair >= pairs.Count())
+        return;
+    if (pairs.m_pan[pair])
+        SetChannel(pairs.m_pan[pair]->m_number, pan);
+    if (pairs.m_tilt[pair])
+        SetChannel(pairs.m_tilt[pair]->m_number, tilt);
+    if (!m_profile->m_panTilt16Bit)
+        return;
+    if (pairs.m_finePan[pair])
+        SetChannel(pairs.m_finePan[pair]->m_number, finePan);
+    if (pairs.m_fineTilt[pair])
+        SetChannel(pairs.m_fineTilt[pair]->m_number, fineTilt);
+}
