@@ -1,6 +1,7 @@
 #include "SoundThread.h"
 
 #include "MediaAudioBuffer.h"
+#include "MediaDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -90,9 +91,7 @@ bool CSoundThread::Open(const QString& path, int videoFrameRate, int chunkLength
     m_chunkLength = chunkLengthMs;
     m_output = output;
 
-    const QByteArray file = path.toUtf8();
-    if (avformat_open_input(&m_format, file.constData(), nullptr, nullptr) < 0
-        || avformat_find_stream_info(m_format, nullptr) < 0) {
+    if (!OpenMediaFile(path, &m_format)) {
         Reset();
         return false;
     }
@@ -107,14 +106,8 @@ bool CSoundThread::Open(const QString& path, int videoFrameRate, int chunkLength
         return false;
     }
     const AVStream* stream = m_format->streams[m_audioStream];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec || !(m_decoder = avcodec_alloc_context3(codec))
-        || avcodec_parameters_to_context(m_decoder, stream->codecpar) < 0) {
-        Reset();
-        return false;
-    }
-    m_decoder->pkt_timebase = stream->time_base;
-    if (avcodec_open2(m_decoder, codec, nullptr) < 0) {
+    m_decoder = OpenStreamDecoder(stream);
+    if (!m_decoder) {
         Reset();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "VideoPlayer.h"
 
+#include "MediaDecoder.h"
 #include "SoundThread.h"
 
 #include <QAudioDeviceInfo>
@@ -108,9 +109,7 @@ bool CVideoPlayer::OpenFile(const QString& path, bool withSound)
         return false;
     m_path = path;
 
-    const QByteArray file = path.toUtf8();
-    if (avformat_open_input(&m_format, file.constData(), nullptr, nullptr) < 0
-        || avformat_find_stream_info(m_format, nullptr) < 0) {
+    if (!OpenMediaFile(path, &m_format)) {
         Close();
         return false;
     }
@@ -128,14 +127,8 @@ bool CVideoPlayer::OpenFile(const QString& path, bool withSound)
     }
 
     const AVStream* stream = m_format->streams[m_videoStream];
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec || !(m_videoDecoder = avcodec_alloc_context3(codec))
-        || avcodec_parameters_to_context(m_videoDecoder, stream->codecpar) < 0) {
-        Close();
-        return false;
-    }
-    m_videoDecoder->pkt_timebase = stream->time_base;
-    if (avcodec_open2(m_videoDecoder, codec, nullptr) < 0) {
+    m_videoDecoder = OpenStreamDecoder(stream);
+    if (!m_videoDecoder) {
         Close();
         return false;
     }
