@@ -1,0 +1,523 @@
+#include "AppSettings.h"
+
+#include "KeyNames.h"
+#include "TextList.h"
+#include "Universe.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTextCodec>
+#include <QTextStream>
+#include <array>
+
+AppSettings* g_settings = nullptr;
+
+namespace {
+
+// A real file is about 1.5 KB; anything past this is not ours.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+
+constexpr int kLanguageCount = 12;   // UI languages 0 to 11
+
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+// In the order Write produces them.
+enum Key
+{
+    kThemeColor,
+    kLanguage,
+    kNbUniverses,
+    kWChanAuto,
+    kStayOnTop,
+    kPlaySteps,
+    kSaTriggers,
+    kSelectNI,
+    kLastShow,
+    kPTPrecision,
+    k2DView,
+    kNetworkConfig,
+    kRecordConfig,
+    kLiveBoard,
+    kLiveOptions,
+    kLiveStart,
+    kSPSStart,
+    kLiveShortCuts,
+    kLiveMidiTriggers,
+    kLiveDmxTriggers,
+    kLiveBack,
+    kSceColumns,
+    kPrgColumns,
+    kClrPresets,
+    kPosPresets,
+    kSummerDates,
+    kKeyCount
+};
+
+const char* const kKeyNames[kKeyCount] = {
+    "ThemeColor",  "Language",    "NbUniverses",   "WChanAuto",        "StayOnTop",
+    "PlaySteps",   "SaTriggers",  "SelectNI",      "LastShow",         "PTPrecision",
+    "2DView",      "NetworkConfig", "RecordConfig", "LiveBoard",       "LiveOptions",
+    "LiveStart",   "SPSStart",    "LiveShortCuts", "LiveMidiTriggers", "LiveDmxTriggers",
+    "LiveBack",    "SceColumns",  "PrgColumns",    "ClrPresets",       "PosPresets",
+    "SummerDates",
+};
+
+int FindKey(const QString& name)
+{
+    for (int k = 0; k < kKeyCount; ++k)
+        if (name == QLatin1String(kKeyNames[k]))
+            return k;
+    return -1;
+}
+
+bool IsSet(const QString& text)
+{
+    return text.toInt() == 1;
+}
+
+// Leaves value as it was when text is no number.
+void ReadInt(const QString& text, int& value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok)
+        value = v;
+}
+
+void ReadByte(const QString& text, quint8& value)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok)
+        value = quint8(v);
+}
+
+void ReadColor(const QString& text, QColor& color)
+{
+    bool ok = false;
+    const uint v = uint(text.toInt(&ok));
+    if (ok)
+        color = QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+
+// An empty text is the form of an empty date; other unreadable text keeps it.
+void ReadDate(const QString& text, QDate& date)
+{
+    if (text.isEmpty()) {
+        date = QDate();
+        return;
+    }
+    const QDate d = QDate::fromString(text, kDateFormat);
+    if (d.isValid())
+        date = d;
+}
+
+// The value's items when there are exactly count of them.
+bool SplitFixed(const QString& value, QChar separator, int count, QStringList& items)
+{
+    items = value.split(separator);
+    return items.size() == count;
+}
+
+// For lists whose last item is free text (a path, a password): separators
+// beyond the fixed items belong to that text, so such a text no longer costs
+// the whole line.
+bool SplitWithTextTail(const QString& value, int count, QStringList& items)
+{
+    items = value.split(QLatin1Char('|'));
+    if (items.size() < count)
+        return false;
+    if (items.size() > count) {
+        const QString tail = items.mid(count - 1).join(QLatin1Char('|'));
+        items = items.mid(0, count - 1);
+        items.append(tail);
+    }
+    return true;
+}
+
+QString Flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+QString ColorForm(const QColor& color)
+{
+    return QString::number(color.red() + 256 * color.green() + 65536 * color.blue());
+}
+
+// A file in another encoding than UTF-8 (an older, 8-bit one) is taken byte
+// by byte, so no value is lost to a decoding error.
+QString DecodeFile(const QByteArray& bytes)
+{
+    if (QTextCodec* bom = QTextCodec::codecForUtfText(bytes, nullptr))
+        return bom->toUnicode(bytes);
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0)
+        return text;
+    return QString::fromLatin1(bytes.constData(), bytes.size());   // NULs included
+}
+
+} // namespace
+
+AppSettings::AppSettings(const QString& folder)
+{
+    const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+    m_path = dir + QStringLiteral("/OVP.ini");
+    m_storedColors.fill(QColor(Qt::white));
+    m_storedPositions.fill(QPoint(kEmptyPosition, kEmptyPosition));
+    SceneColumnsVisible.fill(true);
+    ProgramColumnsVisible.fill(true);
+    FillSummerDates();
+}
+
+AppSettings::~AppSettings() = default;
+
+void AppSettings::FillSummerDates()
+{
+    for (int i = 0; i < kSummerYearCount; ++i) {
+        const int year = kSummerFirstYear + i;
+        // dayOfWeek: Monday 1 ... Sunday 7, so % 7 is the distance back to Sunday.
+        const QDate march(year, 3, 31);
+        const QDate october(year, 10, 31);
+        m_summerStart[size_t(i)] = march.addDays(-(march.dayOfWeek() % 7));
+        m_summerEnd[size_t(i)] = october.addDays(-(october.dayOfWeek() % 7));
+    }
+}
+
+void AppSettings::Read(const QLocale& systemLocale)
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SelectSystemLanguage(systemLocale);
+        return;
+    }
+    QString content = DecodeFile(file.read(kMaxFileBytes));
+    file.close();
+
+    bool languageRead = false;
+    QTextStream stream(&content, QIODevice::ReadOnly);
+    QStringList items;
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine();
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        const QString value = line.mid(eq + 1);
+        switch (FindKey(line.left(eq))) {
+        case kThemeColor:
+            ReadColor(value, m_themeColor);
+            break;
+        case kLanguage: {
+            bool ok = false;
+            const int language = value.toInt(&ok);
+            if (ok && language >= 0 && language < kLanguageCount) {
+                SetLanguage(language);
+                languageRead = true;
+            }
+            break;
+        }
+        case kNbUniverses: {
+            int count = m_universeCount;
+            ReadInt(value, count);
+            // The universe buffers are sized from this at start-up.
+            m_universeCount = qBound(1, count, kMaxUniverses);
+            break;
+        }
+        case kWChanAuto:
+            m_autoWhite = IsSet(value);
+            break;
+        case kStayOnTop:
+            m_stayOnTop = IsSet(value);
+            break;
+        case kPlaySteps:
+            m_playSteps = IsSet(value);
+            break;
+        case kSaTriggers:
+            m_saTriggers = IsSet(value);
+            break;
+        case kSelectNI:
+            if (SplitFixed(value, QLatin1Char('|'), 6, items)) {
+                m_ownDeviceInterface = IsSet(items[0]);
+                m_deviceInterface = items[1];
+                m_ownArtNetInterface = IsSet(items[2]);
+                m_artNetInterface = items[3];
+                m_ownRemoteInterface = IsSet(items[4]);
+                m_remoteInterface = items[5];
+            }
+            break;
+        case kLastShow:
+            if (SplitWithTextTail(value, 2, items)) {
+                m_reopenLastShow = IsSet(items[0]);
+                m_lastShowPath = items[1];
+            }
+            break;
+        case kPTPrecision:
+            ReadInt(value, m_panTiltPrecision);
+            break;
+        case k2DView:
+            if (SplitFixed(value, QLatin1Char('|'), 2, items)) {
+                m_view2DColors = IsSet(items[0]);
+                ReadInt(items[1], m_view2DRefresh);
+                m_view2DRefresh = qMin(m_view2DRefresh, 4);
+            }
+            break;
+        case kNetworkConfig:
+            if (SplitFixed(value, QLatin1Char('|'), 11, items)) {
+                m_adHoc = IsSet(items[0]);
+                m_adHocName = items[1];
+                m_adHocKey = items[2];
+                m_routerName = items[3];
+                m_routerKey = items[4];
+                ReadByte(items[5], m_routerSecurity);
+                ReadByte(items[6], m_wepKeyIndex);
+                m_dhcp = IsSet(items[7]);
+                m_address = items[8];
+                m_mask = items[9];
+                m_gateway = items[10];
+            }
+            break;
+        case kRecordConfig:
+            if (SplitFixed(value, QLatin1Char('|'), 7, items)) {
+                ReadInt(items[0], m_recordPeriod);
+                m_recordIntoFade = IsSet(items[1]);
+                m_recordOnChange = IsSet(items[2]);
+                m_recordStopAfterTime = IsSet(items[3]);
+                ReadInt(items[4], m_recordStopTime);
+                m_recordStopAfterSteps = IsSet(items[5]);
+                ReadInt(items[6], m_recordStopSteps);
+            }
+            break;
+        case kLiveBoard:
+            if (SplitWithTextTail(value, 4, items)) {
+                m_liveBoardOnTop = IsSet(items[0]);
+                m_liveBoardAtStart = IsSet(items[1]);
+                m_liveBoardLocked = IsSet(items[2]);
+                m_liveBoardPassword = items[3];
+            }
+            break;
+        case kLiveOptions:
+            if (SplitFixed(value, QLatin1Char('|'), 6, items)) {
+                m_liveColor = IsSet(items[0]);
+                m_liveBar = IsSet(items[1]);
+                m_liveDimmer = IsSet(items[2]);
+                m_liveSpeed = IsSet(items[3]);
+                m_buttonInfos = IsSet(items[4]);
+                ReadInt(items[5], m_liveButtonSize);
+            }
+            break;
+        case kLiveStart:
+            if (SplitFixed(value, QLatin1Char('|'), 2, items)) {
+                ReadInt(items[0], m_liveStartMode);
+                ReadInt(items[1], m_lastLiveScene);
+            }
+            break;
+        case kSPSStart:
+            ReadInt(value, m_remoteStartMode);
+            break;
+        case kLiveShortCuts:
+            if (SplitFixed(value, QLatin1Char('|'), kLiveTriggerCount, items)) {
+                for (int i = 0; i < kLiveTriggerCount; ++i) {
+                    CTrigger& trigger = LiveTrigger[size_t(i)];
+                    if (FindKeyCode(items[i]) < 0)
+                        trigger.Reset();
+                    else
+                        trigger.ParseShortCut(items[i]);
+                }
+            }
+            break;
+        case kLiveMidiTriggers:
+            if (SplitFixed(value, QLatin1Char(';'), kLiveTriggerCount, items))
+                for (int i = 0; i < kLiveTriggerCount; ++i)
+                    LiveTrigger[size_t(i)].ParseMidi(items[i]);
+            break;
+        case kLiveDmxTriggers:
+            if (SplitFixed(value, QLatin1Char(';'), kLiveTriggerCount, items))
+                for (int i = 0; i < kLiveTriggerCount; ++i)
+                    LiveTrigger[size_t(i)].ParseDmx(items[i]);
+            break;
+        case kLiveBack:
+            if (SplitFixed(value, QLatin1Char('|'), 6, items)) {
+                m_sceneImage = IsSet(items[0]);
+                m_sceneImagePath = items[1];
+                ReadInt(items[2], m_sceneImageMode);
+                m_programImage = IsSet(items[3]);
+                m_programImagePath = items[4];
+                ReadInt(items[5], m_programImageMode);
+            }
+            break;
+        case kSceColumns:
+            if (SplitFixed(value, QLatin1Char('|'), kSceneColumnCount, items))
+                for (int i = 0; i < kSceneColumnCount; ++i)
+                    SceneColumnsVisible[size_t(i)] = IsSet(items[i]);
+            break;
+        case kPrgColumns:
+            if (SplitFixed(value, QLatin1Char('|'), kProgramColumnCount, items))
+                for (int i = 0; i < kProgramColumnCount; ++i)
+                    ProgramColumnsVisible[size_t(i)] = IsSet(items[i]);
+            break;
+        case kClrPresets: {
+            items = value.split(QLatin1Char('|'));
+            const int count = qMin(items.size(), kStoredColorCount);
+            for (int i = 0; i < count; ++i)
+                ReadColor(items[i], m_storedColors[size_t(i)]);
+            break;
+        }
+        case kPosPresets: {
+            items = value.split(QLatin1Char('|'));
+            const int count = qMin(items.size(), kStoredPositionCount);
+            for (int i = 0; i < count; ++i) {
+                const int semi = items[i].indexOf(QLatin1Char(';'));
+                if (semi < 1)
+                    continue;
+                QPoint& position = m_storedPositions[size_t(i)];
+                int pan = position.x();
+                int tilt = position.y();
+                ReadInt(items[i].left(semi), pan);
+                ReadInt(items[i].mid(semi + 1), tilt);
+                position = QPoint(pan, tilt);
+            }
+            break;
+        }
+        case kSummerDates: {
+            items = value.split(QLatin1Char('|'));
+            const int count = qMin(items.size(), kSummerYearCount);
+            for (int i = 0; i < count; ++i) {
+                // Write gives an empty start date as a leading ";", so that
+                // form is read too.
+                const int semi = items[i].indexOf(QLatin1Char(';'));
+                if (semi < 0)
+                    continue;
+                ReadDate(items[i].left(semi), m_summerStart[size_t(i)]);
+                ReadDate(items[i].mid(semi + 1), m_summerEnd[size_t(i)]);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (!languageRead)
+        SelectSystemLanguage(systemLocale);
+}
+
+bool AppSettings::Write() const
+{
+    QStringList shortCuts, midi, dmx;
+    for (const CTrigger& trigger : LiveTrigger) {
+        shortCuts << trigger.m_keyText;
+        midi << trigger.MidiForm();
+        dmx << trigger.DmxForm();
+    }
+    QStringList sceneColumns, programColumns, colors, positions, dates;
+    for (bool shown : SceneColumnsVisible)
+        sceneColumns << Flag(shown);
+    for (bool shown : ProgramColumnsVisible)
+        programColumns << Flag(shown);
+    for (const QColor& color : m_storedColors)
+        colors << ColorForm(color);
+    for (const QPoint& position : m_storedPositions)
+        positions << QStringLiteral("%1;%2").arg(position.x()).arg(position.y());
+    for (int i = 0; i < kSummerYearCount; ++i)
+        dates << m_summerStart[size_t(i)].toString(kDateFormat) + QLatin1Char(';')
+                     + m_summerEnd[size_t(i)].toString(kDateFormat);
+
+    const QChar bar(QLatin1Char('|'));
+    std::array<QString, kKeyCount> values;
+    values[kThemeColor] = ColorForm(m_themeColor);
+    values[kLanguage] = QString::number(GetLanguage());
+    values[kNbUniverses] = QString::number(m_universeCount);
+    values[kWChanAuto] = Flag(m_autoWhite);
+    values[kStayOnTop] = Flag(m_stayOnTop);
+    values[kPlaySteps] = Flag(m_playSteps);
+    values[kSaTriggers] = Flag(m_saTriggers);
+    values[kSelectNI] = QStringList{Flag(m_ownDeviceInterface), m_deviceInterface,
+                                    Flag(m_ownArtNetInterface), m_artNetInterface,
+                                    Flag(m_ownRemoteInterface), m_remoteInterface}
+                            .join(bar);
+    values[kLastShow] = Flag(m_reopenLastShow) + bar + m_lastShowPath;
+    values[kPTPrecision] = QString::number(m_panTiltPrecision);
+    values[k2DView] = Flag(m_view2DColors) + bar + QString::number(m_view2DRefresh);
+    values[kNetworkConfig] = QStringList{Flag(m_adHoc), m_adHocName, m_adHocKey, m_routerName,
+                                         m_routerKey, QString::number(m_routerSecurity),
+                                         QString::number(m_wepKeyIndex), Flag(m_dhcp),
+                                         m_address, m_mask, m_gateway}
+                                 .join(bar);
+    values[kRecordConfig] = QStringList{QString::number(m_recordPeriod), Flag(m_recordIntoFade),
+                                        Flag(m_recordOnChange), Flag(m_recordStopAfterTime),
+                                        QString::number(m_recordStopTime),
+                                        Flag(m_recordStopAfterSteps),
+                                        QString::number(m_recordStopSteps)}
+                                .join(bar);
+    values[kLiveBoard] = QStringList{Flag(m_liveBoardOnTop), Flag(m_liveBoardAtStart),
+                                     Flag(m_liveBoardLocked), m_liveBoardPassword}
+                             .join(bar);
+    values[kLiveOptions] = QStringList{Flag(m_liveColor), Flag(m_liveBar), Flag(m_liveDimmer),
+                                       Flag(m_liveSpeed), Flag(m_buttonInfos),
+                                       QString::number(m_liveButtonSize)}
+                               .join(bar);
+    values[kLiveStart] = QString::number(m_liveStartMode) + bar + QString::number(m_lastLiveScene);
+    values[kSPSStart] = QString::number(m_remoteStartMode);
+    values[kLiveShortCuts] = shortCuts.join(bar);
+    values[kLiveMidiTriggers] = midi.join(QLatin1Char(';'));
+    values[kLiveDmxTriggers] = dmx.join(QLatin1Char(';'));
+    values[kLiveBack] = QStringList{Flag(m_sceneImage), m_sceneImagePath,
+                                    QString::number(m_sceneImageMode), Flag(m_programImage),
+                                    m_programImagePath, QString::number(m_programImageMode)}
+                            .join(bar);
+    values[kSceColumns] = sceneColumns.join(bar);
+    values[kPrgColumns] = programColumns.join(bar);
+    values[kClrPresets] = colors.join(bar);
+    values[kPosPresets] = positions.join(bar);
+    values[kSummerDates] = dates.join(bar);
+
+    QString text;
+    for (int k = 0; k < kKeyCount; ++k)
+        text += QLatin1String(kKeyNames[k]) + QLatin1Char('=') + values[k] + QLatin1Char('\n');
+
+    // The old file stays whole until the new one is complete. Unbuffered,
+    // because a buffered flush takes a short write on a full disk as success.
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+void SelectSystemLanguage(const QLocale& locale)
+{
+    int language = 0;
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        language = 8;
+        break;
+    case QLocale::Dutch:
+        language = 3;
+        break;
+    case QLocale::French:
+        language = 1;
+        break;
+    case QLocale::German:
+        language = 2;
+        break;
+    case QLocale::Italian:
+        language = 5;
+        break;
+    case QLocale::Japanese:
+        language = 11;
+        break;
+    case QLocale::Korean:
+        language = 10;
+        break;
+    case QLocale::Spanish:
+        language = 4;
+        break;
+    default:
+        break;
+    }
+    SetLanguage(language);
+}
