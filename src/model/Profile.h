@@ -61,6 +61,8 @@ public:
     CProfile();
     // A copy of another profile's stored part; nothing derived yet.
     explicit CProfile(const CProfileData& data);
+    // Read from a profile file; a file that fails to load gives an empty profile.
+    explicit CProfile(const QString& path);
     ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;

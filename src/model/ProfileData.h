@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class CXmlFile;
+
 // Folder of the fixture family pictures; patched-fixture profiles always use it.
 constexpr const char kFixturePictureFolder[] = ":/Orvane/Images/Fixtures/";
 
@@ -57,6 +59,8 @@ public:
     using ModeList = std::vector<std::unique_ptr<CMode>>;
 
     explicit CProfileData(const QString& pictureFolder);
+    // Reset, then Load (path, flag); a file that fails to load leaves the reset record.
+    CProfileData(const QString& path, const QString& pictureFolder, bool flag);
     // Deep copy whose links all point into the copy.
     CProfileData(const CProfileData& other);
     CProfileData& operator=(const CProfileData&) = delete;
@@ -77,6 +81,12 @@ public:
     // The mode at the current mode index, or null when the index names none.
     CMode* GetCurrentMode() const;
 
+    // Profile files (ProfileFile.cpp). Load leaves the record reset when it
+    // fails; every caller passes false for the flag. Save fails only when the
+    // file cannot be written.
+    bool Load(const QString& path, bool flag);
+    bool Save(const QString& path);
+
     QString m_picturePath;
     QString m_libraryPath;
     QString m_pictureFolder;
@@ -96,3 +106,10 @@ public:
     BeamList m_beams;             // empty or one entry: a single-beam fixture
     ModeList m_modes;             // never empty after construction or Reset
 };
+
+// The profile tree below the current element of a file: OVProfile with its
+// properties and modes. Project files embed it with the current mode only
+// (allModes false). Both leave the file's current element where it was.
+void WriteProfile(CXmlFile& xml, const CProfileData& profile, bool allModes);
+// False when there is no OVProfile or it has no OVProperties.
+bool ReadProfileAll(CXmlFile& xml, CProfileData& profile);
