@@ -1,27 +1,153 @@
 #include "TextList.h"
 
+#include <QFile>
+#include <QTextStream>
+
+// Outside any namespace, as Qt's resource macros require. The name is the one
+// cmake/TextLists.cmake gives the compiled-in lists.
+static void InitTextResourceData()
+{
+    Q_INIT_RESOURCE(orvane_texts);
+}
+
 namespace {
 
-struct TextEntry
+constexpr int kLanguageCount = 12;
+
+// List files by language index; the display names live in kLanguageNamesFile.
+constexpr const char* kListFiles[kLanguageCount] = {
+    "english.trad",     // 0
+    "french.trad",      // 1
+    "german.trad",      // 2
+    "dutch.trad",       // 3
+    "spanish.trad",     // 4
+    "italian.trad",     // 5
+    "brazilian.trad",   // 6
+    "czech.trad",       // 7
+    "simpchinese.trad", // 8
+    "tradchinese.trad", // 9
+    "korean.trad",      // 10
+    "japanese.trad",    // 11
+};
+constexpr const char* kLanguageNamesFile = "languages.trad";
+
+
+struct TextLists
 {
-    int number;
-    const char* text;
+    int language = 0;
+    QString folder = QStringLiteral(":/Orvane/Resources/");
+    QStringList lists[kLanguageCount];
+    QStringList languageNames;
+    // GetText reads English on its own once, for callers (and tests) that
+    // run before any language is chosen.
+    bool englishAsked = false;
 };
 
-// English texts of the numbers the document itself shows; the language lists
-// take over from this table.
-constexpr TextEntry kTexts[] = {
-    {1, "Loops"},
-    {2, "Next"},
-    {186, "Always loop"},
-};
+TextLists& Lists()
+{
+    static TextLists lists;
+    return lists;
+}
+
+void ReadList(int index)
+{
+    TextLists& t = Lists();
+    InitTextResources();
+    ReadTextFile(t.folder + QLatin1String(kListFiles[index]), t.lists[index]);
+}
 
 } // namespace
 
-QString GetText(int number)
+void InitTextResources()
 {
-    for (const TextEntry& entry : kTexts)
-        if (entry.number == number)
-            return QString::fromLatin1(entry.text);
-    return QString();
+    static const bool done = (InitTextResourceData(), true);
+    Q_UNUSED(done);
+}
+
+QString GetText(int id)
+{
+    TextLists& t = Lists();
+    QStringList& english = t.lists[0];
+    if (!t.englishAsked) {
+        t.englishAsked = true;
+        if (english.isEmpty())
+            ReadList(0);
+    }
+    const bool translated = t.language >= 1 && t.language < kLanguageCount;
+    const QStringList& current = translated ? t.lists[t.language] : english;
+
+    QString text;
+    if (id >= 0 && id < current.size())
+        text = current.at(id);
+    // Untranslated entries and numbers past a shorter translation read English.
+    if (text.isEmpty() && t.language != 0 && id >= 0 && id < english.size())
+        text = english.at(id);
+    return text;
+}
+
+int GetLanguage()
+{
+    return Lists().language;
+}
+
+void SetLanguage(int index)
+{
+    TextLists& t = Lists();
+    t.language = index;
+    if (index >= 1 && index < kLanguageCount && t.lists[index].isEmpty())
+        ReadList(index);
+    if (t.lists[0].isEmpty())
+        ReadList(0);
+    t.englishAsked = true;
+}
+
+QString GetLanguageName(int index)
+{
+    TextLists& t = Lists();
+    if (t.languageNames.isEmpty()) {
+        InitTextResources();
+        ReadTextFile(t.folder + QLatin1String(kLanguageNamesFile), t.languageNames);
+    }
+    if (index < 0 || index >= t.languageNames.size())
+        return QString();
+    return t.languageNames.at(index);
+}
+
+void SetTextFolder(const QString& folder)
+{
+    InitTextResources();
+    Lists().folder = folder;
+}
+
+void ReadTextFile(const QString& path, QStringList& list)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream.setAutoDetectUnicode(true);
+    const QString text = stream.readAll();
+    file.close();
+    if (text.isEmpty())
+        return;
+
+    // Lines are separated, not ended: a line end after the last entry means
+    // one more, empty entry (a translation whose last text falls back).
+    int start = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        list.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    list.append(text.mid(start));
+}
+
+void ResetTextLists()
+{
+    Lists() = TextLists();
 }
