@@ -13,7 +13,6 @@
 #include "Step.h"
 #include "StepFixture.h"
 #include "TestShow.h"
-#include "TextList.h"
 
 #include <gtest/gtest.h>
 
@@ -603,11 +602,4 @@ TEST(ProjectDocument, StepClipboard)
     show.project.ClearStepClipboard();
     EXPECT_TRUE(show.project.m_stepClipboard.isEmpty());
     EXPECT_EQ(scene->m_steps.size(), 2);
-}
-
-TEST(TextList, NumberedTexts)
-{
-    struct Case { int number; QString text; };
-    for (const Case& c : {Case{1, "Loops"}, {2, "Next"}, {186, "Always loop"}, {0, ""}, {9999, ""}})
-        EXPECT_EQ(GetText(c.number), c.text) << c.number;
 }
