@@ -13,6 +13,10 @@ public:
     // One start-level buffer per universe of the item (contents unspecified).
     explicit CPlayingScene(CScene* scene);
 
+    // Copies the computed levels of the item's universes into the start levels.
+    void TakeLevels(const UniverseBuffers& computed);
+
     CScene* m_scene = nullptr;           // not owned
     UniverseBuffers m_previousLevels;
+    bool m_retired = false;              // dropped during a tick, freed when it ends
 };

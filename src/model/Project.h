@@ -20,8 +20,10 @@ class CMatrix;
 class CPlanItem;
 class CPlayingScene;
 class CProfile;
+class CProjectXmlFile;
 class CScene;
 class CStep;
+class CStepFixture;
 
 constexpr int kDefaultUniverseCount = 4;   // universes before InitUniverses, and always counted as used
 
@@ -132,6 +134,54 @@ public:
     static QColor GetSceneNumberColor(int number);
     QColor GetSceneColor(const CScene* scene) const;
 
+    // Project files (ProjectFile.cpp). Open reads the whole file aside and
+    // takes it only when it loaded; a file that fails leaves the show and its
+    // playback as they were and tells the user why. True when the show was replaced.
+    bool Open(const QString& path);
+    // False when the file could not be written (the old file is then kept).
+    bool Save(const QString& path);
+    void New();
+    // Reads the sections of an opened file into this document, which must be
+    // empty; false when the patch was refused or the file is inconsistent,
+    // with the reason in *error.
+    bool LoadSections(CProjectXmlFile& xml, QString* error = nullptr);
+
+    // Playback engine. Time is the elapsed milliseconds the main window hands
+    // to Tick; the engine has no clock of its own.
+    void Tick(int elapsed);
+    bool Play(bool program, bool live);
+    bool RequestStop(CScene* scene, bool stopAllLive);
+    void SwitchToScene(CScene* from, bool program, bool live);
+    void JumpToTarget(CScene* from, bool program, bool live);
+    void PlayNextScene(CScene* from, bool programs, bool live);
+    void PlayPreviousScene(CScene* from, bool programs, bool live);
+    void ProcessStopRequests();
+    // True when nothing plays any more.
+    bool StopScene(CScene* scene);
+    void RebaseFades();
+    void RenderCurrentStep(bool clear);
+    void ClearActiveUniverses();
+    int ScaleBySpeed(int ms) const;
+    void StepSingle(CPlayingScene* entry, int elapsed);
+    void StepLive(CPlayingScene* entry, int elapsed, bool isLive);
+    void ShowCurrentStep();
+
+    // Universe rendering: a step's records into per-universe buffers (the
+    // computed levels, the crossfade target or a caller's own), writing the
+    // owners' snap masks on the way.
+    void RenderFixtures(const CStep* step, UniverseBuffers& dest, const CRenderParams& params) const;
+    void RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params) const;
+    // Live level 0..100 applied to a colour (hue kept) or to one level.
+    static void ScaleColorLevel(quint8& r, quint8& g, quint8& b, int level);
+    static quint8 ScaleLevel(quint8 value, int level);
+
+    // Crossfade and output stage.
+    void Crossfade(CPlayingScene* entry, const CStep* step, float ratio);
+    void ApplyBeamOn();
+    void OutputUniverses();
+    void SetRemoteChannel(int universe, int channel, quint8 level, bool on);
+    void UpdateActiveUniverses(bool rebuild);
+
     CScene* m_currentItem = nullptr;             // not owned
     CPlayingScene* m_playingEntry = nullptr;     // main playing entry, owned by the player
     QList<CPlayingScene*> m_liveEntries;         // owned by the player
@@ -176,11 +226,46 @@ public:
     int m_dmxMode = 0;                           // 0 interfaces, 1 Art-Net, 2 both
     QList<CRemoteChannel> m_remoteChannels;
     CViewParams m_view;
+    quint8 m_remoteBusy = 0;                     // a remote command is editing m_remoteChannels
+    quint8 m_remoteGuard = 0;                    // the output stage is applying m_remoteChannels
 
 private:
+    // Project files (ProjectFile.cpp).
+    void StopPlayback();
+    void TakeDocument(CProject& other);
+    void RebuildActiveUniverses();
+
     void FreeUniverses();
     CProjectHost* m_host = nullptr;              // not owned
+
+    // Playback helpers.
+    void RenderStepFade(CPlayingScene* entry, CStep* step);
+    CPlayingScene* StartEntry(CScene* scene);
+    CPlayingScene* FindLiveEntry(const CScene* scene) const;
+    void FreeEntry(CPlayingScene* entry);
+    void DropLiveEntry(CPlayingScene* entry);
+    void FreeRetiredEntries();
+    bool HasLiveEntries() const;
+    void ShowPlayTime(int ms);
+    bool IsProgramsSide() const;
+    // Entries dropped while the tick steps them wait here until it ends.
+    quint8 m_stepping = 0;
+    CPlayingScene* m_steppedEntry = nullptr;     // the live entry the tick is stepping
+    QList<CPlayingScene*> m_retiredEntries;      // owned
 };
+
+// What the project file keeps of a matrix beside its number and 2D position.
+struct CMatrixFileForm
+{
+    int m_columns = 0;
+    int m_rows = 0;
+    quint8 m_drawPicture = 0;
+    quint8 m_drawFull = 0;
+};
+// Installed by the matrix code next to its hooks; without it matrices are
+// saved with a size of 0 and come back as plain fixtures.
+using MatrixFileFormReader = void (*)(const CMatrix* matrix, CMatrixFileForm& form);
+void InstallMatrixFileFormReader(MatrixFileFormReader reader);
 
 // The document of this process; set by its owner (the main window, tests).
 extern CProject* g_project;
