@@ -1,0 +1,152 @@
+// The connected DMX interfaces, USB and Wi-Fi alike: opens and identifies
+// them, keeps them in the user's device-list order, gives their ports
+// universes and directions, and on every tick of the main window sends each
+// output port its universe and reads each input port. Every command goes
+// through the one link (DeviceLink.h) as a framed, enciphered exchange that
+// finishes before the next is built. A member of the main window, created and
+// destroyed with it; time and the Wi-Fi ports are seams for the tests.
+#pragma once
+
+#include "DeviceLink.h"
+#include "LinkClock.h"
+#include "UsbDevice.h"
+#include "Universe.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <vector>
+
+class QUdpSocket;
+
+class CDeviceManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Result of one exchange.
+    enum ExchangeResult {
+        kExchangeDone = 0,      // sent, and the reply came when one was awaited
+        kExchangeNotSent = 2,   // closed, not connected, or the write failed
+        kExchangeNoReply = 3,   // no valid reply in time
+    };
+
+    static constexpr quint16 kLocalPort = 8012;
+    static constexpr quint16 kInterfacePort = 8011;
+    static constexpr int kReplyTimeoutMs = 5000;
+    static constexpr int kWifiResendMs = 500;
+    static constexpr int kWifiIdentifyTimeoutMs = 10000;
+    static constexpr int kCommandPauseMs = 40;
+    static constexpr int kOpenPauseMs = 2000;
+    static constexpr int kMaxWriteFailures = 10;
+    static constexpr int kMaxDatagram = 560;
+    static constexpr quint32 kUsbTimeoutMs = 2000;
+    static constexpr quint32 kUsbTransferSize = 576;   // the largest frame, 29 + 516, fits
+    static constexpr quint16 kReloadProductId = 0x9321;
+
+    explicit CDeviceManager(QObject* parent = nullptr);
+    ~CDeviceManager() override;
+
+    // Seams: the clock of waits and pauses (not owned; null = system clock),
+    // and the UDP ports (local 8012, interface 8011).
+    void SetClock(CLinkClock* clock);
+    CLinkClock& Clock() { return *m_clock; }
+    void SetWifiPorts(quint16 localPort, quint16 interfacePort);
+
+    void ResetLink();
+    CDeviceLink& Link() { return m_link; }
+    // True while an exchange waits for its reply; no frame may be built then.
+    bool IsExchangeRunning() const { return m_exchangeRunning; }
+    // Starts a command frame in the link (see CDeviceLink); false, building
+    // nothing, while an exchange is running.
+    bool BuildCommandFrame(quint8 subValue, int subOffset, quint8 command, int payloadLength);
+
+    // USB
+    FT_HANDLE OpenFtdi(int deviceIndex, const char* serial);
+    int GetUsbDeviceCount();
+    void GetUsbDeviceInfos(CUsbDevice* record);
+    bool ReloadFtdiDriver(quint32 productId);
+    CUsbDevice* ConnectUsbDevice(int listPosition, int deviceIndex, quint32 productId);
+
+    // Wi-Fi
+    bool OpenWifiSocket(const QString& address, bool bindToAddress);
+    void CloseWifiSocket();
+    bool IsWifiSocketOpen() const { return m_socketOpen; }
+    QString BoundAddress() const { return m_boundAddress; }
+    quint16 LocalPort() const;
+    CUsbDevice* ConnectWifiDevice(int foundPosition);
+    int TakeFoundWifiCount();
+
+    // Exchanges of the command built in the link.
+    int SendUsbCommand(CUsbDevice* record, bool awaitReply, bool timeout);
+    int SendWifiCommand(CUsbDevice* record, bool awaitReply, bool timeout);
+    bool SendByKind(CUsbDevice* record, bool awaitReply, bool timeout, bool pause);
+    // Bytes as they are, for the boot code of an interface.
+    bool RawSend(CUsbDevice* record, const quint8* bytes, int count);
+
+    // The device list.
+    const std::vector<CUsbDevice*>& Devices() const { return m_devices; }
+    int UsbDeviceListSize() const { return int(m_usbDevices.size()); }
+    CUsbDevice* UsbDeviceAt(int position) const;
+    int WifiDeviceListSize() const { return int(m_wifiDevices.size()); }
+    void CloseDevice(CUsbDevice* record);
+    void DropWifiDevice(CUsbDevice* record);
+    void CloseAllDevices();
+    void SortDevices();
+    void AssignUniverses(int universeCount);
+    bool SetPortConfig(CUsbDevice* record);
+    bool SendDmxUniverse(CUsbDevice* record, int port, bool readBack, const UniverseBuffer& levels);
+    bool ReadDmxInput(CUsbDevice* record, int port, UniverseBuffer& levels);
+    void ClearStandAloneChannelCounts();
+    const std::array<quint8, 3>& ReadBackBytes() const { return m_readBackBytes; }
+
+    // Interfaces found by the Wi-Fi search, kept in step: address, and true
+    // for one running its firmware (false: its boot code).
+    QStringList m_foundAddresses;
+    std::vector<bool> m_foundRunning;
+    bool m_searchMode = false;
+    bool m_rawReply = false;    // boot code replies: any datagram is the reply
+
+signals:
+    // The record is about to be deleted; holders of its pointer let go of it.
+    void deviceRemoved(CUsbDevice* record);
+
+public slots:
+    void ReadWifiData();
+
+private:
+    bool ReadUsbStep(CUsbDevice* record);
+    bool ReadQueued(CUsbDevice* record);
+    bool SendDatagram(const CUsbDevice* record);
+    bool SendRelease(CUsbDevice* record, bool awaitReply);
+    void CloseHandle(CUsbDevice* record);
+    void InsertSorted(CUsbDevice* record);
+    std::unique_ptr<CUsbDevice> TakeRecord(CUsbDevice* record);
+    void Delete(std::unique_ptr<CUsbDevice> record);
+    void IdentifyRecord(CUsbDevice* record);
+    CUsbDevice* FindWifi(const class QHostAddress& address) const;
+    void TakeSearchReply(const class QHostAddress& sender);
+
+    CSystemLinkClock m_systemClock;
+    CLinkClock* m_clock = &m_systemClock;
+    CDeviceLink m_link;
+    bool m_exchangeRunning = false;
+    CUsbDevice* m_awaitedRecord = nullptr;   // the Wi-Fi interface whose reply is waited for
+    bool m_destroying = false;
+
+    std::vector<CUsbDevice*> m_devices;      // all, sorted; refers
+    std::vector<std::unique_ptr<CUsbDevice>> m_usbDevices;
+    std::vector<std::unique_ptr<CUsbDevice>> m_wifiDevices;
+
+    QUdpSocket* m_socket = nullptr;          // child, created on first opening
+    bool m_socketOpen = false;
+    QString m_boundAddress;
+    quint16 m_localPort = kLocalPort;
+    quint16 m_interfacePort = kInterfacePort;
+    std::array<quint8, kFrameBufferSize> m_datagram{};
+
+    quint8 m_portConfigCode = 0;
+    std::array<quint8, 3> m_readBackBytes{};
+};

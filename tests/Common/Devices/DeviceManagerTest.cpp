@@ -1,0 +1,624 @@
+// The device manager against simulated interfaces, over USB (the simulated
+// driver layer) and over Wi-Fi (simulated interfaces on loopback UDP). Time
+// is the fake link clock, so five-second time-outs take no time.
+#include "DeviceManager.h"
+#include "FakeLinkClock.h"
+#include "SimulatedFtdi.h"
+#include "SimulatorUdpPeer.h"
+
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+UniverseBuffer Levels(quint8 seed)
+{
+    UniverseBuffer levels;
+    for (int i = 0; i < kUniverseSize; ++i)
+        levels[std::size_t(i)] = quint8(seed + i);
+    return levels;
+}
+
+// A universe buffer with a guard behind it, to see that nothing is written past it.
+struct GuardedUniverse
+{
+    UniverseBuffer levels;
+    std::array<quint8, 64> guard;
+};
+
+class UsbDeviceManagerTest : public ::testing::Test
+{
+protected:
+    UsbDeviceManagerTest() { manager.SetClock(&clock); }
+
+    SimulatedUsbInterface& Plug(const std::string& serial, const std::string& description)
+    {
+        return ftdi.AddInterface(serial, description);
+    }
+    CUsbDevice* Connect(int deviceIndex)
+    {
+        return manager.ConnectUsbDevice(manager.UsbDeviceListSize(), deviceIndex, 0x9321);
+    }
+
+    CFakeLinkClock clock;
+    CSimulatedFtdi ftdi{&clock};
+    CSimulatedFtdi::Scope scope{ftdi};
+    CDeviceManager manager;
+};
+
+} // namespace
+
+TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
+{
+    Plug("SER1", "DMX Interface");
+    CUsbDevice* record = Connect(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(ftdi.m_lastReadTimeout, 2000u);
+    EXPECT_EQ(ftdi.m_lastTransferSize, 576u);
+    EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 1);
+    EXPECT_EQ(clock.m_sleeps, (std::vector<int>{2000, 40}));
+    EXPECT_EQ(record->m_errorCount, 0);
+    EXPECT_STREQ(record->m_serialNumber, "SER1");
+    EXPECT_EQ(record->m_identityText, "DMX Interface");
+    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    // An open record at that position is left alone.
+    EXPECT_EQ(manager.ConnectUsbDevice(0, 0, 0x9321), nullptr);
+    EXPECT_EQ(ftdi.Interface(0).opens, 1);
+}
+
+TEST_F(UsbDeviceManagerTest, DevicesThatCannotBeOpenedOrIdentifiedAreNotKept)
+{
+    Plug("A", "one").failOpen = true;
+    EXPECT_EQ(Connect(0), nullptr);
+    EXPECT_EQ(Connect(5), nullptr);   // no such device
+    // A write failure during identify closes and forgets a new record.
+    SimulatedUsbInterface& second = Plug("B", "two");
+    second.failWrites = 1;
+    EXPECT_EQ(Connect(1), nullptr);
+    EXPECT_EQ(manager.UsbDeviceListSize(), 0);
+    EXPECT_TRUE(manager.Devices().empty());
+    EXPECT_EQ(second.closes, 1);
+    EXPECT_FALSE(second.open);
+    EXPECT_EQ(ftdi.m_badCloses, 0);
+}
+
+TEST_F(UsbDeviceManagerTest, ThreeSinglePortInterfacesOnTwoUniversesInListOrder)
+{
+    Plug("S3", "Charlie");
+    Plug("S1", "Alpha");
+    Plug("S2", "Bravo");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Connect(i), nullptr);
+    manager.SortDevices();   // as after opening every interface
+    manager.AssignUniverses(2);
+    const auto& list = manager.Devices();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0]->m_identityText, "Alpha");
+    EXPECT_EQ(list[1]->m_identityText, "Bravo");
+    EXPECT_EQ(list[2]->m_identityText, "Charlie");
+    EXPECT_EQ(list[0]->m_universeA, 0);
+    EXPECT_EQ(list[1]->m_universeA, 1);
+    EXPECT_EQ(list[2]->m_universeA, 0);
+    for (CUsbDevice* record : list)
+        EXPECT_EQ(record->m_universeB, -1);
+}
+
+TEST_F(UsbDeviceManagerTest, UniversesKeepWhatIsSetAndFollowIntoStandAloneSettings)
+{
+    Plug("S1", "Alpha");
+    Plug("S2", "Bravo");
+    Plug("S3", "Charlie");
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(Connect(i), nullptr);
+    const auto& list = manager.Devices();
+    list[0]->m_hasSecondPort = true;
+    list[0]->m_universeB = 3;   // kept, and does not advance the count
+    list[1]->m_hasSecondPort = true;
+    list[1]->EnableMemory();
+    manager.AssignUniverses(4);
+    EXPECT_EQ(list[0]->m_universeA, 0);
+    EXPECT_EQ(list[0]->m_universeB, 3);
+    EXPECT_EQ(list[1]->m_universeA, 1);
+    EXPECT_EQ(list[1]->m_universeB, 2);
+    EXPECT_EQ(list[2]->m_universeA, 3);
+    ASSERT_NE(list[1]->m_saSettings, nullptr);
+    EXPECT_EQ(list[1]->m_saSettings->m_universe1, 1);
+    EXPECT_EQ(list[1]->m_saSettings->m_universe2, 2);
+}
+
+TEST_F(UsbDeviceManagerTest, EqualIdentityTextsKeepTheirSecondNumberOrder)
+{
+    Plug("S1", "Same");   // location 0x100
+    Plug("S2", "Same");   // location 0x101
+    Plug("S0", "Earlier");
+    CUsbDevice* second = Connect(1);
+    CUsbDevice* earlier = Connect(2);
+    CUsbDevice* first = Connect(0);
+    manager.SortDevices();
+    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{earlier, first, second}));
+    // A later rename is put in place by the sort.
+    earlier->m_identityText = "Zulu";
+    manager.SortDevices();
+    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{first, second, earlier}));
+}
+
+TEST_F(UsbDeviceManagerTest, TenthConsecutiveWriteFailureClosesTheDevice)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    ASSERT_NE(record, nullptr);
+    const UniverseBuffer levels = Levels(1);
+
+    device.failWrites = 9;
+    for (int i = 0; i < 9; ++i)
+        EXPECT_FALSE(manager.SendDmxUniverse(record, 0, false, levels));
+    EXPECT_EQ(record->m_errorCount, 9);
+    EXPECT_TRUE(device.open);
+    EXPECT_TRUE(manager.SendDmxUniverse(record, 0, false, levels));   // a success starts the count again
+    EXPECT_EQ(record->m_errorCount, 0);
+
+    device.failWrites = 10;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(manager.SendDmxUniverse(record, 0, false, levels));
+    EXPECT_EQ(record->m_errorCount, -1);
+    EXPECT_FALSE(device.open);
+    EXPECT_EQ(record->m_handle, nullptr);
+    EXPECT_FALSE(record->m_notResponding);
+    EXPECT_EQ(manager.UsbDeviceListSize(), 1);   // stays in the lists, closed
+    EXPECT_FALSE(manager.SendDmxUniverse(record, 0, false, levels));   // closed: not sent
+    EXPECT_EQ(device.writes, 2);   // identify and the one success
+
+    // Closing everything later neither releases it nor closes its handle again.
+    manager.CloseAllDevices();
+    EXPECT_EQ(device.closes, 1);
+    EXPECT_EQ(ftdi.m_badCloses, 0);
+    EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 0);
+}
+
+TEST_F(UsbDeviceManagerTest, AClosedRecordIsReopenedBySerialNumber)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    record->m_universeA = 5;
+    record->m_portAMode = kPortOutput;
+    device.failWrites = 10;
+    for (int i = 0; i < 10; ++i)
+        manager.SendDmxUniverse(record, 0, false, Levels(0));
+    ASSERT_EQ(record->m_errorCount, -1);
+    EXPECT_EQ(manager.ConnectUsbDevice(0, 0, 0x9321), record);
+    EXPECT_EQ(record->m_errorCount, 0);
+    EXPECT_EQ(device.opens, 2);
+    EXPECT_EQ(record->m_universeA, 5);   // settings survive reopening
+    EXPECT_EQ(record->m_portAMode, kPortOutput);
+    EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 2);
+}
+
+TEST_F(UsbDeviceManagerTest, MissingReplyMeansNotRespondingAfterFiveSeconds)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    device.simulator->m_faults.silent = true;
+    EXPECT_EQ(Connect(0), nullptr);
+    ASSERT_EQ(manager.UsbDeviceListSize(), 1);
+    CUsbDevice* record = manager.UsbDeviceAt(0);
+    EXPECT_TRUE(record->m_notResponding);
+    EXPECT_EQ(record->m_errorCount, -1);
+    EXPECT_TRUE(device.open);   // kept for a firmware upload
+    EXPECT_NE(record->m_handle, nullptr);
+    const qint64 waited = clock.NowMs() - 2000;   // after the opening pause
+    EXPECT_GE(waited, 5000);
+    EXPECT_LE(waited, 5001);
+}
+
+TEST_F(UsbDeviceManagerTest, ReplyWithin5000MsIsTaken)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    device.simulator->m_faults.replyDelayMs = 4990;
+    device.simulator->m_input[0].fill(0x42);
+    UniverseBuffer levels{};
+    const qint64 start = clock.NowMs();
+    EXPECT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(clock.NowMs() - start, 4990);
+    EXPECT_EQ(levels[511], 0x42);
+    EXPECT_FALSE(record->m_notResponding);
+}
+
+TEST_F(UsbDeviceManagerTest, MalformedRepliesFailTheExchangeButKeepTheDeviceOpen)
+{
+    struct Case
+    {
+        const char* name;
+        SimulatorFaults faults;
+        bool result;
+    };
+    SimulatorFaults badSum;
+    badSum.badSumReplies = 1;
+    SimulatorFaults absurd;
+    absurd.absurdLength = true;
+    SimulatorFaults junk;
+    junk.junkBeforePreamble = 7;
+    const Case cases[] = {
+        {"bad sum", badSum, false},
+        {"payload length of 65535", absurd, false},
+        {"junk before the preamble is skipped", junk, true},
+    };
+    for (const Case& c : cases) {
+        CFakeLinkClock caseClock;
+        CSimulatedFtdi caseFtdi(&caseClock);
+        CSimulatedFtdi::Scope caseScope(caseFtdi);
+        CDeviceManager caseManager;
+        caseManager.SetClock(&caseClock);
+        caseFtdi.AddInterface("S", "Alpha");
+        CUsbDevice* record = caseManager.ConnectUsbDevice(0, 0, 0x9321);
+        ASSERT_NE(record, nullptr) << c.name;
+        caseFtdi.Simulator(0).m_faults = c.faults;
+        caseFtdi.Simulator(0).m_input[0].fill(0x33);
+        GuardedUniverse input{};
+        input.guard.fill(0xA5);
+        EXPECT_EQ(caseManager.ReadDmxInput(record, 0, input.levels), c.result) << c.name;
+        EXPECT_EQ(input.levels[0], c.result ? 0x33 : 0x00) << c.name;
+        EXPECT_EQ(record->m_errorCount, 0) << c.name;
+        EXPECT_FALSE(record->m_notResponding) << c.name;
+        for (quint8 g : input.guard)
+            ASSERT_EQ(g, 0xA5) << c.name;
+    }
+}
+
+TEST_F(UsbDeviceManagerTest, DmxOutputGoesToItsPortWithoutWaiting)
+{
+    Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    CInterfaceSimulator& sim = ftdi.Simulator(0);
+    const qint64 before = clock.NowMs();
+    const std::size_t pauses = clock.m_sleeps.size();
+    EXPECT_TRUE(manager.SendDmxUniverse(record, 0, false, Levels(10)));
+    EXPECT_TRUE(manager.SendDmxUniverse(record, 1, false, Levels(20)));
+    EXPECT_EQ(clock.NowMs(), before);
+    EXPECT_EQ(clock.m_sleeps.size(), pauses);
+    EXPECT_EQ(sim.m_output[0], Levels(10));
+    EXPECT_EQ(sim.m_output[1], Levels(20));
+    ASSERT_GE(sim.m_commands.size(), 2u);
+    const SimulatedCommand& last = sim.m_commands.back();
+    EXPECT_EQ(last.port, 2);
+    EXPECT_EQ(last.command, kCommandDmx);
+    EXPECT_EQ(last.direction, kDirectionWrite);
+    EXPECT_EQ(last.payload.size(), 512u);
+    EXPECT_EQ(sim.m_repliesSent, 1);   // only the identify was answered
+}
+
+TEST_F(UsbDeviceManagerTest, ReadBackStoresTheThreeInputBytes)
+{
+    Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    CInterfaceSimulator& sim = ftdi.Simulator(0);
+    sim.m_inputBytes = {7, 8, 9};
+    EXPECT_TRUE(manager.SendDmxUniverse(record, 0, true, Levels(3)));
+    EXPECT_EQ(sim.m_commands.back().command, kCommandDmxReadBack);
+    EXPECT_EQ(manager.ReadBackBytes(), (std::array<quint8, 3>{7, 8, 9}));
+    EXPECT_EQ(sim.m_output[0], Levels(3));
+}
+
+TEST_F(UsbDeviceManagerTest, InputReadNeverWritesPastTheUniverse)
+{
+    Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    CInterfaceSimulator& sim = ftdi.Simulator(0);
+    for (int i = 0; i < 535; ++i)
+        sim.m_input[1][std::size_t(i)] = quint8(i * 3);
+    sim.m_faults.inputReplyLength = 535;   // longer than a universe
+    record->m_channelCount = 535;
+    GuardedUniverse input{};
+    input.guard.fill(0xA5);
+    ASSERT_TRUE(manager.ReadDmxInput(record, 1, input.levels));
+    EXPECT_EQ(sim.m_commands.back().port, 2);
+    EXPECT_EQ(sim.m_commands.back().direction, kDirectionRead);
+    EXPECT_EQ(input.levels[511], quint8(511 * 3));
+    for (quint8 g : input.guard)
+        ASSERT_EQ(g, 0xA5);
+    // And the output of such a record sends one universe, not what lies behind it.
+    GuardedUniverse output{};
+    output.guard.fill(0xEE);
+    ASSERT_TRUE(manager.SendDmxUniverse(record, 0, false, output.levels));
+    EXPECT_EQ(sim.m_commands.back().payload.size(), 512u);
+}
+
+TEST_F(UsbDeviceManagerTest, PortConfigurationIsSentAsItsCode)
+{
+    Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    record->m_portAMode = kPortInput;
+    record->m_portBMode = kPortOutput;
+    const std::size_t pauses = clock.m_sleeps.size();
+    EXPECT_TRUE(manager.SetPortConfig(record));
+    EXPECT_EQ(ftdi.Simulator(0).m_portConfig, 0x42);
+    const SimulatedCommand& c = ftdi.Simulator(0).m_commands.back();
+    EXPECT_EQ(c.deviceCode, kDevicePortConfig);
+    EXPECT_EQ(clock.m_sleeps.size(), pauses + 1);
+    EXPECT_EQ(clock.m_sleeps.back(), 40);
+}
+
+TEST_F(UsbDeviceManagerTest, ClosingReleasesOpenDevicesAndClosesEachHandleOnce)
+{
+    Plug("S1", "Alpha");
+    Plug("S2", "Bravo");
+    CUsbDevice* a = Connect(0);
+    CUsbDevice* b = Connect(1);
+    ASSERT_TRUE(a && b);
+    QSignalSpy removed(&manager, &CDeviceManager::deviceRemoved);
+    manager.CloseDevice(a);
+    EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{b});
+    manager.CloseAllDevices();
+    EXPECT_EQ(ftdi.Simulator(1).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_TRUE(manager.Devices().empty());
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(ftdi.Interface(0).closes, 1);
+    EXPECT_EQ(ftdi.Interface(1).closes, 1);
+    EXPECT_EQ(ftdi.m_badCloses, 0);
+}
+
+TEST_F(UsbDeviceManagerTest, DeviceCountAndDriverReload)
+{
+    EXPECT_EQ(manager.GetUsbDeviceCount(), 0);
+    Plug("S1", "Alpha");
+    Plug("S2", "Bravo");
+    EXPECT_EQ(manager.GetUsbDeviceCount(), 2);
+    EXPECT_TRUE(manager.ReloadFtdiDriver(0x9321));
+    EXPECT_EQ(ftdi.m_reloads, std::vector<std::uint16_t>{0x9321});
+}
+
+// ---------------------------------------------------------------- Wi-Fi
+
+namespace {
+
+class WifiDeviceManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { manager.SetClock(&clock); }
+
+    CSimulatorUdpPeer& AddPeer(const QString& address)
+    {
+        peers.push_back(std::make_unique<CSimulatorUdpPeer>(&clock));
+        CSimulatorUdpPeer& peer = *peers.back();
+        EXPECT_TRUE(peer.Listen(QHostAddress(address), interfacePort)) << address.toStdString();
+        if (interfacePort == 0)
+            interfacePort = peer.Port();
+        return peer;
+    }
+    bool OpenSocket()
+    {
+        manager.SetWifiPorts(0, interfacePort);
+        return manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true);
+    }
+    CUsbDevice* Connect(const QString& address)
+    {
+        manager.m_foundAddresses.append(address);
+        manager.m_foundRunning.push_back(true);
+        return manager.ConnectWifiDevice(manager.m_foundAddresses.size() - 1);
+    }
+    // Sends bytes to the manager's socket from a loopback address of our choosing.
+    void SendFrom(const QString& address, const QByteArray& bytes)
+    {
+        QUdpSocket socket;
+        ASSERT_TRUE(socket.bind(QHostAddress(address), 0));
+        socket.writeDatagram(bytes, QHostAddress(QStringLiteral("127.0.0.1")), manager.LocalPort());
+    }
+
+    CFakeLinkClock clock;
+    quint16 interfacePort = 0;
+    std::vector<std::unique_ptr<CSimulatorUdpPeer>> peers;   // outlive the manager's last releases
+    CDeviceManager manager;
+};
+
+// A reply frame as an interface on the Wi-Fi link builds it.
+QByteArray WifiReply(const std::vector<quint8>& payload)
+{
+    CDeviceLink link;
+    link.BuildCommandFrame(1, kOffsetPort, kCommandDmx, int(payload.size()));
+    link.m_command[kOffsetDirection] = kDirectionRead;
+    std::memcpy(link.m_command.Payload(), payload.data(), payload.size());
+    link.EncryptCommand(CDeviceLink::kWifiKey);
+    link.AppendSum();
+    return QByteArray(reinterpret_cast<const char*>(link.m_command.Data()), link.CommandLength());
+}
+
+} // namespace
+
+TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->m_connected);
+    EXPECT_EQ(record->m_kind, kUsbDeviceWifi);
+    EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 1);
+    EXPECT_TRUE(manager.m_foundAddresses.isEmpty());
+    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(manager.WifiDeviceListSize(), 1);
+}
+
+TEST_F(WifiDeviceManagerTest, ReplyAt1200MsFollowsThreeSends)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    peer.m_simulator.m_faults.replyDelayMs = 1200;
+    peer.m_received.clear();
+    record->m_portAMode = kPortOutput;
+    record->m_portBMode = kPortInput;
+    const qint64 start = clock.NowMs();
+    EXPECT_TRUE(manager.SetPortConfig(record));
+    ASSERT_EQ(peer.m_received.size(), 3u);
+    EXPECT_EQ(peer.m_received[0], peer.m_received[1]);   // the same frame, same sequence number
+    EXPECT_EQ(peer.m_received[1], peer.m_received[2]);
+    const auto& commands = peer.m_simulator.m_commands;
+    EXPECT_EQ(commands[commands.size() - 3].atMs - start, 0);
+    EXPECT_EQ(commands[commands.size() - 2].atMs - start, 500);
+    EXPECT_EQ(commands[commands.size() - 1].atMs - start, 1000);
+    EXPECT_EQ(clock.NowMs() - start, 1500 + 40);   // seen after the third pause, then the command pause
+    EXPECT_EQ(peer.m_simulator.m_portConfig, 0x41);
+}
+
+TEST_F(WifiDeviceManagerTest, MissingReplyDropsTheInterfaceAfterFiveSeconds)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    peer.m_simulator.m_faults.silent = true;
+    peer.m_received.clear();
+    QSignalSpy removed(&manager, &CDeviceManager::deviceRemoved);
+    UniverseBuffer levels{};
+    const qint64 start = clock.NowMs();
+    EXPECT_FALSE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(clock.NowMs() - start, 5000);
+    EXPECT_EQ(peer.m_received.size(), 10u);
+    EXPECT_EQ(manager.WifiDeviceListSize(), 0);
+    EXPECT_TRUE(manager.Devices().empty());
+    ASSERT_EQ(removed.count(), 1);
+    // Dropped as no longer connected: no release was sent.
+    EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 0);
+}
+
+TEST_F(WifiDeviceManagerTest, OnlyTheInterfacesOwnAddressIsTaken)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    peer.m_simulator.m_input[0].fill(0x11);
+    peer.m_simulator.m_faults.replyDelayMs = 700;
+    // A well-formed reply from another address arrives first.
+    SendFrom(QStringLiteral("127.0.0.9"), WifiReply(std::vector<quint8>(512, 0xEE)));
+    UniverseBuffer levels{};
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(levels[0], 0x11);
+    EXPECT_EQ(levels[511], 0x11);
+}
+
+TEST_F(WifiDeviceManagerTest, ShortDatagramIsTakenOnlyAsFarAsItCame)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    // A full reply first, so that the reply buffer holds other levels behind.
+    peer.m_simulator.m_input[0].fill(0x77);
+    UniverseBuffer levels{};
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    peer.m_simulator.m_input[0].fill(0x11);
+    peer.m_simulator.m_faults.cutRepliesTo = 26 + 100;
+    // Accepted without a sum test, as a datagram shorter than its header says.
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(levels[0], 0x11);
+    EXPECT_EQ(levels[95], 0x11);   // the whole blocks that arrived are deciphered
+    EXPECT_EQ(levels[100], 0x77);  // beyond what arrived nothing is taken
+    EXPECT_EQ(levels[511], 0x77);
+}
+
+TEST_F(WifiDeviceManagerTest, LongDatagramIsCutTo560Bytes)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    peer.m_simulator.m_faults.silent = true;
+    std::vector<quint8> payload(535);
+    for (std::size_t i = 0; i < payload.size(); ++i)
+        payload[i] = quint8(i);
+    QByteArray datagram = WifiReply(payload) + QByteArray(700 - 564, '\x13');
+    ASSERT_EQ(datagram.size(), 700);
+    bool sent = false;
+    clock.SetEventHook([&] {
+        if (!sent)
+            peer.SendRaw(datagram);
+        sent = true;
+    });
+    UniverseBuffer levels{};
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    clock.SetEventHook(nullptr);
+    EXPECT_EQ(manager.Link().m_received, 560u);
+    EXPECT_EQ(levels[0], 0);
+    EXPECT_EQ(levels[255], 255);
+    EXPECT_EQ(levels[511], quint8(511));
+}
+
+TEST_F(WifiDeviceManagerTest, ResetFromAnInterfaceDropsItAndIsAnswered)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    ASSERT_NE(Connect(QStringLiteral("127.0.0.2")), nullptr);
+    // From an address that is no interface of ours: ignored.
+    SendFrom(QStringLiteral("127.0.0.9"), QByteArrayLiteral("RESET"));
+    clock.ProcessEvents();
+    EXPECT_EQ(manager.WifiDeviceListSize(), 1);
+
+    peer.m_received.clear();
+    peer.SendRaw(QByteArrayLiteral("RESET"));
+    clock.ProcessEvents();
+    clock.SleepMs(1);   // the answer reaches the peer
+    EXPECT_EQ(manager.WifiDeviceListSize(), 0);
+    ASSERT_FALSE(peer.m_received.empty());
+    EXPECT_EQ(peer.m_received.back(), QByteArrayLiteral("RESET"));
+}
+
+TEST_F(WifiDeviceManagerTest, TickCannotBuildAFrameWhileAnExchangeWaits)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    CSimulatorUdpPeer& other = AddPeer(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(OpenSocket());
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    CUsbDevice* second = Connect(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(record && second);
+    peer.m_simulator.m_faults.replyDelayMs = 1200;
+    peer.m_simulator.m_input[0].fill(0x5A);
+    peer.m_received.clear();
+    int refused = 0;
+    clock.SetEventHook([&] {
+        // What a 25 ms timer would do while the reply is awaited.
+        if (!manager.SendDmxUniverse(second, 0, false, Levels(1)))
+            ++refused;
+    });
+    UniverseBuffer levels{};
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(levels[0], 0x5A);
+    EXPECT_EQ(refused, 3);
+    ASSERT_EQ(peer.m_received.size(), 3u);
+    EXPECT_EQ(peer.m_received[0], peer.m_received[2]);   // the frame stayed as built
+    EXPECT_EQ(other.m_simulator.Count(kCommandDmx, kDirectionWrite), 0);
+    clock.SetEventHook(nullptr);
+    EXPECT_TRUE(manager.SendDmxUniverse(second, 0, false, Levels(1)));
+}
+
+TEST_F(WifiDeviceManagerTest, BootCodeInterfaceIsListedNotResponding)
+{
+    AddPeer(QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(OpenSocket());
+    manager.m_foundAddresses.append(QStringLiteral("127.0.0.2"));
+    manager.m_foundRunning.push_back(false);
+    EXPECT_EQ(manager.ConnectWifiDevice(0), nullptr);
+    ASSERT_EQ(manager.WifiDeviceListSize(), 1);
+    EXPECT_TRUE(manager.Devices().front()->m_notResponding);
+    EXPECT_FALSE(manager.Devices().front()->m_connected);
+    EXPECT_EQ(peers[0]->m_datagrams, 0);
+}
+
+TEST_F(WifiDeviceManagerTest, SilentFoundInterfaceIsReleasedAfterTenSeconds)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    peer.m_simulator.m_faults.silent = true;
+    ASSERT_TRUE(OpenSocket());
+    const qint64 start = clock.NowMs();
+    EXPECT_EQ(Connect(QStringLiteral("127.0.0.2")), nullptr);
+    EXPECT_EQ(clock.NowMs() - start, 10000);
+    clock.SleepMs(1);
+    EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 20);
+    EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_EQ(manager.WifiDeviceListSize(), 0);
+}
