@@ -233,7 +233,6 @@ private:
     // Project files (ProjectFile.cpp).
     void StopPlayback();
     void TakeDocument(CProject& other);
-    void RebuildActiveUniverses();
 
     void FreeUniverses();
     CProjectHost* m_host = nullptr;              // not owned

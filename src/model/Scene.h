@@ -33,9 +33,10 @@ struct CSaTrigger
     quint8 m_scheduleEnabled = 0;
     quint8 m_dateRange = 0;              // play between the two dates
     quint8 m_days[7] = {};               // Sunday .. Saturday
+    // Times of day in ms since midnight (QTime::msecsSinceStartOfDay), -1 none.
     int m_startTime = -1;                // compared with the end when both dates are equal
     int m_endTime = -1;
-    int m_repeatTime = -1;
+    int m_repeatTime = -1;               // the period, as a time of day
     QDate m_fromDate;
     QDate m_toDate;
 };

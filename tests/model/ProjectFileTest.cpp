@@ -1,0 +1,678 @@
+#include "Fixture.h"
+#include "KeyNames.h"
+#include "MatrixHooks.h"
+#include "PlayingScene.h"
+#include "Profile.h"
+#include "Project.h"
+#include "ProjectXmlFile.h"
+#include "Scene.h"
+#include "Step.h"
+#include "StepFixture.h"
+#include "TestShow.h"
+#include "XmlEncoding.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- matrices
+// A matrix record that keeps everything the file stores, so a round trip can
+// be compared field by field.
+struct TestMatrix
+{
+    int number = 0;
+    int columns = 0;
+    int rows = 0;
+    quint8 drawPicture = 0;
+    quint8 drawFull = 0;
+    QPoint position;
+    std::vector<std::pair<CFixture*, QRect>> members;
+    bool sorted = false;
+};
+
+TestMatrix* AsTest(const CMatrix* m)
+{
+    return reinterpret_cast<TestMatrix*>(const_cast<CMatrix*>(m));
+}
+
+CMatrix* AsMatrix(TestMatrix* m)
+{
+    return reinterpret_cast<CMatrix*>(m);
+}
+
+const MatrixHooks kHooks = {
+    [](CProfile*, int number, int columns, int rows, CPlanItem*) {
+        return AsMatrix(new TestMatrix{number, columns, rows, 0, 0, {}, {}, false});
+    },
+    [](CProfile*, int number, int columns, int rows, quint8 picture, quint8 full, const QPoint& position) {
+        return AsMatrix(new TestMatrix{number, columns, rows, picture, full, position, {}, false});
+    },
+    [](CMatrix* m) { delete AsTest(m); },
+    [](const CMatrix* m) { return AsTest(m)->number; },
+    [](const CMatrix* m, const CFixture* f) {
+        for (const auto& member : AsTest(m)->members)
+            if (member.first == f)
+                return member.second.topLeft();
+        return QPoint();
+    },
+    [](const CMatrix* m) { return AsTest(m)->position; },
+    [](CMatrix* m, const QPoint& p) { AsTest(m)->position = p; },
+    [](CMatrix* m, CFixture* f, const QRect& cell) { AsTest(m)->members.emplace_back(f, cell); },
+    [](CMatrix* m) { AsTest(m)->sorted = true; },
+};
+
+void ReadForm(const CMatrix* m, CMatrixFileForm& form)
+{
+    form.m_columns = AsTest(m)->columns;
+    form.m_rows = AsTest(m)->rows;
+    form.m_drawPicture = AsTest(m)->drawPicture;
+    form.m_drawFull = AsTest(m)->drawFull;
+}
+
+// ---------------------------------------------------------------- host
+class FileHost : public RecordingProjectHost
+{
+public:
+    void ShowSplashMessage(const QString& text) override { m_splash << text; }
+    void WaitSplash(int ms) override { m_waits << ms; }
+    bool AskYesNo(const QString&, const QString&) override
+    {
+        ++m_questions;
+        return m_answer;
+    }
+    void SetSettingsUniverseCount(int count) override { m_settingsUniverses = count; }
+    void StoreDeviceConfig() override { ++m_deviceStores; }
+    void RefreshAllViews() override { ++m_refreshes; }
+
+    QStringList m_splash;
+    QList<int> m_waits;
+    int m_questions = 0;
+    bool m_answer = false;
+    int m_settingsUniverses = -1;
+    int m_deviceStores = 0;
+    int m_refreshes = 0;
+};
+
+// ---------------------------------------------------------------- dump
+QString Levels(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QString DumpItem(const CScene& s)
+{
+    QString t = QStringLiteral("item %1 kind %2 fade %3 loop %4 live %5 mem %6 pos %7 defpic %8 pic %9\n")
+                    .arg(s.m_name).arg(s.m_kind).arg(s.m_sceneFade).arg(s.m_loopCount).arg(s.m_live)
+                    .arg(s.m_memory).arg(s.m_position).arg(s.m_defaultButtonPicture).arg(s.m_buttonPicturePath);
+    const CTrigger& tr = s.m_trigger;
+    t += QStringLiteral(" trigger %1 %2 [%3] [%4] [%5] %6\n").arg(tr.m_keyCode).arg(tr.m_keyText, tr.MidiForm(),
+                                                                  tr.DmxForm(), tr.SaForm())
+             .arg(tr.m_autoRelease);
+    if (s.IsProgram()) {
+        t += QStringLiteral(" release %1\n").arg(s.m_releaseProgram);
+        for (size_t u = 0; u < s.m_activationMasks.size(); ++u)
+            t += QStringLiteral(" mask %1 %2\n").arg(u).arg(EncodeActivationBuffer(s.m_activationMasks[u].data()));
+    } else {
+        t += QStringLiteral(" jump %1 auto %2 sound %3 %4\n")
+                 .arg(s.m_jumpTarget ? s.m_jumpTarget->m_name : QStringLiteral("-"))
+                 .arg(s.m_autoJump).arg(s.m_playSound).arg(s.m_soundPath);
+        const CSaTrigger& a = s.m_schedule;
+        t += QStringLiteral(" sa %1 %2 %3 %4 %5 rep %6 sch %7 range %8 days").arg(a.m_button).arg(a.m_contact)
+                 .arg(a.m_remoteKey).arg(a.m_inChannel).arg(a.m_inLevel).arg(a.m_repeat).arg(a.m_scheduleEnabled)
+                 .arg(a.m_dateRange);
+        for (quint8 d : a.m_days)
+            t += QStringLiteral(" %1").arg(d);
+        t += QStringLiteral(" times %1 %2 %3 dates %4 %5\n").arg(a.m_startTime).arg(a.m_endTime).arg(a.m_repeatTime)
+                 .arg(a.m_fromDate.toString(Qt::ISODate), a.m_toDate.toString(Qt::ISODate));
+    }
+    t += QStringLiteral(" duration %1 %2\n").arg(s.m_passDuration).arg(s.m_passDurationWithFade);
+    for (const CStep* step : s.m_steps) {
+        t += QStringLiteral(" step %1 %2:").arg(step->m_fade).arg(step->m_hold);
+        for (const CStepFixture* r : step->m_fixtures) {
+            const CFixture* f = r->m_fixture;
+            t += f->m_profile ? QStringLiteral(" f%1").arg(f->m_id)
+                              : QStringLiteral(" c%1.%2").arg(f->m_universe).arg(f->m_address);
+            t += "=" + Levels(r->m_levels);
+        }
+        t += "\n";
+    }
+    return t;
+}
+
+// The whole show as text; the patch in universe and address order, since
+// the file groups fixtures by profile and the reader sorts them.
+QString Dump(const CProject& p)
+{
+    const CViewParams& v = p.m_view;
+    QString t = QStringLiteral("view %1 %2 %3 %4 %5 %6 %7 %8 %9\n").arg(v.m_moveLocked).arg(v.m_drawGrid)
+                    .arg(v.m_magnetGrid).arg(v.m_drawImageBack).arg(v.m_sceneRect.width())
+                    .arg(v.m_sceneRect.height()).arg(v.m_backColor.name(), v.m_imageBack).arg(v.m_imageMode);
+    for (const CDmxConfig& c : p.m_dmxConfig)
+        t += QStringLiteral("dmx %1 %2 %3 %4 %5 %6\n").arg(c.m_portAMode).arg(c.m_portBMode).arg(c.m_universeA)
+                 .arg(c.m_universeB).arg(c.m_saUniverseA).arg(c.m_saUniverseB);
+    t += QStringLiteral("mode %1 start %2 inversion %3\n").arg(p.m_dmxMode)
+             .arg(p.m_defaultStartScene ? p.m_defaultStartScene->m_name : QStringLiteral("-")).arg(p.m_inversion);
+
+    QList<CFixture*> patch = p.m_patch;
+    std::stable_sort(patch.begin(), patch.end(), [](const CFixture* a, const CFixture* b) {
+        return std::make_pair(a->m_universe, a->m_address) < std::make_pair(b->m_universe, b->m_address);
+    });
+    for (const CFixture* f : patch) {
+        QStringList types;
+        for (int i = 0; i < f->m_profile->GetChannelCount(); ++i)
+            types << QString::number(f->m_profile->GetChannel(i)->m_type);
+        t += QStringLiteral("fixture %1 %2 u%3 a%4 m%5 pos %6,%7 inv %8%9 draw %10")
+                 .arg(f->m_id).arg(f->m_name).arg(f->m_universe).arg(f->m_address).arg(f->m_matrixIndex)
+                 .arg(f->m_position.x()).arg(f->m_position.y()).arg(f->m_invertPan).arg(f->m_invertTilt)
+                 .arg(f->m_drawPicture)
+             + QStringLiteral("%1 profile %2 [%3] inverted %4\n").arg(f->m_drawFull)
+                 .arg(f->m_profile->m_libraryPath, types.join(','))
+                 .arg(p.m_invertedFixtures.contains(const_cast<CFixture*>(f)));
+    }
+    for (const CMatrix* m : p.m_matrices) {
+        const TestMatrix* tm = AsTest(m);
+        t += QStringLiteral("matrix %1 %2x%3 %4 %5 at %6,%7 sorted %8:").arg(tm->number).arg(tm->columns)
+                 .arg(tm->rows).arg(tm->drawPicture).arg(tm->drawFull).arg(tm->position.x())
+                 .arg(tm->position.y()).arg(tm->sorted);
+        for (const auto& member : tm->members)
+            t += QStringLiteral(" %1@%2,%3,%4,%5").arg(member.first->m_id).arg(member.second.left())
+                     .arg(member.second.top()).arg(member.second.right()).arg(member.second.bottom());
+        t += "\n";
+    }
+    QStringList free;
+    for (const CFixture* c : p.m_freeChannels)
+        free << QStringLiteral("%1.%2").arg(c->m_universe).arg(c->m_address);
+    free.sort();
+    t += "free " + free.join(' ') + "\n";
+    for (const CScene* s : p.m_scenes)
+        t += DumpItem(*s);
+    for (const CScene* s : p.m_programs)
+        t += DumpItem(*s);
+    for (const CGroup* g : p.m_groups) {
+        t += QStringLiteral("group %1 %2:").arg(g->m_keyText).arg(g->m_shortcutCode);
+        for (int i = 0; i < g->m_fixtures.size(); ++i) {
+            t += QStringLiteral(" %1").arg(g->m_fixtures[i]->m_id);
+            for (bool b : g->m_beamSelections.value(i))
+                t += b ? "+" : "-";
+        }
+        t += "\n";
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------- files
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Opens a saved file, lets change edit its tree, and writes it to out.
+void Rewrite(const QString& in, const QString& out, const std::function<void(QDomElement)>& change)
+{
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(in, nullptr));
+    change(xml.Root());
+    ASSERT_TRUE(xml.Save(out));
+}
+
+QDomElement Nth(const QDomElement& root, const QString& tag, int n = 0)
+{
+    return root.elementsByTagName(tag).item(n).toElement();
+}
+
+// ---------------------------------------------------------------- fixture
+class ProjectFileTest : public ::testing::Test
+{
+protected:
+    ProjectFileTest()
+    {
+        InitKeyNames();
+        InstallMatrixHooks(&kHooks);
+        InstallMatrixFileFormReader(ReadForm);
+        show.project.SetHost(&host);
+    }
+    ~ProjectFileTest() override
+    {
+        InstallMatrixFileFormReader(nullptr);
+        // The documents delete their matrices through the hooks first.
+        show.project.Clear();
+        InstallMatrixHooks(nullptr);
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    CStep* AddStep(CScene* item, int fade, int hold, const QList<std::pair<CFixture*, QByteArray>>& records)
+    {
+        auto* step = new CStep(item, false);
+        step->m_fade = fade;
+        step->m_hold = hold;
+        for (const auto& r : records) {
+            auto* record = new CStepFixture(r.first, item, false, false);
+            record->m_levels = r.second;
+            step->m_fixtures.append(record);
+        }
+        item->m_steps.append(step);
+        item->UpdateDuration();
+        return step;
+    }
+
+    // Every kind of record the file holds.
+    void BuildRichShow()
+    {
+        CProject& p = show.project;
+        CProfile* head = show.AddProfile({TestChannel(1, 1, false), TestChannel(1, 0, true), 2, 7, 25, 26, 27}, 0,
+                                         "Profiles/Heads/Spot.dvp");
+        CProfile* par = show.AddProfile({25, 26, 27}, 0, "Profiles/Par.dvp");
+        CProfile* cell = show.AddProfile({7}, 0, "Profiles/Cell.dvp");
+        CFixture* spot1 = p.AddFixture(0, 0, 1, -1, "Spot 1", head, true, false, nullptr);
+        CFixture* spot2 = p.AddFixture(10, 1, 2, -1, "Spot 2", head, false, true, nullptr);
+        CFixture* par3 = show.Patch(par, 0, 20, 3);
+        CFixture* par4 = show.Patch(par, 1, 0, 4);
+        spot1->m_position = QPoint(100, 40);
+        spot2->m_drawPicture = true;
+        par3->m_drawFull = true;
+        CMatrix* matrix = p.AddMatrix(cell, 0, 2, 2, nullptr);
+        AsTest(matrix)->drawPicture = 1;   // the two flags stay apart
+        AsTest(matrix)->position = QPoint(300, 200);
+        QList<CFixture*> cells;
+        for (int i = 0; i < 4; ++i) {
+            CFixture* f = p.AddFixture(100 + i, 0, 10 + i, 0, QStringLiteral("Cell %1").arg(i), cell, false, false,
+                                       nullptr);
+            f->m_position = QPoint(20 * (i % 2), 20 * (i / 2));
+            AsTest(matrix)->members.emplace_back(f, QRect(f->m_position, QSize(20, 20)));
+            cells << f;
+        }
+        AsTest(matrix)->sorted = true;
+        CFixture* free0 = p.GetFreeChannel(0, 300);
+        CFixture* free1 = p.GetFreeChannel(1, 511);
+
+        auto* intro = new CScene("Intro", kSceneKind);
+        auto* mid = new CScene("Mid", kSceneKind);
+        auto* end = new CScene("End", kSceneKind);
+        p.m_scenes << intro << mid << end;
+        intro->m_sceneFade = 1500;
+        intro->m_loopCount = 3;
+        intro->m_position = 2;
+        intro->m_trigger.ParseShortCut("A");
+        intro->m_trigger.ParseMidi("1|0|60|1|127");
+        intro->m_trigger.m_autoRelease = 1;
+        intro->m_jumpTarget = end;
+        intro->m_defaultButtonPicture = 0;
+        intro->m_buttonPicturePath = "/nowhere/button.png";
+        intro->m_soundPath = "/nowhere/sound.wav";
+        intro->m_playSound = 1;
+        CSaTrigger& sa = intro->m_schedule;
+        sa.m_button = 3;
+        sa.m_remoteKey = 2;
+        sa.m_inChannel = 9;
+        sa.m_inLevel = 200;
+        sa.m_scheduleEnabled = 1;
+        sa.m_dateRange = 1;
+        sa.m_days[1] = sa.m_days[5] = 1;
+        sa.m_startTime = (20 * 60 + 30) * 60000;
+        sa.m_endTime = 23 * 3600000;
+        sa.m_fromDate = QDate(2026, 12, 24);
+        sa.m_toDate = QDate(2027, 1, 2);
+        const QByteArray spotLevels("\x10\x20\x30\x40\x50\x60\x70", 7);
+        for (int i = 0; i < 3; ++i)
+            AddStep(intro, 100 * i, 1000 + i,
+                    {{spot1, spotLevels}, {par3, QByteArray(3, char(i))}, {free0, QByteArray(1, char(0x99))}});
+        mid->m_memory = 1;
+        mid->m_live = 0;
+        mid->m_trigger.ParseDmx("2|1|5|127|10|200");
+        mid->m_schedule.m_contact = 1;
+        mid->m_schedule.m_repeat = 1;
+        mid->m_schedule.m_repeatTime = 15 * 60000;
+        AddStep(mid, 0, 500, {{par3, "abc"}, {spot1, spotLevels}});
+        AddStep(mid, 0, 500, {{spot1, spotLevels}, {par3, "def"}});   // same fixtures, other order
+        end->m_autoJump = 1;
+        end->m_trigger.ParseSa("1|2|3");
+        AddStep(end, 40, 80, {{cells[2], "\x01"}, {cells[0], "\x02"}});
+
+        auto* program = new CScene("Program", kProgramKind);
+        p.m_programs << program;
+        program->m_releaseProgram = 0;
+        program->m_activationMasks[0][0] = 1;
+        program->m_activationMasks[0][300] = 1;
+        program->m_activationMasks[1][511] = 1;
+        AddStep(program, 0, 2000, {{spot1, spotLevels}, {par4, "xyz"}, {free1, "\x05"}});
+        AddStep(program, 250, 0, {{spot1, spotLevels}, {par4, "uvw"}, {free1, "\x06"}});
+
+        auto* group = new CGroup;
+        group->m_keyText = "F1";
+        group->m_shortcutCode = FindKeyCode("F1");
+        group->m_fixtures << spot1 << par4;
+        group->m_beamSelections << QList<bool>{true} << QList<bool>{false};
+        p.m_groups << group;
+
+        p.m_view.m_moveLocked = 1;
+        p.m_view.m_magnetGrid = 1;
+        p.m_view.m_drawImageBack = 1;
+        p.m_view.m_imageBack = "/nowhere/plan.png";
+        p.m_view.m_imageMode = 2;
+        p.m_view.m_sceneRect = QRect(0, 0, 1600, 900);
+        p.m_view.m_backColor = QColor(10, 20, 30);
+        p.m_dmxConfig << CDmxConfig{2, 1, 0, 1, 0, -1} << CDmxConfig{2, 0, 1, -1, -1, -1};
+        p.m_dmxMode = 2;
+        p.m_defaultStartScene = mid;
+        p.UpdateActiveUniverses(true);
+    }
+
+    QTemporaryDir dir;
+    TestShow show{2};
+    FileHost host;
+};
+
+// ---------------------------------------------------------------- tests
+TEST_F(ProjectFileTest, EveryRecordRoundTripsInEachStorageKind)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+        const QString path = Path(QStringLiteral("show.%1").arg(suffix));
+        ASSERT_TRUE(show.project.Save(path)) << suffix;
+        TestShow other(2);
+        FileHost otherHost;
+        other.project.SetHost(&otherHost);
+        ASSERT_TRUE(other.project.Open(path)) << suffix << otherHost.m_splash.join("; ").toStdString();
+        EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString()) << suffix;
+        EXPECT_TRUE(otherHost.m_splash.isEmpty());
+        EXPECT_EQ(otherHost.m_refreshes, 1);
+        EXPECT_EQ(other.project.m_activeUniverses, (std::vector<quint8>{1, 1}));
+        other.project.Clear();
+    }
+    EXPECT_EQ(host.m_deviceStores, 3);   // the port records are refreshed before each save
+}
+
+TEST_F(ProjectFileTest, WritesTheTreeAsOtherReadersExpectIt)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("show.dv2")));
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("show.dv2"), nullptr));
+    const QDomElement root = xml.Root();
+    EXPECT_EQ(root.attribute("Version"), "2.0");
+    QStringList sections;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        sections << e.tagName();
+    EXPECT_EQ(sections, QStringList({"OVParams", "OVPatch", "OVScenes", "OVPrograms", "OVGroups"}));
+
+    const QDomElement params = Nth(root, "OVParams");
+    EXPECT_EQ(params.attribute("OVSceneRectX"), "1600");
+    EXPECT_EQ(params.attribute("OVSceneColorBack"), QString::number(10 + 20 * 256 + 30 * 65536));
+    EXPECT_EQ(params.attribute("OVDefaultStartScene"), "1");
+    EXPECT_EQ(params.attribute("OVDmxConfig"), "2;1;0;1;0;-1|2;0;1;-1;-1;-1");
+
+    // Entries: the spots, the pars, the matrix; each profile with one mode.
+    const QDomNodeList entries = root.elementsByTagName("OVFixtures");
+    ASSERT_EQ(entries.count(), 3);
+    const QDomElement library = entries.item(2).toElement().firstChildElement("OVLibrary");
+    EXPECT_EQ(library.attribute("OVName"), "Cell");
+    EXPECT_EQ(library.attribute("OVMatrixId"), "0");
+    const QDomElement matrix = library.firstChildElement("OVMatrix");
+    EXPECT_EQ(matrix.attribute("OVDrawPicture"), "1");
+    EXPECT_EQ(matrix.attribute("OVDrawFull"), "0");
+    EXPECT_EQ(entries.item(0).toElement().elementsByTagName("OVFixture").count(), 2);
+    EXPECT_EQ(Nth(root, "OVPatch").attribute("OVNumber"), "8");
+
+    // SIds: on the first step, then only where the list changes.
+    const QDomNodeList data = root.elementsByTagName("SData");
+    ASSERT_EQ(data.count(), 3 + 2 + 1 + 2);
+    const QList<bool> carries{true, false, false, true, true, true, true, false};
+    for (int i = 0; i < data.count(); ++i)
+        EXPECT_EQ(data.item(i).toElement().hasAttribute("SIds"), carries[i]) << i;
+    EXPECT_EQ(data.item(0).toElement().attribute("SIds"), "1|7|3|3|-1|0|300");
+
+    // One mask per universe in use although OVNumber counts them all.
+    const QDomElement activ = Nth(root, "OVActivUniverses");
+    EXPECT_EQ(activ.attribute("OVNumber"), "2");
+    EXPECT_EQ(activ.elementsByTagName("OVActivUniverse").count(), 2);
+
+    const QDomElement trigger = Nth(root, "OVTrigger");
+    EXPECT_EQ(trigger.attribute("OVTButton"), "3");
+    EXPECT_FALSE(trigger.hasAttribute("OVTContact"));
+    EXPECT_EQ(trigger.firstChildElement("OVTStartTime").attribute("OVTHour"), "20");
+    EXPECT_EQ(trigger.firstChildElement("OVTEndDate").attribute("OVTYear"), "2027");
+    EXPECT_EQ(Nth(root, "OVScene", 1).attribute("OVDmxTrigger"), "2|1|5|127|10|200");
+    EXPECT_EQ(Nth(root, "OVGroup").attribute("OVBeams"), "1;1|4;0");
+}
+
+TEST_F(ProjectFileTest, ScheduleFormsFollowTheirFlags)
+{
+    CScene* scene = show.project.NewScene(0, "S");
+    CSaTrigger& t = scene->m_schedule;
+    t.m_dateRange = 1;   // without the schedule flag: neither time nor date
+    t.m_repeat = 1;
+    t.m_repeatTime = 90 * 60000;
+    ASSERT_TRUE(show.project.Save(Path("s.dv2")));
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
+    const QDomElement trigger = Nth(xml.Root(), "OVTrigger");
+    QStringList children;
+    for (QDomElement e = trigger.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        children << e.tagName();
+    EXPECT_EQ(children, QStringList{"OVTRepeat"});
+    EXPECT_FALSE(trigger.hasAttribute("OVTSunday"));
+
+    // Nothing set: no element at all.
+    t = CSaTrigger();
+    ASSERT_TRUE(show.project.Save(Path("s.dv2")));
+    ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
+    EXPECT_TRUE(Nth(xml.Root(), "OVTrigger").isNull());
+}
+
+// Files written by hand: the reader's own rules on what it finds.
+TEST_F(ProjectFileTest, ReaderRulesOnHandWrittenFiles)
+{
+    CProfile* dimmer = show.AddProfile({7, 7}, 0, "Profiles/Dim.dvp");
+    show.Patch(dimmer, 0, 0, 5);
+    auto* scene = new CScene("S", kSceneKind);
+    show.project.m_scenes << scene;
+    auto* target = new CScene("T", kSceneKind);
+    show.project.m_scenes << target;
+    scene->m_jumpTarget = target;
+    scene->m_autoJump = 1;
+    ASSERT_TRUE(show.project.Save(Path("base.dv2")));
+
+    Rewrite(Path("base.dv2"), Path("hand.dv2"), [](QDomElement root) {
+        QDomElement s = Nth(root, "OVScene");
+        s.setAttribute("OVJump", "1");
+        s.setAttribute("OVAutoJump", "1");   // ignored: there is a jump
+        QDomElement steps = s.firstChildElement("OVSteps");
+        QDomDocument doc = root.ownerDocument();
+        // Free channel outside the universes (skipped with its byte), an
+        // unknown fixture (skipped with its bytes), then the fixture; the
+        // second step reuses the list.
+        for (const char* lvl : {"\x01\x07\x08\x0a\x0b", "\x02\x17\x18\x1a\x1b"}) {
+            QDomElement step = doc.createElement("OVStep");
+            QDomElement data = doc.createElement("SData");
+            if (steps.elementsByTagName("OVStep").isEmpty())
+                data.setAttribute("SIds", "-1|9|0|42|2|5|2|-1|0");   // the trailing -1 lacks its numbers
+            data.setAttribute("SLvl", EncodeStepLevels(QByteArray(lvl)));
+            step.appendChild(data);
+            steps.appendChild(step);
+        }
+        // The old step form.
+        QDomElement old = doc.createElement("OVStep");
+        QDomElement fixts = doc.createElement("OVStepFixts");
+        QDomElement fixt = doc.createElement("OVStepFixt");
+        fixt.setAttribute("OVId", "-1");
+        fixt.setAttribute("OVUniverse", "1");
+        fixt.setAttribute("OVAddress", "7");
+        fixt.setAttribute("OVDmxBuffer", "255");
+        fixts.appendChild(fixt);
+        old.appendChild(fixts);
+        steps.appendChild(old);
+        // A group whose fixture left the patch is dropped; a config record of
+        // 5 numbers is dropped and universes are capped.
+        QDomElement groups = doc.createElement("OVGroups");
+        QDomElement gone = doc.createElement("OVGroup");
+        gone.setAttribute("OVShortCut", "B");
+        gone.setAttribute("OVBeams", "77;1|x");
+        groups.appendChild(gone);
+        root.appendChild(groups);
+        Nth(root, "OVParams").setAttribute("OVDmxConfig", "1;2;3;4;5|2;2;9;0;-1;-1");
+        Nth(root, "OVParams").setAttribute("OVDmxMode", "7");
+    });
+
+    TestShow other(2);
+    FileHost otherHost;
+    other.project.SetHost(&otherHost);
+    ASSERT_TRUE(other.project.Open(Path("hand.dv2"))) << otherHost.m_splash.join("; ").toStdString();
+    const CScene* s = other.project.m_scenes.value(0);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->m_jumpTarget, other.project.m_scenes.value(1));
+    EXPECT_EQ(s->m_autoJump, 0);
+    ASSERT_EQ(s->m_steps.size(), 3);
+    EXPECT_EQ(DumpItem(*s).section('\n', 5),
+              QString(" step 0 1000: f5=0a0b\n step 0 1000: f5=1a1b\n step 0 1000: c1.7=ff\n"));
+    EXPECT_TRUE(other.project.m_groups.isEmpty());
+    ASSERT_EQ(other.project.m_dmxConfig.size(), 1);
+    EXPECT_EQ(other.project.m_dmxConfig[0].m_universeA, 1);   // capped at the universe count - 1
+    EXPECT_EQ(other.project.m_dmxMode, 0);
+    other.project.Clear();
+}
+
+TEST_F(ProjectFileTest, OldVersionReadsLevelsFromRawTextUnits)
+{
+    CProfile* dimmer = show.AddProfile({7, 7}, 0, "Profiles/Dim.dvp");
+    show.Patch(dimmer, 0, 0, 5);
+    auto* scene = new CScene("S", kSceneKind);
+    show.project.m_scenes << scene;
+    ASSERT_TRUE(show.project.Save(Path("base.ovs")));
+    const QByteArray compressed = CompressBytes(QByteArray("\x33\x44", 2));
+    QString raw;
+    for (int i = 0; i + 1 < compressed.size(); i += 2)
+        raw += QChar(ushort(quint8(compressed[i]) | (quint8(compressed[i + 1]) << 8)));
+    ASSERT_EQ(compressed.size() % 2, 0);
+    Rewrite(Path("base.ovs"), Path("old.ovs"), [&](QDomElement root) {
+        root.setAttribute("Version", "1.0");
+        QDomDocument doc = root.ownerDocument();
+        QDomElement step = doc.createElement("OVStep");
+        QDomElement data = doc.createElement("SData");
+        data.setAttribute("SIds", "5|2");
+        data.setAttribute("SLvl", raw);
+        step.appendChild(data);
+        Nth(root, "OVScene").firstChildElement("OVSteps").appendChild(step);
+    });
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(Path("old.ovs")));
+    ASSERT_EQ(other.project.m_scenes.value(0)->m_steps.size(), 1);
+    EXPECT_EQ(other.project.m_scenes[0]->m_steps[0]->m_fixtures.value(0)->m_levels, QByteArray("\x33\x44"));
+    other.project.Clear();
+}
+
+// A file that fails leaves the open show and what plays of it as they were,
+// and the user is told why.
+TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("good.dv2")));
+    struct Case {
+        const char* name;
+        std::function<void(QDomElement)> change;   // null: the bytes below are the file
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"garbled.dv2", nullptr, QByteArray::fromHex("00000010ffff") + "garbage that does not inflate"},
+        {"garbled.dv1", nullptr, "3c4f5646696c65"},   // "<OVFile" cut short
+        {"garbled.ovs", nullptr, "plain text, not shifted"},
+        {"wrongroot.dv2", [](QDomElement root) { root.setTagName("OVOther"); }, {}},
+        {"address.dv2", [](QDomElement root) { Nth(root, "OVFixture").setAttribute("OVAddress", "508"); }, {}},
+        {"negative.dv2", [](QDomElement root) { Nth(root, "OVFixture").setAttribute("OVUniverse", "-1"); }, {}},
+        {"bytes.dv2", [](QDomElement root) { Nth(root, "SData").setAttribute("SIds", "1|6"); }, {}},
+        {"short.dv2", [](QDomElement root) {
+             Nth(root, "SData").setAttribute("SLvl", EncodeStepLevels("\x01\x02"));
+         }, {}},
+        {"levels.dv2", [](QDomElement root) { Nth(root, "SData").setAttribute("SLvl", "0g"); }, {}},
+        {"time.dv2", [](QDomElement root) { Nth(root, "OVStep").setAttribute("OVWait", "-5"); }, {}},
+        {"missing.dv2", nullptr, {}},
+    };
+    auto* playing = new CPlayingScene(show.project.m_scenes[0]);
+    show.project.m_playingEntry = playing;
+    show.project.m_stopRequests << show.project.m_scenes[1];
+    show.project.m_running = 1;
+    const QString before = Dump(show.project);
+    for (const Case& c : cases) {
+        const QString path = Path(c.name);
+        if (c.change)
+            Rewrite(Path("good.dv2"), path, c.change);
+        else if (!c.bytes.isEmpty())
+            WriteAll(path, c.bytes);
+        host.m_splash.clear();
+        host.m_waits.clear();
+        EXPECT_FALSE(show.project.Open(path)) << c.name;
+        EXPECT_EQ(Dump(show.project), before) << c.name;
+        EXPECT_EQ(show.project.m_playingEntry, playing) << c.name;
+        EXPECT_EQ(show.project.m_stopRequests.size(), 1) << c.name;
+        EXPECT_EQ(show.project.m_running, 1) << c.name;
+        EXPECT_EQ(host.m_splash.size(), 1) << c.name;
+        EXPECT_FALSE(host.m_splash.value(0).isEmpty()) << c.name;
+        EXPECT_EQ(host.m_waits, QList<int>{4000}) << c.name;
+    }
+}
+
+TEST_F(ProjectFileTest, PatchBeyondTheUniverseCountAsksAndRefuses)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("good.dv2")));
+    Rewrite(Path("good.dv2"), Path("wide.dv2"), [](QDomElement root) {
+        Nth(root, "OVFixture").setAttribute("OVUniverse", "5");
+    });
+    const QString before = Dump(show.project);
+    for (bool yes : {false, true}) {
+        host.m_answer = yes;
+        EXPECT_FALSE(show.project.Open(Path("wide.dv2")));
+        EXPECT_EQ(Dump(show.project), before);
+    }
+    EXPECT_EQ(host.m_questions, 2);
+    EXPECT_EQ(host.m_settingsUniverses, 6);   // only the Yes stores it
+}
+
+TEST_F(ProjectFileTest, OpenAndNewStopPlaybackFirst)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("good.dv2")));
+    const QString saved = Dump(show.project);
+    for (int round = 0; round < 2; ++round) {
+        CProject& p = show.project;
+        p.m_playingEntry = new CPlayingScene(p.m_scenes[0]);
+        p.m_liveEntries << new CPlayingScene(p.m_scenes[1]);
+        p.m_stopRequests << p.m_scenes[2];
+        p.m_running = 1;
+        p.m_currentItem = p.m_scenes[0];
+        p.m_selectedFixtures << p.m_patch[0];
+        if (round == 0)
+            ASSERT_TRUE(p.Open(Path("good.dv2")));
+        else
+            p.New();
+        EXPECT_EQ(p.m_playingEntry, nullptr);
+        EXPECT_TRUE(p.m_liveEntries.isEmpty());
+        EXPECT_TRUE(p.m_stopRequests.isEmpty());
+        EXPECT_EQ(p.m_running, 0);
+        EXPECT_EQ(host.Calls().count("OnPlayStopped"), round + 1);
+        EXPECT_EQ(p.m_currentItem, nullptr);
+        EXPECT_TRUE(p.m_selectedFixtures.isEmpty());
+    }
+    EXPECT_TRUE(show.project.m_patch.isEmpty());
+    EXPECT_TRUE(show.project.m_scenes.isEmpty());
+    EXPECT_EQ(host.m_refreshes, 2);
+}
+
+} // namespace
