@@ -1,0 +1,249 @@
+// One 25 ms main-window tick of a big show: the playback engine's Tick plus
+// the output stage. 32 universes hold 6,000 fixtures: 500 moving heads with
+// 16-bit pan and tilt (8 channels, every tenth with inverted pan), 3,300 RGB
+// pixels and 2,200 single dimmers, 16,100 channels in all. In live mode one
+// scene crossfades the whole patch while 20 programs crossfade their own
+// slices on top, each step fade lasting the whole run; the variants turn the
+// colour override or the black-out on, or toggle both every tick. Reported:
+// time per tick, time per rendered channel and heap allocations per tick
+// (counted by the global operator new below; must be 0).
+#include "Channel.h"
+#include "ChannelTypes.h"
+#include "Fixture.h"
+#include "Profile.h"
+#include "Project.h"
+#include "Scene.h"
+#include "Step.h"
+#include "StepFixture.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+namespace CT = ChannelType;
+
+constexpr int kUniverses = 32;
+constexpr int kHeads = 500;
+constexpr int kPixels = 3300;
+constexpr int kDimmers = 2200;
+constexpr int kPrograms = 20;
+constexpr int kLongFade = 1000000000;   // ms: the fades outlast any run
+
+struct ChannelSpec
+{
+    int type;
+    int partner16 = -1;
+    bool lsb = false;
+};
+
+CProfile* MakeProfile(CProject& project, const std::vector<ChannelSpec>& channels)
+{
+    auto* profile = new CProfile;
+    CMode& mode = *profile->m_modes.front();
+    for (const ChannelSpec& spec : channels) {
+        auto channel = std::make_unique<CChannel>();
+        channel->m_type = spec.type;
+        channel->m_partner16Index = spec.partner16;
+        channel->m_msb = spec.partner16 >= 0 && !spec.lsb;
+        channel->m_lsb = spec.lsb;
+        if (spec.type == CT::Dimmer)
+            channel->AddDimmerPreset(0, 255, true);
+        mode.m_channels.push_back(std::move(channel));
+    }
+    profile->Relink();
+    project.m_profiles.append(profile);
+    return profile;
+}
+
+// The show, built once and shared by every variant.
+struct BigShow
+{
+    CProject project;
+    int channels = 0;
+
+    BigShow()
+    {
+        g_project = &project;
+        project.InitUniverses(kUniverses);
+        CProfile* head = MakeProfile(project, {{CT::Pan, 1}, {CT::Pan, 0, true}, {CT::Tilt, 3}, {CT::Tilt, 2, true},
+                                               {CT::Dimmer}, {CT::Shutter}, {CT::ColorWheel}, {CT::GoboWheel}});
+        CProfile* pixel = MakeProfile(project, {{CT::Red}, {CT::Green}, {CT::Blue}});
+        CProfile* dimmer = MakeProfile(project, {{CT::Dimmer}});
+
+        int universe = 0;
+        int address = 0;
+        int id = 1;
+        auto patch = [&](CProfile* profile, int count, bool invertSome) {
+            for (int i = 0; i < count; ++i) {
+                const int n = profile->GetChannelCount();
+                if (address + n > kUniverseSize) {
+                    ++universe;
+                    address = 0;
+                }
+                project.AddFixture(address, universe, id++, -1, QString(), profile, invertSome && i % 10 == 0,
+                                   false, nullptr);
+                address += n;
+                channels += n;
+            }
+        };
+        patch(head, kHeads, true);
+        patch(pixel, kPixels, false);
+        patch(dimmer, kDimmers, false);
+        project.UpdateActiveUniverses(true);
+
+        // The scene: every fixture, a held first step then a long fade.
+        CScene* scene = project.NewScene(0, QStringLiteral("Big"));
+        AddSteps(scene, project.m_patch, 1);
+        // Programs: each a slice of pixels and the dimmers of a few heads.
+        const int slice = kPixels / kPrograms;
+        for (int p = 0; p < kPrograms; ++p) {
+            CScene* program = project.NewProgram(p, QStringLiteral("P%1").arg(p));
+            program->m_releaseProgram = 0;
+            QList<CFixture*> fixtures = project.m_patch.mid(kHeads + p * slice, slice);
+            fixtures += project.m_patch.mid(p * (kHeads / kPrograms), kHeads / kPrograms);
+            AddSteps(program, fixtures, p + 2);
+        }
+
+        project.m_render.m_liveMode = 1;
+        project.m_currentItem = scene;
+        project.Play(false, true);
+        for (CScene* program : qAsConst(project.m_programs)) {
+            project.m_currentItem = program;
+            project.Play(true, true);
+        }
+        // Into the long fades of the second steps.
+        for (int i = 0; i < 4; ++i) {
+            project.Tick(25);
+            project.OutputUniverses();
+        }
+    }
+
+    static void AddSteps(CScene* item, const QList<CFixture*>& fixtures, int seed)
+    {
+        for (int s = 0; s < 2; ++s) {
+            auto* step = new CStep(item, false);
+            step->m_fade = s == 0 ? 0 : kLongFade;
+            step->m_hold = s == 0 ? 1 : 1000;
+            for (CFixture* fixture : fixtures) {
+                auto* record = new CStepFixture(fixture, item, false, false);
+                for (int c = 0; c < record->m_channelCount; ++c)
+                    record->SetChannel(c, (fixture->m_id * 7 + c * 31 + s * 101 + seed) & 255);
+                step->m_fixtures.append(record);
+            }
+            item->m_steps.append(step);
+        }
+        item->UpdateDuration();
+    }
+};
+
+BigShow& Show()
+{
+    // Profiles build their preset pictures, which need a GUI application.
+    static int argc = 1;
+    static char name[] = "PlaybackBench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    static BigShow show;
+    return show;
+}
+
+enum Variant { kPlain, kColour, kBlackOut, kToggle };
+
+void BM_TickBigShow(benchmark::State& state, Variant variant)
+{
+    BigShow& show = Show();
+    CProject& project = show.project;
+    project.m_render.m_colorOverride = variant == kColour;
+    project.m_render.m_blackOut = variant == kBlackOut;
+    project.m_render.m_red = 200;
+    project.m_render.m_green = 40;
+    project.m_render.m_blue = 90;
+    bool on = false;
+
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        if (variant == kToggle) {
+            on = !on;
+            project.m_render.m_colorOverride = on;
+            project.m_render.m_blackOut = !on;
+        }
+        project.Tick(25);
+        project.OutputUniverses();
+        benchmark::DoNotOptimize(project.m_outputLevels[0][0]);
+    }
+    const long long allocations = g_allocations.load() - before;
+
+    if (!project.m_running || project.m_liveEntries.size() != kPrograms)
+        state.SkipWithError("the show stopped playing");
+    state.counters["allocs_per_tick"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["per_channel"] = benchmark::Counter(
+        double(show.channels), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["channels"] = show.channels;
+    project.m_render.m_colorOverride = 0;
+    project.m_render.m_blackOut = 0;
+}
+
+BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_plain, kPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_colour, kColour)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_blackout, kBlackOut)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_toggling, kToggle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
