@@ -689,3 +689,8 @@ quint16 CDeviceManager::LocalPort() const
 {
     return m_socketOpen ? m_socket->localPort() : quint16(0);
 }
+
+bool CDeviceManager::HasDevice(const CUsbDevice* record) const
+{
+    return std::find(m_devices.begin(), m_devices.end(), record) != m_devices.end();
+}

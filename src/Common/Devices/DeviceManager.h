@@ -88,6 +88,8 @@ public:
 
     // The device list.
     const std::vector<CUsbDevice*>& Devices() const { return m_devices; }
+    // True while the record is in the lists (not yet closed for good or dropped).
+    bool HasDevice(const CUsbDevice* record) const;
     int UsbDeviceListSize() const { return int(m_usbDevices.size()); }
     CUsbDevice* UsbDeviceAt(int position) const;
     int WifiDeviceListSize() const { return int(m_wifiDevices.size()); }

@@ -1,56 +1,9 @@
 // The device manager against simulated interfaces, over USB (the simulated
 // driver layer) and over Wi-Fi (simulated interfaces on loopback UDP). Time
 // is the fake link clock, so five-second time-outs take no time.
-#include "DeviceManager.h"
-#include "FakeLinkClock.h"
-#include "SimulatedFtdi.h"
-#include "SimulatorUdpPeer.h"
+#include "DeviceFixtures.h"
 
 #include <QSignalSpy>
-#include <QUdpSocket>
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <memory>
-
-namespace {
-
-UniverseBuffer Levels(quint8 seed)
-{
-    UniverseBuffer levels;
-    for (int i = 0; i < kUniverseSize; ++i)
-        levels[std::size_t(i)] = quint8(seed + i);
-    return levels;
-}
-
-// A universe buffer with a guard behind it, to see that nothing is written past it.
-struct GuardedUniverse
-{
-    UniverseBuffer levels;
-    std::array<quint8, 64> guard;
-};
-
-class UsbDeviceManagerTest : public ::testing::Test
-{
-protected:
-    UsbDeviceManagerTest() { manager.SetClock(&clock); }
-
-    SimulatedUsbInterface& Plug(const std::string& serial, const std::string& description)
-    {
-        return ftdi.AddInterface(serial, description);
-    }
-    CUsbDevice* Connect(int deviceIndex)
-    {
-        return manager.ConnectUsbDevice(manager.UsbDeviceListSize(), deviceIndex, 0x9321);
-    }
-
-    CFakeLinkClock clock;
-    CSimulatedFtdi ftdi{&clock};
-    CSimulatedFtdi::Scope scope{ftdi};
-    CDeviceManager manager;
-};
-
-} // namespace
 
 TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
 {
@@ -373,61 +326,6 @@ TEST_F(UsbDeviceManagerTest, DeviceCountAndDriverReload)
 
 // ---------------------------------------------------------------- Wi-Fi
 
-namespace {
-
-class WifiDeviceManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { manager.SetClock(&clock); }
-
-    CSimulatorUdpPeer& AddPeer(const QString& address)
-    {
-        peers.push_back(std::make_unique<CSimulatorUdpPeer>(&clock));
-        CSimulatorUdpPeer& peer = *peers.back();
-        EXPECT_TRUE(peer.Listen(QHostAddress(address), interfacePort)) << address.toStdString();
-        if (interfacePort == 0)
-            interfacePort = peer.Port();
-        return peer;
-    }
-    bool OpenSocket()
-    {
-        manager.SetWifiPorts(0, interfacePort);
-        return manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true);
-    }
-    CUsbDevice* Connect(const QString& address)
-    {
-        manager.m_foundAddresses.append(address);
-        manager.m_foundRunning.push_back(true);
-        return manager.ConnectWifiDevice(manager.m_foundAddresses.size() - 1);
-    }
-    // Sends bytes to the manager's socket from a loopback address of our choosing.
-    void SendFrom(const QString& address, const QByteArray& bytes)
-    {
-        QUdpSocket socket;
-        ASSERT_TRUE(socket.bind(QHostAddress(address), 0));
-        socket.writeDatagram(bytes, QHostAddress(QStringLiteral("127.0.0.1")), manager.LocalPort());
-    }
-
-    CFakeLinkClock clock;
-    quint16 interfacePort = 0;
-    std::vector<std::unique_ptr<CSimulatorUdpPeer>> peers;   // outlive the manager's last releases
-    CDeviceManager manager;
-};
-
-// A reply frame as an interface on the Wi-Fi link builds it.
-QByteArray WifiReply(const std::vector<quint8>& payload)
-{
-    CDeviceLink link;
-    link.BuildCommandFrame(1, kOffsetPort, kCommandDmx, int(payload.size()));
-    link.m_command[kOffsetDirection] = kDirectionRead;
-    std::memcpy(link.m_command.Payload(), payload.data(), payload.size());
-    link.EncryptCommand(CDeviceLink::kWifiKey);
-    link.AppendSum();
-    return QByteArray(reinterpret_cast<const char*>(link.m_command.Data()), link.CommandLength());
-}
-
-} // namespace
-
 TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
@@ -621,4 +519,81 @@ TEST_F(WifiDeviceManagerTest, SilentFoundInterfaceIsReleasedAfterTenSeconds)
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 20);
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
     EXPECT_EQ(manager.WifiDeviceListSize(), 0);
+}
+
+TEST_F(WifiDeviceManagerTest, BadRepliesAreDroppedAndTheResendGetsAnother)
+{
+    struct Case
+    {
+        const char* name;
+        SimulatorFaults faults;
+        bool result;
+        qint64 waited;   // until the reply was taken, or the interface dropped
+    };
+    SimulatorFaults badSum;
+    badSum.badSumReplies = 1;   // only the first reply is spoilt
+    SimulatorFaults junk;
+    junk.junkBeforePreamble = 5;
+    SimulatorFaults absurd;
+    absurd.absurdLength = true;
+    const Case cases[] = {
+        {"bad sum, then a good one", badSum, true, 1000},
+        {"junk ahead of the preamble", junk, true, 500},
+        {"payload length of 65535", absurd, false, 5000},
+    };
+    for (const Case& c : cases) {
+        CFakeLinkClock caseClock;
+        CSimulatorUdpPeer peer(&caseClock);
+        ASSERT_TRUE(peer.Listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        CDeviceManager caseManager;
+        caseManager.SetClock(&caseClock);
+        caseManager.SetWifiPorts(0, peer.Port());
+        ASSERT_TRUE(caseManager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+        caseManager.m_foundAddresses.append(QStringLiteral("127.0.0.2"));
+        caseManager.m_foundRunning.push_back(true);
+        CUsbDevice* record = caseManager.ConnectWifiDevice(0);
+        ASSERT_NE(record, nullptr) << c.name;
+        peer.m_simulator.m_faults = c.faults;
+        peer.m_simulator.m_input[0].fill(0x21);
+        UniverseBuffer levels{};
+        const qint64 start = caseClock.NowMs();
+        EXPECT_EQ(caseManager.ReadDmxInput(record, 0, levels), c.result) << c.name;
+        EXPECT_EQ(caseClock.NowMs() - start, c.waited) << c.name;
+        EXPECT_EQ(levels[7], c.result ? 0x21 : 0) << c.name;
+        EXPECT_EQ(caseManager.WifiDeviceListSize(), c.result ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(WifiDeviceManagerTest, SocketOpeningRebindsAndReportsFailure)
+{
+    manager.SetWifiPorts(0, 9);
+    ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+    EXPECT_EQ(manager.BoundAddress(), "127.0.0.1");
+    EXPECT_NE(manager.LocalPort(), 0);
+    ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("127.0.0.4"), true));   // reopened elsewhere
+    EXPECT_TRUE(manager.IsWifiSocketOpen());
+    // An address this machine does not have cannot be bound: closed, and said so.
+    EXPECT_FALSE(manager.OpenWifiSocket(QStringLiteral("192.0.2.1"), true));
+    EXPECT_FALSE(manager.IsWifiSocketOpen());
+    EXPECT_EQ(manager.ConnectWifiDevice(0), nullptr);
+    manager.CloseWifiSocket();
+    EXPECT_FALSE(manager.IsWifiSocketOpen());
+}
+
+TEST_F(UsbDeviceManagerTest, StandAloneChannelCountsAreClearedOnOpenInterfacesWithMemory)
+{
+    Plug("S1", "Alpha");
+    Plug("S2", "Bravo");
+    CUsbDevice* open = Connect(0);
+    CUsbDevice* closed = Connect(1);
+    for (CUsbDevice* record : {open, closed}) {
+        record->EnableMemory();
+        record->m_saSettings->m_channelCount1 = 64;
+        record->m_saSettings->m_channelCount2 = 32;
+    }
+    closed->m_errorCount = -1;
+    manager.ClearStandAloneChannelCounts();
+    EXPECT_EQ(open->m_saSettings->m_channelCount1, 0);
+    EXPECT_EQ(open->m_saSettings->m_channelCount2, 0);
+    EXPECT_EQ(closed->m_saSettings->m_channelCount1, 64);
 }

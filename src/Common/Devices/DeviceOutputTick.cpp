@@ -1,0 +1,57 @@
+#include "DeviceOutputTick.h"
+#include "DeviceManager.h"
+
+void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const UniverseBuffers& output,
+                            UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host)
+{
+    bool readBackTick = false;
+    if (state.liveBoardOpen && state.saTriggers) {
+        m_readBackClock += kTickMs;
+        if (m_readBackClock >= kReadBackPeriodMs) {
+            m_readBackClock = 0;
+            readBackTick = true;
+        }
+    }
+    // The walk goes over its own copy (its capacity kept, so no allocation once
+    // grown): a Wi-Fi interface that stops answering is dropped and deleted in
+    // the middle of it, and the main window takes it out of its list meanwhile.
+    m_walk.assign(devices.begin(), devices.end());
+    for (CUsbDevice* record : m_walk) {
+        if (!m_manager.HasDevice(record))
+            continue;
+        if (!record->IsOpen()) {
+            if (record->m_kind == kUsbDeviceUsb && !record->m_notResponding
+                && --record->m_errorCount < -kReopenAfterTicks) {
+                m_manager.ReloadFtdiDriver(record->m_productId);
+                if (host)
+                    host->ReopenDevice(record);
+                return;
+            }
+            continue;
+        }
+        RunPort(record, 0, readBackTick && record->m_hasInputBytes, output, input, state, host);
+        if (m_manager.HasDevice(record))
+            RunPort(record, 1, false, output, input, state, host);   // port B never reads back
+    }
+}
+
+void CDeviceOutputTick::RunPort(CUsbDevice* record, int port, bool readBack, const UniverseBuffers& output,
+                                UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host)
+{
+    const int universe = port == 0 ? record->m_universeA : record->m_universeB;
+    const quint32 mode = port == 0 ? record->m_portAMode : record->m_portBMode;
+    if (universe < 0 || universe >= state.universeCount)
+        return;
+    if (mode == kPortOutput) {
+        if (universe >= int(output.size()))
+            return;
+        if (m_manager.SendDmxUniverse(record, port, readBack, output[std::size_t(universe)]) && readBack && host)
+            host->OnLiveTrigger(m_manager.ReadBackBytes());
+    } else if (mode == kPortInput && (state.liveBoardOpen || state.dmxRecording)) {
+        if (universe >= int(input.size()))
+            return;
+        m_manager.ReadDmxInput(record, port, input[std::size_t(universe)]);
+        if (state.liveBoardOpen && host)
+            host->OnDmxTrigger(universe);
+    }
+}
