@@ -25,6 +25,18 @@ int RoundDownToQuantum(int ms)
     return ms - ms % kLookAheadMs;
 }
 
+// Counts a finished pass of a looping scene; true when it has played all its
+// passes (or its passes take no time) and must end. A loop count of 0 never ends.
+bool FinishPass(CScene& scene)
+{
+    if (scene.m_loopCount == 0)
+        return false;
+    ++scene.m_passesPlayed;
+    scene.m_passTime = 0;
+    scene.m_shownPassTime = 0;
+    return scene.m_passesPlayed >= scene.m_loopCount || scene.m_passDurationWithFade == 0;
+}
+
 // Any activated channel shared by the two items, in a universe both masks reach.
 bool SharesActivatedChannel(const CScene& a, const CScene& b, int universes)
 {
@@ -144,21 +156,16 @@ void CProject::StepSingle(CPlayingScene* entry, int elapsed)
         scene->AdvanceStep();
     } else {
         entry->TakeLevels(m_computedLevels);
-        if (scene->m_loopCount > 0) {
-            ++scene->m_passesPlayed;
-            scene->m_passTime = 0;
-            scene->m_shownPassTime = 0;
-            if (scene->m_passesPlayed >= scene->m_loopCount || scene->m_passDurationWithFade == 0) {
-                const bool programs = IsProgramsSide();
-                if (scene->m_autoJump)
-                    PlayNextScene(scene, programs, false);
-                else if (scene->m_jumpTarget)
-                    JumpToTarget(scene, programs, false);
-                else
-                    RequestStop(nullptr, false);
-                ShowPlayTime(scene->m_shownPassTime);
-                return;
-            }
+        if (FinishPass(*scene)) {
+            const bool programs = IsProgramsSide();
+            if (scene->m_autoJump)
+                PlayNextScene(scene, programs, false);
+            else if (scene->m_jumpTarget)
+                JumpToTarget(scene, programs, false);
+            else
+                RequestStop(nullptr, false);
+            ShowPlayTime(scene->m_shownPassTime);
+            return;
         }
         scene->ResetPlayPosition();
     }
@@ -188,19 +195,14 @@ void CProject::StepLive(CPlayingScene* entry, int elapsed, bool isLive)
 
     if (scene->m_shownPassTime >= scene->m_passDurationWithFade) {
         entry->TakeLevels(m_computedLevels);
-        if (scene->m_loopCount > 0) {
-            ++scene->m_passesPlayed;
-            scene->m_passTime = 0;
-            scene->m_shownPassTime = 0;
-            if (scene->m_passesPlayed >= scene->m_loopCount || scene->m_passDurationWithFade == 0) {
-                if (scene->m_autoJump)
-                    PlayNextScene(scene, isLive, true);
-                else if (!scene->m_jumpTarget)
-                    RequestStop(scene, false);
-                else
-                    JumpToTarget(scene, isLive, true);
-                return;
-            }
+        if (FinishPass(*scene)) {
+            if (scene->m_autoJump)
+                PlayNextScene(scene, isLive, true);
+            else if (!scene->m_jumpTarget)
+                RequestStop(scene, false);
+            else
+                JumpToTarget(scene, isLive, true);
+            return;
         }
         scene->ResetPlayPosition();
     } else if (scene->m_stepTime >= step->m_fade + step->m_hold) {
