@@ -18,6 +18,6 @@ int main(int argc, char** argv)
         err << "cannot listen on " << address.toString() << ":" << port << " (loopback only)\n";
         return 1;
     }
-    err << "simulated interface on " << peer.Address().toString() << ":" << peer.Port() << "\n";
+    err << "simulated interface on " << peer.Address().toString() << ":" << peer.Port() << Qt::endl;
     return app.exec();
 }

@@ -388,7 +388,7 @@ void CDeviceManager::ReadWifiData()
         const bool fromAwaited = m_awaitedRecord && SameAddress(sender, m_awaitedRecord->m_hostAddress);
 
         if (m_rawReply) {
-            if (fromAwaited) {
+            if (!m_awaitedRecord || fromAwaited) {
                 std::memcpy(m_link.m_reply.Data(), m_datagram.data(), std::size_t(got));
                 m_link.m_received = quint32(got);
                 m_link.m_networkReplySeen = true;

@@ -4,6 +4,10 @@
 void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const UniverseBuffers& output,
                             UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host)
 {
+    // A timer tick that arrives while an exchange waits (the Wi-Fi wait lets
+    // events run) could send nothing, and must not disturb the walk under way.
+    if (m_manager.IsExchangeRunning())
+        return;
     bool readBackTick = false;
     if (state.liveBoardOpen && state.saTriggers) {
         m_readBackClock += kTickMs;

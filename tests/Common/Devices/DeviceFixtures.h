@@ -62,6 +62,9 @@ protected:
         EXPECT_TRUE(peer.Listen(QHostAddress(address), interfacePort)) << address.toStdString();
         if (interfacePort == 0)
             interfacePort = peer.Port();
+        if (!manager.IsWifiSocketOpen()) {
+            EXPECT_TRUE(OpenSocket());
+        }
         return peer;
     }
     bool OpenSocket()

@@ -329,7 +329,6 @@ TEST_F(UsbDeviceManagerTest, DeviceCountAndDriverReload)
 TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->m_connected);
@@ -343,7 +342,6 @@ TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
 TEST_F(WifiDeviceManagerTest, ReplyAt1200MsFollowsThreeSends)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     peer.m_simulator.m_faults.replyDelayMs = 1200;
@@ -366,7 +364,6 @@ TEST_F(WifiDeviceManagerTest, ReplyAt1200MsFollowsThreeSends)
 TEST_F(WifiDeviceManagerTest, MissingReplyDropsTheInterfaceAfterFiveSeconds)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     peer.m_simulator.m_faults.silent = true;
@@ -387,7 +384,6 @@ TEST_F(WifiDeviceManagerTest, MissingReplyDropsTheInterfaceAfterFiveSeconds)
 TEST_F(WifiDeviceManagerTest, OnlyTheInterfacesOwnAddressIsTaken)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     peer.m_simulator.m_input[0].fill(0x11);
@@ -403,7 +399,6 @@ TEST_F(WifiDeviceManagerTest, OnlyTheInterfacesOwnAddressIsTaken)
 TEST_F(WifiDeviceManagerTest, ShortDatagramIsTakenOnlyAsFarAsItCame)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     // A full reply first, so that the reply buffer holds other levels behind.
@@ -423,7 +418,6 @@ TEST_F(WifiDeviceManagerTest, ShortDatagramIsTakenOnlyAsFarAsItCame)
 TEST_F(WifiDeviceManagerTest, LongDatagramIsCutTo560Bytes)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     ASSERT_NE(record, nullptr);
     peer.m_simulator.m_faults.silent = true;
@@ -450,7 +444,6 @@ TEST_F(WifiDeviceManagerTest, LongDatagramIsCutTo560Bytes)
 TEST_F(WifiDeviceManagerTest, ResetFromAnInterfaceDropsItAndIsAnswered)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     ASSERT_NE(Connect(QStringLiteral("127.0.0.2")), nullptr);
     // From an address that is no interface of ours: ignored.
     SendFrom(QStringLiteral("127.0.0.9"), QByteArrayLiteral("RESET"));
@@ -470,7 +463,6 @@ TEST_F(WifiDeviceManagerTest, TickCannotBuildAFrameWhileAnExchangeWaits)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
     CSimulatorUdpPeer& other = AddPeer(QStringLiteral("127.0.0.3"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
     CUsbDevice* second = Connect(QStringLiteral("127.0.0.3"));
     ASSERT_TRUE(record && second);
@@ -497,7 +489,6 @@ TEST_F(WifiDeviceManagerTest, TickCannotBuildAFrameWhileAnExchangeWaits)
 TEST_F(WifiDeviceManagerTest, BootCodeInterfaceIsListedNotResponding)
 {
     AddPeer(QStringLiteral("127.0.0.2"));
-    ASSERT_TRUE(OpenSocket());
     manager.m_foundAddresses.append(QStringLiteral("127.0.0.2"));
     manager.m_foundRunning.push_back(false);
     EXPECT_EQ(manager.ConnectWifiDevice(0), nullptr);
@@ -511,7 +502,6 @@ TEST_F(WifiDeviceManagerTest, SilentFoundInterfaceIsReleasedAfterTenSeconds)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
     peer.m_simulator.m_faults.silent = true;
-    ASSERT_TRUE(OpenSocket());
     const qint64 start = clock.NowMs();
     EXPECT_EQ(Connect(QStringLiteral("127.0.0.2")), nullptr);
     EXPECT_EQ(clock.NowMs() - start, 10000);

@@ -148,7 +148,6 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
 {
     CSimulatorUdpPeer& silent = AddPeer(QStringLiteral("127.0.0.2"));
     CSimulatorUdpPeer& fine = AddPeer(QStringLiteral("127.0.0.3"));
-    ASSERT_TRUE(OpenSocket());
     CUsbDevice* lost = Connect(QStringLiteral("127.0.0.2"));
     CUsbDevice* kept = Connect(QStringLiteral("127.0.0.3"));
     ASSERT_TRUE(lost && kept);
@@ -175,4 +174,36 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     clock.SleepMs(1);
     EXPECT_EQ(silent.m_simulator.Count(kCommandDmx, kDirectionWrite), 0);   // its port B was not touched
     EXPECT_EQ(fine.m_simulator.m_output[0], Levels(9));
+}
+
+TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
+{
+    CSimulatorUdpPeer& slow = AddPeer(QStringLiteral("127.0.0.2"));
+    CSimulatorUdpPeer& other = AddPeer(QStringLiteral("127.0.0.3"));
+    CUsbDevice* reading = Connect(QStringLiteral("127.0.0.2"));
+    CUsbDevice* writing = Connect(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(reading && writing);
+    reading->m_portAMode = kPortInput;
+    reading->m_universeA = 0;
+    writing->m_portAMode = kPortOutput;
+    writing->m_universeA = 0;
+    slow.m_simulator.m_faults.replyDelayMs = 1200;
+    const std::vector<CUsbDevice*> devices = {reading, writing};
+    UniverseBuffers output(1, Levels(4));
+    UniverseBuffers input(1);
+    DeviceTickState state;
+    state.liveBoardOpen = true;
+    state.universeCount = 1;
+    CDeviceOutputTick tick(manager);
+    int inner = 0;
+    clock.SetEventHook([&] {
+        ++inner;
+        tick.Run(devices, output, input, state, nullptr);   // the 25 ms timer, re-entered
+    });
+    tick.Run(devices, output, input, state, nullptr);
+    clock.SetEventHook(nullptr);
+    clock.SleepMs(1);
+    EXPECT_EQ(inner, 3);
+    EXPECT_EQ(other.m_simulator.Count(kCommandDmx, kDirectionWrite), 1);   // only the outer tick's
+    EXPECT_EQ(slow.m_simulator.m_commands.size(), 1u + 3u);               // identify, then one frame sent 3 times
 }
