@@ -35,6 +35,7 @@ FT_STATUS CSimulatedFtdi::OpenInterface(SimulatedUsbInterface& device, FT_HANDLE
     device.open = true;
     ++device.opens;
     device.readQueue.clear();
+    device.visible = 0;
     *handle = &device;
     return FT_OK;
 }
@@ -74,6 +75,7 @@ FT_STATUS CSimulatedFtdi::Read(FT_HANDLE handle, void* buffer, std::uint32_t cou
     const std::size_t n = std::min<std::size_t>(count, device->readQueue.size());
     std::memcpy(buffer, device->readQueue.data(), n);
     device->readQueue.erase(device->readQueue.begin(), device->readQueue.begin() + std::ptrdiff_t(n));
+    device->visible -= std::min(device->visible, n);
     *read = std::uint32_t(n);
     return FT_OK;
 }
@@ -98,8 +100,10 @@ FT_STATUS CSimulatedFtdi::Purge(FT_HANDLE handle, std::uint32_t mask)
     SimulatedUsbInterface* device = Find(handle);
     if (!device)
         return FT_INVALID_HANDLE;
-    if (mask & FT_PURGE_RX)
+    if (mask & FT_PURGE_RX) {
         device->readQueue.clear();
+        device->visible = 0;
+    }
     return FT_OK;
 }
 
@@ -116,7 +120,13 @@ FT_STATUS CSimulatedFtdi::GetQueueStatus(FT_HANDLE handle, std::uint32_t* queued
     SimulatedUsbInterface* device = Find(handle);
     if (!device)
         return FT_INVALID_HANDLE;
-    *queued = std::uint32_t(device->readQueue.size());
+    if (device->trickle > 0) {
+        // Replies come in pieces, as they do over a slow link.
+        device->visible = std::min(device->readQueue.size(), device->visible + std::size_t(device->trickle));
+        *queued = std::uint32_t(device->visible);
+    } else {
+        *queued = std::uint32_t(device->readQueue.size());
+    }
     return FT_OK;
 }
 

@@ -24,6 +24,8 @@ struct SimulatedUsbInterface
     bool open = false;
     bool failOpen = false;
     int failWrites = 0;        // the next n writes fail
+    int trickle = 0;           // > 0: each queue-status call shows this many more bytes of the replies
+    std::size_t visible = 0;   // bytes of the read queue shown so far (with trickle)
     int writes = 0;            // successful writes
     int opens = 0;
     int closes = 0;

@@ -520,6 +520,8 @@ bool CDeviceManager::SendByKind(CUsbDevice* record, bool awaitReply, bool timeou
         result = SendUsbCommand(record, awaitReply, timeout);
     else if (record->m_kind == kUsbDeviceWifi)
         result = SendWifiCommand(record, awaitReply, timeout);
+    else
+        m_link.ResetReply();   // nothing was sent, so no earlier reply may pass for its answer
     if (result != kExchangeDone)
         return false;
     if (pause)

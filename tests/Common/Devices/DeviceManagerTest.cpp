@@ -587,3 +587,60 @@ TEST_F(UsbDeviceManagerTest, StandAloneChannelCountsAreClearedOnOpenInterfacesWi
     EXPECT_EQ(open->m_saSettings->m_channelCount2, 0);
     EXPECT_EQ(closed->m_saSettings->m_channelCount1, 64);
 }
+
+TEST_F(UsbDeviceManagerTest, ReplyArrivingInPiecesIsGathered)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    device.trickle = 7;   // fewer bytes than a preamble decision needs, at first
+    device.simulator->m_faults.junkBeforePreamble = 5;
+    for (int i = 0; i < 512; ++i)
+        device.simulator->m_input[0][std::size_t(i)] = quint8(255 - i);
+    UniverseBuffer levels{};
+    const qint64 start = clock.NowMs();
+    ASSERT_TRUE(manager.ReadDmxInput(record, 0, levels));
+    EXPECT_EQ(levels[0], 255);
+    EXPECT_EQ(levels[511], quint8(255 - 511));
+    EXPECT_GT(clock.NowMs() - start, (5 + 29 + 512) / 7 - 2);   // one poll per piece
+    EXPECT_FALSE(record->m_notResponding);
+}
+
+TEST_F(WifiDeviceManagerTest, SearchRepliesListPrivateAddressesOnce)
+{
+    // Bound to any address, known by its private one.
+    manager.SetWifiPorts(0, 9);
+    ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("10.0.0.7"), false));
+    manager.m_searchMode = true;
+    const auto searchReply = [](const char* address) {
+        std::vector<quint8> payload(address, address + std::strlen(address) + 1);
+        return WifiReply(payload);
+    };
+    SendFrom(QStringLiteral("127.0.0.5"), searchReply("10.1.2.3"));
+    SendFrom(QStringLiteral("127.0.0.5"), searchReply("10.1.2.3"));        // the same interface again
+    SendFrom(QStringLiteral("127.0.0.6"), searchReply("172.16.0.9"));
+    SendFrom(QStringLiteral("127.0.0.7"), searchReply("8.8.8.8"));         // not private
+    SendFrom(QStringLiteral("127.0.0.7"), searchReply("192.168.1.300"));   // not an address
+    SendFrom(QStringLiteral("127.0.0.7"), searchReply("10.0.0.7"));        // our own bound address
+    SendFrom(QStringLiteral("127.0.0.8"), QByteArrayLiteral("BOOTLOADER v2"));
+    SendFrom(QStringLiteral("127.0.0.8"), QByteArrayLiteral("BOOTLOADER v2"));
+    clock.ProcessEvents();
+    EXPECT_EQ(manager.m_foundAddresses,
+              (QStringList{QStringLiteral("10.1.2.3"), QStringLiteral("172.16.0.9"), QStringLiteral("127.0.0.8")}));
+    EXPECT_EQ(manager.m_foundRunning, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(manager.TakeFoundWifiCount(), 3);
+    EXPECT_FALSE(manager.m_searchMode);
+}
+
+TEST_F(UsbDeviceManagerTest, OtherLinkKindsCountAsSentButBringNoLevels)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* usb = Connect(0);
+    device.simulator->m_input[0].fill(0x66);
+    UniverseBuffer levels{};
+    ASSERT_TRUE(manager.ReadDmxInput(usb, 0, levels));   // leaves a reply in the buffer
+    CUsbDevice other(7);
+    UniverseBuffer untouched{};
+    EXPECT_TRUE(manager.SendDmxUniverse(&other, 0, false, levels));
+    EXPECT_TRUE(manager.ReadDmxInput(&other, 0, untouched));
+    EXPECT_EQ(untouched[0], 0);   // the earlier reply is not taken for its answer
+}
