@@ -12,10 +12,14 @@
 #include "TextList.h"
 #include "XmlEncoding.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <new>
 
@@ -547,7 +551,10 @@ void Reader::Item(const QDomElement& element, bool program)
             throw LoadError{QStringLiteral("\"%1\" plays longer than the clock can count.").arg(name)};
     }
     item.UpdateDuration();
-    item.LoadButtonPicture();
+    // A device or a pipe named as the picture would block the reader; only
+    // regular files can be pictures.
+    if (item.m_defaultButtonPicture || QFileInfo(item.m_buttonPicturePath).isFile())
+        item.LoadButtonPicture();
     (program ? m_doc.m_programs : m_doc.m_scenes).append(owned.release());
 }
 
@@ -742,6 +749,19 @@ void Reader::DefaultStartScene()
         m_doc.m_defaultStartScene = m_doc.m_scenes[index];
 }
 
+// Each step's levels are compressed on their own, and zlib takes and frees
+// about 270 KB of state per call. With glibc's default trim threshold every
+// free returns that memory to the kernel and the next call faults it back in:
+// a big show then saves ten times slower. Keeping up to 16 MB of freed heap
+// is the cure glibc offers for exactly this pattern.
+void KeepFreedHeap()
+{
+#ifdef __GLIBC__
+    static const int once = mallopt(M_TRIM_THRESHOLD, 16 << 20);
+    Q_UNUSED(once)
+#endif
+}
+
 } // namespace
 
 void InstallMatrixFileFormReader(MatrixFileFormReader reader)
@@ -811,6 +831,7 @@ bool CProject::Open(const QString& path)
 
 bool CProject::Save(const QString& path)
 {
+    KeepFreedHeap();
     CProjectXmlFile xml;
     xml.CreateRoot();
     if (m_host && !m_host->KeepsViewParams())
