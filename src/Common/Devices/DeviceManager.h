@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class QHostAddress;
 class QUdpSocket;
 
 class CDeviceManager : public QObject
@@ -128,8 +129,8 @@ private:
     std::unique_ptr<CUsbDevice> TakeRecord(CUsbDevice* record);
     void Delete(std::unique_ptr<CUsbDevice> record);
     void IdentifyRecord(CUsbDevice* record);
-    CUsbDevice* FindWifi(const class QHostAddress& address) const;
-    void TakeSearchReply(const class QHostAddress& sender);
+    CUsbDevice* FindWifi(const QHostAddress& address) const;
+    void TakeSearchReply(const QHostAddress& sender);
 
     CSystemLinkClock m_systemClock;
     CLinkClock* m_clock = &m_systemClock;
