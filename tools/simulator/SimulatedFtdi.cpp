@@ -109,8 +109,11 @@ FT_STATUS CSimulatedFtdi::Purge(FT_HANDLE handle, std::uint32_t mask)
 
 FT_STATUS CSimulatedFtdi::SetTimeouts(FT_HANDLE handle, std::uint32_t readMs, std::uint32_t)
 {
-    if (!Find(handle))
+    SimulatedUsbInterface* device = Find(handle);
+    if (!device)
         return FT_INVALID_HANDLE;
+    if (device->failSettings)
+        return FT_IO_ERROR;
     m_lastReadTimeout = readMs;
     return FT_OK;
 }

@@ -23,6 +23,7 @@ struct SimulatedUsbInterface
     std::vector<std::uint8_t> readQueue;   // replies not yet read
     bool open = false;
     bool failOpen = false;
+    bool failSettings = false; // time-outs and transfer sizes are refused
     int failWrites = 0;        // the next n writes fail
     int trickle = 0;           // > 0: each queue-status call shows this many more bytes of the replies
     std::size_t visible = 0;   // bytes of the read queue shown so far (with trickle)

@@ -27,11 +27,17 @@ TEST_F(UsbDeviceManagerTest, DevicesThatCannotBeOpenedOrIdentifiedAreNotKept)
 {
     Plug("A", "one").failOpen = true;
     EXPECT_EQ(Connect(0), nullptr);
+    // A chip that refuses its settings is closed again, not left open.
+    SimulatedUsbInterface& stubborn = Plug("C", "three");
+    stubborn.failSettings = true;
+    EXPECT_EQ(Connect(1), nullptr);
+    EXPECT_FALSE(stubborn.open);
+    EXPECT_EQ(stubborn.closes, 1);
     EXPECT_EQ(Connect(5), nullptr);   // no such device
     // A write failure during identify closes and forgets a new record.
     SimulatedUsbInterface& second = Plug("B", "two");
     second.failWrites = 1;
-    EXPECT_EQ(Connect(1), nullptr);
+    EXPECT_EQ(Connect(2), nullptr);
     EXPECT_EQ(manager.UsbDeviceListSize(), 0);
     EXPECT_TRUE(manager.Devices().empty());
     EXPECT_EQ(second.closes, 1);
@@ -643,4 +649,33 @@ TEST_F(UsbDeviceManagerTest, OtherLinkKindsCountAsSentButBringNoLevels)
     EXPECT_TRUE(manager.SendDmxUniverse(&other, 0, false, levels));
     EXPECT_TRUE(manager.ReadDmxInput(&other, 0, untouched));
     EXPECT_EQ(untouched[0], 0);   // the earlier reply is not taken for its answer
+}
+
+TEST_F(UsbDeviceManagerTest, RawBytesGoOutAsTheyAre)
+{
+    SimulatedUsbInterface& device = Plug("S1", "Alpha");
+    CUsbDevice* record = Connect(0);
+    const quint8 bytes[] = {0x01, 0x02, 0x55, 0xAA};
+    const int writes = device.writes;
+    EXPECT_TRUE(manager.RawSend(record, bytes, 4));
+    EXPECT_EQ(device.writes, writes + 1);
+    device.failWrites = 1;
+    EXPECT_FALSE(manager.RawSend(record, bytes, 4));
+    CUsbDevice other(7);
+    EXPECT_FALSE(manager.RawSend(&other, bytes, 4));
+}
+
+TEST_F(WifiDeviceManagerTest, ClosingAllReleasesConnectedInterfaces)
+{
+    CSimulatorUdpPeer& first = AddPeer(QStringLiteral("127.0.0.2"));
+    CSimulatorUdpPeer& second = AddPeer(QStringLiteral("127.0.0.3"));
+    ASSERT_NE(Connect(QStringLiteral("127.0.0.2")), nullptr);
+    ASSERT_NE(Connect(QStringLiteral("127.0.0.3")), nullptr);
+    QSignalSpy removed(&manager, &CDeviceManager::deviceRemoved);
+    manager.CloseAllDevices();
+    EXPECT_EQ(first.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_EQ(second.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_EQ(manager.WifiDeviceListSize(), 0);
+    EXPECT_TRUE(manager.Devices().empty());
+    EXPECT_EQ(removed.count(), 2);
 }
