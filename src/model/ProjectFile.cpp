@@ -29,8 +29,8 @@ MatrixFileFormReader g_matrixFormReader = nullptr;
 
 constexpr int kSplashHoldMs = 4000;      // how long a reader error stays on the splash
 constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rectangles are built with
-constexpr int kMaxTimeMs = 86400000;     // a fade, hold or scene fade above a day is garbled
-// A pass longer than this would overflow the play clock's int arithmetic.
+// A pass longer than this (about six days) would overflow the play clock's
+// int arithmetic; so would any one time above it.
 constexpr qint64 kMaxPassMs = INT_MAX / 4;
 
 constexpr int kTextWarning = 70;         // "Warning"
@@ -332,13 +332,14 @@ private:
         if (m_xml.GetBoolAttribute(name, value))
             flag = value ? 1 : 0;
     }
-    // A missing time keeps the field's value from the constructor.
+    // A missing time keeps the field's value from the constructor; a
+    // negative one means nothing and plays as 0.
     int Time(const QString& name, int fallback)
     {
         const int ms = Int(name, fallback);
-        if (ms < 0 || ms > kMaxTimeMs)
-            throw LoadError{QStringLiteral("Bad time in the file.")};
-        return ms;
+        if (ms > kMaxPassMs)
+            throw LoadError{QStringLiteral("A time in the file is too long to play.")};
+        return qMax(ms, 0);
     }
 
     void PatchEntry(const QDomElement& entry);

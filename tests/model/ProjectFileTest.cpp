@@ -477,6 +477,26 @@ TEST_F(ProjectFileTest, ScheduleFormsFollowTheirFlags)
     EXPECT_TRUE(Nth(xml.Root(), "OVTrigger").isNull());
 }
 
+TEST_F(ProjectFileTest, ActivationMasksOfUnusedUniversesAreNotWritten)
+{
+    CProfile* dimmer = show.AddProfile({7}, 0, "Profiles/Dim.dvp");
+    show.Patch(dimmer, 0, 0, 1);
+    show.project.UpdateActiveUniverses(true);
+    CScene* program = show.project.NewProgram(0, "P");
+    program->m_activationMasks[0][0] = 1;
+    ASSERT_TRUE(show.project.Save(Path("p.dv2")));
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(Path("p.dv2"), nullptr));
+    const QDomElement activ = Nth(xml.Root(), "OVActivUniverses");
+    EXPECT_EQ(activ.attribute("OVNumber"), "2");
+    ASSERT_EQ(activ.elementsByTagName("OVActivUniverse").count(), 1);
+    EXPECT_EQ(Nth(activ, "OVActivUniverse").attribute("OVUniverse"), "0");
+    EXPECT_TRUE(Nth(activ, "OVActivUniverse").attribute("OVActivBuffer").startsWith("10"));
+
+    // A failed write says so and keeps nothing half-written.
+    EXPECT_FALSE(show.project.Save(Path("no/such/folder/p.dv2")));
+}
+
 // Files written by hand: the reader's own rules on what it finds.
 TEST_F(ProjectFileTest, ReaderRulesOnHandWrittenFiles)
 {
@@ -494,6 +514,7 @@ TEST_F(ProjectFileTest, ReaderRulesOnHandWrittenFiles)
         QDomElement s = Nth(root, "OVScene");
         s.setAttribute("OVJump", "1");
         s.setAttribute("OVAutoJump", "1");   // ignored: there is a jump
+        s.setAttribute("OVFade", "-40");     // plays as 0
         QDomElement steps = s.firstChildElement("OVSteps");
         QDomDocument doc = root.ownerDocument();
         // Free channel outside the universes (skipped with its byte), an
@@ -539,6 +560,7 @@ TEST_F(ProjectFileTest, ReaderRulesOnHandWrittenFiles)
     ASSERT_TRUE(s);
     EXPECT_EQ(s->m_jumpTarget, other.project.m_scenes.value(1));
     EXPECT_EQ(s->m_autoJump, 0);
+    EXPECT_EQ(s->m_sceneFade, 0);
     ASSERT_EQ(s->m_steps.size(), 3);
     EXPECT_EQ(DumpItem(*s).section('\n', 5),
               QString(" step 0 1000: f5=0a0b\n step 0 1000: f5=1a1b\n step 0 1000: c1.7=ff\n"));
@@ -601,7 +623,11 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
              Nth(root, "SData").setAttribute("SLvl", EncodeStepLevels("\x01\x02"));
          }, {}},
         {"levels.dv2", [](QDomElement root) { Nth(root, "SData").setAttribute("SLvl", "0g"); }, {}},
-        {"time.dv2", [](QDomElement root) { Nth(root, "OVStep").setAttribute("OVWait", "-5"); }, {}},
+        {"time.dv2", [](QDomElement root) { Nth(root, "OVStep").setAttribute("OVWait", "2000000000"); }, {}},
+        {"pass.dv2", [](QDomElement root) {   // each time fits, their sum does not
+             for (int i = 0; i < 3; ++i)
+                 Nth(root, "OVStep", i).setAttribute("OVWait", "400000000");
+         }, {}},
         {"missing.dv2", nullptr, {}},
     };
     auto* playing = new CPlayingScene(show.project.m_scenes[0]);
