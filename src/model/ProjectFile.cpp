@@ -34,10 +34,9 @@ constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rec
 constexpr qint64 kMaxPassMs = INT_MAX / 4;
 
 constexpr int kTextWarning = 70;         // "Warning"
-constexpr int kTextUniverses1 = 336;     // the patch uses more universes than configured ...
-constexpr int kTextUniverses2 = 337;     // ... raise the count for the next start?
+constexpr int kTextUniverses1 = 336;     // the show uses more universes than set up: adjust?
+constexpr int kTextUniverses2 = 337;     // a restart applies it
 
-const QString kOVNumber = QStringLiteral("OVNumber");
 const QString kOVName = QStringLiteral("OVName");
 const QString kOVUniverse = QStringLiteral("OVUniverse");
 const QString kOVFade = QStringLiteral("OVFade");

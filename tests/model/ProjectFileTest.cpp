@@ -209,12 +209,6 @@ QString Dump(const CProject& p)
 }
 
 // ---------------------------------------------------------------- files
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void WriteAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
