@@ -56,87 +56,130 @@ int BeamHundredths(float value)
     return int(std::lround(double(value) * 100.0));
 }
 
-// ---- writing ----
-
-void WriteEffectBlock(CXmlFile& xml, const CPreset& p)
+// The preset attributes beyond the common ones, by preset type. One walk
+// serves both directions: the writer passes each field out, the reader
+// fills it in place, and every condition tests the value just written or
+// read, as the file form asks.
+template <typename Io, typename P>
+void EffectBlock(Io& io, P& p)
 {
-    xml.SetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-    xml.SetIntAttribute(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
-    xml.SetByteAttribute(QStringLiteral("OVPresetLevelMin"), p.m_levelMin);
-    xml.SetByteAttribute(QStringLiteral("OVPresetLevelMax"), p.m_levelMax);
-    xml.SetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
-    xml.SetBoolAttribute(QStringLiteral("OVPresetPriority"), p.m_priority);
+    io.Int(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
+    io.Int(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
+    io.Byte(QStringLiteral("OVPresetLevelMin"), p.m_levelMin);
+    io.Byte(QStringLiteral("OVPresetLevelMax"), p.m_levelMax);
+    io.Int(QStringLiteral("OVPresetEffectType"), p.m_effectType);
+    io.Bool(QStringLiteral("OVPresetPriority"), p.m_priority);
 }
 
-void WriteSelfRotary(CXmlFile& xml, const CPreset& p)
+template <typename Io, typename P>
+void SelfRotary(Io& io, P& p)
 {
-    xml.SetBoolAttribute(QStringLiteral("OVPresetSelfRotary"), p.m_selfRotary);
+    io.Bool(QStringLiteral("OVPresetSelfRotary"), p.m_selfRotary);
     if (p.m_selfRotary) {
-        xml.SetBoolAttribute(QStringLiteral("OVPresetIndex"), p.m_indexed);
-        WriteEffectBlock(xml, p);
+        io.Bool(QStringLiteral("OVPresetIndex"), p.m_indexed);
+        EffectBlock(io, p);
     }
 }
 
-void WritePreset(CXmlFile& xml, const CPreset& p)
+template <typename Io, typename P>
+void PresetFields(Io& io, P& p)
 {
-    xml.SetIntAttribute(QStringLiteral("OVPresetType"), p.m_type);
-    xml.SetAttribute(QStringLiteral("OVPresetName"), p.m_name);
-    xml.SetAttribute(QStringLiteral("OVPresetIcon"), p.m_icon);
-    xml.SetByteAttribute(QStringLiteral("OVPresetDmxStart"), p.m_dmxStart);
-    xml.SetByteAttribute(QStringLiteral("OVPresetDmxEnd"), p.m_dmxEnd);
-    xml.SetByteAttribute(QStringLiteral("OVPresetDmxDefault"), p.m_dmxDefault);
-    xml.SetBoolAttribute(QStringLiteral("OVPresetShowDimmer"), p.m_showDimmer);
-    xml.SetBoolAttribute(QStringLiteral("OVPresetDefaultPreset"), p.CanBeDefault() && p.m_defaultPreset);
+    io.Int(QStringLiteral("OVPresetType"), p.m_type);
+    io.Text(QStringLiteral("OVPresetName"), p.m_name);
+    io.Text(QStringLiteral("OVPresetIcon"), p.m_icon);
+    io.Byte(QStringLiteral("OVPresetDmxStart"), p.m_dmxStart);
+    io.Byte(QStringLiteral("OVPresetDmxEnd"), p.m_dmxEnd);
+    io.Byte(QStringLiteral("OVPresetDmxDefault"), p.m_dmxDefault);
+    io.Bool(QStringLiteral("OVPresetShowDimmer"), p.m_showDimmer);
+    io.DefaultPreset(p);
     switch (FormOf(p.m_type)) {
     case PresetForm::None:
         break;
     case PresetForm::Color:
-        xml.SetColorAttribute(kColorAttrs[0], p.m_colors[0]);
+        io.Color(kColorAttrs[0], p.m_colors[0]);
         break;
     case PresetForm::HalfColor:
-        xml.SetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
+        io.Int(QStringLiteral("OVPresetEffectType"), p.m_effectType);
         for (int i = 0; i < 4; ++i)
             if (i < 2 || p.m_effectType > i)
-                xml.SetColorAttribute(kColorAttrs[i], p.m_colors[size_t(i)]);
+                io.Color(kColorAttrs[i], p.m_colors[size_t(i)]);
         break;
     case PresetForm::TargetEffect:
-        xml.SetIntAttribute(QStringLiteral("OVPresetTarget"), p.m_target);
-        WriteEffectBlock(xml, p);
+        io.Int(QStringLiteral("OVPresetTarget"), p.m_target);
+        EffectBlock(io, p);
         break;
     case PresetForm::ParamRange:
-        xml.SetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        xml.SetIntAttribute(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
+        io.Int(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
+        io.Int(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
         break;
     case PresetForm::Param:
-        xml.SetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
+        io.Int(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
         break;
     case PresetForm::Effect:
-        WriteEffectBlock(xml, p);
+        EffectBlock(io, p);
         break;
     case PresetForm::Gobo:
-        xml.SetColorAttribute(kColorAttrs[0], p.m_colors[0]);
-        xml.SetBoolAttribute(QStringLiteral("OVPresetRotary"), p.m_rotary);
-        xml.SetBoolAttribute(QStringLiteral("OVPresetShake"), p.m_shake);
+        io.Color(kColorAttrs[0], p.m_colors[0]);
+        io.Bool(QStringLiteral("OVPresetRotary"), p.m_rotary);
+        io.Bool(QStringLiteral("OVPresetShake"), p.m_shake);
         if (p.m_rotary || p.m_shake)
-            WriteSelfRotary(xml, p);
+            SelfRotary(io, p);
         break;
     case PresetForm::Lamp:
-        xml.SetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
+        io.Int(QStringLiteral("OVPresetEffectType"), p.m_effectType);
         if (p.m_effectType > 0)
-            xml.SetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
+            io.Int(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
         break;
     case PresetForm::Prism:
-        xml.SetIntAttribute(QStringLiteral("OVPresetPrismType"), p.m_effectType);
-        xml.SetBoolAttribute(QStringLiteral("OVPresetRotary"), p.m_rotary);
+        io.Int(QStringLiteral("OVPresetPrismType"), p.m_effectType);
+        io.Bool(QStringLiteral("OVPresetRotary"), p.m_rotary);
         if (p.m_rotary)
-            WriteSelfRotary(xml, p);
+            SelfRotary(io, p);
         break;
     case PresetForm::ParamColor:
-        xml.SetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        xml.SetColorAttribute(kColorAttrs[0], p.m_colors[0]);
+        io.Int(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
+        io.Color(kColorAttrs[0], p.m_colors[0]);
         break;
     }
 }
+
+// Each field becomes an attribute of the current element.
+struct PresetWriter
+{
+    void Int(const QString& name, int value) { xml.SetIntAttribute(name, value); }
+    void Byte(const QString& name, quint8 value) { xml.SetByteAttribute(name, value); }
+    void Bool(const QString& name, bool value) { xml.SetBoolAttribute(name, value); }
+    void Text(const QString& name, const QString& value) { xml.SetAttribute(name, value); }
+    void Color(const QString& name, const QColor& value) { xml.SetColorAttribute(name, value); }
+    void DefaultPreset(const CPreset& p)
+    {
+        xml.SetBoolAttribute(QStringLiteral("OVPresetDefaultPreset"), p.CanBeDefault() && p.m_defaultPreset);
+    }
+
+    CXmlFile& xml;
+};
+
+// Each present attribute of the current element fills its field; a missing
+// one leaves the field as it was.
+struct PresetReader
+{
+    void Int(const QString& name, int& value) { xml.GetIntAttribute(name, value); }
+    void Byte(const QString& name, quint8& value) { xml.GetByteAttribute(name, value); }
+    void Bool(const QString& name, bool& value) { xml.GetBoolAttribute(name, value); }
+    void Text(const QString& name, QString& value) { xml.GetStringAttribute(name, value); }
+    void Color(const QString& name, QColor& value) { xml.GetColorAttribute(name, value); }
+    void DefaultPreset(CPreset& p)
+    {
+        if (p.CanBeDefault())
+            xml.GetBoolAttribute(QStringLiteral("OVPresetDefaultPreset"), p.m_defaultPreset);
+        else
+            p.m_defaultPreset = false;
+    }
+
+    CXmlFile& xml;
+};
+
+// ---- writing ----
 
 void WritePresets(CXmlFile& xml, QDomElement channel, const QString& tag, const CChannel::PresetList& presets)
 {
@@ -144,7 +187,9 @@ void WritePresets(CXmlFile& xml, QDomElement channel, const QString& tag, const 
     xml.SetIntAttribute(QStringLiteral("OVNbPreset"), int(presets.size()));
     for (const auto& preset : presets) {
         xml.AddElement(list, QStringLiteral("OVPreset"));
-        WritePreset(xml, *preset);
+        PresetWriter writer{xml};
+        const CPreset& p = *preset;
+        PresetFields(writer, p);
     }
 }
 
@@ -218,95 +263,13 @@ void ForEachChild(CXmlFile& xml, const QDomElement& parent, const QString& tag, 
     }
 }
 
-void ReadEffectBlock(CXmlFile& xml, CPreset& p)
-{
-    xml.GetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-    xml.GetIntAttribute(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
-    xml.GetByteAttribute(QStringLiteral("OVPresetLevelMin"), p.m_levelMin);
-    xml.GetByteAttribute(QStringLiteral("OVPresetLevelMax"), p.m_levelMax);
-    xml.GetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
-    xml.GetBoolAttribute(QStringLiteral("OVPresetPriority"), p.m_priority);
-}
-
-void ReadSelfRotary(CXmlFile& xml, CPreset& p)
-{
-    xml.GetBoolAttribute(QStringLiteral("OVPresetSelfRotary"), p.m_selfRotary);
-    if (p.m_selfRotary) {
-        xml.GetBoolAttribute(QStringLiteral("OVPresetIndex"), p.m_indexed);
-        ReadEffectBlock(xml, p);
-    }
-}
-
-void ReadPreset(CXmlFile& xml, CPreset& p)
-{
-    xml.GetIntAttribute(QStringLiteral("OVPresetType"), p.m_type);
-    xml.GetStringAttribute(QStringLiteral("OVPresetName"), p.m_name);
-    xml.GetStringAttribute(QStringLiteral("OVPresetIcon"), p.m_icon);
-    xml.GetByteAttribute(QStringLiteral("OVPresetDmxStart"), p.m_dmxStart);
-    xml.GetByteAttribute(QStringLiteral("OVPresetDmxEnd"), p.m_dmxEnd);
-    xml.GetByteAttribute(QStringLiteral("OVPresetDmxDefault"), p.m_dmxDefault);
-    xml.GetBoolAttribute(QStringLiteral("OVPresetShowDimmer"), p.m_showDimmer);
-    if (p.CanBeDefault())
-        xml.GetBoolAttribute(QStringLiteral("OVPresetDefaultPreset"), p.m_defaultPreset);
-    else
-        p.m_defaultPreset = false;
-    switch (FormOf(p.m_type)) {
-    case PresetForm::None:
-        break;
-    case PresetForm::Color:
-        xml.GetColorAttribute(kColorAttrs[0], p.m_colors[0]);
-        break;
-    case PresetForm::HalfColor:
-        xml.GetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
-        for (int i = 0; i < 4; ++i)
-            if (i < 2 || p.m_effectType > i)
-                xml.GetColorAttribute(kColorAttrs[i], p.m_colors[size_t(i)]);
-        break;
-    case PresetForm::TargetEffect:
-        xml.GetIntAttribute(QStringLiteral("OVPresetTarget"), p.m_target);
-        ReadEffectBlock(xml, p);
-        break;
-    case PresetForm::ParamRange:
-        xml.GetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        xml.GetIntAttribute(QStringLiteral("OVPresetParamMax"), p.m_paramMax);
-        break;
-    case PresetForm::Param:
-        xml.GetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        break;
-    case PresetForm::Effect:
-        ReadEffectBlock(xml, p);
-        break;
-    case PresetForm::Gobo:
-        xml.GetColorAttribute(kColorAttrs[0], p.m_colors[0]);
-        xml.GetBoolAttribute(QStringLiteral("OVPresetRotary"), p.m_rotary);
-        xml.GetBoolAttribute(QStringLiteral("OVPresetShake"), p.m_shake);
-        if (p.m_rotary || p.m_shake)
-            ReadSelfRotary(xml, p);
-        break;
-    case PresetForm::Lamp:
-        xml.GetIntAttribute(QStringLiteral("OVPresetEffectType"), p.m_effectType);
-        if (p.m_effectType > 0)
-            xml.GetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        break;
-    case PresetForm::Prism:
-        xml.GetIntAttribute(QStringLiteral("OVPresetPrismType"), p.m_effectType);
-        xml.GetBoolAttribute(QStringLiteral("OVPresetRotary"), p.m_rotary);
-        if (p.m_rotary)
-            ReadSelfRotary(xml, p);
-        break;
-    case PresetForm::ParamColor:
-        xml.GetIntAttribute(QStringLiteral("OVPresetParamMin"), p.m_paramMin);
-        xml.GetColorAttribute(kColorAttrs[0], p.m_colors[0]);
-        break;
-    }
-}
-
 void ReadPresets(CXmlFile& xml, const QDomElement& list, CChannel::PresetList& presets)
 {
     ForEachChild(xml, list, QStringLiteral("OVPreset"), [&](const QDomElement&) {
         auto preset = std::make_unique<CPreset>();
         preset->m_index = int(presets.size());
-        ReadPreset(xml, *preset);
+        PresetReader reader{xml};
+        PresetFields(reader, *preset);
         presets.push_back(std::move(preset));
     });
 }

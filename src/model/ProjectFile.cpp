@@ -816,14 +816,13 @@ bool CProject::Open(const QString& path)
 
     if (loaded) {
         StopPlayback();
+        Clear();
         TakeDocument(*staging);
         UpdateActiveUniverses(true);
     } else if (m_host && !error.isEmpty()) {
         m_host->ShowSplashMessage(error);
         m_host->WaitSplash(kSplashHoldMs);
     }
-    // The old show goes with the staging document.
-    staging.reset();
     if (m_host)
         m_host->RefreshAllViews();
     return loaded;
@@ -861,15 +860,11 @@ void CProject::New()
         m_host->RefreshAllViews();
 }
 
+// Playback stops before a show is replaced; Clear then drops the playing
+// entries and queued stops with the items they point at.
 void CProject::StopPlayback()
 {
     const bool wasPlaying = m_running || m_playingEntry || !m_liveEntries.isEmpty();
-    delete m_playingEntry;
-    m_playingEntry = nullptr;
-    qDeleteAll(m_liveEntries);
-    m_liveEntries.clear();
-    m_stopRequests.clear();
-    m_stopRequested = 0;
     m_stopAllLive = 0;
     m_running = 0;
     m_paused = 0;
@@ -877,16 +872,14 @@ void CProject::StopPlayback()
         m_host->OnPlayStopped();
 }
 
-// Hands this document's show to other and takes other's; selections,
-// clipboards and references into the old show go with it. Both documents
-// have the same universe count, so the free-channel tables trade whole.
+// Takes other's show into this cleared document. Both documents have the
+// same universe count, so the free-channel tables trade whole.
 void CProject::TakeDocument(CProject& other)
 {
     std::swap(m_scenes, other.m_scenes);
     std::swap(m_programs, other.m_programs);
     std::swap(m_patch, other.m_patch);
     std::swap(m_profiles, other.m_profiles);
-    std::swap(m_profilesAdded, other.m_profilesAdded);
     std::swap(m_matrices, other.m_matrices);
     std::swap(m_groups, other.m_groups);
     std::swap(m_freeChannels, other.m_freeChannels);
@@ -895,19 +888,7 @@ void CProject::TakeDocument(CProject& other)
     std::swap(m_inversion, other.m_inversion);
     std::swap(m_dmxConfig, other.m_dmxConfig);
     std::swap(m_dmxMode, other.m_dmxMode);
-    std::swap(m_remoteChannels, other.m_remoteChannels);
     std::swap(m_view, other.m_view);
     std::swap(m_defaultStartScene, other.m_defaultStartScene);
     std::swap(m_defaultStartSceneIndex, other.m_defaultStartSceneIndex);
-    std::swap(m_selectedFixtures, other.m_selectedFixtures);
-    std::swap(m_selectedMatrices, other.m_selectedMatrices);
-    std::swap(m_currentItem, other.m_currentItem);
-    std::swap(m_recordingScene, other.m_recordingScene);
-    std::swap(m_itemClipboard, other.m_itemClipboard);
-    std::swap(m_stepClipboard, other.m_stepClipboard);
-    m_presets.m_firstFixture = nullptr;
-    m_presets.m_firstProfile = nullptr;
-    for (size_t u = 0; u < m_activeUniverses.size(); ++u)
-        if (m_activeUniverses[u])
-            m_computedLevels[u].fill(0);
 }
