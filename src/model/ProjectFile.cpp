@@ -421,7 +421,7 @@ void Reader::PatchEntry(const QDomElement& entry)
     if (library.isNull())
         return;
     m_xml.SetCurrent(library);
-    int matrixId = Int(QStringLiteral("OVMatrixId"), -1);
+    const int matrixId = Int(QStringLiteral("OVMatrixId"), -1);
     int columns = 0;
     int rows = 0;
     QPoint matrixPos;
@@ -450,7 +450,8 @@ void Reader::PatchEntry(const QDomElement& entry)
     // A size that no plan could hold is garbled rather than a matrix.
     if (matrixId >= 0 && columns > 0 && rows > 0 && columns <= kUniverseSize && rows <= kUniverseSize && hooks) {
         matrix = hooks->load(profile, matrixId, columns, rows, drawPicture ? 1 : 0, drawFull ? 1 : 0, matrixPos);
-        m_doc.m_matrices.append(matrix);
+        if (matrix)
+            m_doc.m_matrices.append(matrix);
         symbol = profile->GetSymbolRect(kMatrixCellSize, kMatrixCellSize);
     }
 
