@@ -1,0 +1,227 @@
+// The one main window of the program and the owner of everything that lives as
+// long as the process: the show, the settings, the device, MIDI and download
+// managers. Its constructor runs the start-up behind the splash screen, its
+// close event and destructor the shutdown; main creates it, every other part
+// reaches it, the show and the settings through g_mainWindow, g_project and
+// g_settings.
+#pragma once
+
+#include "AppSettings.h"
+#include "DeviceManager.h"
+#include "DownloadManager.h"
+#include "MidiManager.h"
+#include "Project.h"
+#include "ProjectHost.h"
+#include "ShellSeams.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPalette>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class CChannelsWnd;
+class CFixturesWnd;
+class COVSplashScreen;
+class COVSplitBar;
+class CPresetsWnd;
+class CProgramsWnd;
+class CScenesTabWidget;
+class CScenesWnd;
+class CStepsWnd;
+
+class Orvane : public QMainWindow, public CProjectHost
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTickMs = 25;
+    static constexpr int kWifiPauseMs = 500;   // before port settings reach Wi-Fi interfaces
+
+    explicit Orvane(const QString& projectPath, QWidget* parent = nullptr);
+    Orvane(const QString& projectPath, const OrvaneEnvironment& environment,
+           QWidget* parent = nullptr);
+    ~Orvane() override;
+
+    // Project commands.
+    bool MaybeSave();
+    // False when the file could not be read: the open show, its file name and
+    // its state stay as they were.
+    bool OpenProject(const QString& path);
+    // False when the file could not be written: the show stays modified under
+    // its old name.
+    bool SaveProject(const QString& path);
+    void SetCurrentFile(const QString& path);
+    static Orvane* FindWindowForFile(const QString& path);
+    // The next untitled show is project1.dv2 again (tests).
+    static void ResetUntitledCounter();
+
+    QString CurrentFile() const { return m_currentFile; }
+    bool IsUntitled() const { return m_untitled; }
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified = true) { m_modified = modified; }
+    bool IsLoading() const { return m_loading; }
+    bool IsLiveOpen() const { return m_liveOpen; }
+    bool IsStandAloneOpen() const { return m_standAloneOpen; }
+    bool IsOutputEnabled() const { return m_outputEnabled; }
+    QTimer* TickTimer() const { return m_timer; }
+
+    CProject& Project() { return m_project; }
+    AppSettings& Settings() { return m_settings; }
+    CDeviceManager& Devices() { return m_devices; }
+    CMidiManager& Midi() { return m_midi; }
+    CDownloadManager& Downloads() { return m_downloads; }
+
+    CScenesTabWidget* ScenesTabWidget() const { return m_scenesTab; }
+    COVSplitBar* SplitBar() const { return m_splitBar; }
+    COVSplashScreen* SplashScreen() const { return m_splash; }
+
+    // CProjectHost.
+    bool ReadViewParams(CViewParams& params) const override;
+    void ShowSplashMessage(const QString& text) override;
+    void CloseSplash() override;
+    void WaitSplash(int ms) override;
+    bool AskYesNo(const QString& title, const QString& text) override;
+    void SetSettingsUniverseCount(int count) override;
+    void StoreDeviceConfig() override;
+    bool KeepsViewParams() const override { return m_keepViewParams; }
+    void RefreshAllViews() override { RefreshViews(); }
+    void ShowPlayTime(int ms) override;
+    void OnPlayStarted(bool program, int ms) override;
+    void OnPlayStopped() override;
+    void SelectCurrentScene() override;
+    void SelectCurrentProgram() override;
+    void SelectCurrentStep(bool programs) override;
+    void OnLivePlayStarted(bool program, CScene* from, CScene* to) override;
+    void OnLivePlayStopped(bool program, CScene* scene) override;
+    void RefreshFixtureLevels() override;
+    bool IsPlayStepsOn() const override { return m_settings.m_playSteps; }
+    bool IsProgramsSide() const override { return m_programsSide; }
+
+    void RefreshViews();
+    void SetEditEnabled(bool enable, bool effectsOnly);
+
+public slots:
+    void handleMessage(const QString& message);
+
+    void New();
+    void Open();
+    // False when the show was not written (a cancelled dialog or a failed save).
+    bool Save();
+    bool SaveAs();
+
+    void OnTimer();
+    void OnTabSceneChanged(int index);
+    void OnTabPresetChanged(int index);
+    void OnOvSplitPressed();
+    void OnShowPresets();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void initMainWindow();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateCentralWindows();
+    void SetTexts();
+    void ApplyPalette();
+    // Interfaces, Art-Net and the remote server open in the next step of
+    // building; these are where they start.
+    void OpenInterfaces();
+    void ConnectMidi();
+    void StartRemoteServer();
+    void StopRemoteServer();
+    void Live();
+    void ApplyPortConfig(CUsbDevice* device);
+
+    CShellDialogs& Dialogs() const { return *m_environment.m_dialogs; }
+
+    OrvaneEnvironment m_environment;
+
+    // Flags.
+    bool m_outputEnabled = false;
+    bool m_recording = false;
+    bool m_programsSide = false;
+    bool m_presetsTabCurrent = true;
+    bool m_dmxLevelsOpen = false;
+    bool m_patchEditing = false;
+    bool m_liveOpen = false;
+    bool m_standAloneOpen = false;
+    bool m_loading = false;
+    bool m_remoteRunning = false;
+    bool m_keepViewParams = false;
+
+    QString m_currentFile;
+    QPalette m_palette;
+
+    CProject m_project;
+    AppSettings m_settings;
+    CDeviceManager m_devices;
+    CMidiManager m_midi;
+    CDownloadManager m_downloads;
+
+    COVSplashScreen* m_splash = nullptr;             // deleted when closed
+
+    // Central windows; Qt children.
+    CFixturesWnd* m_fixturesWnd = nullptr;
+    CScenesWnd* m_scenesWnd = nullptr;
+    CStepsWnd* m_sceneStepsWnd = nullptr;
+    CProgramsWnd* m_programsWnd = nullptr;
+    CStepsWnd* m_programStepsWnd = nullptr;
+    QWidget* m_effectsWnd = nullptr;
+    CPresetsWnd* m_presetsWnd = nullptr;
+    CChannelsWnd* m_channelsWnd = nullptr;
+    CScenesTabWidget* m_scenesTab = nullptr;
+    QTabWidget* m_presetsTab = nullptr;
+    COVSplitBar* m_splitBar = nullptr;
+    QSplitter* m_mainSplitter = nullptr;
+    QLabel* m_clock = nullptr;
+
+    bool m_untitled = true;
+    bool m_modified = false;
+    bool m_presetsShown = true;
+    bool m_lowerExpanded = true;
+
+    QElapsedTimer m_tickClock;
+    QTimer* m_timer = nullptr;
+
+    // Menus, actions and tool bar.
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    QMenu* m_helpMenu = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QAction* m_newAct = nullptr;
+    QAction* m_openAct = nullptr;
+    QAction* m_saveAct = nullptr;
+    QAction* m_saveAsAct = nullptr;
+    QAction* m_printAct = nullptr;
+    QAction* m_printPreviewAct = nullptr;
+    QAction* m_savePatchAct = nullptr;
+    QAction* m_updateAct = nullptr;
+    QAction* m_closeAct = nullptr;
+    QAction* m_dmxLevelsAct = nullptr;
+    QAction* m_liveAct = nullptr;
+    QAction* m_standAloneAct = nullptr;
+    QAction* m_remoteAct = nullptr;
+    QAction* m_showIpAct = nullptr;
+    QAction* m_nimbraAct = nullptr;
+    QAction* m_optionsAct = nullptr;
+    QAction* m_showPresetsAct = nullptr;
+    QAction* m_aboutAct = nullptr;
+    QAction* m_shortCutsAct = nullptr;
+    QAction* m_manualActs[10] = {};
+    QAction* m_networkActs[3] = {};
+};
+
+extern Orvane* g_mainWindow;   // set once by the main window's constructor
