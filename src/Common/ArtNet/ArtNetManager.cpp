@@ -1,0 +1,198 @@
+#include "ArtNetManager.h"
+
+#include <QUdpSocket>
+
+#include <algorithm>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcArtNet, "orvane.artnet")
+
+namespace {
+
+const char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
+
+// Offsets of the poll reply fields read.
+constexpr int kOpCodeOffset = 8;
+constexpr int kSubSwitchOffset = 19;
+constexpr int kLongNameOffset = 44;
+constexpr int kLongNameSize = 64;
+constexpr int kNumPortsLoOffset = 173;
+constexpr int kSwOutOffset = 190;
+constexpr int kBindIndexOffset = 211;
+
+constexpr quint8 kOpPollReplyLo = 0x00;   // OpPollReply 0x2100, little-endian
+constexpr quint8 kOpPollReplyHi = 0x21;
+
+// A field beyond the end of a short reply reads as 0.
+quint8 ByteAt(const QByteArray& packet, int offset)
+{
+    return offset < packet.size() ? quint8(packet[offset]) : 0;
+}
+
+QString SwitchText(int digit)
+{
+    return QStringLiteral("0x0") + QString::number(digit & 0x0F, 16);
+}
+
+} // namespace
+
+CArtNetManager::CArtNetManager(QObject* parent)
+    : QObject(parent)
+{
+    std::memcpy(m_pollPacket.data(), kId, sizeof kId);
+    m_pollPacket[8] = 0x00;    // OpCode 0x2000 (OpPoll), low byte first
+    m_pollPacket[9] = 0x20;
+    m_pollPacket[10] = 0x00;   // ProtVer 14, high byte first
+    m_pollPacket[11] = 0x0E;
+    m_pollPacket[12] = 0x06;   // TalkToMe: reply when the node changes; send diagnostics
+    m_pollPacket[13] = 0x00;   // Priority
+
+    std::memcpy(m_dmxPacket.data(), kId, sizeof kId);
+    m_dmxPacket[8] = 0x00;     // OpCode 0x5000 (OpDmx), low byte first
+    m_dmxPacket[9] = 0x50;
+    m_dmxPacket[10] = 0x00;    // ProtVer 14, high byte first
+    m_dmxPacket[11] = 0x0E;
+    m_dmxPacket[12] = 0x00;    // Sequence: 0 = sequencing off
+    m_dmxPacket[13] = 0x00;    // Physical
+    m_dmxPacket[14] = 0x00;    // SubUni, per send
+    m_dmxPacket[15] = 0x00;    // Net, per send
+    m_dmxPacket[16] = kDmxSlots >> 8;     // Length 512, high byte first
+    m_dmxPacket[17] = kDmxSlots & 0xFF;
+}
+
+CArtNetManager::~CArtNetManager()
+{
+    if (m_socket && m_open)
+        m_socket->abort();
+}
+
+bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
+{
+    if (m_open) {
+        m_socket->abort();
+        m_open = false;
+    }
+    if (!m_socket) {
+        m_socket = new QUdpSocket(this);
+        connect(m_socket, &QUdpSocket::readyRead, this, &CArtNetManager::ReadNodeData);
+    }
+
+    QHostAddress local(QHostAddress::AnyIPv4);   // Art-Net is IPv4 only
+    if (useAddress) {
+        local = QHostAddress(address);
+        // An unreadable address would otherwise bind to every address.
+        if (local.isNull() || local.protocol() != QAbstractSocket::IPv4Protocol)
+            return false;
+    }
+    if (!m_socket->bind(local, m_port))
+        return false;
+
+    m_boundAddress = address;
+    m_open = true;
+    return true;
+}
+
+void CArtNetManager::SendArtPoll()
+{
+    if (!m_open)
+        return;
+    m_socket->writeDatagram(reinterpret_cast<const char*>(m_pollPacket.data()), kPollSize,
+                            m_pollAddress, m_port);
+}
+
+void CArtNetManager::SendArtDmx(int nodeIndex, int portIndex, const quint8* levels)
+{
+    if (!m_open || !levels || nodeIndex < 0 || nodeIndex >= m_nodes.size())
+        return;
+    const ArtNetNode& node = m_nodes[nodeIndex];
+    if (portIndex < 0 || portIndex >= node.GetPortCount())
+        return;
+
+    const int universe = node.m_ports[portIndex].m_universe;
+    m_dmxPacket[14] = quint8(universe & 0xFF);          // SubUni
+    m_dmxPacket[15] = quint8((universe >> 8) & 0xFF);   // Net
+    std::memcpy(m_dmxPacket.data() + kDmxHeaderSize, levels, kDmxSlots);
+    m_socket->writeDatagram(reinterpret_cast<const char*>(m_dmxPacket.data()), kDmxSize,
+                            node.m_address, m_port);
+}
+
+const ArtNetNode& CArtNetManager::GetNode(int index) const
+{
+    static const ArtNetNode kNoNode;
+    return index >= 0 && index < m_nodes.size() ? m_nodes[index] : kNoNode;
+}
+
+void CArtNetManager::ReadNodeData()
+{
+    while (m_socket && m_socket->hasPendingDatagrams()) {
+        QHostAddress sender;
+        const qint64 size = m_socket->readDatagram(m_readBuffer.data(), kMaxDatagram, &sender);
+        if (size < 0)
+            break;   // nothing readable after all; try again on the next readyRead
+        if (size == 0)
+            continue;
+
+        // A socket bound to every address may name an IPv4 sender in IPv6 form.
+        bool isIpv4 = false;
+        const quint32 ipv4 = sender.toIPv4Address(&isIpv4);
+        const QString senderText = isIpv4 ? QHostAddress(ipv4).toString() : sender.toString();
+        analysePacket(QByteArray::fromRawData(m_readBuffer.data(), int(size)), senderText);
+    }
+}
+
+void CArtNetManager::analysePacket(const QByteArray& packet, const QString& sender)
+{
+    if (packet.size() < kOpCodeOffset + 2
+        || std::memcmp(packet.constData(), kId, sizeof kId) != 0
+        || quint8(packet[kOpCodeOffset]) != kOpPollReplyLo
+        || quint8(packet[kOpCodeOffset + 1]) != kOpPollReplyHi) {
+        qCDebug(lcArtNet).noquote() << "Bad packet : " + QString::fromLatin1(packet.toHex());
+        return;
+    }
+
+    const int portCount = std::min<int>(ByteAt(packet, kNumPortsLoOffset), ArtNetNode::kMaxPorts);
+    if (portCount == 0)
+        return;
+
+    ArtNetNode node;
+    node.m_address = QHostAddress(sender);
+    if (node.m_address.isNull()) {
+        qCDebug(lcArtNet).noquote() << "Bad sender : " + sender;
+        return;
+    }
+    node.m_ip = sender;
+
+    const quint8 subSwitch = ByteAt(packet, kSubSwitchOffset) & 0x0F;
+    node.m_subNet = SwitchText(subSwitch);
+
+    const int nameEnd = std::min(packet.size(), kLongNameOffset + kLongNameSize);
+    if (nameEnd > kLongNameOffset) {
+        const char* name = packet.constData() + kLongNameOffset;
+        const char* nul = static_cast<const char*>(std::memchr(name, '\0', nameEnd - kLongNameOffset));
+        node.m_longName = QString::fromUtf8(name, int((nul ? nul : packet.constData() + nameEnd) - name));
+    }
+
+    node.m_ports.reserve(portCount);
+    for (int port = 0; port < portCount; ++port) {
+        const quint8 swOut = ByteAt(packet, kSwOutOffset + port) & 0x0F;
+        node.m_ports.append(ArtNetPort{subSwitch * 16 + swOut, SwitchText(swOut)});
+    }
+    node.m_bindIndex = std::max<int>(1, ByteAt(packet, kBindIndexOffset));
+
+    // A node answers every poll, and a second controller's poll too; listing
+    // it again would send it every universe twice.
+    const auto same = std::find_if(m_nodes.begin(), m_nodes.end(), [&](const ArtNetNode& listed) {
+        return listed.m_bindIndex == node.m_bindIndex
+            && listed.m_address.isEqual(node.m_address, QHostAddress::TolerantConversion);
+    });
+    if (same != m_nodes.end()) {
+        *same = node;
+        qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node updated : [IP : %1] [Nb Ports : %2]")
+                                           .arg(sender).arg(portCount);
+    } else {
+        m_nodes.append(node);
+        qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node added : [IP : %1] [Nb Ports : %2]")
+                                           .arg(sender).arg(portCount);
+    }
+    emit nodeDetected();
+}

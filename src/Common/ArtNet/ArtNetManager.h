@@ -1,0 +1,87 @@
+// Sends the show's universes to Art-Net nodes on the local network, beside or
+// instead of the DMX interfaces. Owns one UDP socket on the Art-Net port,
+// finds nodes by polling and lists one record per node that answers. Created
+// by the main window on first use, which polls and sends every output tick;
+// the Art-Net options page lists the nodes. The poll destination and the port
+// are seams, so tests play the nodes on loopback.
+#pragma once
+
+#include "ArtNetNode.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QString>
+#include <QVector>
+#include <array>
+
+class QUdpSocket;
+
+Q_DECLARE_LOGGING_CATEGORY(lcArtNet)
+
+class CArtNetManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr quint16 kArtNetPort = 6454;
+    static constexpr int kPollSize = 14;
+    static constexpr int kDmxSlots = 512;
+    static constexpr int kDmxHeaderSize = 18;
+    static constexpr int kDmxSize = kDmxHeaderSize + kDmxSlots;   // 530
+    static constexpr int kPollReplyMinSize = 194;                  // through SwOut[3]
+    static constexpr int kMaxDatagram = 1500;                      // larger ones are cut; nothing read lies beyond
+
+    explicit CArtNetManager(QObject* parent = nullptr);
+    ~CArtNetManager() override;
+
+    // Seams: where the poll goes (2.255.255.255) and the UDP port bound and
+    // sent to (6454). Set before OpenSocket.
+    void SetPollAddress(const QHostAddress& address) { m_pollAddress = address; }
+    void SetPort(quint16 port) { m_port = port; }
+
+    // Binds (again) to the Art-Net port, on the given dotted address when
+    // useAddress is set, else on every local IPv4 address. False leaves the
+    // manager closed.
+    bool OpenSocket(const QString& address, bool useAddress);
+    bool IsOpen() const { return m_open; }
+    QString BoundAddress() const { return m_boundAddress; }
+
+    void SendArtPoll();
+    // Sends the 512 levels to one port of a listed node; does nothing for a
+    // node or port that is not listed, or while closed.
+    void SendArtDmx(int nodeIndex, int portIndex, const quint8* levels);
+
+    int GetNodeCount() const { return m_nodes.size(); }
+    // The node at index; an empty record (no ports) for an index not listed.
+    const ArtNetNode& GetNode(int index) const;
+    void ClearNodes() { m_nodes.clear(); }
+
+    // One received datagram: lists the node when it is a poll reply. Every
+    // field is read through a bounds check, so any bytes are safe here.
+    void analysePacket(const QByteArray& packet, const QString& sender);
+
+    // The packets as they were last built, for inspection.
+    const std::array<quint8, kPollSize>& PollPacket() const { return m_pollPacket; }
+    const std::array<quint8, kDmxSize>& DmxPacket() const { return m_dmxPacket; }
+
+signals:
+    // A node was listed, or its record replaced by a fresh reply.
+    void nodeDetected();
+
+public slots:
+    void ReadNodeData();
+
+private:
+    QUdpSocket* m_socket = nullptr;   // child, created on first opening
+    bool m_open = false;
+    QString m_boundAddress;
+    QHostAddress m_pollAddress{QStringLiteral("2.255.255.255")};
+    quint16 m_port = kArtNetPort;
+
+    QVector<ArtNetNode> m_nodes;   // in order of first reply
+    std::array<quint8, kPollSize> m_pollPacket{};
+    std::array<quint8, kDmxSize> m_dmxPacket{};
+    std::array<char, kMaxDatagram> m_readBuffer{};
+};

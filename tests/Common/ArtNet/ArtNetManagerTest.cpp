@@ -1,0 +1,332 @@
+// The Art-Net manager against nodes played by the tests: poll replies fed to
+// the per-datagram step directly, and whole exchanges over real UDP sockets
+// with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3.
+#include "ArtNetManager.h"
+
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QByteArray kHeader("Art-Net\0", 8);
+
+// An ArtPollReply as a node sends it, with the fields the manager reads.
+QByteArray Reply(int numPortsLo, quint8 subSwitch, std::array<quint8, 4> swOut, const QByteArray& longName = {},
+                 int size = 239, int numPortsHi = 0, int bindIndex = 0)
+{
+    QByteArray bytes(239, '\0');   // a full reply; size cuts it short
+    bytes.replace(0, 8, kHeader);
+    bytes[8] = 0x00;   // OpPollReply
+    bytes[9] = 0x21;
+    bytes[19] = char(subSwitch);
+    bytes.replace(44, longName.size(), longName);
+    bytes[172] = char(numPortsHi);
+    bytes[173] = char(numPortsLo);
+    for (int i = 0; i < 4; ++i)
+        bytes[190 + i] = char(swOut[i]);
+    bytes[211] = char(bindIndex);
+    return bytes.left(size);
+}
+
+std::vector<int> Universes(const ArtNetNode& node)
+{
+    std::vector<int> universes;
+    for (int i = 0; i < node.GetPortCount(); ++i)
+        universes.push_back(node.GetPortUniverse(i));
+    return universes;
+}
+
+QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+} // namespace
+
+TEST(ArtNetManagerTest, PollRepliesAreReadFieldByFieldWithinTheirLength)
+{
+    QByteArray fullName(64, 'N');
+    struct Case {
+        const char* what;
+        QByteArray packet;
+        std::vector<int> universes;   // empty: nothing listed
+        QString subNet;
+        QString longName;
+        QStringList portTexts;
+    };
+    const Case cases[] = {
+        {"Sub-Net 2 in the low bits, universe switches in the low bits of SwOut",
+         Reply(2, 0x21, {0x02, 0x13}, "Stage left"), {18, 19}, "0x01", "Stage left", {"0x02", "0x03"}},
+        {"NumPorts 6 is capped at 4", Reply(6, 0x0F, {1, 2, 3, 4}, "x"), {241, 242, 243, 244}, "0x0f", "x",
+         {"0x01", "0x02", "0x03", "0x04"}},
+        {"only the low byte of NumPorts counts", Reply(2, 0, {5, 6}, "", 239, 1), {5, 6}, "0x00", "", {"0x05", "0x06"}},
+        {"NumPorts 0 lists nothing", Reply(0, 0x01, {1}, "none"), {}, "", "", {}},
+        {"a long name of 64 bytes without NUL is taken whole", Reply(1, 0, {}, fullName), {0}, "0x00",
+         QString(fullName), {"0x00"}},
+        {"the long name is UTF-8", Reply(1, 0, {}, "B\xc3\xbchne"), {0}, "0x00", QString::fromUtf8("B\xc3\xbchne"), {"0x00"}},
+        {"cut before NumPorts: nothing", Reply(4, 0, {1, 2, 3, 4}, "", 173), {}, "", "", {}},
+        {"cut after NumPorts: missing SwOut bytes read 0", Reply(3, 0x03, {7, 8, 9}, "short", 192), {55, 56, 48},
+         "0x03", "short", {"0x07", "0x08", "0x00"}},
+        {"an ArtPoll is no reply", Hex("417274 2d4e6574 00 0020 000e 0600"), {}, "", "", {}},
+        {"a wrong ID is no reply", Reply(1, 0, {1}, "x").replace(6, 1, "T"), {}, "", "", {}},
+        {"ID without opcode", kHeader + QByteArray(1, '\0'), {}, "", "", {}},
+        {"empty", QByteArray(), {}, "", "", {}},
+    };
+    for (const Case& c : cases) {
+        CArtNetManager manager;
+        QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+        manager.analysePacket(c.packet, "127.0.0.2");
+        SCOPED_TRACE(c.what);
+        if (c.universes.empty()) {
+            EXPECT_EQ(manager.GetNodeCount(), 0);
+            EXPECT_EQ(detected.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(manager.GetNodeCount(), 1);
+        EXPECT_EQ(detected.count(), 1);
+        const ArtNetNode& node = manager.GetNode(0);
+        EXPECT_EQ(node.m_ip, "127.0.0.2");
+        EXPECT_EQ(node.m_subNet, c.subNet);
+        EXPECT_EQ(node.m_longName, c.longName);
+        EXPECT_EQ(Universes(node), c.universes);
+        QStringList texts;
+        for (const ArtNetPort& port : node.m_ports)
+            texts << port.m_text;
+        EXPECT_EQ(texts, c.portTexts);
+    }
+    // Indexes outside the lists read as nothing, not as memory.
+    CArtNetManager manager;
+    EXPECT_EQ(manager.GetNode(0).GetPortCount(), 0);
+    EXPECT_EQ(manager.GetNode(-1).GetPortUniverse(0), -1);
+}
+
+TEST(ArtNetManagerTest, TheAddedLineGivesTheCappedPortCount)
+{
+    static QStringList lines;
+    lines.clear();
+    QLoggingCategory::setFilterRules("orvane.artnet.debug=true");
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
+    CArtNetManager manager;
+    manager.analysePacket(Reply(6, 0, {1, 2, 3, 4}, "six"), "127.0.0.2");
+    manager.analysePacket(QByteArray("OTHER", 5), "127.0.0.3");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(lines, QStringList({"Art-Net Node added : [IP : 127.0.0.2] [Nb Ports : 4]",
+                                  "Bad packet : " + QString::fromLatin1(QByteArray("OTHER").toHex())}));
+}
+
+TEST(ArtNetManagerTest, ANodeThatAnswersAgainIsListedOnce)
+{
+    CArtNetManager manager;
+    QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+    manager.analysePacket(Reply(1, 0, {1}, "first"), "127.0.0.2");
+    manager.analysePacket(Reply(1, 0, {5}, "again", 239, 0, 1), "127.0.0.2");   // bind index 1 = 0
+    manager.analysePacket(Reply(2, 0, {2, 3}), "127.0.0.3");
+    // The same node's second page of ports is a node of its own.
+    manager.analysePacket(Reply(4, 1, {1, 2, 3, 4}, "", 239, 0, 2), "127.0.0.2");
+    // A reply with no ports does not remove the listed record.
+    manager.analysePacket(Reply(0, 0, {}), "127.0.0.3");
+    // Senders that are no address are not listed.
+    manager.analysePacket(Reply(1, 0, {9}), "not an address");
+
+    ASSERT_EQ(manager.GetNodeCount(), 3);
+    EXPECT_EQ(detected.count(), 4);
+    EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
+    EXPECT_EQ(manager.GetNode(0).m_longName, "again");   // the fresh reply holds
+    EXPECT_EQ(Universes(manager.GetNode(0)), std::vector<int>{5});
+    EXPECT_EQ(Universes(manager.GetNode(1)), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Universes(manager.GetNode(2)), (std::vector<int>{17, 18, 19, 20}));
+
+    manager.ClearNodes();
+    EXPECT_EQ(manager.GetNodeCount(), 0);
+    manager.analysePacket(Reply(1, 0, {7}), "127.0.0.3");
+    ASSERT_EQ(manager.GetNodeCount(), 1);
+    EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.3");
+}
+
+namespace {
+
+// Nodes on 127.0.0.2 and 127.0.0.3 and the manager on 127.0.0.1, all on one
+// free port, as every Art-Net party uses the same one.
+class ArtNetLoopbackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(node1.bind(QHostAddress("127.0.0.2"), 0));
+        port = node1.localPort();
+        ASSERT_TRUE(node2.bind(QHostAddress("127.0.0.3"), port));
+        manager.SetPort(port);
+        manager.SetPollAddress(QHostAddress("127.0.0.2"));
+        ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    }
+
+    // The next datagram a node receives, with its sender; empty when none
+    // comes within the wait.
+    static QByteArray Receive(QUdpSocket& socket, int waitMs = 2000, QHostAddress* sender = nullptr,
+                              quint16* senderPort = nullptr)
+    {
+        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(waitMs))
+            return {};
+        QByteArray bytes(int(socket.pendingDatagramSize()), '\0');
+        socket.readDatagram(bytes.data(), bytes.size(), sender, senderPort);
+        return bytes;
+    }
+
+    // A node answers; returns once the manager has listed it.
+    void Answer(QUdpSocket& node, const QByteArray& reply)
+    {
+        QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+        node.writeDatagram(reply, QHostAddress("127.0.0.1"), port);
+        ASSERT_TRUE(detected.wait(2000));
+    }
+
+    QUdpSocket node1;
+    QUdpSocket node2;
+    quint16 port = 0;
+    CArtNetManager manager;
+};
+
+} // namespace
+
+TEST_F(ArtNetLoopbackTest, PollGoesOutAsFourteenBytesFromTheArtNetPort)
+{
+    manager.SendArtPoll();
+    QHostAddress sender;
+    quint16 senderPort = 0;
+    EXPECT_EQ(Receive(node1, 2000, &sender, &senderPort), Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00"));
+    EXPECT_EQ(sender, QHostAddress("127.0.0.1"));
+    EXPECT_EQ(senderPort, port);
+}
+
+TEST_F(ArtNetLoopbackTest, RepliesListTheNodesAndEachPortGetsItsUniverse)
+{
+    manager.SendArtPoll();
+    ASSERT_FALSE(Receive(node1).isEmpty());
+    Answer(node1, Reply(2, 0x21, {0x02, 0x13}, "Truss"));
+    Answer(node2, Reply(1, 0x00, {0x03}, "Floor"));
+    ASSERT_EQ(manager.GetNodeCount(), 2);
+    EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
+    EXPECT_EQ(manager.GetNode(0).m_longName, "Truss");
+    EXPECT_EQ(manager.GetNode(1).m_ip, "127.0.0.3");
+
+    std::array<quint8, 512> levels;
+    for (int i = 0; i < 512; ++i)
+        levels[i] = quint8(i * 7 + 1);
+
+    manager.SendArtDmx(1, 0, levels.data());
+    const QByteArray universe3 = Receive(node2);
+    ASSERT_EQ(universe3.size(), 530);
+    EXPECT_EQ(universe3.left(18), kHeader + Hex("00 50 00 0e 00 00 03 00 02 00"));
+    EXPECT_EQ(universe3.mid(18), QByteArray(reinterpret_cast<const char*>(levels.data()), 512));
+
+    levels.fill(0);
+    levels[511] = 255;
+    manager.SendArtDmx(0, 1, levels.data());
+    const QByteArray universe19 = Receive(node1);
+    ASSERT_EQ(universe19.size(), 530);
+    EXPECT_EQ(universe19.mid(8, 10), Hex("00 50 00 0e 00 00 13 00 02 00"));
+    EXPECT_EQ(universe19.mid(18), QByteArray(reinterpret_cast<const char*>(levels.data()), 512));
+    EXPECT_TRUE(Receive(node2, 50).isEmpty());
+
+    // A node that answers the next poll again still gets each universe once.
+    Answer(node1, Reply(2, 0x21, {0x02, 0x13}, "Truss"));
+    EXPECT_EQ(manager.GetNodeCount(), 2);
+}
+
+TEST_F(ArtNetLoopbackTest, SendsToPortsOrNodesNotListedGoNowhere)
+{
+    Answer(node1, Reply(1, 0, {4}));
+    std::array<quint8, 512> levels{};
+    manager.SendArtDmx(0, 1, levels.data());
+    manager.SendArtDmx(0, -1, levels.data());
+    manager.SendArtDmx(1, 0, levels.data());
+    manager.SendArtDmx(-1, 0, levels.data());
+    manager.SendArtDmx(0, 0, nullptr);
+    levels[0] = 42;
+    manager.SendArtDmx(0, 0, levels.data());
+    const QByteArray first = Receive(node1);
+    ASSERT_EQ(first.size(), 530);
+    EXPECT_EQ(quint8(first[14]), 4);
+    EXPECT_EQ(quint8(first[18]), 42);
+    EXPECT_TRUE(Receive(node1, 50).isEmpty());
+    EXPECT_TRUE(Receive(node2, 0).isEmpty());
+}
+
+TEST_F(ArtNetLoopbackTest, FailedBindsLeaveTheManagerClosedAndSilent)
+{
+    EXPECT_EQ(manager.BoundAddress(), "127.0.0.1");
+    Answer(node1, Reply(1, 0, {1}));
+
+    // The node holds 127.0.0.2 on the port.
+    EXPECT_FALSE(manager.OpenSocket("127.0.0.2", true));
+    EXPECT_FALSE(manager.IsOpen());
+    std::array<quint8, 512> levels{};
+    manager.SendArtPoll();
+    manager.SendArtDmx(0, 0, levels.data());
+    EXPECT_TRUE(Receive(node1, 100).isEmpty());
+
+    for (const char* bad : {"", "not an address", "::1", "300.1.1.1"})
+        EXPECT_FALSE(manager.OpenSocket(bad, true)) << bad;
+    EXPECT_FALSE(manager.IsOpen());
+
+    // The same socket binds again, and again.
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    EXPECT_TRUE(manager.IsOpen());
+    manager.SendArtPoll();
+    EXPECT_EQ(Receive(node1).size(), 14);
+}
+
+TEST(ArtNetManagerTest, AClosedManagerWithListedNodesSendsNothing)
+{
+    QUdpSocket node;
+    ASSERT_TRUE(node.bind(QHostAddress("127.0.0.2"), 0));
+    CArtNetManager manager;
+    manager.SetPort(node.localPort());
+    manager.SetPollAddress(QHostAddress("127.0.0.2"));
+    manager.analysePacket(Reply(1, 0, {1}), "127.0.0.2");
+    std::array<quint8, 512> levels{};
+    manager.SendArtPoll();
+    manager.SendArtDmx(0, 0, levels.data());
+    EXPECT_FALSE(node.waitForReadyRead(100));
+}
+
+TEST_F(ArtNetLoopbackTest, EmptyOversizedAndForeignDatagramsPassThroughTheReadLoop)
+{
+    QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+    const QHostAddress managerAddress("127.0.0.1");
+    node1.writeDatagram(QByteArray(), managerAddress, port);
+    node1.writeDatagram(QByteArray(4000, 'x'), managerAddress, port);
+    // A reply padded beyond the read buffer is still a reply.
+    node1.writeDatagram(Reply(1, 0, {6}, "padded") + QByteArray(3000, '\0'), managerAddress, port);
+    node2.writeDatagram(Reply(1, 0, {7}, "plain"), managerAddress, port);
+    while (detected.count() < 2)
+        ASSERT_TRUE(detected.wait(2000));
+    ASSERT_EQ(manager.GetNodeCount(), 2);
+    EXPECT_EQ(manager.GetNode(0).m_longName, "padded");
+    EXPECT_EQ(manager.GetNode(1).GetPortUniverse(0), 7);
+}
+
+TEST(ArtNetManagerTest, BoundToEveryAddressItNamesSendersDotted)
+{
+    QUdpSocket probe;   // finds a free port
+    ASSERT_TRUE(probe.bind(QHostAddress("127.0.0.1"), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+
+    CArtNetManager manager;
+    manager.SetPort(port);
+    ASSERT_TRUE(manager.OpenSocket("192.0.2.1", false));   // the address is not bound to
+    QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+    QUdpSocket node;
+    ASSERT_TRUE(node.bind(QHostAddress("127.0.0.2"), 0));
+    node.writeDatagram(Reply(1, 0, {1}), QHostAddress("127.0.0.1"), port);
+    ASSERT_TRUE(detected.wait(2000));
+    EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
+}
