@@ -1,0 +1,202 @@
+// The remote-control server: network remotes and phone apps register with it
+// over UDP, receive the show's scene and program lists, colour and playback
+// state, and send commands that it stores, forwards to the other remotes and
+// announces to the main window. The main window owns one while the remote
+// function is on; the live board pushes its changes back through it.
+#pragma once
+
+#include "SpMessages.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class JSONNode;
+class QTimer;
+class QUdpSocket;
+
+// One scene or program as the remotes list it.
+struct SpListEntry
+{
+    QByteArray name;     // UTF-8
+    qint32 id = -1;      // 1-based position in the show's scene or program list
+    qint32 l = 0;        // loop count
+    bool s = false;      // playing
+};
+
+// One universe of channel levels received from a remote, indexed by the
+// 0-based channel. The main window applies the channels marked present and
+// clears their marks.
+struct SpUniverseRecord
+{
+    quint8 level[kRemoteChannels] = {};
+    quint8 on[kRemoteChannels] = {};        // 1 = override on, 0 = released
+    quint8 present[kRemoteChannels] = {};   // 1 = received and not yet applied
+};
+
+// The colour of the live board: sent in the full state, replaced by a colour
+// command.
+struct SpColorState
+{
+    bool rgbw = false;   // the board is in RGBW mode
+    bool on = false;     // colour output on
+    qint32 r = 0;
+    qint32 g = 0;
+    qint32 b = 0;
+    qint32 w = 0;
+};
+
+// The playback controls of the live board; dim and speed are the board's
+// 0-100 scales (50 neutral).
+struct SpPlaybackState
+{
+    bool bo = false;      // black-out
+    bool next = false;    // move to the next step
+    bool prev = false;    // move to the previous step
+    bool white = false;   // full white
+    bool hold = false;    // pause
+    qint32 dim = 50;
+    qint32 speed = 50;
+};
+
+// The last single-channel command.
+struct SpChannelCommand
+{
+    qint32 chan = -1;     // 0-511
+    qint32 univ = -1;     // 0-based universe
+    qint32 level = 0;     // 0-255
+    bool on = false;      // false releases the channel
+};
+
+// Monotonic milliseconds for the registration time-out; tests step it by hand.
+class CSpClock
+{
+public:
+    virtual ~CSpClock() = default;
+    virtual qint64 NowMs() const = 0;
+};
+
+class CSpSteadyClock : public CSpClock
+{
+public:
+    CSpSteadyClock() { m_timer.start(); }
+    qint64 NowMs() const override { return m_timer.elapsed(); }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+class CSpServer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxClients = 10;
+    static constexpr int kTimerMs = 25;
+    // A remote sends a keep-alive every 2 s; one silent for five of them has
+    // gone and gives its place to a newcomer.
+    static constexpr qint64 kClientTimeoutMs = 10000;
+
+    explicit CSpServer(QObject* parent = nullptr);
+    ~CSpServer() override;
+
+    // Seams: the ports (8093 and 8094 unless changed; server port 0 binds any
+    // free port), the clock and the show's universe count (32 until set).
+    void SetPorts(quint16 serverPort, quint16 clientPort);
+    void SetClock(const CSpClock* clock);
+    void SetUniverseCount(int count);
+
+    // Starts or restarts on port 8093 of that address (bindToAddress) or of
+    // every IPv4 address. False when the bind fails; the server is then stopped.
+    bool StartServer(const QString& address, bool bindToAddress);
+    void Stop();
+    bool IsRunning() const { return m_running; }
+    quint16 BoundPort() const;
+    QString OwnAddress() const { return m_ownAddress; }
+    // Registered client addresses in registration order.
+    QStringList Clients() const;
+
+    // Live board changes: scenes and programs go out at once; colour and
+    // playback each wait in their own slot for the next 25 ms tick, the
+    // newest of a kind replacing an unsent one.
+    void SendSceneSelected(qint32 id, bool on);
+    void SendProgramSelected(qint32 id, bool on);
+    void SendColorState(quint8 r, quint8 g, quint8 b, quint8 w, bool rgbw, bool on);
+    void SendPlaybackState(bool bo, bool white, bool next, bool hold, qint32 dim, qint32 speed);
+    // The whole state in pieces to that address, or to every client when empty.
+    void SendFullState(const QString& address);
+
+    // One received datagram from the sender's address text.
+    void DispatchPacket(const QByteArray& datagram, const QString& sender);
+
+    // Filled by the main window before each full state.
+    std::vector<SpListEntry> m_sceneList;
+    std::vector<SpListEntry> m_programList;
+    SpColorState m_color;          // also set by a colour command
+    SpPlaybackState m_playback;    // also set by a playback command
+    // The received commands, read after spservermessage.
+    SpListEntry m_sceneCommand;
+    SpListEntry m_programCommand;
+    SpChannelCommand m_channel;
+    qint32 m_universe = -1;        // universe of the last universe command, -1 = none
+    std::vector<std::unique_ptr<SpUniverseRecord>> m_universeRecords;   // grown, never shrunk
+
+signals:
+    void spserverinit(QString address);
+    void spservermessage(int typ);
+    void spserverclose();
+
+public slots:
+    void ReadPacket();
+    void OnTimer();
+
+private:
+    struct Client
+    {
+        QString address;
+        QHostAddress host;
+        qint64 lastSeenMs = 0;
+    };
+
+    int FindClient(const QString& address) const;
+    void DropSilentClients();
+    void SendTo(const char* data, int size, const QHostAddress& host);
+    void SendTo(const std::string& text, const QString& address);
+    void SendToClients(const QByteArray& datagram, const QString& sender);
+    void SendToAll(const std::string& text);
+    void SendAddress(const QString& address);
+    void SendRefusal(const QString& address);
+
+    // Readers of the command contents; false refuses the command (not
+    // stored, forwarded or announced).
+    bool HandleScene(const JSONNode& content);
+    bool HandleProgram(const JSONNode& content);
+    bool HandleEntry(const JSONNode& content, const std::vector<SpListEntry>& list, SpListEntry& command);
+    bool HandleColor(const JSONNode& content);
+    bool HandlePlayback(const JSONNode& content);
+    bool HandleChannel(const JSONNode& content);
+    bool HandleUniverse(const JSONNode& content);
+    void HandleUniverseChannels(const JSONNode& channels);
+
+    QUdpSocket* m_socket = nullptr;   // child, created on the first start
+    QTimer* m_timer = nullptr;        // child, created on the first successful start
+    std::vector<Client> m_clients;    // at most kMaxClients
+    std::string m_pendingColor;
+    bool m_colorPending = false;
+    std::string m_pendingPlayback;
+    bool m_playbackPending = false;
+    bool m_running = false;
+    QString m_ownAddress;
+    quint16 m_serverPort = kRemoteServerPort;
+    quint16 m_clientPort = kRemoteClientPort;
+    int m_universeCount = kRemoteUniverses;
+    CSpSteadyClock m_steadyClock;
+    const CSpClock* m_clock = &m_steadyClock;
+    QByteArray m_datagram;   // reused by ReadPacket
+};
