@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-    librtmidi-dev libmbedtls-dev libftdi1-dev
+    librtmidi-dev libmbedtls-dev libftdi1-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     iproute2 util-linux

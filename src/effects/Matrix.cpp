@@ -188,9 +188,25 @@ void SortCells(CMatrix* matrix)
     matrix->SortCells();
 }
 
+MatrixDescription Describe(const CMatrix* matrix)
+{
+    MatrixDescription d;
+    d.m_columns = matrix->m_columns;
+    d.m_rows = matrix->m_rows;
+    d.m_drawPicture = matrix->m_drawPicture;
+    d.m_drawFull = matrix->m_drawFull;
+    d.m_memberCount = matrix->GetFixtureCount();
+    return d;
+}
+
+bool RemoveMember(CMatrix* matrix, const CFixture* fixture)
+{
+    return matrix->RemoveMember(fixture);
+}
+
 // In the order of MatrixHooks' fields.
-const MatrixHooks kMatrixHooks = {Create,  Load,        Destroy,   Number,   CellPos,
-                                  ItemPos, SetPosition, AddMember, SortCells};
+const MatrixHooks kMatrixHooks = {Create,  Load,        Destroy,   Number,   CellPos,  ItemPos,
+                                  SetPosition, AddMember, SortCells, Describe, RemoveMember};
 
 } // namespace
 

@@ -14,6 +14,16 @@ class CMatrix;
 class CPlanItem;
 class CProfile;
 
+// What the project file and the document's maintenance read of a matrix.
+struct MatrixDescription
+{
+    int m_columns = 0;        // fixtures across
+    int m_rows = 0;           // fixtures down
+    quint8 m_drawPicture = 0; // drawing options of the 2D item
+    quint8 m_drawFull = 0;
+    int m_memberCount = 0;    // fixtures in the matrix
+};
+
 struct MatrixHooks
 {
     // The matrix the patch makes (no draw flags, position (0, 0)).
@@ -32,6 +42,9 @@ struct MatrixHooks
     // Appends a member with its cell rectangle (the project reader); SortCells follows.
     void (*addMember)(CMatrix* matrix, CFixture* fixture, const QRect& cell);
     void (*sortCells)(CMatrix* matrix);
+    MatrixDescription (*describe)(const CMatrix* matrix);
+    // Takes the fixture out with its cell; false when it is no member.
+    bool (*removeMember)(CMatrix* matrix, const CFixture* fixture);
 };
 
 // hooks must outlive every document; null uninstalls.

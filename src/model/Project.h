@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CChannel;
 class CFixture;
 class CMatrix;
 class CPlanItem;
@@ -182,6 +183,46 @@ public:
     void SetRemoteChannel(int universe, int channel, quint8 level, bool on);
     void UpdateActiveUniverses(bool rebuild);
 
+    // Level edits of the selected fixtures while a show is edited
+    // (SelectionEdit.cpp): written into the computed levels and, with a current
+    // item and editing not blocked, into its selected steps. The locks refuse them.
+    void SetDmxLevel(int universe, int channel, int level);
+    void SetFixtureChannel(CFixture* fixture, const CChannel* channel, int level);
+    void SetSelectionColor(int red, int green, int blue, int white, bool shared);
+    void SetDimmerLevel(int level, bool shared);
+    void SetSelectionPanTilt(int pan, int finePan, int tilt, int fineTilt, bool shared);
+    void PreviewSelectionPanTilt(int pan, int finePan, int tilt, int fineTilt);
+    void ApplySelPreset(const CChannel* channel, int value);
+    // Program channel activation of the current item.
+    void DeactivateChannel(int universe, int channel);
+    void DeactivateFixtureChannels(CFixture* fixture, int position, bool onlyActive);
+    void DeactivateSelectionChannel(int position);
+    void SetColorChannelsMode(int component, bool on, bool shared);
+    void SetPanTiltChannelsMode(int component, bool on, bool shared);
+    void RenderDefaultLevels(bool white, bool centre, bool dimmers);
+    void LockFixturesWnd();
+    void UnlockFixturesWnd();
+    void UpdatePresetCapabilities();
+    void ReadSelectionPresetValues();
+
+    // Structure changes (Maintenance.cpp): every reference to what goes, goes with it.
+    void DeleteFixtures(const QList<CFixture*>& fixtures, bool withMatrices);
+    void UpdateScenesForFixtures(const QList<CFixture*>& fixtures);
+    // Parallel lists, one entry per moved fixture; nothing without new addresses.
+    void UpdateProgramsForPatch(const QList<int>& oldUniverses, const QList<int>& oldAddresses,
+                                const QList<int>& newUniverses, const QList<int>& newAddresses,
+                                const QList<int>& channelCounts);
+    // False for an index outside the list; *changed is set when another
+    // scene lost its jump to the removed one.
+    bool RemoveScene(int index, bool* changed, bool deleteScene);
+    bool RemoveProgram(int index, bool deleteProgram);
+    void DeleteMatrix(CMatrix* matrix);
+    void DeleteGroup(const QString& keyText);
+    void ResetScenePositions();
+    void ResetProgramPositions();
+    // True also for an empty selection.
+    bool AllSelectedInMatrix() const;
+
     CScene* m_currentItem = nullptr;             // not owned
     CPlayingScene* m_playingEntry = nullptr;     // main playing entry, owned by the player
     QList<CPlayingScene*> m_liveEntries;         // owned by the player
@@ -247,24 +288,17 @@ private:
     bool HasLiveEntries() const;
     void ShowPlayTime(int ms);
     bool IsProgramsSide() const;
+    // Selection editing and maintenance helpers.
+    bool CanStoreInSteps() const { return m_currentItem && !m_editingBlocked; }
+    void ZeroChannel(int universe, int channel);
+    void NotifyModified();
+    void NotifyColors();
+    void ForgetItem(CScene* item);
     // Entries dropped while the tick steps them wait here until it ends.
     quint8 m_stepping = 0;
     CPlayingScene* m_steppedEntry = nullptr;     // the live entry the tick is stepping
     QList<CPlayingScene*> m_retiredEntries;      // owned
 };
-
-// What the project file keeps of a matrix beside its number and 2D position.
-struct CMatrixFileForm
-{
-    int m_columns = 0;
-    int m_rows = 0;
-    quint8 m_drawPicture = 0;
-    quint8 m_drawFull = 0;
-};
-// Installed by the matrix code next to its hooks; without it matrices are
-// saved with a size of 0 and come back as plain fixtures.
-using MatrixFileFormReader = void (*)(const CMatrix* matrix, CMatrixFileForm& form);
-void InstallMatrixFileFormReader(MatrixFileFormReader reader);
 
 // The document of this process; set by its owner (the main window, tests).
 extern CProject* g_project;

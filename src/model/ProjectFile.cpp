@@ -17,15 +17,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <climits>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <new>
 
 namespace {
-
-MatrixFileFormReader g_matrixFormReader = nullptr;
 
 constexpr int kSplashHoldMs = 4000;      // how long a reader error stays on the splash
 constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rectangles are built with
@@ -129,9 +124,7 @@ void Writer::Patch()
         WriteProfile(m_xml, *first->m_profile, false);
         if (first->m_matrixIndex >= 0) {
             if (const CMatrix* matrix = m_doc.FindMatrix(first->m_matrixIndex)) {
-                CMatrixFileForm form;
-                if (g_matrixFormReader)
-                    g_matrixFormReader(matrix, form);
+                const MatrixDescription form = hooks->describe(matrix);
                 const QPoint position = hooks->itemPos(matrix);
                 m_xml.AddMatrix(form.m_columns, form.m_rows);
                 m_xml.SetIntAttribute(QStringLiteral("OVMatrixPosX"), position.x());
@@ -750,25 +743,7 @@ void Reader::DefaultStartScene()
         m_doc.m_defaultStartScene = m_doc.m_scenes[index];
 }
 
-// Each step's levels are compressed on their own, and zlib takes and frees
-// about 270 KB of state per call. With glibc's default trim threshold every
-// free returns that memory to the kernel and the next call faults it back in:
-// a big show then saves ten times slower. Keeping up to 16 MB of freed heap
-// is the cure glibc offers for exactly this pattern.
-void KeepFreedHeap()
-{
-#ifdef __GLIBC__
-    static const int once = mallopt(M_TRIM_THRESHOLD, 16 << 20);
-    Q_UNUSED(once)
-#endif
-}
-
 } // namespace
-
-void InstallMatrixFileFormReader(MatrixFileFormReader reader)
-{
-    g_matrixFormReader = reader;
-}
 
 bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 {
@@ -831,7 +806,8 @@ bool CProject::Open(const QString& path)
 
 bool CProject::Save(const QString& path)
 {
-    KeepFreedHeap();
+    // One zlib stream serves every step of the save.
+    CStepLevelEncoder encoder;
     CProjectXmlFile xml;
     xml.CreateRoot();
     if (m_host && !m_host->KeepsViewParams())
@@ -869,6 +845,8 @@ void CProject::StopPlayback()
     m_stopAllLive = 0;
     m_running = 0;
     m_paused = 0;
+    // Playing holds the guard; left set, it would refuse every edit of the new show.
+    m_renderGuard = 0;
     if (wasPlaying && m_host)
         m_host->OnPlayStopped();
 }

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <climits>
+#include <zlib.h>
+
 namespace {
 
 // Deflate cannot expand a stream by more than 1032 to 1; the slack covers the
@@ -9,6 +12,9 @@ namespace {
 constexpr qint64 kMaxInflateRatio = 1032;
 constexpr qint64 kInflateSlack = 1024;
 constexpr int kCompressHeader = 4;   // big-endian uncompressed length before the zlib stream
+
+// The encoder EncodeStepLevels uses on this thread; null outside a save.
+thread_local CStepLevelEncoder* t_stepEncoder = nullptr;
 
 int HexValue(char c)
 {
@@ -100,7 +106,50 @@ QByteArray UncompressBytes(const QByteArray& bytes)
 
 QString EncodeStepLevels(const QByteArray& levels)
 {
-    return QString::fromLatin1(EncodeHex(CompressBytes(levels, -1)));
+    const QByteArray packed = t_stepEncoder ? t_stepEncoder->Compress(levels) : CompressBytes(levels, -1);
+    return QString::fromLatin1(EncodeHex(packed));
+}
+
+CStepLevelEncoder::CStepLevelEncoder()
+    : m_stream(std::make_unique<z_stream>()), m_previous(t_stepEncoder)
+{
+    // qCompress at level -1 is compress2: zlib's defaults throughout.
+    if (deflateInit(m_stream.get(), Z_DEFAULT_COMPRESSION) != Z_OK)
+        m_stream.reset();
+    t_stepEncoder = this;
+}
+
+CStepLevelEncoder::~CStepLevelEncoder()
+{
+    if (m_stream)
+        deflateEnd(m_stream.get());
+    t_stepEncoder = m_previous;
+}
+
+QByteArray CStepLevelEncoder::Compress(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QByteArray(kCompressHeader, '\0');
+    if (!m_stream || deflateReset(m_stream.get()) != Z_OK)
+        return CompressBytes(bytes, -1);
+    z_stream& z = *m_stream;
+    const uLong bound = deflateBound(&z, uLong(bytes.size()));
+    if (bound > uLong(INT_MAX - kCompressHeader))
+        return CompressBytes(bytes, -1);
+    QByteArray out(int(kCompressHeader + bound), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data() + kCompressHeader);
+    z.avail_out = uInt(bound);
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        return CompressBytes(bytes, -1);
+    out.resize(kCompressHeader + int(z.total_out));
+    const quint32 n = quint32(bytes.size());
+    out[0] = char(n >> 24);   // uncompressed length, big-endian
+    out[1] = char(n >> 16);
+    out[2] = char(n >> 8);
+    out[3] = char(n);
+    return out;
 }
 
 QString EncodeIdList(const QList<int>& ids)

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <memory>
+
+struct z_stream_s;
 
 // Storage forms of a document on disk, chosen by the file suffix.
 enum XmlFileKind {
@@ -37,8 +40,29 @@ QByteArray DecodeStorage(int kind, const QByteArray& bytes);
 QByteArray CompressBytes(const QByteArray& bytes, int level = -1);
 QByteArray UncompressBytes(const QByteArray& bytes);
 
-// Step levels as stored in SLvl: compressed, then lower-case hex.
+// Step levels as stored in SLvl: compressed, then lower-case hex. Inside the
+// life of a CStepLevelEncoder on this thread, its stream does the compressing.
 QString EncodeStepLevels(const QByteArray& levels);
+
+// One zlib stream reused for every step of a save, where a fresh stream per
+// step would take and free about 270 KB of zlib state each time. Its output
+// is byte for byte that of CompressBytes at level -1. The project writer holds
+// one for the whole save; encoders nest, the newest serving.
+class CStepLevelEncoder
+{
+public:
+    CStepLevelEncoder();
+    ~CStepLevelEncoder();
+    CStepLevelEncoder(const CStepLevelEncoder&) = delete;
+    CStepLevelEncoder& operator=(const CStepLevelEncoder&) = delete;
+
+    // 4-byte big-endian length, then the zlib stream; 4 zero bytes for nothing.
+    QByteArray Compress(const QByteArray& bytes);
+
+private:
+    std::unique_ptr<z_stream_s> m_stream;   // null when zlib could not start one
+    CStepLevelEncoder* m_previous;          // the encoder this one stands in for
+};
 
 // Ids joined by "|" ("3|7|12"); an empty list gives an empty text.
 QString EncodeIdList(const QList<int>& ids);

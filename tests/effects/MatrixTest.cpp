@@ -6,8 +6,13 @@
 #include "Profile.h"
 #include "Project.h"
 #include "RecordingProjectHost.h"
+#include "TestShow.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -199,4 +204,101 @@ TEST(MatrixHooksTest, DocumentOwnsAndSyncsMatricesThroughTheHooks)
     project.reset();
     InstallMatrixHooks(nullptr);
     EXPECT_EQ(GetMatrixHooks(), nullptr);
+}
+
+namespace {
+
+struct MatrixSnapshot
+{
+    int columns, rows, drawPicture, drawFull;
+    QPoint position;
+    QList<int> memberIds;        // in cell order
+    QList<QRect> cells;
+    QList<int> memberCells;      // each member's stored cell index
+
+    bool operator==(const MatrixSnapshot& o) const
+    {
+        return columns == o.columns && rows == o.rows && drawPicture == o.drawPicture && drawFull == o.drawFull
+               && position == o.position && memberIds == o.memberIds && cells == o.cells
+               && memberCells == o.memberCells;
+    }
+};
+
+MatrixSnapshot Snapshot(const CMatrix& m)
+{
+    MatrixSnapshot s{m.m_columns, m.m_rows, m.m_drawPicture, m.m_drawFull, m.m_position, {}, {}, {}};
+    for (size_t i = 0; i < m.m_members.size(); ++i) {
+        s.memberIds << m.m_members[i]->m_id;
+        s.cells << m.m_cells[i];
+        s.memberCells << m.m_members[i]->m_matrixCell;
+    }
+    return s;
+}
+
+std::ostream& operator<<(std::ostream& os, const MatrixSnapshot& s)
+{
+    os << s.columns << "x" << s.rows << " flags " << s.drawPicture << s.drawFull << " at " << s.position.x() << ","
+       << s.position.y() << " members";
+    for (int i = 0; i < s.memberIds.size(); ++i)
+        os << " " << s.memberIds[i] << "#" << s.memberCells[i] << "@" << s.cells[i].left() << "," << s.cells[i].top()
+           << "," << s.cells[i].width() << "x" << s.cells[i].height();
+    return os;
+}
+
+} // namespace
+
+// The project file keeps what the real matrix record holds: size, both draw
+// flags apart, position and members in cell order.
+TEST(MatrixHooksTest, MatricesSurviveSavingAndReopeningAShow)
+{
+    RegisterMatrixHooks();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("matrices.dv2");
+    std::vector<MatrixSnapshot> saved;
+    {
+        TestShow show(2);
+        CProject& p = show.project;
+        CProfile* cell = show.AddProfile({7}, 0, "Profiles/Cell.dvp");
+        CProfile* par = show.AddProfile({25, 26, 27}, 0, "Profiles/Par.dvp");
+        show.Patch(par, 1, 0, 1);   // a plain fixture between the matrices
+        struct Layout { int number, columns, rows; quint8 picture, full; QPoint at; int firstId; };
+        const Layout layouts[] = {{0, 3, 2, 1, 0, QPoint(300, 200), 10}, {4, 2, 1, 0, 1, QPoint(40, 60), 20}};
+        for (const Layout& l : layouts) {
+            CMatrix* m = p.AddMatrix(cell, l.number, l.columns, l.rows, nullptr);
+            ASSERT_NE(m, nullptr);
+            m->m_drawPicture = l.picture;
+            m->m_drawFull = l.full;
+            m->m_position = l.at;
+            // Patched in reverse plan order, so the cells must be sorted.
+            const int n = l.columns * l.rows;
+            for (int i = n - 1; i >= 0; --i) {
+                CFixture* f = p.AddFixture(l.firstId + i, 0, l.firstId + i, l.number,
+                                           QStringLiteral("Cell %1").arg(l.firstId + i), cell, false, false, nullptr);
+                f->m_position = l.at + QPoint(20 * (i % l.columns), 20 * (i / l.columns));
+                m->AddMember(f, QRect(f->m_position, QSize(20, 20)));
+            }
+            m->SortCells();
+            saved.push_back(Snapshot(*m));
+        }
+        p.UpdateActiveUniverses(true);
+        ASSERT_TRUE(p.Save(path));
+    }
+    ASSERT_EQ(saved[0].memberIds, (QList<int>{10, 11, 12, 13, 14, 15}));
+
+    TestShow reopened(2);
+    ASSERT_TRUE(reopened.project.Open(path));
+    ASSERT_EQ(reopened.project.m_matrices.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CMatrix* m = reopened.project.FindMatrix(i == 0 ? 0 : 4);
+        ASSERT_NE(m, nullptr) << i;
+        EXPECT_EQ(Snapshot(*m), saved[size_t(i)]) << i;
+        for (const CFixture* f : m->m_members)
+            EXPECT_EQ(f->m_matrixIndex, m->m_number);
+    }
+    const CFixture* plain = reopened.project.FindFixture(1);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->m_matrixIndex, -1);
+
+    reopened.project.Clear();
+    InstallMatrixHooks(nullptr);
 }

@@ -68,15 +68,26 @@ const MatrixHooks kHooks = {
     [](CMatrix* m, const QPoint& p) { AsFuzz(m)->position = p; },
     [](CMatrix* m, CFixture* f, const QRect& cell) { AsFuzz(m)->cells.emplace_back(f, cell); },
     [](CMatrix*) {},
+    [](const CMatrix* m) {
+        MatrixDescription d;
+        d.m_columns = AsFuzz(m)->columns;
+        d.m_rows = AsFuzz(m)->rows;
+        d.m_drawPicture = AsFuzz(m)->drawPicture;
+        d.m_drawFull = AsFuzz(m)->drawFull;
+        d.m_memberCount = int(AsFuzz(m)->cells.size());
+        return d;
+    },
+    [](CMatrix* m, const CFixture* f) {
+        auto& cells = AsFuzz(m)->cells;
+        for (auto it = cells.begin(); it != cells.end(); ++it) {
+            if (it->first == f) {
+                cells.erase(it);
+                return true;
+            }
+        }
+        return false;
+    },
 };
-
-void ReadForm(const CMatrix* m, CMatrixFileForm& form)
-{
-    form.m_columns = AsFuzz(m)->columns;
-    form.m_rows = AsFuzz(m)->rows;
-    form.m_drawPicture = AsFuzz(m)->drawPicture;
-    form.m_drawFull = AsFuzz(m)->drawFull;
-}
 
 // Created once for the whole run; QTemporaryDir removes its files at exit.
 struct Environment
@@ -86,7 +97,6 @@ struct Environment
         qInstallMessageHandler(DropMessages);
         InitKeyNames();
         InstallMatrixHooks(&kHooks);
-        InstallMatrixFileFormReader(ReadForm);
         project.InitUniverses(4);
         g_project = &project;
     }

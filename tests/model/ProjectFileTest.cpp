@@ -1,6 +1,6 @@
+#include "FakeMatrixHooks.h"
 #include "Fixture.h"
 #include "KeyNames.h"
-#include "MatrixHooks.h"
 #include "PlayingScene.h"
 #include "Profile.h"
 #include "Project.h"
@@ -22,60 +22,6 @@
 #include <vector>
 
 namespace {
-
-// ---------------------------------------------------------------- matrices
-// A matrix record that keeps everything the file stores, so a round trip can
-// be compared field by field.
-struct TestMatrix
-{
-    int number = 0;
-    int columns = 0;
-    int rows = 0;
-    quint8 drawPicture = 0;
-    quint8 drawFull = 0;
-    QPoint position;
-    std::vector<std::pair<CFixture*, QRect>> members;
-    bool sorted = false;
-};
-
-TestMatrix* AsTest(const CMatrix* m)
-{
-    return reinterpret_cast<TestMatrix*>(const_cast<CMatrix*>(m));
-}
-
-CMatrix* AsMatrix(TestMatrix* m)
-{
-    return reinterpret_cast<CMatrix*>(m);
-}
-
-const MatrixHooks kHooks = {
-    [](CProfile*, int number, int columns, int rows, CPlanItem*) {
-        return AsMatrix(new TestMatrix{number, columns, rows, 0, 0, {}, {}, false});
-    },
-    [](CProfile*, int number, int columns, int rows, quint8 picture, quint8 full, const QPoint& position) {
-        return AsMatrix(new TestMatrix{number, columns, rows, picture, full, position, {}, false});
-    },
-    [](CMatrix* m) { delete AsTest(m); },
-    [](const CMatrix* m) { return AsTest(m)->number; },
-    [](const CMatrix* m, const CFixture* f) {
-        for (const auto& member : AsTest(m)->members)
-            if (member.first == f)
-                return member.second.topLeft();
-        return QPoint();
-    },
-    [](const CMatrix* m) { return AsTest(m)->position; },
-    [](CMatrix* m, const QPoint& p) { AsTest(m)->position = p; },
-    [](CMatrix* m, CFixture* f, const QRect& cell) { AsTest(m)->members.emplace_back(f, cell); },
-    [](CMatrix* m) { AsTest(m)->sorted = true; },
-};
-
-void ReadForm(const CMatrix* m, CMatrixFileForm& form)
-{
-    form.m_columns = AsTest(m)->columns;
-    form.m_rows = AsTest(m)->rows;
-    form.m_drawPicture = AsTest(m)->drawPicture;
-    form.m_drawFull = AsTest(m)->drawFull;
-}
 
 // ---------------------------------------------------------------- host
 class FileHost : public RecordingProjectHost
@@ -178,7 +124,7 @@ QString Dump(const CProject& p)
                  .arg(p.m_invertedFixtures.contains(const_cast<CFixture*>(f)));
     }
     for (const CMatrix* m : p.m_matrices) {
-        const TestMatrix* tm = AsTest(m);
+        const FakeMatrix* tm = Fake(m);
         t += QStringLiteral("matrix %1 %2x%3 %4 %5 at %6,%7 sorted %8:").arg(tm->number).arg(tm->columns)
                  .arg(tm->rows).arg(tm->drawPicture).arg(tm->drawFull).arg(tm->position.x())
                  .arg(tm->position.y()).arg(tm->sorted);
@@ -237,16 +183,12 @@ protected:
     ProjectFileTest()
     {
         InitKeyNames();
-        InstallMatrixHooks(&kHooks);
-        InstallMatrixFileFormReader(ReadForm);
         show.project.SetHost(&host);
     }
     ~ProjectFileTest() override
     {
-        InstallMatrixFileFormReader(nullptr);
         // The documents delete their matrices through the hooks first.
         show.project.Clear();
-        InstallMatrixHooks(nullptr);
     }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
@@ -282,17 +224,17 @@ protected:
         spot2->m_drawPicture = true;
         par3->m_drawFull = true;
         CMatrix* matrix = p.AddMatrix(cell, 0, 2, 2, nullptr);
-        AsTest(matrix)->drawPicture = 1;   // the two flags stay apart
-        AsTest(matrix)->position = QPoint(300, 200);
+        Fake(matrix)->drawPicture = 1;   // the two flags stay apart
+        Fake(matrix)->position = QPoint(300, 200);
         QList<CFixture*> cells;
         for (int i = 0; i < 4; ++i) {
             CFixture* f = p.AddFixture(100 + i, 0, 10 + i, 0, QStringLiteral("Cell %1").arg(i), cell, false, false,
                                        nullptr);
             f->m_position = QPoint(20 * (i % 2), 20 * (i / 2));
-            AsTest(matrix)->members.emplace_back(f, QRect(f->m_position, QSize(20, 20)));
+            Fake(matrix)->members.emplace_back(f, QRect(f->m_position, QSize(20, 20)));
             cells << f;
         }
-        AsTest(matrix)->sorted = true;
+        Fake(matrix)->sorted = true;
         CFixture* free0 = p.GetFreeChannel(0, 300);
         CFixture* free1 = p.GetFreeChannel(1, 511);
 
@@ -368,6 +310,7 @@ protected:
         p.UpdateActiveUniverses(true);
     }
 
+    FakeMatrixHooks hooks;   // outlives the show
     QTemporaryDir dir;
     TestShow show{2};
     FileHost host;
@@ -672,11 +615,11 @@ TEST_F(ProjectFileTest, OpenAndNewStopPlaybackFirst)
     const QString saved = Dump(show.project);
     for (int round = 0; round < 2; ++round) {
         CProject& p = show.project;
-        p.m_playingEntry = new CPlayingScene(p.m_scenes[0]);
+        p.m_currentItem = p.m_scenes[0];
+        ASSERT_TRUE(p.Play(false, false));
+        ASSERT_EQ(p.m_renderGuard, 1);   // playing holds it
         p.m_liveEntries << new CPlayingScene(p.m_scenes[1]);
         p.m_stopRequests << p.m_scenes[2];
-        p.m_running = 1;
-        p.m_currentItem = p.m_scenes[0];
         p.m_selectedFixtures << p.m_patch[0];
         if (round == 0)
             ASSERT_TRUE(p.Open(Path("good.dv2")));
@@ -686,6 +629,11 @@ TEST_F(ProjectFileTest, OpenAndNewStopPlaybackFirst)
         EXPECT_TRUE(p.m_liveEntries.isEmpty());
         EXPECT_TRUE(p.m_stopRequests.isEmpty());
         EXPECT_EQ(p.m_running, 0);
+        // Left set, the guard would refuse every edit of the new show.
+        EXPECT_EQ(p.m_renderGuard, 0);
+        const int refreshes = host.Calls().count("RefreshFixtureLevels");
+        p.RenderCurrentStep(false);
+        EXPECT_EQ(host.Calls().count("RefreshFixtureLevels"), refreshes + 1);
         EXPECT_EQ(host.Calls().count("OnPlayStopped"), round + 1);
         EXPECT_EQ(p.m_currentItem, nullptr);
         EXPECT_TRUE(p.m_selectedFixtures.isEmpty());

@@ -95,6 +95,61 @@ TEST(XmlEncodingTest, StepLevelsAreHexOfCompressedBytes)
     EXPECT_EQ(qUncompress(QByteArray::fromHex(text.toLatin1())), levels);
 }
 
+// The reused stream must write exactly what qCompress writes, or files would
+// differ by how they were saved; each input goes through one encoder in turn
+// so state left by a previous input would show.
+TEST(XmlEncodingTest, StepLevelEncoderMatchesQtCompressByteForByte)
+{
+    QByteArray noise(70000, Qt::Uninitialized);   // incompressible: the stored-block path
+    quint32 seed = 12345;
+    for (char& c : noise) {
+        seed = seed * 1664525u + 1013904223u;
+        c = char(seed >> 24);
+    }
+    QByteArray ramp(4096, Qt::Uninitialized);
+    for (int i = 0; i < ramp.size(); ++i)
+        ramp[i] = char(i * 7 + i / 13);
+    const QByteArray inputs[] = {
+        QByteArray(),
+        Bytes({0}),
+        Bytes({255}),
+        Bytes({0, 1, 128, 255, 42}),
+        QByteArray(512, '\0'),
+        QByteArray(512, '\xff'),
+        ramp,
+        noise,
+        QByteArray(300000, 'x') + noise.left(1000),   // long runs then noise
+        Bytes({9, 8, 7}),                             // small again after big ones
+    };
+    CStepLevelEncoder encoder;
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& in : inputs) {
+            const QByteArray expected = qCompress(in, -1);
+            EXPECT_EQ(encoder.Compress(in), expected) << in.size();
+            EXPECT_EQ(EncodeStepLevels(in), QString::fromLatin1(expected.toHex())) << in.size();
+            EXPECT_EQ(UncompressBytes(encoder.Compress(in)), in) << in.size();
+        }
+    }
+}
+
+// Outside an encoder's life EncodeStepLevels compresses on its own; nested
+// encoders hand back to the outer one.
+TEST(XmlEncodingTest, StepLevelEncodersNest)
+{
+    const QByteArray levels = Bytes({3, 1, 4, 1, 5, 9, 2, 6});
+    const QString expected = QString::fromLatin1(qCompress(levels, -1).toHex());
+    EXPECT_EQ(EncodeStepLevels(levels), expected);
+    {
+        CStepLevelEncoder outer;
+        {
+            CStepLevelEncoder inner;
+            EXPECT_EQ(EncodeStepLevels(levels), expected);
+        }
+        EXPECT_EQ(EncodeStepLevels(levels), expected);
+    }
+    EXPECT_EQ(EncodeStepLevels(levels), expected);
+}
+
 TEST(XmlEncodingTest, IdListEncoding)
 {
     struct Case { QList<int> ids; QString text; };

@@ -4,7 +4,12 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
+#include <QtGlobal>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class CFixture;
 class CMatrix;
@@ -12,9 +17,15 @@ class CMatrix;
 struct FakeMatrix
 {
     int number = 0;
+    int columns = 0;
+    int rows = 0;
+    quint8 drawPicture = 0;
+    quint8 drawFull = 0;
     QPoint position;                             // the record's stored position
-    QPoint itemPos;                              // what its 2D item reports
-    std::map<const CFixture*, QPoint> cells;     // member cell positions
+    std::optional<QPoint> itemPos;               // what its 2D item reports; none: no item yet
+    std::map<const CFixture*, QPoint> cells;     // cell positions set by a test, before members'
+    std::vector<std::pair<CFixture*, QRect>> members;   // as added, with their cell rectangles
+    bool sorted = false;                         // sortCells was called
 };
 
 FakeMatrix* Fake(const CMatrix* matrix);
