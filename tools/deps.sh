@@ -12,7 +12,8 @@ packages=(
     clang libclang-rt-14-dev
     iproute2 util-linux
 )
-if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins); fi
+# The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh).
+if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins xvfb xauth); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,46 @@
+#include "ShellSeams.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
+                                                 const QString& text)
+{
+    const int answer = QMessageBox::warning(parent, title, text,
+                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return kSaveAnswerSave;
+    if (answer == QMessageBox::Cancel)
+        return kSaveAnswerCancel;
+    return kSaveAnswerDiscard;
+}
+
+QString CShellDialogs::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
+QString CShellDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                                       const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void CShellDialogs::Warning(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::warning(parent, title, text);
+}
+
+void CShellDialogs::Wait(int ms)
+{
+    if (ms > 0)
+        QThread::msleep(static_cast<unsigned long>(ms));
+}

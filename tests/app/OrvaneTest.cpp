@@ -1,0 +1,389 @@
+#include "AppSettings.h"
+#include "Orvane.h"
+#include "Project.h"
+#include "Scene.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Answers every question the window asks, as the test set it up, and notes
+// what was asked.
+class FakeDialogs : public CShellDialogs
+{
+public:
+    SaveAnswer AskSave(QWidget*, const QString& title, const QString& text) override
+    {
+        asked << title + QLatin1Char('|') + text;
+        return saveAnswer;
+    }
+    QString GetOpenFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override
+    {
+        openDirs << dir + QLatin1Char('|') + filter;
+        return openAnswer;
+    }
+    QString GetSaveFileName(QWidget*, const QString&, const QString& dir, const QString& filter) override
+    {
+        proposed << dir + QLatin1Char('|') + filter;
+        return saveAsAnswer;
+    }
+    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    void Warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
+    void Wait(int ms) override { waits << ms; }
+
+    SaveAnswer saveAnswer = kSaveAnswerCancel;
+    QString openAnswer;
+    QString saveAsAnswer;
+    QStringList asked;
+    QStringList openDirs;
+    QStringList proposed;
+    QStringList warnings;
+    QList<int> waits;
+};
+
+class OrvaneTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_oldDir = QDir::currentPath();
+        m_dialogs = std::make_shared<FakeDialogs>();
+        Orvane::ResetUntitledCounter();
+    }
+
+    void TearDown() override
+    {
+        delete m_window.data();
+        QDir::setCurrent(m_oldDir);
+    }
+
+    Orvane* Start(const QString& path = QString())
+    {
+        OrvaneEnvironment environment;
+        environment.m_programDir = m_dir.path();
+        environment.m_dialogs = m_dialogs;
+        environment.m_startMidi = false;
+        environment.m_showSplash = false;
+        m_window = new Orvane(path, environment);
+        return m_window;
+    }
+
+    QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // A real show file with one scene, written by the document itself.
+    QString WriteShow(const QString& name, const QString& sceneName = QStringLiteral("Intro"))
+    {
+        CProject show;
+        show.InitUniverses(kDefaultUniverseCount);
+        show.NewScene(0, sceneName);
+        EXPECT_TRUE(show.Save(Path(name)));
+        return QFileInfo(Path(name)).canonicalFilePath();
+    }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Closes the window as the user does and lets its deferred deletion run.
+    bool CloseWindow()
+    {
+        const bool closed = m_window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_oldDir;
+    std::shared_ptr<FakeDialogs> m_dialogs;
+    QPointer<Orvane> m_window;
+};
+
+TEST_F(OrvaneTest, StartUpSetsTheProcessPointersAndStartsTheTick)
+{
+    Orvane* window = Start();
+    EXPECT_EQ(g_mainWindow, window);
+    EXPECT_EQ(g_project, &window->Project());
+    EXPECT_EQ(g_settings, &window->Settings());
+    EXPECT_EQ(window->Project().GetHost(), static_cast<CProjectHost*>(window));
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(window->objectName(), QStringLiteral("OrvaneClass"));
+    ASSERT_NE(window->TickTimer(), nullptr);
+    EXPECT_TRUE(window->TickTimer()->isActive());
+    EXPECT_EQ(window->TickTimer()->interval(), 25);
+    EXPECT_EQ(QDir::currentPath(), QDir(m_dir.path()).canonicalPath());
+    EXPECT_EQ(window->SplashScreen(), nullptr) << "the splash closes at the end of start-up";
+    // The settings' universe count sized the buffers.
+    EXPECT_EQ(window->Project().m_universeCount, window->Settings().m_universeCount);
+}
+
+TEST_F(OrvaneTest, UntitledShowsTakeTheNextPlaceholderName)
+{
+    Orvane* window = Start();
+    EXPECT_TRUE(window->IsUntitled());
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project1.dv2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - project1.dv2"));
+
+    window->New();
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project2.dv2"));
+    window->New();
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project3.dv2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - project3.dv2"));
+    EXPECT_TRUE(m_dialogs->asked.isEmpty()) << "an unmodified show is dropped without a question";
+}
+
+TEST_F(OrvaneTest, NewEmptiesTheShowOnlyWhenTheSaveQuestionAgrees)
+{
+    Orvane* window = Start(WriteShow("a.dv2"));
+    ASSERT_EQ(window->Project().m_scenes.size(), 1);
+    window->SetModified();
+
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerCancel;
+    window->New();
+    EXPECT_EQ(window->Project().m_scenes.size(), 1);
+    EXPECT_TRUE(window->IsModified());
+    ASSERT_EQ(m_dialogs->asked.size(), 1);
+    EXPECT_EQ(m_dialogs->asked[0], QStringLiteral("Quillon 512|The project has been modified. "
+                                                  "Do you want to save your changes?"));
+
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerDiscard;
+    window->New();
+    EXPECT_TRUE(window->Project().m_scenes.isEmpty());
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project1.dv2"));
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(OrvaneTest, SaveWritesADv2BesideAFileOfAnotherSuffix)
+{
+    struct Case { const char* name; const char* written; };
+    for (const Case& c : {Case{"show.ovs", "show.dv2"}, Case{"old.DV1", "old.dv2"},
+                          Case{"plain", "plain.dv2"}, Case{"dotted.", "dotted.dv2"},
+                          Case{"kept.DV2", "kept.DV2"}}) {
+        SCOPED_TRACE(c.name);
+        const QString original = Path(QString::fromLatin1(c.name));
+        {
+            QFile file(original);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("old bytes");
+        }
+        Orvane* window = m_window ? m_window.data() : Start();
+        window->SetCurrentFile(original);
+        window->SetModified();
+
+        EXPECT_TRUE(window->Save());
+        const QString written = Path(QString::fromLatin1(c.written));
+        EXPECT_TRUE(QFileInfo(written).isFile());
+        EXPECT_EQ(window->CurrentFile(), QFileInfo(written).canonicalFilePath());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + QString::fromLatin1(c.written));
+        EXPECT_FALSE(window->IsModified());
+        if (written != original) {
+            EXPECT_EQ(Bytes(original), QByteArray("old bytes")) << "the old file stays";
+        }
+    }
+}
+
+TEST_F(OrvaneTest, SaveOfAnUntitledShowAsksForAName)
+{
+    Orvane* window = Start();
+    window->SetModified();
+
+    m_dialogs->saveAsAnswer.clear();
+    EXPECT_FALSE(window->Save()) << "a cancelled dialog saves nothing";
+    ASSERT_EQ(m_dialogs->proposed.size(), 1);
+    EXPECT_EQ(m_dialogs->proposed[0], QStringLiteral("Projects/project1.dv2|Projects (*.dv2)"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(window->IsUntitled());
+
+    m_dialogs->saveAsAnswer = Path("named.dv2");
+    EXPECT_TRUE(window->Save());
+    EXPECT_EQ(window->CurrentFile(), QFileInfo(Path("named.dv2")).canonicalFilePath());
+    EXPECT_FALSE(window->IsUntitled());
+    EXPECT_FALSE(window->IsModified());
+}
+
+// The save question's Save is only as good as the save itself: a cancelled
+// Save as or a write that fails keeps the show and abandons the command.
+TEST_F(OrvaneTest, SaveQuestionKeepsTheShowWhenTheSaveDoesNotHappen)
+{
+    Orvane* window = Start();
+    window->Project().NewScene(0, QStringLiteral("Unsaved"));
+    window->SetModified();
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerSave;
+
+    m_dialogs->saveAsAnswer.clear();                          // Save as cancelled
+    EXPECT_FALSE(window->MaybeSave());
+    window->New();
+    EXPECT_EQ(window->Project().m_scenes.size(), 1);
+    EXPECT_TRUE(window->IsModified());
+
+    m_dialogs->saveAsAnswer = Path("no/such/folder/x.dv2");   // cannot be written
+    EXPECT_FALSE(window->MaybeSave());
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project1.dv2"));
+    EXPECT_FALSE(m_dialogs->warnings.isEmpty()) << "the failed save is reported";
+    EXPECT_FALSE(CloseWindow());
+    EXPECT_FALSE(m_window.isNull());
+
+    m_dialogs->saveAsAnswer = Path("saved.dv2");
+    EXPECT_TRUE(window->MaybeSave());
+    EXPECT_FALSE(window->IsModified());
+}
+
+TEST_F(OrvaneTest, FailedOpenKeepsTheShowItsFileAndItsState)
+{
+    const QString good = WriteShow("good.dv2");
+    const QString broken = Path("broken.dv2");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<not a show");
+    }
+    Orvane* window = Start(good);
+    window->SetModified();
+    m_dialogs->waits.clear();
+
+    EXPECT_FALSE(window->OpenProject(broken));
+    EXPECT_EQ(window->CurrentFile(), good);
+    EXPECT_EQ(window->Project().m_scenes.size(), 1);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->IsLoading());
+    EXPECT_EQ(m_dialogs->waits, QList<int>{4000}) << "the reason is held on the splash, through the seam";
+
+    // The next Save writes the open show where it came from, never over the unreadable file.
+    EXPECT_TRUE(window->Save());
+    EXPECT_EQ(Bytes(broken), QByteArray("<not a show"));
+    EXPECT_EQ(window->CurrentFile(), good);
+}
+
+TEST_F(OrvaneTest, StartUpOpensTheCommandLineBeforeTheLastShow)
+{
+    const QString first = WriteShow("first.dv2", QStringLiteral("First"));
+    const QString last = WriteShow("last.dv2", QStringLiteral("Last"));
+    {
+        AppSettings settings(m_dir.path());
+        settings.m_reopenLastShow = true;
+        settings.m_lastShowPath = last;
+        ASSERT_TRUE(settings.Write());
+    }
+    struct Case { QString argument; QString shown; };
+    for (const Case& c : {Case{first, first}, Case{QString(), last},
+                          Case{Path("missing.dv2"), QStringLiteral("project1.dv2")}}) {
+        SCOPED_TRACE(c.argument.toStdString());
+        Orvane::ResetUntitledCounter();
+        Orvane* window = Start(c.argument);
+        EXPECT_EQ(window->CurrentFile(), c.shown);
+        EXPECT_FALSE(window->IsModified());
+        delete window;
+        // Every end wrote the settings: keep the last show for the next case.
+        AppSettings settings(m_dir.path());
+        settings.Read();
+        settings.m_lastShowPath = last;
+        ASSERT_TRUE(settings.Write());
+    }
+}
+
+TEST_F(OrvaneTest, CancelInTheSaveQuestionKeepsTheWindow)
+{
+    Orvane* window = Start();
+    window->show();
+    window->SetModified();
+
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerCancel;
+    EXPECT_FALSE(CloseWindow());
+    ASSERT_FALSE(m_window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->TickTimer()->isActive());
+
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerDiscard;
+    EXPECT_TRUE(CloseWindow());
+    EXPECT_TRUE(m_window.isNull()) << "the window is deleted when closed";
+}
+
+TEST_F(OrvaneTest, NormalExitWritesTheSettingsWithTheCurrentShow)
+{
+    const QString show = WriteShow("show.dv2");
+    Start(show);
+    ASSERT_FALSE(QFileInfo::exists(Path("OVP.ini")));
+    EXPECT_TRUE(CloseWindow());
+    ASSERT_TRUE(m_window.isNull());
+    EXPECT_EQ(g_mainWindow, nullptr);
+
+    ASSERT_TRUE(QFileInfo(Path("OVP.ini")).isFile());
+    AppSettings settings(m_dir.path());
+    settings.Read();
+    EXPECT_EQ(settings.m_lastShowPath, show);
+}
+
+TEST_F(OrvaneTest, UntitledExitLeavesThePlaceholderAsLastShow)
+{
+    Start();
+    EXPECT_TRUE(CloseWindow());
+    AppSettings settings(m_dir.path());
+    settings.Read();
+    EXPECT_EQ(settings.m_lastShowPath, QStringLiteral("project1.dv2"));
+}
+
+TEST_F(OrvaneTest, ForwardedPathOpensOnlyAnExistingFileTheUserMayDropTo)
+{
+    const QString show = WriteShow("forwarded.dv2");
+    Orvane* window = Start();
+
+    window->handleMessage(QString());
+    window->handleMessage(Path("nothing.dv2"));
+    window->handleMessage(m_dir.path());                   // a folder is no show
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project1.dv2"));
+    EXPECT_TRUE(m_dialogs->asked.isEmpty());
+
+    window->SetModified();
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerCancel;
+    window->handleMessage(show);
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("project1.dv2"));
+
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerDiscard;
+    window->handleMessage(show);
+    EXPECT_EQ(window->CurrentFile(), show);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - forwarded.dv2"));
+    EXPECT_EQ(window->Project().m_scenes.size(), 1);
+}
+
+TEST_F(OrvaneTest, OpenOfTheShownFileNeitherAsksNorReloads)
+{
+    const QString show = WriteShow("shown.dv2");
+    Orvane* window = Start(show);
+    window->Project().NewScene(1, QStringLiteral("Added"));
+    window->SetModified();
+
+    m_dialogs->openAnswer = Path("./shown.dv2");
+    window->Open();
+    EXPECT_EQ(m_dialogs->openDirs, QStringList{QStringLiteral("Projects|Projects (*.dv1 *.dv2 *.ovs)")});
+    EXPECT_TRUE(m_dialogs->asked.isEmpty());
+    EXPECT_EQ(window->Project().m_scenes.size(), 2);
+    EXPECT_TRUE(window->IsModified());
+
+    m_dialogs->openAnswer.clear();                         // nothing chosen
+    window->Open();
+    EXPECT_EQ(window->Project().m_scenes.size(), 2);
+}
+
+TEST_F(OrvaneTest, SetCurrentFileOfAMissingFileMarksTheShowModified)
+{
+    Orvane* window = Start();
+    window->SetCurrentFile(QStringLiteral("some/folder/new.dv2"));
+    EXPECT_EQ(window->CurrentFile(), QStringLiteral("some/folder/new.dv2"));
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(window->IsUntitled());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - new.dv2")) << "only the file name";
+}
+
+} // namespace

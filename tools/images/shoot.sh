@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Takes the picture of the main window shown in the README (docs/main-window.png)
+# on a virtual display, in a private network namespace like every run of the
+# program. Needs the test build: tools/build.sh test.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-build/test}"
+out="$PWD/docs/main-window.png"
+mkdir -p docs
+unshare -n sh -c "ip link set lo up; ORVANE_SCREENSHOT='$out' QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s '-screen 0 1280x800x24' '$build/tests/app/test_app' --gtest_filter='MainWindowShot.*'"
+echo "$out"
