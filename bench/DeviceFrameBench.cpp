@@ -5,17 +5,13 @@
 #include "DeviceManager.h"
 #include "FtdiBackend.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 // A USB chip that takes every write and never has anything to read.
 class CSinkBackend : public CFtdiBackend
@@ -76,16 +72,13 @@ void BM_DmxOutputOneUniverseOneUsbPort(benchmark::State& state)
         record.m_universeA = 0;
         const UniverseBuffer levels = TestLevels();
         long failures = 0;
-        const long before = g_allocations.load();
+        const long long before = AllocationCount();
         for (auto _ : state) {
             if (!manager.SendDmxUniverse(&record, 0, false, levels))
                 ++failures;
         }
-        const long allocations = g_allocations.load() - before;
-        // The count must see allocations at all for its zero to mean anything.
-        const long probeBefore = g_allocations.load();
-        benchmark::DoNotOptimize(std::make_unique<int>(1));
-        if (g_allocations.load() == probeBefore)
+        const long long allocations = AllocationCount() - before;
+        if (!AllocationsAreCounted())
             state.SkipWithError("allocations are not being counted");
         state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["allocations/output"] = double(allocations) / double(state.iterations());
@@ -96,22 +89,3 @@ void BM_DmxOutputOneUniverseOneUsbPort(benchmark::State& state)
 BENCHMARK(BM_DmxOutputOneUniverseOneUsbPort);
 
 } // namespace
-
-// Counting every allocation of the process; the loops above measure their own.
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}

@@ -16,63 +16,12 @@
 #include "Step.h"
 #include "StepFixture.h"
 
+#include "AllocationCounter.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return operator new(size, tag);
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -218,7 +167,7 @@ void BM_TickBigShow(benchmark::State& state, Variant variant)
     project.m_render.m_blue = 90;
     bool on = false;
 
-    const long long before = g_allocations.load();
+    const long long before = AllocationCount();
     for (auto _ : state) {
         if (variant == kToggle) {
             on = !on;
@@ -229,7 +178,7 @@ void BM_TickBigShow(benchmark::State& state, Variant variant)
         project.OutputUniverses();
         benchmark::DoNotOptimize(project.m_outputLevels[0][0]);
     }
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = AllocationCount() - before;
 
     if (!project.m_running || project.m_liveEntries.size() != kPrograms)
         state.SkipWithError("the show stopped playing");
