@@ -9,6 +9,12 @@
 CInterfaceSimulator::CInterfaceSimulator(int key, CFakeLinkClock* clock)
     : m_key(key), m_clock(clock)
 {
+    const auto reply = [this](const SimulatedCommand& c, const quint8* payload, int length) {
+        Reply(c, payload, length);
+    };
+    m_network.SetReply(reply);
+    m_boot.Attach(key == CDeviceLink::kWifiKey, reply,
+                  [this](const quint8* bytes, int count) { Send(std::vector<quint8>(bytes, bytes + count)); });
 }
 
 int CInterfaceSimulator::Count(quint8 command, quint8 direction, quint8 deviceCode) const
@@ -20,6 +26,11 @@ int CInterfaceSimulator::Count(quint8 command, quint8 direction, quint8 deviceCo
 
 void CInterfaceSimulator::Receive(const quint8* bytes, int count)
 {
+    // Boot packets never start like a frame; frames still reach the boot code through Handle.
+    if (m_boot.m_active && m_link.m_received == 0 && count > 0 && bytes[0] != kFramePreamble[0]) {
+        m_boot.Receive(bytes, count, false);
+        return;
+    }
     while (count > 0) {
         const int room = m_link.ReplyRoom();
         if (room <= 0) {
@@ -38,6 +49,10 @@ void CInterfaceSimulator::Receive(const quint8* bytes, int count)
 void CInterfaceSimulator::ReceiveDatagram(const quint8* bytes, int count)
 {
     m_link.ResetReply();
+    if (m_boot.m_active && count > 0 && bytes[0] != kFramePreamble[0]) {
+        m_boot.Receive(bytes, count, true);
+        return;
+    }
     Receive(bytes, std::min(count, kFrameBufferSize));
     m_link.ResetReply();   // whatever is left of a datagram is not kept for the next
 }
@@ -62,6 +77,7 @@ void CInterfaceSimulator::ScanStream()
             c.deviceCode = f[kOffsetDeviceCode];
             c.parameter = f[kOffsetParameters];
             c.memoryCode = f[kOffsetMemoryCode];
+            c.firmwareCode = f[kOffsetFirmwareCode];
             c.payload.assign(f.Payload(), f.Payload() + f.PayloadLength());
             m_commands.push_back(c);
             Handle(m_commands.back());
@@ -78,6 +94,8 @@ void CInterfaceSimulator::ScanStream()
 
 void CInterfaceSimulator::Handle(const SimulatedCommand& c)
 {
+    if (m_boot.HandleFrame(c) || m_network.Handle(c))
+        return;
     const int port = c.port == 2 ? 1 : 0;
     if (c.command == kCommandDmx || c.command == kCommandDmxReadBack) {
         if (c.direction == kDirectionWrite) {

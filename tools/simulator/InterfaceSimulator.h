@@ -7,6 +7,8 @@
 #pragma once
 
 #include "DeviceLink.h"
+#include "SimulatedBoot.h"
+#include "SimulatedNetwork.h"
 
 #include <QtGlobal>
 #include <array>
@@ -38,6 +40,7 @@ struct SimulatedCommand
     quint8 deviceCode = 0;
     quint8 parameter = 0;     // offset 16
     quint8 memoryCode = 0;
+    quint8 firmwareCode = 0;  // offset 19
     std::vector<quint8> payload;
 };
 
@@ -64,6 +67,8 @@ public:
     std::vector<SimulatedCommand> m_commands;            // everything understood, in order
     int m_badFrames = 0;                                 // frames refused for their sum
     int m_repliesSent = 0;
+    CSimulatedNetwork m_network;   // search and network settings (Wi-Fi)
+    CSimulatedBoot m_boot;         // firmware version and boot code
 
     int Count(quint8 command, quint8 direction, quint8 deviceCode = 0) const;
 

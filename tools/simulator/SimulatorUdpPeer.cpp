@@ -23,9 +23,12 @@ CSimulatorUdpPeer::~CSimulatorUdpPeer()
 
 bool CSimulatorUdpPeer::Listen(const QHostAddress& address, quint16 port)
 {
-    if (!address.isLoopback())
+    if (!address.isLoopback() || !m_socket.bind(address, port))
         return false;
-    return m_socket.bind(address, port);
+    // Search replies give the address the interface is reached at.
+    if (m_simulator.m_network.m_address.isEmpty())
+        m_simulator.m_network.m_address = address.toString();
+    return true;
 }
 
 void CSimulatorUdpPeer::SendRaw(const QByteArray& bytes)

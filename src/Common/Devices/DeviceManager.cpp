@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -23,7 +22,6 @@ private:
 
 const char kResetText[] = "RESET";
 const char kBootloaderText[] = "BOOTLOADER";
-constexpr int kSearchAddressMax = 16;
 
 bool SameAddress(const QHostAddress& a, const QHostAddress& b)
 {
@@ -428,21 +426,6 @@ void CDeviceManager::ReadWifiData()
                 return;
             }
         }
-    }
-}
-
-void CDeviceManager::TakeSearchReply(const QHostAddress&)
-{
-    m_link.DecryptReply(CDeviceLink::kWifiKey);
-    const int available = std::min(m_link.ReplyPayloadAvailable(), kSearchAddressMax);
-    const char* text = reinterpret_cast<const char*>(m_link.m_reply.Payload());
-    const int length = int(std::find(text, text + available, '\0') - text);
-    const QString address = QString::fromLatin1(text, length);
-    static const QRegularExpression privateAddress(
-        QStringLiteral("\\A(?:((192|172|10)(\\.|$))(([0-2]?[0-9][0-9]?)(\\.|$)){3})\\z"));
-    if (address != m_boundAddress && privateAddress.match(address).hasMatch() && !m_foundAddresses.contains(address)) {
-        m_foundAddresses.append(address);
-        m_foundRunning.push_back(true);
     }
 }
 

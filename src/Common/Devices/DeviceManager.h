@@ -19,8 +19,11 @@
 #include <memory>
 #include <vector>
 
+class CFirmwareWnd;
+class QFile;
 class QHostAddress;
 class QUdpSocket;
+class QWidget;
 
 class CDeviceManager : public QObject
 {
@@ -105,6 +108,35 @@ public:
     void ClearStandAloneChannelCounts();
     const std::array<quint8, 3>& ReadBackBytes() const { return m_readBackBytes; }
 
+    // Network set-up (NetworkSetup.cpp).
+    static constexpr int kSearchMs = 2000;
+    static constexpr int kSearchPauseMs = 200;
+    // Where the search goes: the bound address up to its last "." + ".255", else 192.168.0.255.
+    static QHostAddress SearchBroadcastAddress(const QString& boundAddress);
+    // Seam: the search goes here instead (null: the computed broadcast address).
+    void SetSearchDestination(const QHostAddress& address);
+    void SearchWifiInterfaces();
+    bool SetWifiNetwork(CUsbDevice* record, const QString& name, const QString& key);
+    bool SetWifiRouterConfig(CUsbDevice* record, const QString& name, const QString& key, int security,
+                             int keyIndex, bool dhcp, const QString& address, const QString& mask,
+                             const QString& gateway);
+
+    // Firmware (FirmwareUpload.cpp).
+    static constexpr int kBootPauseMs = 2000;
+    static constexpr int kWifiBootPauseMs = 1000;
+    static constexpr int kBootSendTries = 4;
+    static constexpr int kBootAnswerPolls = 65535;
+    static constexpr int kUsbRawReadPolls = 1048575;
+    static constexpr int kWifiRawReadMs = 1000;
+    static constexpr int kWifiRawPollMs = 10;
+    bool ReadFirmwareVersion(CUsbDevice* record);
+    bool IsFirmwareUpdateAvailable(CUsbDevice* record);
+    bool DownloadFirmware(CUsbDevice* record, QString& errorText, QWidget* parent);
+    const std::array<quint8, 4>& FirmwareVersionBytes() const { return m_firmwareVersion; }
+    QString FirmwareVersionString() const { return m_firmwareVersionText; }
+    // Seam: the folder of the firmware files (empty: the current directory).
+    void SetFirmwareFolder(const QString& folder) { m_firmwareFolder = folder; }
+
     // Interfaces found by the Wi-Fi search, kept in step: address, and true
     // for one running its firmware (false: its boot code).
     QStringList m_foundAddresses;
@@ -115,6 +147,8 @@ public:
 signals:
     // The record is about to be deleted; holders of its pointer let go of it.
     void deviceRemoved(CUsbDevice* record);
+    // Each text the firmware window shows, as it is shown.
+    void firmwareText(const QString& text);
 
 public slots:
     void ReadWifiData();
@@ -131,6 +165,16 @@ private:
     void IdentifyRecord(CUsbDevice* record);
     CUsbDevice* FindWifi(const QHostAddress& address) const;
     void TakeSearchReply(const QHostAddress& sender);
+    // Firmware upload (FirmwareUpload.cpp).
+    enum RawReadResult { kRawReadDone, kRawReadTimeout, kRawReadError };
+    bool UploadFirmware(CUsbDevice* record, QFile& file, quint32 loadAddress, int blockSize);
+    bool SendBootEntry(CUsbDevice* record);
+    bool BootSend(CUsbDevice* record, const quint8* data, int count, bool awaitAck);
+    bool BootReceive(CUsbDevice* record, quint8* buffer, int& length);
+    bool BootStatus(CUsbDevice* record);
+    RawReadResult RawRead(CUsbDevice* record, quint8* buffer, int count);
+    bool PurgeUsb(CUsbDevice* record);
+    void ShowFirmwareText(const QString& text);
 
     CSystemLinkClock m_systemClock;
     CLinkClock* m_clock = &m_systemClock;
@@ -152,4 +196,12 @@ private:
 
     quint8 m_portConfigCode = 0;
     std::array<quint8, 3> m_readBackBytes{};
+
+    // Network set-up and firmware upload.
+    QHostAddress m_searchDestination;
+    std::array<quint8, 4> m_firmwareVersion{};
+    QString m_firmwareVersionText = QStringLiteral("?.?.?.?");
+    QString m_firmwareFolder;
+    CFirmwareWnd* m_firmwareWnd = nullptr;       // owned by the running download
+    CUsbDevice* m_dropAfterUpload = nullptr;     // dropped once the download lets go of it
 };

@@ -37,6 +37,9 @@ public:
     quint8 PortConfigCode() const;
     // Creates the stand-alone settings once the interface is known to have memory.
     void EnableMemory();
+    // The family an interface in its boot code is told to be before its upload
+    // (FirmwareUpload.cpp): 1 to 4; other choices change nothing and give false.
+    bool SetFirmwareFamily(int choice);
 
     quint32 m_kind;
     quint32 m_family = 0;              // 1 or 2; 0 unknown
