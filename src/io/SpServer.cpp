@@ -91,7 +91,7 @@ void CSpServer::SetPorts(quint16 serverPort, quint16 clientPort)
     m_clientPort = clientPort;
 }
 
-void CSpServer::SetClock(const CSpClock* clock)
+void CSpServer::SetClock(const CMediaClock* clock)
 {
     m_clock = clock ? clock : &m_steadyClock;
 }
@@ -156,18 +156,20 @@ QStringList CSpServer::Clients() const
 
 void CSpServer::SendSceneSelected(qint32 id, bool on)
 {
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("id", id));
-    content.append(JSONNode("s", on));
-    SendToAll(WriteRemoteMessage(RemoteMsgScene, content));
+    SendSelected(RemoteMsgScene, id, on);
 }
 
 void CSpServer::SendProgramSelected(qint32 id, bool on)
 {
+    SendSelected(RemoteMsgProgram, id, on);
+}
+
+void CSpServer::SendSelected(int typ, qint32 id, bool on)
+{
     JSONNode content = RemoteContent();
     content.append(JSONNode("id", id));
     content.append(JSONNode("s", on));
-    SendToAll(WriteRemoteMessage(RemoteMsgProgram, content));
+    SendToAll(WriteRemoteMessage(typ, content));
 }
 
 void CSpServer::SendColorState(quint8 r, quint8 g, quint8 b, quint8 w, bool rgbw, bool on)

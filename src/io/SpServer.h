@@ -5,10 +5,10 @@
 // function is on; the live board pushes its changes back through it.
 #pragma once
 
+#include "MediaClock.h"
 #include "SpMessages.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
@@ -74,24 +74,6 @@ struct SpChannelCommand
     bool on = false;      // false releases the channel
 };
 
-// Monotonic milliseconds for the registration time-out; tests step it by hand.
-class CSpClock
-{
-public:
-    virtual ~CSpClock() = default;
-    virtual qint64 NowMs() const = 0;
-};
-
-class CSpSteadyClock : public CSpClock
-{
-public:
-    CSpSteadyClock() { m_timer.start(); }
-    qint64 NowMs() const override { return m_timer.elapsed(); }
-
-private:
-    QElapsedTimer m_timer;
-};
-
 class CSpServer : public QObject
 {
     Q_OBJECT
@@ -107,9 +89,10 @@ public:
     ~CSpServer() override;
 
     // Seams: the ports (8093 and 8094 unless changed; server port 0 binds any
-    // free port), the clock and the show's universe count (32 until set).
+    // free port), the clock of the registration time-out (the media player's
+    // monotonic clock serves) and the show's universe count (32 until set).
     void SetPorts(quint16 serverPort, quint16 clientPort);
-    void SetClock(const CSpClock* clock);
+    void SetClock(const CMediaClock* clock);
     void SetUniverseCount(int count);
 
     // Starts or restarts on port 8093 of that address (bindToAddress) or of
@@ -170,6 +153,7 @@ private:
     void SendTo(const std::string& text, const QString& address);
     void SendToClients(const QByteArray& datagram, const QString& sender);
     void SendToAll(const std::string& text);
+    void SendSelected(int typ, qint32 id, bool on);
     void SendAddress(const QString& address);
     void SendRefusal(const QString& address);
 
@@ -196,7 +180,7 @@ private:
     quint16 m_serverPort = kRemoteServerPort;
     quint16 m_clientPort = kRemoteClientPort;
     int m_universeCount = kRemoteUniverses;
-    CSpSteadyClock m_steadyClock;
-    const CSpClock* m_clock = &m_steadyClock;
+    CMediaSteadyClock m_steadyClock;
+    const CMediaClock* m_clock = &m_steadyClock;
     QByteArray m_datagram;   // reused by ReadPacket
 };

@@ -25,7 +25,7 @@ void Check(bool condition)
         __builtin_trap();
 }
 
-class StepClock : public CSpClock
+class StepClock : public CMediaClock
 {
 public:
     qint64 NowMs() const override { return m_now; }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kWaitMs = 5000;
 
-class StepClock : public CSpClock
+class StepClock : public CMediaClock
 {
 public:
     qint64 NowMs() const override { return m_now; }
