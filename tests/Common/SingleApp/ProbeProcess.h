@@ -25,11 +25,21 @@ public:
     // Starts the probe with the key and optional text; false when it did not start.
     bool Start(const QString& key, const QStringList& more = {})
     {
-        m_process.setProgram(QStringLiteral(SINGLEAPP_PROBE));
-        m_process.setArguments(QStringList{key} + more);
+        return StartProgram(QStringLiteral(SINGLEAPP_PROBE), QStringList{key} + more);
+    }
+
+    bool StartProgram(const QString& program, const QStringList& arguments)
+    {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
         return m_process.waitForStarted(10000);
+    }
+
+    void SetEnvironment(const QProcessEnvironment& environment)
+    {
+        m_process.setProcessEnvironment(environment);
     }
 
     // The next line the probe wrote, or "<none>" when none came within the wait.

@@ -1,0 +1,35 @@
+// Program start: one instance per user session. A second start hands its
+// project path to the first instance and ends; the first builds the main
+// window and runs until its last window closes.
+#include "Orvane.h"
+#include "SingleApplication.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+
+    // Toolkit options are gone from argv now; what remains is ours.
+    const QString projectPath = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
+    int exitCode = 0;
+    {
+        SingleApplication guard(QStringLiteral("Orvane"), &app);
+        if (guard.isRunning()) {
+            if (argc > 1)
+                guard.sendMessage(projectPath, 500);
+            return 0;
+        }
+
+        // Deletes itself when closed; the live board, when asked for at
+        // start, is opened by the window, which then stays hidden.
+        auto* window = new Orvane(projectPath);
+        if (!window->Settings().m_liveBoardAtStart)
+            window->showMaximized();
+        QObject::connect(&guard, &SingleApplication::messageReceived, window,
+                         &Orvane::handleMessage);
+        exitCode = app.exec();
+    }
+    return exitCode;
+}
