@@ -90,7 +90,8 @@ public:
 
     // Seams: the ports (8093 and 8094 unless changed; server port 0 binds any
     // free port), the clock of the registration time-out (the media player's
-    // monotonic clock serves) and the show's universe count (32 until set).
+    // monotonic clock serves) and the show's universe count (32 until set),
+    // beyond which channel and universe commands are refused.
     void SetPorts(quint16 serverPort, quint16 clientPort);
     void SetClock(const CMediaClock* clock);
     void SetUniverseCount(int count);
@@ -118,7 +119,8 @@ public:
     // One received datagram from the sender's address text.
     void DispatchPacket(const QByteArray& datagram, const QString& sender);
 
-    // Filled by the main window before each full state.
+    // Filled by the main window before each full state; scene and program
+    // commands are taken only for the ids listed here.
     std::vector<SpListEntry> m_sceneList;
     std::vector<SpListEntry> m_programList;
     SpColorState m_color;          // also set by a colour command

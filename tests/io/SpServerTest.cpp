@@ -159,6 +159,20 @@ TEST_F(SpServerTest, RegistrationAcceptsTenClientsAndRefusesTheEleventh)
     EXPECT_FALSE(m_server.Clients().contains(QStringLiteral("127.0.0.5")));
 }
 
+TEST_F(SpServerTest, RegistrationIsAnsweredWithTheFullStateAsTheMainWindowDoes)
+{
+    QObject::connect(&m_server, &CSpServer::spserverinit, &m_server,
+                     [this](const QString& address) { m_server.SendFullState(address); });
+    Remote(2).Send("{\"typ\":6}");
+    const QList<QByteArray> pieces = Remote(2).Drain();
+    ASSERT_EQ(pieces.size(), 1);
+    ASSERT_TRUE(pieces[0].endsWith(RemoteChunkMarker));
+    const JSONNode root = Parse(pieces[0].chopped(kRemoteChunkMarkerSize));
+    EXPECT_EQ(root.find("typ")->toInt(), 7);
+    EXPECT_EQ(root.find("content")->find("scn")->find("content")->child(1)->find("n")->toString(), "Chase");
+    EXPECT_TRUE(Remote(3).Drain().isEmpty());
+}
+
 TEST_F(SpServerTest, SilentClientGivesItsPlaceToANewcomer)
 {
     for (int host = 2; host <= 11; ++host)
