@@ -216,7 +216,6 @@ public:
     // scene lost its jump to the removed one.
     bool RemoveScene(int index, bool* changed, bool deleteScene);
     bool RemoveProgram(int index, bool deleteProgram);
-    void DeleteMatrix(CMatrix* matrix);
     void DeleteGroup(const QString& keyText);
     void ResetScenePositions();
     void ResetProgramPositions();
