@@ -57,6 +57,19 @@ bool IsOctet(const QString& text, int& value)
     return value <= 255;
 }
 
+// Starts a network command for a Wi-Fi interface in the lists: its payload,
+// zeroed, or null. A USB interface has no network to set, and dropping it
+// afterwards would lose its open handle.
+quint8* StartNetworkCommand(CDeviceManager& manager, CUsbDevice* record, quint8 code, int size)
+{
+    if (!record || !manager.HasDevice(record) || record->m_kind != kUsbDeviceWifi
+        || !manager.BuildCommandFrame(code, kOffsetDeviceCode, kCommandDevice, size))
+        return nullptr;
+    quint8* payload = manager.Link().m_command.Payload();
+    std::memset(payload, 0, std::size_t(size));
+    return payload;
+}
+
 bool IsLoopbackText(const QString& address)
 {
     const QHostAddress host(address);
@@ -171,11 +184,9 @@ void CDeviceManager::TakeSearchReply(const QHostAddress&)
 
 bool CDeviceManager::SetWifiNetwork(CUsbDevice* record, const QString& name, const QString& key)
 {
-    if (!record || !HasDevice(record) || record->m_kind != kUsbDeviceWifi
-        || !BuildCommandFrame(kDeviceAdHocNetwork, kOffsetDeviceCode, kCommandDevice, kAdHocPayload))
+    quint8* payload = StartNetworkCommand(*this, record, kDeviceAdHocNetwork, kAdHocPayload);
+    if (!payload)
         return false;
-    quint8* payload = m_link.m_command.Payload();
-    std::memset(payload, 0, kAdHocPayload);
     PutText(payload, name, kAdHocNameSize);
     PutText(payload + kAdHocKeyOffset, key, kAdHocKeySize);
     if (!SendByKind(record, true, true, true))
@@ -190,12 +201,9 @@ bool CDeviceManager::SetWifiRouterConfig(CUsbDevice* record, const QString& name
                                          int keyIndex, bool dhcp, const QString& address, const QString& mask,
                                          const QString& gateway)
 {
-    // A USB interface has no network to set; dropping it would lose its open handle.
-    if (!record || !HasDevice(record) || record->m_kind != kUsbDeviceWifi
-        || !BuildCommandFrame(kDeviceRouterNetwork, kOffsetDeviceCode, kCommandDevice, kRouterPayload))
+    quint8* payload = StartNetworkCommand(*this, record, kDeviceRouterNetwork, kRouterPayload);
+    if (!payload)
         return false;
-    quint8* payload = m_link.m_command.Payload();
-    std::memset(payload, 0, kRouterPayload);
     PutText(payload, name, kRouterNameSize);
     if (security != 0)
         PutText(payload + kRouterKeyOffset, key, kRouterKeySize);
