@@ -265,8 +265,14 @@ void Orvane::StoreDeviceConfig()
 
 void Orvane::ConnectMidi()
 {
+    // The splash stays on top of everything: out of the way while the box is up.
     m_midi.SetErrorBox([this](const QString& title, const QString& text) {
+        const bool splashShown = m_splash && m_splash->isVisible();
+        if (splashShown)
+            m_splash->hide();
         Dialogs().Warning(nullptr, title, text);
+        if (splashShown)
+            m_splash->show();
     });
     if (m_environment.m_startMidi)
         m_midi.Start();

@@ -1,3 +1,5 @@
+#include "ChannelTypes.h"
+#include "ProfileData.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "Orvane.h"
@@ -207,6 +209,20 @@ TEST_F(MainWindowLayoutTest, BuiltInPicturesLoad)
             const QString path = QStringLiteral(":/Orvane/Images/Live/%1%2.png")
                                      .arg(QLatin1String(b.prefix), QLatin1String(state));
             EXPECT_EQ(QPixmap(path).size(), b.size) << path.toStdString();
+        }
+
+    const QString channels = QString::fromLatin1(kChannelIconFolder);
+    for (int type = 0; type <= kLastChannelType; ++type)
+        EXPECT_FALSE(QPixmap(GetChannelTypeIcon(type, channels)).isNull()) << type;
+    for (const char* overlay : {"Rotary.png", "Shake.png"})
+        EXPECT_EQ(QPixmap(channels + QLatin1String(overlay)).size(), QSize(24, 24)) << overlay;
+
+    struct Family { const char* pattern; int count; };
+    for (const Family& f : {Family{"LED/LED%1.png", 7}, Family{"TRAD/TRAD%1.png", 4}, Family{"SCAN/SCAN%1.png", 3},
+                            Family{"MH/MH%1.png", 7}, Family{"OTHER/LASER%1.png", 1}, Family{"OTHER/OTHER%1.png", 6}})
+        for (int i = 1; i <= f.count; ++i) {
+            const QString path = QString::fromLatin1(kFixturePictureFolder) + QString::fromLatin1(f.pattern).arg(i);
+            EXPECT_FALSE(QPixmap(path).isNull()) << path.toStdString();
         }
 }
 
