@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "OVSplashScreen.h"
 #include "Orvane.h"
 #include "Project.h"
 #include "Scene.h"
@@ -38,7 +39,12 @@ public:
     }
     bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
     void Warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
-    void Wait(int ms) override { waits << ms; }
+    void Wait(int ms) override
+    {
+        waits << ms;
+        splashDuringWaits << (g_mainWindow && g_mainWindow->SplashScreen() ? g_mainWindow->SplashScreen()->Message()
+                                                                            : QString());
+    }
 
     SaveAnswer saveAnswer = kSaveAnswerCancel;
     QString openAnswer;
@@ -48,6 +54,7 @@ public:
     QStringList proposed;
     QStringList warnings;
     QList<int> waits;
+    QStringList splashDuringWaits;     // the splash text each wait held
 };
 
 class OrvaneTest : public ::testing::Test
@@ -126,6 +133,19 @@ TEST_F(OrvaneTest, StartUpSetsTheProcessPointersAndStartsTheTick)
     EXPECT_EQ(window->SplashScreen(), nullptr) << "the splash closes at the end of start-up";
     // The settings' universe count sized the buffers.
     EXPECT_EQ(window->Project().m_universeCount, window->Settings().m_universeCount);
+}
+
+TEST_F(OrvaneTest, StartUpTakesTheStoredSettings)
+{
+    {
+        AppSettings settings(m_dir.path());
+        settings.m_universeCount = 8;
+        settings.m_stayOnTop = true;
+        ASSERT_TRUE(settings.Write());
+    }
+    Orvane* window = Start();
+    EXPECT_EQ(window->Project().m_universeCount, 8);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(OrvaneTest, UntitledShowsTakeTheNextPlaceholderName)
@@ -259,6 +279,9 @@ TEST_F(OrvaneTest, FailedOpenKeepsTheShowItsFileAndItsState)
     EXPECT_TRUE(window->IsModified());
     EXPECT_FALSE(window->IsLoading());
     EXPECT_EQ(m_dialogs->waits, QList<int>{4000}) << "the reason is held on the splash, through the seam";
+    ASSERT_EQ(m_dialogs->splashDuringWaits.size(), 1);
+    EXPECT_FALSE(m_dialogs->splashDuringWaits[0].isEmpty());
+    EXPECT_EQ(window->SplashScreen(), nullptr) << "a splash opened for the load is closed after it";
 
     // The next Save writes the open show where it came from, never over the unreadable file.
     EXPECT_TRUE(window->Save());
