@@ -133,8 +133,11 @@ void CSimulatedBoot::HandlePacket(const quint8* packet, int length)
         const quint8 status = m_statusRequests == m_faults.badStatusAt ? 0x41 : kBootStatusGood;
         const quint8 sum = m_statusRequests == m_faults.badStatusSumAt ? quint8(~status) : status;
         const quint8 reply[3] = {3, sum, status};
+        const bool garbled = m_statusRequests == m_faults.garbledStatusAt;
         m_awaitingAnswer = true;
-        if (m_raw)
+        if (m_raw && garbled)
+            m_raw(m_faults.garbledStatus.data(), int(m_faults.garbledStatus.size()));
+        else if (m_raw)
             m_raw(reply, 3);
         return;
     }

@@ -206,6 +206,48 @@ TEST_F(UsbFirmwareTest, StatusWithAWrongSumIsAnsweredAndFailsTheBlock)
     EXPECT_EQ(log.texts.back(), QStringLiteral("Failed to Send Download Command"));
 }
 
+TEST_F(UsbFirmwareTest, GarbledStatusPacketsFailTheUploadWithoutReadingPastThem)
+{
+    WriteFirmware(folder, "DV02.aeb", 16);
+    CUsbDevice* record = ConnectFamily2();
+    struct Case { std::vector<quint8> bytes; std::vector<quint8> answers; const char* what; };
+    const Case cases[] = {
+        {{1, 0x40}, {kBootBadSum}, "a length below the header"},
+        {{2, 0}, {kBootAck}, "a well-formed packet without the status byte"},
+        {{255, 0x40, 0x40}, {}, "a length far past what came"},
+    };
+    for (const Case& c : cases) {
+        Boot() = CSimulatedBoot();
+        Boot().Attach(false, nullptr, [&](const quint8* bytes, int count) {
+            ftdi.Interface(0).readQueue.insert(ftdi.Interface(0).readQueue.end(), bytes, bytes + count);
+        });
+        Boot().m_faults.garbledStatusAt = 1;
+        Boot().m_faults.garbledStatus = c.bytes;
+        QString error;
+        EXPECT_FALSE(manager.DownloadFirmware(record, error, nullptr)) << c.what;
+        EXPECT_EQ(Boot().m_downloads, 1) << c.what;
+        EXPECT_TRUE(Boot().m_blockSizes.empty()) << c.what;
+        EXPECT_EQ(Boot().m_programAnswers, c.answers) << c.what;
+    }
+}
+
+TEST_F(WifiFirmwareTest, ShortVersionReplyLeavesTheVersionUnknown)
+{
+    CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));
+    CUsbDevice* record = Connect(QStringLiteral("127.0.0.2"));
+    ASSERT_NE(record, nullptr);
+    peer.m_simulator.m_boot.m_firmwareVersion = {1, 1, 0, 7};
+    ASSERT_TRUE(manager.ReadFirmwareVersion(record));
+    EXPECT_EQ(manager.FirmwareVersionString(), QStringLiteral("1.1.0.7"));
+    EXPECT_FALSE(manager.IsFirmwareUpdateAvailable(record));   // the Wi-Fi file is 1.1.0.7 too
+
+    peer.m_simulator.m_boot.m_firmwareVersion = {1, 1, 0, 6};
+    peer.m_simulator.m_faults.cutRepliesTo = kFrameHeaderSize + 2;   // two version bytes, no sum
+    EXPECT_FALSE(manager.ReadFirmwareVersion(record));
+    EXPECT_EQ(manager.FirmwareVersionString(), QStringLiteral("?.?.?.?"));
+    EXPECT_EQ(manager.FirmwareVersionBytes(), (std::array<quint8, 4>{1, 1, 0, 7}));
+}
+
 TEST_F(UsbFirmwareTest, ChecksBeforeTheWindowOpens)
 {
     CUsbDevice* record = ConnectFamily2();
