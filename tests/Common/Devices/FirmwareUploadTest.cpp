@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 // A firmware file made up for the test: count bytes that differ from block to block.
@@ -117,6 +119,8 @@ TEST_F(UsbFirmwareTest, FortyByteFileGoesAsBlocksOfSixteenSixteenAndEight)
     EXPECT_EQ(boot.m_programAnswers, std::vector<quint8>(4, kBootAck));
     EXPECT_EQ(boot.m_resets, 1);
     EXPECT_FALSE(boot.m_active);
+    // 2000 ms for the boot code to start, to erase, before the reset and before the window closes.
+    EXPECT_EQ(std::count(clock.m_sleeps.begin(), clock.m_sleeps.end(), 2000), 4 + 1);   // + the opening's
 
     // The boot entry: a framed firmware command carrying the entry code, never answered.
     const SimulatedCommand& entry = ftdi.Simulator(0).m_commands.back();
@@ -149,6 +153,8 @@ TEST_F(WifiFirmwareTest, WifiBlocksCarryAToggleAndNeedNoStatus)
     EXPECT_EQ(boot.m_image, AsVector(image));
     EXPECT_EQ(boot.m_statusRequests, 0);
     EXPECT_EQ(boot.m_resets, 1);
+    EXPECT_EQ(std::count(clock.m_sleeps.begin(), clock.m_sleeps.end(), 1000), 1);
+    EXPECT_EQ(std::count(clock.m_sleeps.begin(), clock.m_sleeps.end(), 2000), 3);
     EXPECT_FALSE(manager.m_rawReply);
     EXPECT_TRUE(manager.HasDevice(record));
 }
