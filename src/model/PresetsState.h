@@ -10,6 +10,16 @@ class CFixture;
 class CProfile;
 
 constexpr int kPresetComponents = 14;   // per-beam RGBW, shared RGBW, two pan/tilt pairs, two dimmers
+constexpr int kPresetDiffers = 2;       // a component value that differs between the selected fixtures
+
+// Index of each component in m_values and m_modes (the order of ChannelRole).
+enum PresetComponent : int {
+    kPresetRed, kPresetGreen, kPresetBlue, kPresetWhite,
+    kPresetSharedRed, kPresetSharedGreen, kPresetSharedBlue, kPresetSharedWhite,
+    kPresetPan, kPresetTilt,
+    kPresetSharedPan, kPresetSharedTilt,
+    kPresetDimmer, kPresetSharedDimmer,
+};
 
 class CPresetsState
 {
@@ -18,6 +28,10 @@ public:
 
     // Turns every activation mode on.
     void ResetModes();
+    // Capability flags and the first fixture and profile back to none.
+    void ClearCapabilities();
+    // Whether the selection offers the component at all.
+    bool IsComponentEnabled(int component) const;
 
     // Capabilities of the selection.
     quint8 m_perBeamColor = 0;

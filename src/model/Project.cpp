@@ -86,7 +86,7 @@ Trim TrimRange(quint8& min, quint8& max, quint8 editedMin, quint8 editedMax)
     return Trim::Inside;
 }
 
-void DeleteMatrix(CMatrix* matrix)
+void DestroyMatrix(CMatrix* matrix)
 {
     if (const MatrixHooks* hooks = GetMatrixHooks())
         hooks->destroy(matrix);
@@ -165,7 +165,7 @@ void CProject::Clear()
     qDeleteAll(m_programs);
     m_programs.clear();
     for (CMatrix* matrix : qAsConst(m_matrices))
-        DeleteMatrix(matrix);
+        DestroyMatrix(matrix);
     m_matrices.clear();
     m_invertedFixtures.clear();
     m_inversion = 0;

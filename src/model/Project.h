@@ -216,6 +216,7 @@ public:
     // scene lost its jump to the removed one.
     bool RemoveScene(int index, bool* changed, bool deleteScene);
     bool RemoveProgram(int index, bool deleteProgram);
+    void DeleteMatrix(CMatrix* matrix);
     void DeleteGroup(const QString& keyText);
     void ResetScenePositions();
     void ResetProgramPositions();
@@ -290,6 +291,7 @@ private:
     // Selection editing and maintenance helpers.
     bool CanStoreInSteps() const { return m_currentItem && !m_editingBlocked; }
     void ZeroChannel(int universe, int channel);
+    void SetChannelMode(const CFixture* fixture, const CChannel* channel, bool on);
     void NotifyModified();
     void NotifyColors();
     void ForgetItem(CScene* item);

@@ -73,4 +73,11 @@ public:
     // Settings and window state the engine reads.
     virtual bool IsPlayStepsOn() const = 0;                       // follow the playing step in the editors
     virtual bool IsProgramsSide() const = 0;                      // the programs tab is current
+
+    // Selection level editing and document maintenance. Harmless defaults,
+    // so a host without windows needs none of them.
+    virtual void SetModified() {}                                 // the project-modified flag
+    virtual void RefreshColors() {}                               // the 2D view repaints drawn colours
+    virtual void EnableFixturesEdit(bool on) { Q_UNUSED(on) }     // the fixtures window's editing actions
+    virtual void RefreshEffectsAndPresets() {}                    // the selection's capabilities changed
 };

@@ -119,6 +119,11 @@ public:
     // Sets the mask byte; refused outside the masks.
     void SetActivated(int universe, int channel, bool on);
 
+    // Lays this scene's steps and other's on one time line and replaces this
+    // scene's steps by the merge (SceneMerge.cpp). Nothing happens when either
+    // has no steps; other is left as it is.
+    void MergeScenes(const CScene* other);
+
     // Live-board button.
     void LoadButtonPicture();
     void DrawButton(QPainter& painter, const QRect& rect, int size, bool selected) const;
