@@ -284,6 +284,30 @@ TEST_F(SelectionEditTest, DefaultLevelsTakeDefaultPresetsAndStayWithoutACurrentI
     EXPECT_EQ(host.modified, 1);
 }
 
+TEST_F(SelectionEditTest, DefaultLevelsOfDimmersFollowTheDimmersFlag)
+{
+    TestChannel master(ChannelType::Dimmer);   // no beam: shared by both beams
+    master.dimmerStart = 0;
+    TestChannel beam(ChannelType::Dimmer);
+    beam.dimmerStart = 0;
+    beam.beams = QByteArray(1, '\0');
+    CProfile* wash = show.AddProfile({master, beam}, 2);
+    ASSERT_TRUE(wash->HasDimmers(true));
+    ASSERT_TRUE(wash->HasDimmers(false));
+    wash->GetChannel(0)->m_presets[0]->m_dmxDefault = 180;
+    wash->GetChannel(1)->m_presets[0]->m_dmxDefault = 90;
+    project.m_selectedFixtures.clear();
+    show.PatchSelected(wash, 0, 200, 5);
+
+    struct Case { bool dimmers; QList<int> expected; };
+    for (const Case& c : {Case{true, {180, 33}}, Case{false, {180, 90}}}) {
+        project.m_computedLevels[0][200] = 33;
+        project.m_computedLevels[0][201] = 33;
+        project.RenderDefaultLevels(false, false, c.dimmers);
+        EXPECT_EQ(QList<int>({Computed(200), Computed(201)}), c.expected) << c.dimmers;
+    }
+}
+
 TEST_F(SelectionEditTest, ProgramChannelModes)
 {
     CProfile* moving = show.AddProfile({TestChannel(ChannelType::Pan, 1, false), TestChannel(ChannelType::Pan, 0, true),
