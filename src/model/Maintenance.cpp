@@ -167,8 +167,10 @@ bool CProject::RemoveProgram(int index, bool deleteProgram)
 {
     if (index < 0 || index >= m_programs.size())
         return false;
-    CScene* program = m_programs.takeAt(index);
+    // Stopped while still listed, so the live board can still find its button.
+    CScene* program = m_programs[index];
     ForgetItem(program);
+    m_programs.removeAt(index);
     if (deleteProgram)
         delete program;
     return true;
