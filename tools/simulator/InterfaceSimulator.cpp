@@ -78,6 +78,8 @@ void CInterfaceSimulator::ScanStream()
             c.parameter = f[kOffsetParameters];
             c.memoryCode = f[kOffsetMemoryCode];
             c.firmwareCode = f[kOffsetFirmwareCode];
+            c.scene = f[kOffsetScene];
+            c.step = quint16(f[kOffsetStepHigh] << 8 | f[kOffsetChannels]);
             c.payload.assign(f.Payload(), f.Payload() + f.PayloadLength());
             m_commands.push_back(c);
             Handle(m_commands.back());
@@ -96,6 +98,12 @@ void CInterfaceSimulator::Handle(const SimulatedCommand& c)
 {
     if (m_boot.HandleFrame(c) || m_network.Handle(c))
         return;
+    std::vector<quint8> memoryReply;
+    switch (m_memory.Handle(c, m_key == CDeviceLink::kWifiKey, memoryReply)) {
+    case CSimulatedMemory::kAnswer: Reply(c, memoryReply.data(), int(memoryReply.size())); return;
+    case CSimulatedMemory::kNoAnswer: return;
+    case CSimulatedMemory::kNotMemory: break;
+    }
     const int port = c.port == 2 ? 1 : 0;
     if (c.command == kCommandDmx || c.command == kCommandDmxReadBack) {
         if (c.direction == kDirectionWrite) {

@@ -8,6 +8,7 @@
 
 #include "DeviceLink.h"
 #include "SimulatedBoot.h"
+#include "SimulatedMemory.h"
 #include "SimulatedNetwork.h"
 
 #include <QtGlobal>
@@ -41,6 +42,8 @@ struct SimulatedCommand
     quint8 parameter = 0;     // offset 16
     quint8 memoryCode = 0;
     quint8 firmwareCode = 0;  // offset 19
+    quint8 scene = 0;         // offset 21
+    quint16 step = 0;         // offsets 22 (high) and 23 (low) of a memory step
     std::vector<quint8> payload;
 };
 
@@ -69,6 +72,7 @@ public:
     int m_repliesSent = 0;
     CSimulatedNetwork m_network;   // search and network settings (Wi-Fi)
     CSimulatedBoot m_boot;         // firmware version and boot code
+    CSimulatedMemory m_memory;     // stand-alone memory, clock and DMX timing
 
     int Count(quint8 command, quint8 direction, quint8 deviceCode = 0) const;
 

@@ -58,6 +58,7 @@ void CDeviceManager::SetWifiPorts(quint16 localPort, quint16 interfacePort)
 void CDeviceManager::ResetLink()
 {
     m_link.ResetLink();
+    ResetMemoryStaging();
 }
 
 bool CDeviceManager::BuildCommandFrame(quint8 subValue, int subOffset, quint8 command, int payloadLength)

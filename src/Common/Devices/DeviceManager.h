@@ -9,6 +9,8 @@
 
 #include "DeviceLink.h"
 #include "LinkClock.h"
+#include "MemoryCodecs.h"
+#include "MemoryStaging.h"
 #include "UsbDevice.h"
 #include "Universe.h"
 
@@ -137,6 +139,60 @@ public:
     // Seam: the folder of the firmware files (empty: the current directory).
     void SetFirmwareFolder(const QString& folder) { m_firmwareFolder = folder; }
 
+    // Stand-alone memory (MemoryCommands.cpp). Each command sends what is
+    // staged below and is false when its exchange fails.
+    static constexpr int kWifiStepPauseMs = 100;
+    static constexpr int kMemoryConfigSize = 69;
+    static constexpr int kSceneHeaderSize = 11;
+    static constexpr int kSceneNameSize = 32;      // Wi-Fi only, behind the header
+    static constexpr int kSceneTriggersSize = 12;
+    static constexpr int kClockSize = 5;
+    static constexpr int kDmxTimingWriteSize = 16;
+    static constexpr quint8 kMinDmxTimingByte1 = 85;
+    bool BeginMemoryWrite(CUsbDevice* record);
+    bool SendMemoryConfig(CUsbDevice* record);
+    bool SendChannelBitMap(CUsbDevice* record);
+    bool SendChannelTypeMap(CUsbDevice* record);
+    bool SendFinePairs(CUsbDevice* record);
+    bool SendSceneHeader(CUsbDevice* record);
+    bool SendSceneTriggers(CUsbDevice* record);
+    // universe 0 or 1; as many channel bytes as that universe's staged count.
+    bool SendStepUniverse(CUsbDevice* record, int universe, const UniverseBuffer& channels);
+    bool EndMemoryWrite(CUsbDevice* record);
+    bool WriteDeviceClock(CUsbDevice* record);
+    bool ReadMemoryConfig(CUsbDevice* record);
+    bool ReadDeviceClock(CUsbDevice* record);
+    bool ReadMemoryCapacity(CUsbDevice* record);
+    bool WriteDmxSpeedConfig(CUsbDevice* record);
+    bool ReadDmxSpeedConfig(CUsbDevice* record);
+    static int GetMemorySceneCapacity(const CUsbDevice* record);
+    static int GetMemoryStepCapacity(const CUsbDevice* record);
+    // Bytes the image of these scenes (steps of each) takes in the interface.
+    static quint32 ComputeMemorySize(const CUsbDevice* record, int channels1, int channels2,
+                                     const std::vector<int>& stepCounts);
+    void ResetSceneRecord();
+    void FillDstTable();
+    // False when a summer-time date lies after 2025, where the interface's
+    // year field would wrap it onto an earlier year.
+    bool IsDstTableInRange() const;
+    // Moves a time inside the summer period one hour forward, or back.
+    void ApplyDaylightSaving(QDate& date, QTime& time, bool forward) const;
+
+    SaMemoryConfig m_saConfig;
+    std::array<QDate, kDeviceYearCount> m_dstStart;   // entry 0 = 2010
+    std::array<QDate, kDeviceYearCount> m_dstEnd;
+    std::array<quint16, kDeviceYearCount> m_dstStartCodes{};
+    std::array<quint16, kDeviceYearCount> m_dstEndCodes{};
+    SaClockCodes m_saClock;
+    SaSceneHeader m_saScene;
+    SaSceneTriggers m_saTriggers;
+    SaStep m_saStep;
+    std::array<quint8, 64> m_channelBitMap{};
+    std::array<quint8, kUniverseSize> m_channelTypeMap{};
+    std::array<quint16, 256> m_finePairs{};
+    std::array<quint8, 4> m_dmxTiming{};
+    quint32 m_memoryCapacity = 0;
+
     // Interfaces found by the Wi-Fi search, kept in step: address, and true
     // for one running its firmware (false: its boot code).
     QStringList m_foundAddresses;
@@ -165,6 +221,10 @@ private:
     void IdentifyRecord(CUsbDevice* record);
     CUsbDevice* FindWifi(const QHostAddress& address) const;
     void TakeSearchReply(const QHostAddress& sender);
+    // Stand-alone memory (MemoryCommands.cpp).
+    void ResetMemoryStaging();
+    bool BuildMemoryFrame(quint8 subCode, int payloadLength, bool read);
+    bool ReadMemoryReply(CUsbDevice* record, int needed);
     // Firmware upload (FirmwareUpload.cpp).
     enum RawReadResult { kRawReadDone, kRawReadTimeout, kRawReadError };
     bool UploadFirmware(CUsbDevice* record, QFile& file, quint32 loadAddress, int blockSize);
