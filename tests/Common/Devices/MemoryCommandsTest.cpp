@@ -205,6 +205,27 @@ TEST_F(UsbMemoryTest, ASceneOfTenFullStepsFillsTheImageAsComputed)
     EXPECT_EQ(memory.Bytes(4096 + 5183, 1), std::vector<quint8>{CSimulatedMemory::kErased});
 }
 
+TEST_F(UsbMemoryTest, TheComputedSizeIsWhatTheInterfaceRunsOutAt)
+{
+    CUsbDevice* record = ConnectMemory(2);
+    Memory().SetCapacity(4096 + 512);
+    ASSERT_TRUE(manager.ReadMemoryCapacity(record));
+    EXPECT_LE(CDeviceManager::ComputeMemorySize(record, 16, 0, {10}), manager.m_memoryCapacity);
+    EXPECT_GT(CDeviceManager::ComputeMemorySize(record, 16, 0, {10, 1}), manager.m_memoryCapacity);
+
+    manager.m_saConfig.m_channelCount1 = 16;
+    ASSERT_TRUE(manager.BeginMemoryWrite(record));
+    ASSERT_TRUE(manager.SendMemoryConfig(record));
+    for (quint8 scene : {1, 2}) {
+        manager.m_saScene.m_scene = scene;
+        manager.m_saScene.m_stepCount = scene == 1 ? 10 : 1;
+        ASSERT_TRUE(manager.SendSceneHeader(record));
+    }
+    EXPECT_EQ(Memory().SceneAt(1), 4096u);
+    EXPECT_EQ(Memory().SceneAt(2), 0u);
+    EXPECT_EQ(Memory().m_refused, 1);
+}
+
 TEST_F(UsbMemoryTest, StepFramesCarryUniverseSceneAndStepNumber)
 {
     CUsbDevice* record = ConnectMemory(2);
