@@ -68,7 +68,7 @@ public:
     QString CurrentFile() const { return m_currentFile; }
     bool IsUntitled() const { return m_untitled; }
     bool IsModified() const { return m_modified; }
-    void SetModified(bool modified = true) { m_modified = modified; }
+    void SetModified(bool modified) { m_modified = modified; }
     bool IsLoading() const { return m_loading; }
     bool IsLiveOpen() const { return m_liveOpen; }
     bool IsStandAloneOpen() const { return m_standAloneOpen; }
@@ -106,6 +106,7 @@ public:
     void RefreshFixtureLevels() override;
     bool IsPlayStepsOn() const override { return m_settings.m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
+    void SetModified() override { m_modified = true; }   // an edit of the document
 
     void RefreshViews();
     void SetEditEnabled(bool enable, bool effectsOnly);

@@ -410,3 +410,13 @@ TEST_F(OrvaneTest, SetCurrentFileOfAMissingFileMarksTheShowModified)
 }
 
 } // namespace
+
+TEST_F(OrvaneTest, DocumentEditsMarkTheShowModified)
+{
+    Orvane* window = Start();
+    ASSERT_FALSE(window->IsModified());
+    // The document reports its edits through the host interface only.
+    CProjectHost& host = *window;
+    host.SetModified();
+    EXPECT_TRUE(window->IsModified());
+}
