@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "SummerTime.h"
+
 #include "KeyNames.h"
 #include "TextList.h"
 #include "Universe.h"
@@ -179,11 +181,8 @@ void AppSettings::FillSummerDates()
 {
     for (int i = 0; i < kSummerYearCount; ++i) {
         const int year = kSummerFirstYear + i;
-        // dayOfWeek: Monday 1 ... Sunday 7, so % 7 is the distance back to Sunday.
-        const QDate march(year, 3, 31);
-        const QDate october(year, 10, 31);
-        m_summerStart[size_t(i)] = march.addDays(-(march.dayOfWeek() % 7));
-        m_summerEnd[size_t(i)] = october.addDays(-(october.dayOfWeek() % 7));
+        m_summerStart[size_t(i)] = LastSundayOf(year, 3);
+        m_summerEnd[size_t(i)] = LastSundayOf(year, 10);
     }
 }
 

@@ -5,6 +5,8 @@
 // these; the interface simulator reads its memory image with them.
 #pragma once
 
+#include "SummerTime.h"
+
 #include <QDate>
 #include <QTime>
 #include <QtGlobal>
@@ -69,9 +71,6 @@ QTime UnpackDeviceTime(quint16 code);         // seconds 0; null for hour 24 and
 quint8 PackWeekdayBit(int dayOfWeek);         // 1 Monday .. 7 Sunday; 0 otherwise
 quint8 PackDayMask(const std::array<bool, 7>& mondayToSunday);
 quint16 PackBytePair(quint8 first, quint8 second);
-
-// Last Sunday of a month: where summer time starts (March) and ends (October).
-QDate LastSundayOf(int year, int month);
 
 // One hour on (23 h becomes 0 h of the next day) or back (0 h becomes 23 h of
 // the previous day); minutes and seconds kept.
