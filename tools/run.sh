@@ -9,10 +9,12 @@ bash tools/deps.sh --run
 bash tools/build.sh release
 exe=build/release/src/Orvane
 if [ ! -x "$exe" ]; then
-    echo "Orvane's main window is not built yet: the libraries and benchmarks are built in build/release."
-    exit 0
+    echo "Orvane was not built: see the build output above."
+    exit 1
 fi
 if [ "${1:-}" = "--isolated" ]; then
-    exec unshare -n sh -c "ip link set lo up && exec $exe"
+    isolate=(unshare -n)
+    [ "$(id -u)" -eq 0 ] || isolate=(unshare -rn)
+    exec "${isolate[@]}" sh -c "ip link set lo up && exec $exe"
 fi
 exec "$exe" "$@"
