@@ -267,12 +267,7 @@ void CProject::SetRemoteChannel(int universe, int channel, quint8 level, bool on
 
 void CProject::UpdateActiveUniverses(bool rebuild)
 {
-    CPresetsState& caps = m_presets;
-    caps.m_perBeamColor = caps.m_sharedColor = caps.m_perBeamPanTilt = caps.m_sharedPanTilt = 0;
-    caps.m_sameProfile = caps.m_subtractive = caps.m_white = caps.m_panTilt16Bit = 0;
-    caps.m_allPerBeamDimmers = caps.m_allSharedDimmers = 0;
-    caps.m_firstFixture = nullptr;
-    caps.m_firstProfile = nullptr;
+    m_presets.ClearCapabilities();
 
     if (rebuild)
         std::stable_sort(m_patch.begin(), m_patch.end(), [](const CFixture* x, const CFixture* y) {

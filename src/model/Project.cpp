@@ -453,28 +453,24 @@ void CProject::ClearDuplicateTriggers(const CScene* scene, QList<int>& changed)
             trigger.ClearKey();
             changed.append(i);
         }
-        MidiTrigger& midi = trigger.m_midi;
+        // A collision trims a scale (kind 2) range, else resets the other's part.
+        const auto collide = [&](auto& part, const auto& editedPart, auto clear) {
+            const Trim trim = part.m_kind == 2
+                                  ? TrimRange(part.m_min, part.m_max, editedPart.m_min, editedPart.m_max)
+                                  : Trim::Inside;
+            if (trim == Trim::Inside)
+                (trigger.*clear)();
+            if (trim != Trim::Disjoint)
+                changed.append(i);
+        };
+        const MidiTrigger& midi = trigger.m_midi;
         if (midi.m_kind >= 1 && midi.m_kind == edited.m_midi.m_kind && midi.m_channel == edited.m_midi.m_channel
-            && midi.m_number == edited.m_midi.m_number) {
-            const Trim trim = midi.m_kind == 2
-                                  ? TrimRange(midi.m_min, midi.m_max, edited.m_midi.m_min, edited.m_midi.m_max)
-                                  : Trim::Inside;
-            if (trim == Trim::Inside)
-                trigger.ClearMidi();
-            if (trim != Trim::Disjoint)
-                changed.append(i);
-        }
-        DmxTrigger& dmx = trigger.m_dmx;
+            && midi.m_number == edited.m_midi.m_number)
+            collide(trigger.m_midi, edited.m_midi, &CTrigger::ClearMidi);
+        const DmxTrigger& dmx = trigger.m_dmx;
         if (dmx.m_kind >= 1 && dmx.m_kind == edited.m_dmx.m_kind && dmx.m_universe == edited.m_dmx.m_universe
-            && dmx.m_channel == edited.m_dmx.m_channel) {
-            const Trim trim = dmx.m_kind == 2
-                                  ? TrimRange(dmx.m_min, dmx.m_max, edited.m_dmx.m_min, edited.m_dmx.m_max)
-                                  : Trim::Inside;
-            if (trim == Trim::Inside)
-                trigger.ClearDmx();
-            if (trim != Trim::Disjoint)
-                changed.append(i);
-        }
+            && dmx.m_channel == edited.m_dmx.m_channel)
+            collide(trigger.m_dmx, edited.m_dmx, &CTrigger::ClearDmx);
     }
 }
 
