@@ -5,8 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+start=$SECONDS
+phase() { echo "== $1 ($(( SECONDS - start )) s since start)"; }
+
 bash tools/deps.sh
+phase "building the test configuration"
 bash tools/build.sh test
+phase "running the tests"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
@@ -19,6 +24,7 @@ isolate=(unshare -n)
 "${isolate[@]}" sh -c "ip link set lo up && ctest --test-dir build/test --output-on-failure -j $(nproc)"
 
 if command -v clang++ >/dev/null; then
+    phase "building the fuzz targets"
     bash tools/build.sh fuzz
     seconds="${ORVANE_FUZZ_SECONDS:-60}"
     for src in tests/fuzz/*Fuzz.cpp; do
@@ -33,3 +39,4 @@ if command -v clang++ >/dev/null; then
         rm -rf "$work"
     done
 fi
+phase "done"
