@@ -1,5 +1,6 @@
 #include "ShellSeams.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
@@ -43,4 +44,9 @@ void CShellDialogs::Wait(int ms)
 {
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+int CShellDialogs::Exec(QDialog* dialog)
+{
+    return dialog->exec();
 }

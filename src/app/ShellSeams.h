@@ -4,10 +4,13 @@
 // run never blocks and never touches the build's settings file.
 #pragma once
 
+#include <QHostAddress>
 #include <QString>
 
 #include <memory>
 
+class CLinkClock;
+class QDialog;
 class QWidget;
 
 class CShellDialogs
@@ -33,6 +36,9 @@ public:
     virtual void Warning(QWidget* parent, const QString& title, const QString& text);
     // A blocking pause of the GUI thread (splash holds, interface pauses).
     virtual void Wait(int ms);
+    // Runs a modal dialog of the window (the network-interface choice among
+    // them); tests answer in its place. The dialog's exec() result.
+    virtual int Exec(QDialog* dialog);
 };
 
 // What the main window is built with.
@@ -43,4 +49,15 @@ struct OrvaneEnvironment
     std::shared_ptr<CShellDialogs> m_dialogs;   // null = the real dialogs
     bool m_startMidi = true;                    // open the MIDI inputs at start
     bool m_showSplash = true;                   // tests run without the splash window
+
+    // Network and link seams: tests aim every search and poll at loopback and
+    // keep the interface link's waits off the wall clock.
+    QHostAddress m_wifiSearchDestination;       // null = the bound network's broadcast address
+    int m_wifiLocalPort = -1;                   // -1 = 8012; 0 = any free port
+    int m_wifiInterfacePort = -1;               // -1 = 8011
+    QHostAddress m_artPollDestination;          // null = 2.255.255.255
+    int m_artNetPort = -1;                      // -1 = 6454 (bound and sent to)
+    QString m_localAddress;                     // used when the settings choose none;
+                                                // empty = the machine's first private address
+    CLinkClock* m_linkClock = nullptr;          // not owned; null = the system clock
 };
