@@ -1,5 +1,6 @@
 #include "Orvane.h"
 
+#include "ArtNetManager.h"
 #include "ChannelsWnd.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
@@ -246,22 +247,6 @@ void Orvane::SetSettingsUniverseCount(int count)
 }
 
 // ------------------------------------------------------------ start-up steps
-
-void Orvane::OpenInterfaces()
-{
-    // The USB and Wi-Fi interfaces open here once their opening is built;
-    // until then nothing is searched and nothing is sent.
-}
-
-void Orvane::ApplyPortConfig(CUsbDevice* device)
-{
-    Q_UNUSED(device)
-}
-
-void Orvane::StoreDeviceConfig()
-{
-    // Written from the open interfaces once they open; none do yet.
-}
 
 void Orvane::ConnectMidi()
 {
@@ -532,6 +517,8 @@ void Orvane::CreateActions()
     connect(m_saveAsAct, &QAction::triggered, this, [this] { SaveAs(); });
     connect(m_closeAct, &QAction::triggered, this, &QWidget::close);
     connect(m_showPresetsAct, &QAction::triggered, this, &Orvane::OnShowPresets);
+    connect(m_aboutAct, &QAction::triggered, this, &Orvane::About);
+    connect(m_shortCutsAct, &QAction::triggered, this, &Orvane::OnShortCuts);
 }
 
 void Orvane::CreateMenus()
@@ -808,6 +795,8 @@ void Orvane::RefreshViews()
         m_programsWnd->OnSelChanged();
     else
         m_scenesWnd->OnSelChanged();
+    if (m_project.m_dmxMode != kRoutingInterfaces)
+        StartArtNet(false);
 }
 
 // ------------------------------------------------------------ what the show tells the window

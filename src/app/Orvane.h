@@ -19,8 +19,10 @@
 #include <QPalette>
 #include <QString>
 
+#include <array>
 #include <memory>
 
+class CArtNetManager;
 class QAction;
 class QCloseEvent;
 class QLabel;
@@ -111,6 +113,55 @@ public:
     void RefreshViews();
     void SetEditEnabled(bool enable, bool effectsOnly);
 
+    // Interfaces and Art-Net (OrvaneInterfaces.cpp).
+    // Where the output universes go.
+    enum OutputRouting
+    {
+        kRoutingInterfaces = 0,   // USB and Wi-Fi interfaces
+        kRoutingArtNet = 1,       // Art-Net nodes
+        kRoutingBoth = 2,
+    };
+    // Tool-bar network indicators, shown while a link failed to open.
+    enum NetworkIndicator
+    {
+        kIndicatorWifi = 0,       // the interfaces' Wi-Fi socket
+        kIndicatorArtNet = 1,     // the Art-Net socket
+        kIndicatorRemote = 2,     // the remote-control server's socket
+    };
+    static constexpr quint32 kUsbProductId = 0x9321;   // scanned when interfaces open
+    static constexpr int kOpenReportMs = 4000;         // the splash shows what opened
+
+    void OpenInterfaces();
+    bool OpenUsbInterfaces(QString& report);
+    bool OpenWifiInterfaces(QString& report);
+    bool OpenUsbDevice(int index, QString& report);
+    bool OpenWifiDevice(int index, QString& report);
+    // A USB interface the tick lost: reloads the driver for its product id and
+    // reopens it at its place in the USB list, where the manager finds it again
+    // by its serial number. True when it answered.
+    bool ReopenLostDevice(CUsbDevice* record);
+    void ApplyPortConfig(CUsbDevice* device);
+    void ApplyProjectPortSettings(CUsbDevice* device);
+    void UpdateDmxInputFlag();
+    // The chosen local address; empty when the user chose none or there is none.
+    QString ChooseNetworkInterface(bool forArtNet);
+    void CreateArtNet();
+    void StartArtNet(bool noRepoll);
+    CArtNetManager* ArtNet() const { return m_artNet.get(); }
+    int ArtNetRouting() const { return m_artNetRouting; }
+    // The user's choice (the Art-Net options page): a later poll answer keeps it.
+    void SetArtNetRouting(int routing)
+    {
+        m_artNetRouting = routing;
+        m_artNetRoutingChosen = true;
+    }
+    bool IsArtNetEnabled() const { return m_artNetEnabled; }
+    bool IsDmxInputNoted() const { return m_dmxInputNoted; }
+    bool IsNetworkFailed(int indicator) const { return m_networkFailed[std::size_t(indicator)]; }
+    void SetNetworkFailed(int indicator, bool failed);
+    // The theme palette the dialogs fill their background with.
+    const QPalette& Palette() const { return m_palette; }
+
 public slots:
     void handleMessage(const QString& message);
 
@@ -126,6 +177,15 @@ public slots:
     void OnOvSplitPressed();
     void OnShowPresets();
 
+    void OnOpenInterfaces();
+    void OnCloseInterfaces();
+    void OnArtNodeDetected();
+    void About();
+    void OnShortCuts();
+
+signals:
+    void artNodeDetected();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -137,14 +197,11 @@ private:
     void CreateCentralWindows();
     void SetTexts();
     void ApplyPalette();
-    // Interfaces, Art-Net and the remote server open in the next step of
-    // building; these are where they start.
-    void OpenInterfaces();
+    // The remote server opens in a later step of building; this is where it starts.
     void ConnectMidi();
     void StartRemoteServer();
     void StopRemoteServer();
     void Live();
-    void ApplyPortConfig(CUsbDevice* device);
 
     CShellDialogs& Dialogs() const { return *m_environment.m_dialogs; }
 
@@ -162,6 +219,18 @@ private:
     bool m_loading = false;
     bool m_remoteRunning = false;
     bool m_keepViewParams = false;
+
+    // Interfaces and Art-Net.
+    bool m_savedOutputEnabled = false;   // output flag kept while the interfaces are busy
+    int m_interfacesBusy = 0;            // depth of nested exchanges from the user interface
+    bool m_dmxInputNoted = false;        // some interface has an input port
+    bool m_artNetEnabled = false;
+    int m_artNetRouting = kRoutingInterfaces;
+    bool m_artNetRoutingChosen = false;  // set by the user; node answers leave it alone
+    bool m_artNetPollPending = false;
+    bool m_artNetNodeAnswered = false;
+    std::array<bool, 3> m_networkFailed{};   // by NetworkIndicator
+    std::unique_ptr<CArtNetManager> m_artNet;   // created on first start
 
     QString m_currentFile;
     QPalette m_palette;

@@ -1,6 +1,7 @@
 // Writes a picture of the main window with a small show open, for the README.
 // Runs only when ORVANE_SCREENSHOT names the file to write (tools/images/shoot.sh
 // runs it on a virtual display); otherwise it is skipped.
+#include "FakeLinkClock.h"
 #include "Orvane.h"
 #include "Project.h"
 
@@ -37,6 +38,14 @@ TEST(MainWindowShot, WritesThePicture)
     environment.m_programDir = dir.path();
     environment.m_startMidi = false;
     environment.m_showSplash = false;
+    // Searches and polls go to loopback, where nothing answers.
+    CFakeLinkClock clock;
+    environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.9"));
+    environment.m_wifiLocalPort = 0;
+    environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.9"));
+    environment.m_artNetPort = 0;
+    environment.m_localAddress = QStringLiteral("127.0.0.1");
+    environment.m_linkClock = &clock;
     auto* window = new Orvane(showPath, environment);
     window->resize(1280, 800);
     window->show();

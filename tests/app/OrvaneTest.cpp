@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "FakeLinkClock.h"
 #include "OVSplashScreen.h"
 #include "Orvane.h"
 #include "Project.h"
@@ -81,6 +82,13 @@ protected:
         environment.m_dialogs = m_dialogs;
         environment.m_startMidi = false;
         environment.m_showSplash = false;
+        // Searches and polls go to loopback, where nothing answers.
+        environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.9"));
+        environment.m_wifiLocalPort = 0;
+        environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.9"));
+        environment.m_artNetPort = 0;
+        environment.m_localAddress = QStringLiteral("127.0.0.1");
+        environment.m_linkClock = &m_clock;
         m_window = new Orvane(path, environment);
         return m_window;
     }
@@ -112,6 +120,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    CFakeLinkClock m_clock;
     QString m_oldDir;
     std::shared_ptr<FakeDialogs> m_dialogs;
     QPointer<Orvane> m_window;
@@ -272,6 +281,7 @@ TEST_F(OrvaneTest, FailedOpenKeepsTheShowItsFileAndItsState)
     Orvane* window = Start(good);
     window->SetModified();
     m_dialogs->waits.clear();
+    m_dialogs->splashDuringWaits.clear();
 
     EXPECT_FALSE(window->OpenProject(broken));
     EXPECT_EQ(window->CurrentFile(), good);

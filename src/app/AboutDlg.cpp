@@ -1,0 +1,125 @@
+#include "AboutDlg.h"
+
+#include "Orvane.h"
+#include "TextList.h"
+#include "UsbDevice.h"
+
+#include <QCommandLinkButton>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTextClose = 9;
+constexpr int kTextAbout = 11;
+constexpr int kTextNoDevice = 184;
+constexpr int kTextNotResponding = 276;
+constexpr int kVersion[3] = {1, 4, 0};
+
+const std::vector<CUsbDevice*>& MainWindowDevices()
+{
+    static const std::vector<CUsbDevice*> kNone;
+    return g_mainWindow ? g_mainWindow->Devices().Devices() : kNone;
+}
+
+QFrame* HorizontalLine(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : CAboutDlg(MainWindowDevices(), parent)
+{
+}
+
+CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) : QDialog(parent)
+{
+    const QString product = QLatin1String(kProductName);
+    setWindowTitle(QStringLiteral("%1 %2").arg(GetText(kTextAbout), product));
+    if (g_mainWindow) {
+        setPalette(g_mainWindow->Palette());
+        setAutoFillBackground(true);
+    }
+
+    auto* logo = new QLabel(this);
+    logo->setPixmap(QPixmap(QStringLiteral(":/Orvane/Images/OEM/LogoVeskander.png")));
+    auto* productLabel = new QLabel(this);
+    productLabel->setAlignment(Qt::AlignCenter);
+    productLabel->setText(QStringLiteral("<b>%1</b><br>").arg(product)
+                          + QStringLiteral("Version %1.%2.%3").arg(kVersion[0]).arg(kVersion[1]).arg(kVersion[2]));
+
+    m_interfaceLabel = new QLabel(InterfaceText(devices), this);
+    m_interfaceLabel->setAlignment(Qt::AlignCenter);
+
+    m_noticeLabel = new QLabel(tr("Orvane lighting software. All rights reserved."), this);
+    m_noticeLabel->setFont(QFont(QStringLiteral("Arial"), 8));
+
+    auto* webButton = new QCommandLinkButton(QLatin1String(kWebSite), this);
+    webButton->setFlat(true);
+    connect(webButton, &QAbstractButton::pressed, this, &CAboutDlg::OnWebSite);
+
+    auto* closeButton = new QPushButton(GetText(kTextClose), this);
+    connect(closeButton, &QAbstractButton::pressed, this, &QDialog::accept);
+
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->addWidget(logo);
+    top->addWidget(productLabel);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->addWidget(m_noticeLabel);
+    bottom->addSpacing(20);
+    bottom->addStretch();
+    bottom->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 10, 10, 10);
+    layout->addLayout(top);
+    layout->addWidget(webButton);
+    layout->addWidget(HorizontalLine(this));
+    layout->addWidget(m_interfaceLabel);
+    layout->addWidget(HorizontalLine(this));
+    layout->addLayout(bottom);
+}
+
+QString CAboutDlg::ShownModelName(const QString& model)
+{
+    if (model == QLatin1String("Vesta DMX"))
+        return QStringLiteral("Quillon 1024");
+    if (model == QLatin1String("RAIL16") || model == QLatin1String("RAIL32"))
+        return QStringLiteral("Quillon Artnet/DMX");
+    return model;
+}
+
+QString CAboutDlg::InterfaceText(const std::vector<CUsbDevice*>& devices)
+{
+    QString text = QStringLiteral("\n\n");
+    if (devices.empty())
+        text += GetText(kTextNoDevice);
+    // Numbered by list position, so an interface without a line still counts.
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const CUsbDevice* device = devices[i];
+        const QString line = QStringLiteral("- Device #%1 : %2\n").arg(i + 1);
+        if (device->IsOpen())
+            text += line.arg(ShownModelName(device->m_model));
+        else if (device->m_notResponding)
+            text += line.arg(GetText(kTextNotResponding));
+    }
+    return text + QStringLiteral("\n\n");
+}
+
+void CAboutDlg::OnWebSite()
+{
+    // Without a browser nothing opens; there is nothing to tell the user.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("http://%1").arg(QLatin1String(kWebSite))));
+}

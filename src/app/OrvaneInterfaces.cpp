@@ -1,0 +1,369 @@
+// The main window's side of the interfaces and of Art-Net: when they open and
+// close, on which local address their sockets bind, how the show's saved port
+// settings reach each interface and when output starts; and the help menu's
+// about box and shortcuts list, which show them.
+#include "Orvane.h"
+
+#include "AboutDlg.h"
+#include "ArtNetManager.h"
+#include "GetNiDlg.h"
+#include "NetworkSetup.h"
+#include "OVSplashScreen.h"
+#include "ShortCutsDlg.h"
+#include "TextList.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+namespace {
+
+constexpr int kTextError = 69;
+constexpr int kTextNotResponding = 276;
+
+QString DeviceLine(int index, const QString& text)
+{
+    return QStringLiteral("\n- Device #%1 : %2.").arg(index + 1).arg(text);
+}
+
+} // namespace
+
+// ------------------------------------------------------------ opening
+
+void Orvane::OnOpenInterfaces()
+{
+    OpenInterfaces();
+}
+
+void Orvane::OpenInterfaces()
+{
+    // Tests aim the search at loopback and keep the link's waits off the wall clock.
+    if (m_environment.m_linkClock)
+        m_devices.SetClock(m_environment.m_linkClock);
+    if (m_environment.m_wifiLocalPort >= 0 || m_environment.m_wifiInterfacePort >= 0)
+        m_devices.SetWifiPorts(
+            quint16(m_environment.m_wifiLocalPort >= 0 ? m_environment.m_wifiLocalPort : CDeviceManager::kLocalPort),
+            quint16(m_environment.m_wifiInterfacePort >= 0 ? m_environment.m_wifiInterfacePort
+                                                           : CDeviceManager::kInterfacePort));
+    if (!m_environment.m_wifiSearchDestination.isNull())
+        m_devices.SetSearchDestination(m_environment.m_wifiSearchDestination);
+
+    const bool splashWasUp = m_splash != nullptr;
+    QString report = tr("Device(s) open :");
+    ShowSplashMessage(tr("Opening Device(s)..."));
+
+    const bool usb = OpenUsbInterfaces(report);
+    const bool wifi = OpenWifiInterfaces(report);
+
+    if (m_splash) {
+        ShowSplashMessage(usb || wifi ? report : tr("No connected Device."));
+        m_splash->repaint();
+        QCoreApplication::processEvents();
+        WaitSplash(kOpenReportMs);
+    }
+    if (!splashWasUp)
+        CloseSplash();
+
+    if (usb || wifi) {
+        m_devices.SortDevices();
+        m_devices.AssignUniverses(m_settings.m_universeCount);
+        m_outputEnabled = true;
+    }
+}
+
+bool Orvane::OpenUsbInterfaces(QString& report)
+{
+    if (!m_splash)
+        ShowSplashMessage(tr("Opening Device(s)..."));
+    m_devices.ReloadFtdiDriver(kUsbProductId);
+    const int count = m_devices.GetUsbDeviceCount();
+    if (count == 0)
+        return false;
+    bool opened = false;
+    // Interfaces already known keep their records: only new ones are connected.
+    for (int index = m_devices.UsbDeviceListSize(); index < count; ++index) {
+        opened |= OpenUsbDevice(index, report);
+        ShowSplashMessage(report);
+    }
+    return opened;
+}
+
+bool Orvane::OpenUsbDevice(int index, QString& report)
+{
+    if (CUsbDevice* record = m_devices.ConnectUsbDevice(index, index, kUsbProductId)) {
+        ApplyPortConfig(record);
+        return true;
+    }
+    const CUsbDevice* known = m_devices.UsbDeviceAt(index);
+    if (known && known->m_notResponding) {
+        report += DeviceLine(index, GetText(kTextNotResponding));
+        return true;
+    }
+    return false;
+}
+
+bool Orvane::ReopenLostDevice(CUsbDevice* record)
+{
+    // The place in the USB list, not in the sorted device list: the manager
+    // reopens the record at that place by its serial number.
+    for (int position = 0; position < m_devices.UsbDeviceListSize(); ++position) {
+        if (m_devices.UsbDeviceAt(position) != record)
+            continue;
+        m_devices.ReloadFtdiDriver(record->m_productId);
+        QString report;
+        return OpenUsbDevice(position, report) && record->IsOpen();
+    }
+    return false;
+}
+
+bool Orvane::OpenWifiInterfaces(QString& report)
+{
+    if (!m_devices.IsWifiSocketOpen()) {
+        const bool chosen = m_settings.m_ownDeviceInterface;
+        QString address;
+        if (chosen) {
+            address = m_settings.m_deviceInterface;
+            if (address.isEmpty()) {
+                address = ChooseNetworkInterface(false);
+                m_settings.m_deviceInterface = address;
+                if (address.isEmpty())
+                    return false;
+            }
+        } else {
+            address = !m_environment.m_localAddress.isEmpty() ? m_environment.m_localAddress
+                                                              : GetLocalPrivateAddresses(false);
+        }
+        bool open = m_devices.OpenWifiSocket(address, chosen);
+        if (!open && chosen) {
+            address = ChooseNetworkInterface(false);
+            m_settings.m_deviceInterface = address;
+            if (address.isEmpty()) {
+                SetNetworkFailed(kIndicatorWifi, true);
+                return false;
+            }
+            open = m_devices.OpenWifiSocket(address, true);
+        }
+        SetNetworkFailed(kIndicatorWifi, !open);
+        if (!open)
+            return false;
+    }
+
+    if (!m_splash)
+        ShowSplashMessage(tr("Opening Device(s)..."));
+    m_devices.SearchWifiInterfaces();
+    const int count = m_devices.TakeFoundWifiCount();
+    bool opened = false;
+    // From the last: each connection takes its entry out of the found list.
+    for (int index = count - 1; index >= 0; --index) {
+        opened |= OpenWifiDevice(index, report);
+        ShowSplashMessage(report);
+    }
+    return opened;
+}
+
+bool Orvane::OpenWifiDevice(int index, QString& report)
+{
+    const int known = m_devices.WifiDeviceListSize();
+    if (CUsbDevice* record = m_devices.ConnectWifiDevice(index)) {
+        ApplyPortConfig(record);
+        return true;
+    }
+    // An interface in its boot code is kept, marked not responding.
+    if (m_devices.WifiDeviceListSize() > known) {
+        report += DeviceLine(index, GetText(kTextNotResponding));
+        return true;
+    }
+    return false;
+}
+
+void Orvane::OnCloseInterfaces()
+{
+    if (m_devices.Devices().empty())
+        return;
+    m_outputEnabled = false;
+    m_devices.CloseAllDevices();
+}
+
+// ------------------------------------------------------------ port settings
+
+void Orvane::ApplyPortConfig(CUsbDevice* device)
+{
+    ApplyProjectPortSettings(device);
+    m_devices.SetPortConfig(device);
+}
+
+void Orvane::ApplyProjectPortSettings(CUsbDevice* device)
+{
+    const auto& devices = m_devices.Devices();
+    const int position = int(std::find(devices.begin(), devices.end(), device) - devices.begin());
+    if (position >= m_project.m_dmxConfig.size())
+        return;
+    const CDmxConfig& config = m_project.m_dmxConfig.at(position);
+    // 0 or a negative value keeps the interface's own setting.
+    if (config.m_portAMode > 0 && config.m_portAMode <= kPortOutput)
+        device->m_portAMode = quint32(config.m_portAMode);
+    if (device->m_hasSecondPort && config.m_portBMode > 0 && config.m_portBMode <= kPortOutput)
+        device->m_portBMode = quint32(config.m_portBMode);
+    if (config.m_universeA >= 0)
+        device->m_universeA = config.m_universeA;
+    if (device->m_hasSecondPort && config.m_universeB >= 0)
+        device->m_universeB = config.m_universeB;
+    if (device->m_hasMemory && device->m_saSettings) {
+        if (config.m_saUniverseA >= 0)
+            device->m_saSettings->m_universe1 = config.m_saUniverseA;
+        if (device->m_hasSecondPort && config.m_saUniverseB >= 0)
+            device->m_saSettings->m_universe2 = config.m_saUniverseB;
+    }
+    if (!m_dmxInputNoted && (device->m_portAMode == kPortInput || device->m_portBMode == kPortInput))
+        m_dmxInputNoted = true;
+}
+
+void Orvane::UpdateDmxInputFlag()
+{
+    m_dmxInputNoted = false;
+    for (const CUsbDevice* device : m_devices.Devices())
+        if (device->m_portAMode == kPortInput || device->m_portBMode == kPortInput)
+            m_dmxInputNoted = true;
+}
+
+void Orvane::StoreDeviceConfig()
+{
+    const auto& devices = m_devices.Devices();
+    for (std::size_t position = 0; position < devices.size(); ++position) {
+        const CUsbDevice* device = devices[position];
+        CDmxConfig config;
+        config.m_portAMode = int(device->m_portAMode);
+        config.m_portBMode = int(device->m_portBMode);
+        config.m_universeA = device->m_universeA;
+        config.m_universeB = device->m_universeB;
+        if (device->m_hasMemory && device->m_saSettings) {
+            config.m_saUniverseA = device->m_saSettings->m_universe1;
+            config.m_saUniverseB = device->m_saSettings->m_universe2;
+        }
+        if (int(position) < m_project.m_dmxConfig.size())
+            m_project.m_dmxConfig[int(position)] = config;
+        else
+            m_project.m_dmxConfig.append(config);
+    }
+}
+
+// ------------------------------------------------------------ network interface
+
+QString Orvane::ChooseNetworkInterface(bool forArtNet)
+{
+    const bool splashShown = m_splash && m_splash->isVisible();
+    if (splashShown)
+        m_splash->hide();
+    QString address;
+    CGetNiDlg dialog(forArtNet, this);
+    if (dialog.AddressCount() > 0) {
+        if (Dialogs().Exec(&dialog) == QDialog::Accepted)
+            address = dialog.GetSelectedAddress();
+    } else {
+        QString text = tr("No Network Interface detected.");
+        if (forArtNet)
+            text += QStringLiteral("\n")
+                    + tr("All Art-Net implementations require a Sub-Net mask of 255.0.0.0 with an IP address "
+                         "of 2.?.?.?.")
+                    + QStringLiteral("\n")
+                    + tr("Products implementing Art-Net should default to the Primary IP address of 2.?.?.?.");
+        Dialogs().Warning(this, GetText(kTextError), text);
+    }
+    if (splashShown)
+        m_splash->show();
+    return address;
+}
+
+void Orvane::SetNetworkFailed(int indicator, bool failed)
+{
+    m_networkFailed[std::size_t(indicator)] = failed;
+    if (QAction* action = m_networkActs[indicator])
+        action->setVisible(failed);
+}
+
+// ------------------------------------------------------------ Art-Net
+
+void Orvane::CreateArtNet()
+{
+    if (m_artNet)
+        return;
+    m_artNet = std::make_unique<CArtNetManager>();
+    if (!m_environment.m_artPollDestination.isNull())
+        m_artNet->SetPollAddress(m_environment.m_artPollDestination);
+    if (m_environment.m_artNetPort >= 0)
+        m_artNet->SetPort(quint16(m_environment.m_artNetPort));
+    connect(m_artNet.get(), &CArtNetManager::nodeDetected, this, &Orvane::OnArtNodeDetected);
+}
+
+void Orvane::StartArtNet(bool noRepoll)
+{
+    CreateArtNet();
+    if (m_artNet->IsOpen() && !noRepoll) {
+        m_artNetPollPending = true;
+        m_artNet->SendArtPoll();
+        return;
+    }
+
+    const bool chosen = m_settings.m_ownArtNetInterface;
+    QString address;
+    if (chosen) {
+        address = m_settings.m_artNetInterface;
+        if (address.isEmpty()) {
+            address = ChooseNetworkInterface(true);
+            m_settings.m_artNetInterface = address;
+            if (address.isEmpty())
+                return;
+        }
+    } else {
+        address = m_environment.m_localAddress;
+    }
+    bool open = m_artNet->OpenSocket(address, chosen);
+    if (!open && chosen) {
+        address = ChooseNetworkInterface(true);
+        m_settings.m_artNetInterface = address;
+        if (!address.isEmpty())
+            open = m_artNet->OpenSocket(address, true);
+    }
+    SetNetworkFailed(kIndicatorArtNet, !open);
+    if (!open) {
+        m_project.m_dmxMode = kRoutingInterfaces;
+        return;
+    }
+    m_artNetPollPending = true;
+    m_artNet->SendArtPoll();
+}
+
+void Orvane::OnArtNodeDetected()
+{
+    if (m_artNet && m_artNet->GetNodeCount() > 0) {
+        // A routing the user chose, "Device" among them, survives a refresh of
+        // the node list; only an unchosen one follows the show's.
+        if (m_artNetPollPending && m_artNetRouting == kRoutingInterfaces && !m_artNetRoutingChosen)
+            m_artNetRouting = m_project.m_dmxMode != kRoutingInterfaces ? m_project.m_dmxMode : kRoutingArtNet;
+        if (m_devices.Devices().empty() && m_artNetRouting == kRoutingBoth)
+            m_artNetRouting = kRoutingArtNet;
+        m_artNetEnabled = true;
+        m_artNetNodeAnswered = true;
+    }
+    if (!m_outputEnabled) {
+        if (m_interfacesBusy > 0)
+            m_savedOutputEnabled = true;
+        else
+            m_outputEnabled = true;
+    }
+    m_artNetPollPending = false;
+    emit artNodeDetected();
+}
+
+// ------------------------------------------------------------ help dialogs
+
+void Orvane::About()
+{
+    CAboutDlg dialog(this);
+    Dialogs().Exec(&dialog);
+}
+
+void Orvane::OnShortCuts()
+{
+    CShortCutsDlg dialog(this);
+    Dialogs().Exec(&dialog);
+}
