@@ -453,22 +453,6 @@ Orvane* Orvane::FindWindowForFile(const QString& path)
     return nullptr;
 }
 
-// ------------------------------------------------------------ tick
-
-void Orvane::OnTimer()
-{
-    const int elapsed = int(m_tickClock.restart());
-    if ((m_standAloneOpen && !m_liveOpen) || m_loading)
-        return;
-    if (!m_patchEditing) {
-        m_project.Tick(elapsed);
-        m_project.OutputUniverses();
-        if (!m_liveOpen && m_fixturesWnd)
-            m_fixturesWnd->OnTick(elapsed);
-    }
-    // Output to the interfaces and Art-Net nodes joins here once they open.
-}
-
 // ------------------------------------------------------------ menus, tool bar, centre
 
 void Orvane::CreateActions()

@@ -8,6 +8,7 @@
 
 #include "AppSettings.h"
 #include "DeviceManager.h"
+#include "DeviceOutputTick.h"
 #include "DownloadManager.h"
 #include "MidiManager.h"
 #include "Project.h"
@@ -20,6 +21,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class CArtNetManager;
@@ -38,10 +40,12 @@ class COVSplitBar;
 class CPresetsWnd;
 class CProgramsWnd;
 class CScenesTabWidget;
+class CScene;
 class CScenesWnd;
+class CStep;
 class CStepsWnd;
 
-class Orvane : public QMainWindow, public CProjectHost
+class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
     Q_OBJECT
 
@@ -162,6 +166,50 @@ public:
     // The theme palette the dialogs fill their background with.
     const QPalette& Palette() const { return m_palette; }
 
+    // The tick (OrvaneTick.cpp). OnTimer measures the time since the last
+    // tick and runs RunTick with it; tests run ticks of their own length.
+    static constexpr int kInterfacePauseMs = 40;   // before an exchange when no Wi-Fi interface is listed
+    static constexpr int kBlinkMs = 500;           // network indicators flip this often
+    static constexpr int kDefaultRecordPeriodMs = 40;
+    void RunTick(int elapsedMs);
+    void SendToDevices();
+    void SendArtNet();
+    void RecordTick(int elapsedMs);
+    void StartDmxRecording();
+    void StopDmxRecording();
+    bool IsDmxRecording() const { return m_recording; }
+    // Output pause around an exchange with an interface from the user
+    // interface (options pages, interface commands): the first Begin keeps
+    // the output flag aside, clears it and lets the interfaces settle; the
+    // tick sends nothing until the matching outermost End puts it back.
+    // Pauses nest. OutputPause does both ends for one scope.
+    void BeginInterfaceExchange();
+    void EndInterfaceExchange();
+    bool IsInterfaceExchangeRunning() const { return m_interfacesBusy > 0; }
+    // Sets the output flag, or the copy kept aside while a pause runs.
+    void SetOutputEnabled(bool enabled);
+    class OutputPause
+    {
+    public:
+        explicit OutputPause(Orvane& window) : m_window(window) { m_window.BeginInterfaceExchange(); }
+        ~OutputPause() { m_window.EndInterfaceExchange(); }
+        OutputPause(const OutputPause&) = delete;
+        OutputPause& operator=(const OutputPause&) = delete;
+
+    private:
+        Orvane& m_window;
+    };
+    // States the tick obeys, set by the windows that own them: the 2D view
+    // while its patch dialogs are open, the live board, the stand-alone window.
+    void SetPatchEditing(bool editing) { m_patchEditing = editing; }
+    void SetLiveOpen(bool open) { m_liveOpen = open; }
+    void SetStandAloneOpen(bool open) { m_standAloneOpen = open; }
+    // An effect editor's preview runs in place of playback while registered
+    // (empty: none).
+    void SetEffectPreview(std::function<void(int elapsedMs)> preview) { m_effectPreview = std::move(preview); }
+    // True while the blinking network indicators show their Off picture.
+    bool IsBlinkOn() const { return m_blinkOn; }
+
 public slots:
     void handleMessage(const QString& message);
 
@@ -185,6 +233,12 @@ public slots:
 
 signals:
     void artNodeDetected();
+    // From the tick, for the live board: the three bytes a trigger read-back
+    // gave, and a universe whose DMX input was just read.
+    void liveTrigger(quint8 b0, quint8 b1, quint8 b2);
+    void dmxInputTrigger(int universe);
+    // DMX recording ended (its stop rule or StopDmxRecording).
+    void dmxRecordingEnded();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -265,6 +319,30 @@ private:
 
     QElapsedTimer m_tickClock;
     QTimer* m_timer = nullptr;
+
+    // The tick (OrvaneTick.cpp).
+    void OnLiveTrigger(const std::array<quint8, 3>& bytes) override;
+    void OnDmxTrigger(int universe) override;
+    void ReopenDevice(CUsbDevice* record) override;
+    void TickPass(int elapsedMs);
+    void BlinkIndicators(int elapsedMs);
+    int RecordPeriod() const;
+    void RecordUniverse(CScene* scene, int universe);
+    void AddRecordedStep(CScene* scene, int universe);
+    void EndDmxRecording();
+
+    CDeviceOutputTick m_outputTick{m_devices};
+    std::function<void(int)> m_effectPreview;
+    bool m_tickRunning = false;
+    int m_blinkMs = 0;
+    bool m_blinkOn = false;
+    // DMX recording.
+    bool m_recordClockStarted = false;
+    bool m_firstFrameForced = false;
+    int m_recordTimeMs = 0;
+    int m_recordPeriodMs = 0;             // time gathered towards the next period
+    CStep* m_lastRecordedStep = nullptr;  // refers; the target scene owns it
+    UniverseBuffers m_lastRecorded;       // per universe, the input as last recorded
 
     // Menus, actions and tool bar.
     QMenu* m_fileMenu = nullptr;
