@@ -344,12 +344,9 @@ void Orvane::OnArtNodeDetected()
         m_artNetEnabled = true;
         m_artNetNodeAnswered = true;
     }
-    if (!m_outputEnabled) {
-        if (m_interfacesBusy > 0)
-            m_savedOutputEnabled = true;
-        else
-            m_outputEnabled = true;
-    }
+    // While the user interface holds the interfaces, the kept flag is set instead.
+    if (!m_outputEnabled)
+        SetOutputEnabled(true);
     m_artNetPollPending = false;
     emit artNodeDetected();
 }
