@@ -45,13 +45,13 @@ CProfile* MakeProfile(CProject& project, const std::vector<ChannelSpec>& channel
 {
     auto* profile = new CProfile;
     CMode& mode = *profile->m_modes.front();
-    for (const ChannelSpec& spec : channels) {
+    for (const ChannelSpec& def : channels) {
         auto channel = std::make_unique<CChannel>();
-        channel->m_type = spec.type;
-        channel->m_partner16Index = spec.partner16;
-        channel->m_msb = spec.partner16 >= 0 && !spec.lsb;
-        channel->m_lsb = spec.lsb;
-        if (spec.type == CT::Dimmer)
+        channel->m_type = def.type;
+        channel->m_partner16Index = def.partner16;
+        channel->m_msb = def.partner16 >= 0 && !def.lsb;
+        channel->m_lsb = def.lsb;
+        if (def.type == CT::Dimmer)
             channel->AddDimmerPreset(0, 255, true);
         mode.m_channels.push_back(std::move(channel));
     }

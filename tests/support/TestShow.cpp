@@ -26,15 +26,15 @@ CProfile* TestShow::AddProfile(const QList<TestChannel>& channels, int beamCount
     for (int b = 0; b < beamCount; ++b)
         profile->m_beams.push_back(std::make_unique<CBeam>());
     CMode& mode = *profile->m_modes.front();
-    for (const TestChannel& spec : channels) {
+    for (const TestChannel& def : channels) {
         auto channel = std::make_unique<CChannel>();
-        channel->m_type = spec.type;
-        channel->m_partner16Index = spec.partner16;
-        channel->m_msb = spec.partner16 >= 0 && !spec.lsb;
-        channel->m_lsb = spec.lsb;
-        channel->m_beamIndexes = spec.beams;
-        if (spec.dimmerStart >= 0)
-            channel->AddDimmerPreset(quint8(spec.dimmerStart), quint8(spec.dimmerEnd), true);
+        channel->m_type = def.type;
+        channel->m_partner16Index = def.partner16;
+        channel->m_msb = def.partner16 >= 0 && !def.lsb;
+        channel->m_lsb = def.lsb;
+        channel->m_beamIndexes = def.beams;
+        if (def.dimmerStart >= 0)
+            channel->AddDimmerPreset(quint8(def.dimmerStart), quint8(def.dimmerEnd), true);
         mode.m_channels.push_back(std::move(channel));
     }
     profile->Relink();
