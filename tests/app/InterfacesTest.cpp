@@ -61,6 +61,17 @@ protected:
         ASSERT_TRUE(settings.Write());
     }
 
+    // Art-Net bound to 127.0.0.1, polling the node the test plays on 127.0.0.2.
+    void AimArtNetAt(const ArtNode& node)
+    {
+        m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
+        m_environment.m_artNetPort = node.Port();
+        WriteSettings([](AppSettings& settings) {
+            settings.m_ownArtNetInterface = true;
+            settings.m_artNetInterface = QStringLiteral("127.0.0.1");
+        });
+    }
+
     std::shared_ptr<RecordingDialogs> m_recording;
     CSimulatedFtdi m_ftdi{&m_clock};
 };
@@ -269,12 +280,7 @@ TEST_F(InterfacesTest, ArtNetPollsTheLoopbackNodeWhichIsListedAndEnablesOutput)
 {
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0, 1});
     ASSERT_TRUE(node.IsBound());
-    m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
-    m_environment.m_artNetPort = node.Port();
-    WriteSettings([](AppSettings& settings) {
-        settings.m_ownArtNetInterface = true;
-        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
-    });
+    AimArtNetAt(node);
     Orvane* window = Start();
     EXPECT_EQ(window->ArtNet(), nullptr) << "an untitled show routes to the interfaces: no Art-Net yet";
     EXPECT_FALSE(window->IsOutputEnabled());
@@ -302,12 +308,7 @@ TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
 {
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
     ASSERT_TRUE(node.IsBound());
-    m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
-    m_environment.m_artNetPort = node.Port();
-    WriteSettings([](AppSettings& settings) {
-        settings.m_ownArtNetInterface = true;
-        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
-    });
+    AimArtNetAt(node);
 
     // stored: the show's routing; usb: an interface is open; chosen: the user's
     // routing before a refresh of the node list, -1 none.
@@ -360,12 +361,7 @@ TEST_F(InterfacesTest, NodeAnsweringDuringAnInterfaceExchangeEnablesOutputOnlyWh
 {
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
     ASSERT_TRUE(node.IsBound());
-    m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
-    m_environment.m_artNetPort = node.Port();
-    WriteSettings([](AppSettings& settings) {
-        settings.m_ownArtNetInterface = true;
-        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
-    });
+    AimArtNetAt(node);
     Orvane* window = Start();
     {
         Orvane::OutputPause pause(*window);
