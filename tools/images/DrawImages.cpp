@@ -5,6 +5,8 @@
 // output depends on nothing but Qt: running it twice gives the same bytes.
 //
 // Usage: DrawImages <image folder> <qrc file>
+#include "DrawControls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -1122,5 +1124,5 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
         return 1;
     }
-    return 0;
+    return DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc")));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the built-in pictures into res/images/ and rewrites the resource file
-# src/app/orvane_images.qrc. Run after changing DrawImages.cpp; commit both.
+# src/app/orvane_images.qrc (and src/app/widgets/widgets_images.qrc for the
+# shared controls). Run after changing DrawImages.cpp; commit both.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/images-tool
