@@ -12,8 +12,9 @@ packages=(
     clang libclang-rt-14-dev
     iproute2 util-linux
 )
-# The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh).
-if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins xvfb xauth); fi
+# The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
+# and the Liberation fonts that stand in for "Arial" in them.
+if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins xvfb xauth fonts-liberation); fi
 
 missing=()
 for p in "${packages[@]}"; do

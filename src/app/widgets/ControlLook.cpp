@@ -1,8 +1,5 @@
 #include "ControlLook.h"
 
-#include "Project.h"
-#include "Scene.h"
-
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -33,14 +30,6 @@ const QPixmap& ControlPicture(const QString& path)
     if (it == cache.end())
         it = cache.insert(path, QPixmap(path));
     return *it;
-}
-
-bool IsEditingProgram(const CProject* project)
-{
-    if (!project || !project->m_currentItem || project->m_renderGuard)
-        return false;
-    const CScene* item = project->m_currentItem;
-    return item->IsProgram() && (project->m_editingBlocked || !item->m_steps.isEmpty());
 }
 
 void PaintToggle(QPainter& painter, const QRect& rect, const QColor& top, const QColor& bottom,

@@ -4,6 +4,7 @@
 // pan and tilt sliders this way). OV is the product's own prefix.
 #pragma once
 
+#include <QPointer>
 #include <QSlider>
 
 class COVSlider : public QSlider
@@ -32,6 +33,7 @@ private:
     // The value under the pointer, the point taken as the handle's leading edge.
     int ValueAt(const QPoint& pos) const;
 
-    QSlider* m_leftRightPartner = nullptr;
-    QSlider* m_upDownPartner = nullptr;
+    // Cleared by Qt when a partner goes first, so a key never reaches a dead slider.
+    QPointer<QSlider> m_leftRightPartner;
+    QPointer<QSlider> m_upDownPartner;
 };

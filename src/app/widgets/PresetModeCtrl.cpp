@@ -1,6 +1,7 @@
 #include "PresetModeCtrl.h"
 
 #include "ControlLook.h"
+#include "ProgramEditing.h"
 #include "Project.h"
 
 #include <QMouseEvent>

@@ -4,6 +4,8 @@
 // the new level through valueChanged, so one user change reports it twice.
 #pragma once
 
+#include "ControlLook.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -48,8 +50,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_bottomColor{200, 200, 215};
-    QColor m_topColor{240, 240, 255};
+    QColor m_bottomColor = kControlBottomColor;
+    QColor m_topColor = kControlTopColor;
     QSpinBox* m_spinBox = nullptr;                 // child
     COVSlider* m_slider = nullptr;                 // child
     std::unique_ptr<CWideSliderStyle> m_wideStyle;   // wide controls only

@@ -1,6 +1,7 @@
 #include "SliderModeCtrl.h"
 
 #include "ControlLook.h"
+#include "ProgramEditing.h"
 #include "Project.h"
 
 #include <QMouseEvent>

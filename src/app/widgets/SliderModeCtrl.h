@@ -3,6 +3,8 @@
 // edited; the owner sets the mode from code without a signal.
 #pragma once
 
+#include "ControlLook.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -31,6 +33,6 @@ protected:
 
 private:
     bool m_mode = false;
-    QColor m_bottomColor{200, 200, 215};
-    QColor m_topColor{240, 240, 255};
+    QColor m_bottomColor = kControlBottomColor;
+    QColor m_topColor = kControlTopColor;
 };

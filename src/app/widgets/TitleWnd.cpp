@@ -11,12 +11,6 @@ CTitleWnd::CTitleWnd(const QString& title, QWidget* parent) : QWidget(parent), m
 
 CTitleWnd::~CTitleWnd() = default;
 
-void CTitleWnd::SetTitle(const QString& title)
-{
-    m_title = title;
-    update();
-}
-
 void CTitleWnd::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)

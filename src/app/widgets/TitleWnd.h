@@ -15,8 +15,6 @@ public:
     ~CTitleWnd() override;
 
     QString Title() const { return m_title; }
-    // Repaints, for a change of language.
-    void SetTitle(const QString& title);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

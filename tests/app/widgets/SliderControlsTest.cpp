@@ -154,6 +154,16 @@ TEST_F(OVSliderKeysTest, ArrowsWithPartnersMoveThePartnerAndGiveItTheFocus)
     }
 }
 
+TEST_F(OVSliderKeysTest, APartnerThatIsGoneGivesBackTheUsualKeys)
+{
+    auto* partner = new COVSlider(Qt::Vertical, &window);
+    slider.SetUpDownPartner(partner);
+    delete partner;
+    QTest::keyClick(&slider, Qt::Key_Up);
+    EXPECT_EQ(slider.value(), 101);
+    EXPECT_TRUE(slider.hasFocus());
+}
+
 TEST_F(OVSliderKeysTest, PlusAndMinusStepByFiveWithinTheRange)
 {
     slider.SetUpDownPartner(&upDown);   // partners play no part here
