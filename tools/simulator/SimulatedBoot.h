@@ -39,7 +39,7 @@ public:
     void Receive(const quint8* bytes, int count, bool datagram);
 
     bool m_active = false;                         // running its boot code
-    FirmwareVersion m_firmwareVersion{1, 1, 4, 1};
+    FirmwareVersion m_firmwareVersion{1, 0, 0, 6};   // a family-1 interface without memory
     SimulatedBootFaults m_faults;
 
     int m_entries = 0;                             // boot-entry commands taken
