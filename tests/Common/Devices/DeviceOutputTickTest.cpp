@@ -255,8 +255,9 @@ TEST_F(DeviceOutputTickTest, IdentifiedInterfacesSendFromTheFirstTick)
         EXPECT_EQ(sim.m_output[0], output[std::size_t(record->m_universeA)]) << cases[i].what;
         EXPECT_EQ(DmxFrames(i, kCommandDmx, 1), 1) << cases[i].what;
         EXPECT_EQ(DmxFrames(i, kCommandDmx, 2), cases[i].secondPort ? 1 : 0) << cases[i].what;
-        if (cases[i].secondPort)
+        if (cases[i].secondPort) {
             EXPECT_EQ(sim.m_output[1], output[std::size_t(record->m_universeB)]) << cases[i].what;
+        }
     }
     // Family 2 knows the firmware of its own line; family 1 without memory its own.
     EXPECT_FALSE(manager.IsFirmwareUpdateAvailable(manager.UsbDeviceAt(2))) << "1.1.4.2 is the shipped one";

@@ -172,6 +172,27 @@ TEST_F(UsbFirmwareTest, LostPacketsAreSentAgainAfterAPurge)
     EXPECT_EQ(Boot().m_image, AsVector(image));
 }
 
+// On libftdi1 each poll waits out the chip's latency, so a count of polls
+// alone would hold the window for hours; each wait ends after a few seconds.
+TEST_F(UsbFirmwareTest, SilentBootCodeHoldsTheWindowSecondsWhateverAPollCosts)
+{
+    WriteFirmware(folder, "DV02.aeb", 20);
+    CUsbDevice* record = ConnectFamily2();
+    Boot().m_faults.dropPackets = 1000;
+    clock.m_busyWaitMs = 16;
+    const qint64 start = clock.NowMs();
+    const std::size_t pausesBefore = clock.m_sleeps.size();
+    QString error;
+    EXPECT_FALSE(manager.DownloadFirmware(record, error, nullptr));
+    EXPECT_EQ(Boot().m_packets.size(), 4u);
+    qint64 paused = 0;
+    for (std::size_t i = pausesBefore; i < clock.m_sleeps.size(); ++i)
+        paused += clock.m_sleeps[i];
+    const qint64 polling = clock.NowMs() - start - paused;
+    EXPECT_GE(polling, 4 * CDeviceManager::kUsbRawWaitMs);
+    EXPECT_LE(polling, 4 * (CDeviceManager::kUsbRawWaitMs + 2 * clock.m_busyWaitMs));
+}
+
 TEST_F(WifiFirmwareTest, APacketGoesOutAtMostFourTimes)
 {
     WriteFirmware(folder, "DV02-W.aeb", 40);

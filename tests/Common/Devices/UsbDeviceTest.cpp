@@ -105,7 +105,8 @@ TEST(UsbDeviceTest, IdentityStartsTurnablePortsAsOutputsOnlyOnANewRecord)
         EXPECT_EQ(record.m_portAMode, c.a) << what;
         EXPECT_EQ(record.m_portBMode, c.b) << what;
         EXPECT_EQ(record.m_saSettings != nullptr, id.hasMemory) << what;
-        if (record.m_saSettings)
+        if (record.m_saSettings) {
             EXPECT_EQ(record.m_saSettings->m_hasSecondPort, id.hasSecondPort) << what;
+        }
     }
 }
