@@ -4,6 +4,7 @@
 #include "UsbTestbed.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -314,9 +315,10 @@ CUsbTestbed::~CUsbTestbed()
     g_object_unref(chip.testbed);
 }
 
-bool CUsbTestbed::Plug(const QString& descriptionFile)
+bool CUsbTestbed::Plug(const QString& descriptionPath)
 {
     Chip& chip = *m_chip;
+    const QString descriptionFile = QDir::cleanPath(descriptionPath);
     QFile file(descriptionFile);
     if (chip.plugged || !file.open(QIODevice::ReadOnly))
         return false;
