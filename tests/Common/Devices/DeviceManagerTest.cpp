@@ -24,6 +24,27 @@ TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
     EXPECT_EQ(ftdi.Interface(0).opens, 1);
 }
 
+TEST_F(UsbDeviceManagerTest, FirmwareVersionThatIsShortOrMissing)
+{
+    // Too short to read: kept and usable as an interface of no known line.
+    Plug("S1", "Short").simulator->m_boot.m_faults.versionLength = 2;
+    CUsbDevice* shortReply = Connect(0);
+    ASSERT_NE(shortReply, nullptr);
+    EXPECT_TRUE(shortReply->IsOpen());
+    EXPECT_EQ(shortReply->m_family, 0u);
+    EXPECT_EQ(shortReply->m_configCode, 16);
+    EXPECT_EQ(shortReply->m_portAMode, kPortOutput);
+
+    // No answer at all: kept, closed and marked not responding, as a silent identify.
+    Plug("S2", "Silent").simulator->m_boot.m_faults.versionLength = -1;
+    EXPECT_EQ(Connect(1), nullptr);
+    ASSERT_EQ(manager.UsbDeviceListSize(), 2);
+    const CUsbDevice* silent = manager.UsbDeviceAt(1);
+    EXPECT_TRUE(silent->m_notResponding);
+    EXPECT_EQ(silent->m_errorCount, -1);
+    EXPECT_NE(silent->m_handle, nullptr) << "kept for its boot code";
+}
+
 TEST_F(UsbDeviceManagerTest, DevicesThatCannotBeOpenedOrIdentifiedAreNotKept)
 {
     Plug("A", "one").failOpen = true;
