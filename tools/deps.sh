@@ -10,7 +10,7 @@ packages=(
     librtmidi-dev libmbedtls-dev libftdi1-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    iproute2 util-linux
+    iproute2 util-linux umockdev libumockdev-dev
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
 # and the Liberation fonts that stand in for "Arial" in them.

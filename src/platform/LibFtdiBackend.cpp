@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,11 +18,20 @@ namespace {
 constexpr int kInterfaceProductIds[] = {0x9320, 0x9321};
 constexpr int kLatencyMs = 2;   // the chip's default 16 ms would slow every awaited reply
 
+// A listed USB device; holding it holds the session that listed it, whose
+// libusb context the device belongs to.
+using UsbDeviceRef = std::shared_ptr<libusb_device>;
+
+UsbDeviceRef HoldDevice(libusb_device* device, const std::shared_ptr<ftdi_context>& session)
+{
+    return UsbDeviceRef(libusb_ref_device(device), [session](libusb_device* d) { libusb_unref_device(d); });
+}
+
 } // namespace
 
 struct CLibFtdiBackend::Device
 {
-    libusb_device* usb = nullptr;   // one reference held
+    UsbDeviceRef usb;
     std::uint16_t productId = 0;
     std::uint32_t locationId = 0;
     std::string serial;
@@ -30,6 +40,16 @@ struct CLibFtdiBackend::Device
 
 struct CLibFtdiBackend::Port
 {
+    // Closed before the device it was opened on lets go of its session.
+    ~Port()
+    {
+        if (context) {
+            ftdi_usb_close(context);
+            ftdi_free(context);
+        }
+    }
+
+    UsbDeviceRef usb;
     ftdi_context* context = nullptr;
     std::uint32_t locationId = 0;
     std::uint32_t readTimeoutMs = 0;
@@ -41,24 +61,17 @@ CLibFtdiBackend::CLibFtdiBackend() = default;
 
 CLibFtdiBackend::~CLibFtdiBackend()
 {
-    for (auto& port : m_ports)
-        ftdi_free(port->context);   // closes the USB device
-    ReleaseDevices();
-}
-
-void CLibFtdiBackend::ReleaseDevices()
-{
-    for (Device& d : m_devices)
-        libusb_unref_device(d.usb);
+    m_ports.clear();
     m_devices.clear();
 }
 
 bool CLibFtdiBackend::Enumerate()
 {
-    ftdi_context* context = ftdi_new();
-    if (!context)
+    const std::shared_ptr<ftdi_context> session(ftdi_new(), ftdi_free);
+    if (!session)
         return false;
-    ReleaseDevices();
+    ftdi_context* context = session.get();
+    m_devices.clear();
     bool reached = false;
     auto collect = [&](int vendor, int product) {
         ftdi_device_list* list = nullptr;
@@ -67,7 +80,7 @@ bool CLibFtdiBackend::Enumerate()
         reached = true;
         for (ftdi_device_list* item = list; item; item = item->next) {
             Device d;
-            d.usb = libusb_ref_device(item->dev);
+            d.usb = HoldDevice(item->dev, session);
             libusb_device_descriptor descriptor{};
             if (libusb_get_device_descriptor(item->dev, &descriptor) == 0)
                 d.productId = descriptor.idProduct;
@@ -86,8 +99,7 @@ bool CLibFtdiBackend::Enumerate()
     for (int product : kInterfaceProductIds)
         collect(kFtdiVendorId, product);
     collect(0, 0);   // the chip's stock vendor and product ids
-    ftdi_free(context);
-    return reached;
+    return reached;   // the session lives on in the devices listed
 }
 
 FT_STATUS CLibFtdiBackend::DeviceCount(std::uint32_t* count)
@@ -123,13 +135,12 @@ FT_STATUS CLibFtdiBackend::GetDeviceInfoDetail(std::uint32_t index, FtdiDeviceDe
 FT_STATUS CLibFtdiBackend::OpenDevice(Device& device, FT_HANDLE* handle)
 {
     auto port = std::make_unique<Port>();
+    port->usb = device.usb;
     port->context = ftdi_new();
     if (!port->context)
         return FT_OTHER_ERROR;
-    if (ftdi_usb_open_dev(port->context, device.usb) < 0) {
-        ftdi_free(port->context);
+    if (ftdi_usb_open_dev(port->context, device.usb.get()) < 0)
         return FT_DEVICE_NOT_OPENED;
-    }
     ftdi_set_latency_timer(port->context, kLatencyMs);
     port->locationId = device.locationId;
     port->readTimeoutMs = std::uint32_t(port->context->usb_read_timeout);
@@ -169,8 +180,6 @@ FT_STATUS CLibFtdiBackend::Close(FT_HANDLE handle)
     auto it = std::find_if(m_ports.begin(), m_ports.end(), [handle](const auto& p) { return p.get() == handle; });
     if (it == m_ports.end())
         return FT_INVALID_HANDLE;
-    ftdi_usb_close((*it)->context);
-    ftdi_free((*it)->context);
     m_ports.erase(it);
     return FT_OK;
 }

@@ -1,7 +1,10 @@
 // The D2XX-shaped calls served by libftdi1, so that USB DMX interfaces work on
-// Linux. The layer keeps the bytes it has already fetched from the chip, which
-// is how it answers queue-status questions; a driver reload has nothing to do
-// here and succeeds. Used by Ftd2xx.cpp unless a test sets another backend.
+// Linux. Each listing runs in a USB session of its own; the listed devices and
+// the handles opened from them hold that session, so it ends only after the
+// last of them, however often the list is taken anew. The layer keeps the
+// bytes it has already fetched from the chip, which is how it answers
+// queue-status questions; a driver reload has nothing to do here and succeeds.
+// Used by Ftd2xx.cpp unless a test sets another backend.
 #pragma once
 
 #include "FtdiBackend.h"
@@ -38,7 +41,6 @@ private:
 
     // Lists every FTDI device on the buses; false when USB cannot be reached.
     bool Enumerate();
-    void ReleaseDevices();
     FT_STATUS OpenDevice(Device& device, FT_HANDLE* handle);
     Port* Find(FT_HANDLE handle);
     // Moves what the chip holds into the port's queue, without waiting.

@@ -12,7 +12,7 @@ void CFakeLinkClock::SleepMs(int ms)
 void CFakeLinkClock::BusyWait()
 {
     RunIdle();
-    AdvanceTo(m_now + 1);
+    AdvanceTo(m_now + m_busyWaitMs);
 }
 
 void CFakeLinkClock::ProcessEvents()

@@ -30,6 +30,7 @@ public:
     void AdvanceTo(qint64 at);
 
     std::vector<int> m_sleeps;   // every pause asked for, in order
+    int m_busyWaitMs = 1;        // what one turn of a busy wait costs
 
 private:
     void RunIdle();

@@ -33,8 +33,8 @@ bool CSimulatedBoot::HandleFrame(const SimulatedCommand& c)
     if (c.command != kCommandFirmware)
         return false;
     if (c.direction == kDirectionRead && c.firmwareCode == kFirmwareReadVersion) {
-        if (m_reply)
-            m_reply(c, m_firmwareVersion.data(), int(m_firmwareVersion.size()));
+        if (m_reply && m_faults.versionLength >= 0)
+            m_reply(c, m_firmwareVersion.data(), std::min(m_faults.versionLength, int(m_firmwareVersion.size())));
         return true;
     }
     const bool entry = c.direction == kDirectionWrite && c.firmwareCode == kFirmwareEnterBoot

@@ -21,6 +21,7 @@ struct SimulatedBootFaults
     int badStatusSumAt = 0;     // the status packet of this number (from 1) carries a wrong sum
     int badStatusAt = 0;        // the status packet of this number reports trouble
     quint8 openStatus = kBootStatusGood;   // Wi-Fi: the status sent on entering; 0 sends none
+    int versionLength = 4;      // bytes of the firmware version reply; negative: no reply
     int garbledStatusAt = 0;    // this status packet goes out as garbledStatus instead
     std::vector<quint8> garbledStatus;
 };
@@ -39,7 +40,7 @@ public:
     void Receive(const quint8* bytes, int count, bool datagram);
 
     bool m_active = false;                         // running its boot code
-    FirmwareVersion m_firmwareVersion{1, 1, 4, 1};
+    FirmwareVersion m_firmwareVersion{1, 0, 0, 6};   // a family-1 interface without memory
     SimulatedBootFaults m_faults;
 
     int m_entries = 0;                             // boot-entry commands taken

@@ -174,7 +174,8 @@ CUsbDevice* CDeviceManager::ConnectUsbDevice(int listPosition, int deviceIndex, 
     if (SendByKind(record, true, true, false)) {
         IdentifyRecord(record);
         m_clock->SleepMs(kCommandPauseMs);
-        return record;
+        if (IdentifyFromFirmware(record, !existing))
+            return record;
     }
     if (record->m_notResponding)
         return nullptr;   // kept, handle open, for a firmware upload
@@ -186,6 +187,18 @@ CUsbDevice* CDeviceManager::ConnectUsbDevice(int listPosition, int deviceIndex, 
     CloseHandle(owned.get());
     Delete(std::move(owned));
     return nullptr;
+}
+
+bool CDeviceManager::IdentifyFromFirmware(CUsbDevice* record, bool newRecord)
+{
+    // A garbled version leaves the interface unknown but usable; silence
+    // closes it (USB, kept for its boot code) or drops it (Wi-Fi).
+    if (!ReadFirmwareVersion(record))
+        m_firmwareVersion = {};
+    if (!HasDevice(record) || !record->IsOpen())
+        return false;
+    record->ApplyIdentity(IdentityFromFirmware(record->m_kind, m_firmwareVersion), newRecord);
+    return true;
 }
 
 void CDeviceManager::IdentifyRecord(CUsbDevice* record)
@@ -482,7 +495,7 @@ CUsbDevice* CDeviceManager::ConnectWifiDevice(int foundPosition)
     CUsbDevice* raw = record.get();
     m_wifiDevices.push_back(std::move(record));
     InsertSorted(raw);
-    return raw;
+    return IdentifyFromFirmware(raw, true) ? raw : nullptr;
 }
 
 bool CDeviceManager::RawSend(CUsbDevice* record, const quint8* bytes, int count)

@@ -129,6 +129,9 @@ public:
     static constexpr int kBootSendTries = 4;
     static constexpr int kBootAnswerPolls = 65535;
     static constexpr int kUsbRawReadPolls = 1048575;
+    // The polls above last about this long on the vendor driver; a slower poll
+    // (libftdi1 waits out the chip's latency on each) must not stretch them.
+    static constexpr int kUsbRawWaitMs = 3000;
     static constexpr int kWifiRawReadMs = 1000;
     static constexpr int kWifiRawPollMs = 10;
     bool ReadFirmwareVersion(CUsbDevice* record);
@@ -219,8 +222,13 @@ private:
     std::unique_ptr<CUsbDevice> TakeRecord(CUsbDevice* record);
     void Delete(std::unique_ptr<CUsbDevice> record);
     void IdentifyRecord(CUsbDevice* record);
+    // Reads the firmware version and takes family, ports and memory from it;
+    // false when the interface stopped answering (closed or dropped).
+    bool IdentifyFromFirmware(CUsbDevice* record, bool newRecord);
     CUsbDevice* FindWifi(const QHostAddress& address) const;
     void TakeSearchReply(const QHostAddress& sender);
+    // Out of the lists after a network change, of any link kind; release: as an open one is owed.
+    void ForgetDevice(CUsbDevice* record, bool release);
     // Stand-alone memory (MemoryCommands.cpp).
     void ResetMemoryStaging();
     bool BuildMemoryFrame(quint8 subCode, int payloadLength, bool read);

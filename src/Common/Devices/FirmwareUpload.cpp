@@ -298,7 +298,8 @@ bool CDeviceManager::BootSend(CUsbDevice* record, const quint8* data, int count,
             return false;
         if (!awaitAck)
             return true;
-        for (int polls = 0; polls < kBootAnswerPolls; ++polls) {
+        const qint64 start = m_clock->NowMs();
+        for (int polls = 0; polls < kBootAnswerPolls && m_clock->NowMs() - start < kUsbRawWaitMs; ++polls) {
             quint8 answer[kUsbAnswerSize] = {};
             const RawReadResult result = RawRead(record, answer, answerSize);
             if (result == kRawReadError)
@@ -324,8 +325,10 @@ bool CDeviceManager::BootReceive(CUsbDevice* record, quint8* buffer, int& length
         return RawRead(record, buffer, length) == kRawReadDone;
 
     quint8 packetLength = 0;
+    const qint64 start = m_clock->NowMs();
     for (int polls = 0; packetLength == 0; ++polls)
-        if (polls >= kBootAnswerPolls || RawRead(record, &packetLength, 1) != kRawReadDone)
+        if (polls >= kBootAnswerPolls || m_clock->NowMs() - start >= kUsbRawWaitMs
+            || RawRead(record, &packetLength, 1) != kRawReadDone)
             return false;
     quint8 sum = 0;
     if (RawRead(record, &sum, 1) != kRawReadDone)
@@ -379,8 +382,9 @@ CDeviceManager::RawReadResult CDeviceManager::RawRead(CUsbDevice* record, quint8
     if (record->m_kind != kUsbDeviceUsb || !record->m_handle)
         return kRawReadError;
     int got = 0;
+    const qint64 start = m_clock->NowMs();
     for (int polls = 0; got < count; ++polls) {
-        if (polls >= kUsbRawReadPolls)
+        if (polls >= kUsbRawReadPolls || m_clock->NowMs() - start >= kUsbRawWaitMs)
             return kRawReadTimeout;
         std::uint32_t queued = 0;
         if (FT_GetQueueStatus(record->m_handle, &queued) != FT_OK)

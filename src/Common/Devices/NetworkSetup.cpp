@@ -62,7 +62,8 @@ bool IsOctet(const QString& text, int& value)
 // afterwards would lose its open handle.
 quint8* StartNetworkCommand(CDeviceManager& manager, CUsbDevice* record, quint8 code, int size)
 {
-    if (!record || !manager.HasDevice(record) || record->m_kind != kUsbDeviceWifi
+    // Sent by link kind: a Wi-Fi interface plugged in by USB is given its network that way.
+    if (!record || !manager.HasDevice(record)
         || !manager.BuildCommandFrame(code, kOffsetDeviceCode, kCommandDevice, size))
         return nullptr;
     quint8* payload = manager.Link().m_command.Payload();
@@ -193,7 +194,7 @@ bool CDeviceManager::SetWifiNetwork(CUsbDevice* record, const QString& name, con
         return false;   // a time-out has dropped it already; a refusal leaves it on its network
     // It restarts on its new network; no release can reach it.
     record->m_connected = false;
-    DropWifiDevice(record);
+    ForgetDevice(record, false);
     return true;
 }
 
@@ -216,6 +217,14 @@ bool CDeviceManager::SetWifiRouterConfig(CUsbDevice* record, const QString& name
     PutText(payload + kRouterGateway, dhcp ? dhcpText : gateway, kRouterAddressSize);
     if (!SendByKind(record, true, true, true))
         return false;
-    DropWifiDevice(record);
+    ForgetDevice(record, true);
     return true;
+}
+
+void CDeviceManager::ForgetDevice(CUsbDevice* record, bool release)
+{
+    // Over USB the next opening finds it again, on its new network.
+    if (!release && record->m_kind == kUsbDeviceUsb)
+        record->m_errorCount = -1;
+    CloseDevice(record);
 }

@@ -1,5 +1,65 @@
 #include "UsbDevice.h"
 
+namespace {
+
+using Version = std::array<quint8, 4>;
+
+constexpr Version kFamily1InputBytesFrom{2, 0, 1, 1};
+constexpr Version kFamily2InputBytesFrom{1, 1, 2, 0};
+
+} // namespace
+
+InterfaceIdentity IdentityFromFirmware(quint32 kind, const Version& version)
+{
+    InterfaceIdentity identity;
+    const quint8 major = version[0];
+    const quint8 minor = version[1];
+    if (major == 1 && minor == 0) {
+        identity.family = 1;
+        identity.memoryVariant = 1;
+        identity.configCode = 16;
+    } else if (major == 2) {
+        identity.family = 1;
+        identity.memoryVariant = 2;
+        identity.hasMemory = true;
+        identity.configCode = 17;
+    } else if (major == 3) {
+        identity.family = 1;
+        identity.memoryVariant = 3;
+        identity.hasMemory = true;
+        identity.hasSecondPort = true;
+        identity.configCode = 33;
+    } else if (major == 1) {
+        identity.family = 2;
+        identity.hasMemory = true;
+        identity.configCode = 17;
+    } else {
+        identity.configCode = 16;   // whatever it is, port A can send
+        return identity;
+    }
+    if (kind == kUsbDeviceUsb)
+        identity.hasInputBytes = version >= (identity.family == 1 ? kFamily1InputBytesFrom : kFamily2InputBytesFrom);
+    return identity;
+}
+
+void CUsbDevice::ApplyIdentity(const InterfaceIdentity& identity, bool newRecord)
+{
+    m_family = identity.family;
+    m_memoryVariant = identity.memoryVariant;
+    m_hasSecondPort = identity.hasSecondPort;
+    m_hasInputBytes = identity.hasInputBytes;
+    m_configCode = identity.configCode;
+    if (identity.hasMemory)
+        EnableMemory();
+    if (m_saSettings)
+        m_saSettings->m_hasSecondPort = m_hasSecondPort;
+    if (newRecord) {
+        m_portAMode = kPortOutput;
+        m_portBMode = m_hasSecondPort ? kPortOutput : kPortOff;
+    }
+    SetPortModesFromConfig();
+}
+
 bool CUsbDevice::IsOpen() const
 {
     if (m_kind == kUsbDeviceUsb)

@@ -9,6 +9,7 @@
 
 #include <QHostAddress>
 #include <QString>
+#include <array>
 #include <memory>
 
 // How an interface is reached.
@@ -24,6 +25,24 @@ enum DmxPortMode : quint32 {
     kPortOutput = 2,
 };
 
+// What an interface is, as its firmware version tells it. Each family and
+// memory variant runs its own line of firmware: 1.0 family 1 without memory
+// (port A out); 2.x family 1 with the small memory and 3.x with the large one
+// and a second port; 1.1 and above family 2 (the Wi-Fi link runs this line).
+// Ports that can turn have configuration code 17 (A) or 33 (A and B).
+struct InterfaceIdentity
+{
+    quint32 family = 0;           // 0: the version belongs to no known line
+    quint8 memoryVariant = 0;     // family 1: 1, 2 or 3
+    bool hasMemory = false;
+    bool hasSecondPort = false;
+    quint8 configCode = 0;        // 16: port A out; 17: port A in or out; 33: ports A and B, each in or out
+    bool hasInputBytes = false;   // family 1 from 2.0.1.1, family 2 from 1.1.2.0, never over Wi-Fi
+};
+
+// version: major, minor, third, fourth, as the interface sends them.
+InterfaceIdentity IdentityFromFirmware(quint32 kind, const std::array<quint8, 4>& version);
+
 class CUsbDevice
 {
 public:
@@ -37,6 +56,10 @@ public:
     quint8 PortConfigCode() const;
     // Creates the stand-alone settings once the interface is known to have memory.
     void EnableMemory();
+    // Takes what identification found. A new record's ports that the user may
+    // turn start as outputs, so a new show plays on it at once; a record opened
+    // again keeps its modes. Fixed ports follow the configuration code.
+    void ApplyIdentity(const InterfaceIdentity& identity, bool newRecord);
     // The family an interface in its boot code is told to be before its upload
     // (FirmwareUpload.cpp): 1 to 4; other choices change nothing and give false.
     bool SetFirmwareFamily(int choice);

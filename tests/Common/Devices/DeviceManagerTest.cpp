@@ -13,7 +13,8 @@ TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
     EXPECT_EQ(ftdi.m_lastReadTimeout, 2000u);
     EXPECT_EQ(ftdi.m_lastTransferSize, 576u);
     EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 1);
-    EXPECT_EQ(clock.m_sleeps, (std::vector<int>{2000, 40}));
+    EXPECT_EQ(ftdi.Simulator(0).Count(kCommandFirmware, kDirectionRead), 1);
+    EXPECT_EQ(clock.m_sleeps, (std::vector<int>{2000, 40, 40}));   // open, identify, firmware version
     EXPECT_EQ(record->m_errorCount, 0);
     EXPECT_STREQ(record->m_serialNumber, "SER1");
     EXPECT_EQ(record->m_identityText, "DMX Interface");
@@ -21,6 +22,27 @@ TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
     // An open record at that position is left alone.
     EXPECT_EQ(manager.ConnectUsbDevice(0, 0, 0x9321), nullptr);
     EXPECT_EQ(ftdi.Interface(0).opens, 1);
+}
+
+TEST_F(UsbDeviceManagerTest, FirmwareVersionThatIsShortOrMissing)
+{
+    // Too short to read: kept and usable as an interface of no known line.
+    Plug("S1", "Short").simulator->m_boot.m_faults.versionLength = 2;
+    CUsbDevice* shortReply = Connect(0);
+    ASSERT_NE(shortReply, nullptr);
+    EXPECT_TRUE(shortReply->IsOpen());
+    EXPECT_EQ(shortReply->m_family, 0u);
+    EXPECT_EQ(shortReply->m_configCode, 16);
+    EXPECT_EQ(shortReply->m_portAMode, kPortOutput);
+
+    // No answer at all: kept, closed and marked not responding, as a silent identify.
+    Plug("S2", "Silent").simulator->m_boot.m_faults.versionLength = -1;
+    EXPECT_EQ(Connect(1), nullptr);
+    ASSERT_EQ(manager.UsbDeviceListSize(), 2);
+    const CUsbDevice* silent = manager.UsbDeviceAt(1);
+    EXPECT_TRUE(silent->m_notResponding);
+    EXPECT_EQ(silent->m_errorCount, -1);
+    EXPECT_NE(silent->m_handle, nullptr) << "kept for its boot code";
 }
 
 TEST_F(UsbDeviceManagerTest, DevicesThatCannotBeOpenedOrIdentifiedAreNotKept)
@@ -129,7 +151,7 @@ TEST_F(UsbDeviceManagerTest, TenthConsecutiveWriteFailureClosesTheDevice)
     EXPECT_FALSE(record->m_notResponding);
     EXPECT_EQ(manager.UsbDeviceListSize(), 1);   // stays in the lists, closed
     EXPECT_FALSE(manager.SendDmxUniverse(record, 0, false, levels));   // closed: not sent
-    EXPECT_EQ(device.writes, 2);   // identify and the one success
+    EXPECT_EQ(device.writes, 3);   // identify, firmware version and the one success
 
     // Closing everything later neither releases it nor closes its handle again.
     manager.CloseAllDevices();
@@ -246,7 +268,7 @@ TEST_F(UsbDeviceManagerTest, DmxOutputGoesToItsPortWithoutWaiting)
     EXPECT_EQ(last.command, kCommandDmx);
     EXPECT_EQ(last.direction, kDirectionWrite);
     EXPECT_EQ(last.payload.size(), 512u);
-    EXPECT_EQ(sim.m_repliesSent, 1);   // only the identify was answered
+    EXPECT_EQ(sim.m_repliesSent, 2);   // only the identify and the firmware version were answered
 }
 
 TEST_F(UsbDeviceManagerTest, ReadBackStoresTheThreeInputBytes)

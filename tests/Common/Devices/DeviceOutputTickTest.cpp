@@ -3,6 +3,7 @@
 // closed interface is counted down to its reopening.
 #include "DeviceFixtures.h"
 #include "DeviceOutputTick.h"
+#include "FirmwareUpload.h"
 
 namespace {
 
@@ -88,9 +89,19 @@ TEST_F(DeviceOutputTickTest, PortsGetTheirUniversesWithinTheShow)
 
 TEST_F(DeviceOutputTickTest, EveryEighthTickReadsBackThreeBytesOnPortAOnly)
 {
-    CUsbDevice* withBytes = Interface("A", kPortOutput, 0, kPortOutput, 1);
-    withBytes->m_hasInputBytes = true;
-    Interface("B", kPortOutput, 1);   // without input bytes
+    ftdi.AddInterface("A", "A").simulator->m_boot.m_firmwareVersion = {1, 1, 2, 0};
+    ftdi.AddInterface("B", "B").simulator->m_boot.m_firmwareVersion = {1, 1, 1, 9};
+    CUsbDevice* withBytes = Connect(0);
+    CUsbDevice* without = Connect(1);
+    ASSERT_TRUE(withBytes && without);
+    EXPECT_TRUE(withBytes->m_hasInputBytes) << "family 2 from 1.1.2.0";
+    EXPECT_FALSE(without->m_hasInputBytes);
+    withBytes->m_universeA = 0;
+    withBytes->m_hasSecondPort = true;
+    withBytes->m_portBMode = kPortOutput;
+    withBytes->m_universeB = 1;
+    without->m_universeA = 1;
+    devices = {withBytes, without};
     ftdi.Simulator(0).m_inputBytes = {1, 2, 3};
     state.liveBoardOpen = true;
     state.saTriggers = true;
@@ -205,5 +216,55 @@ TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
     clock.SleepMs(1);
     EXPECT_EQ(inner, 3);
     EXPECT_EQ(other.m_simulator.Count(kCommandDmx, kDirectionWrite), 1);   // only the outer tick's
-    EXPECT_EQ(slow.m_simulator.m_commands.size(), 1u + 3u);               // identify, then one frame sent 3 times
+    EXPECT_EQ(slow.m_simulator.m_commands.size(), 2u + 3u);   // identify, firmware version, then one frame sent 3 times
+}
+
+// Nothing set by hand: what identification finds decides which ports send,
+// from the first tick on.
+TEST_F(DeviceOutputTickTest, IdentifiedInterfacesSendFromTheFirstTick)
+{
+    struct Case {
+        const char* what; std::array<quint8, 4> version;
+        quint32 family; bool secondPort; quint8 portConfig;
+    };
+    const Case cases[] = {
+        {"family 1 without memory", {1, 0, 0, 6}, 1, false, 0x30},
+        {"family 1 with two ports", {3, 0, 0, 0}, 1, true, 0x40},
+        {"family 2", {1, 1, 4, 2}, 2, false, 0x30},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SimulatedUsbInterface& plugged = Plug(c.what, c.what);
+        plugged.simulator->m_boot.m_firmwareVersion = c.version;
+        CUsbDevice* record = Connect(index);
+        ASSERT_NE(record, nullptr) << c.what;
+        EXPECT_EQ(record->m_family, c.family) << c.what;
+        EXPECT_EQ(record->m_hasSecondPort, c.secondPort) << c.what;
+        ASSERT_TRUE(manager.SetPortConfig(record)) << c.what;
+        EXPECT_EQ(plugged.simulator->m_portConfig, c.portConfig) << c.what;
+        ++index;
+    }
+    // What the main window does once all are open.
+    manager.SortDevices();
+    manager.AssignUniverses(state.universeCount);
+    devices = manager.Devices();
+    Tick();
+    for (int i = 0; i < index; ++i) {
+        const CUsbDevice* record = manager.UsbDeviceAt(i);
+        CInterfaceSimulator& sim = ftdi.Simulator(i);
+        EXPECT_EQ(sim.m_output[0], output[std::size_t(record->m_universeA)]) << cases[i].what;
+        EXPECT_EQ(DmxFrames(i, kCommandDmx, 1), 1) << cases[i].what;
+        EXPECT_EQ(DmxFrames(i, kCommandDmx, 2), cases[i].secondPort ? 1 : 0) << cases[i].what;
+        if (cases[i].secondPort) {
+            EXPECT_EQ(sim.m_output[1], output[std::size_t(record->m_universeB)]) << cases[i].what;
+        }
+    }
+    // Family 2 knows the firmware of its own line; family 1 without memory its own.
+    EXPECT_FALSE(manager.IsFirmwareUpdateAvailable(manager.UsbDeviceAt(2))) << "1.1.4.2 is the shipped one";
+    EXPECT_EQ(FirmwareImageFor(*manager.UsbDeviceAt(0)).fileName, std::string("DV01.aeb"));
+    EXPECT_EQ(FirmwareImageFor(*manager.UsbDeviceAt(1)).fileName, std::string("DV01-SA-2014.aeb"));
+    EXPECT_EQ(FirmwareImageFor(*manager.UsbDeviceAt(2)).fileName, std::string("DV02.aeb"));
+    EXPECT_EQ(manager.GetMemorySceneCapacity(manager.UsbDeviceAt(0)), 0);
+    EXPECT_EQ(manager.GetMemorySceneCapacity(manager.UsbDeviceAt(1)), 128);
+    EXPECT_EQ(manager.GetMemorySceneCapacity(manager.UsbDeviceAt(2)), 255);
 }

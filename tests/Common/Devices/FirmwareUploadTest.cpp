@@ -172,6 +172,46 @@ TEST_F(UsbFirmwareTest, LostPacketsAreSentAgainAfterAPurge)
     EXPECT_EQ(Boot().m_image, AsVector(image));
 }
 
+// Identification alone tells which file an interface takes: no family set by hand.
+TEST_F(UsbFirmwareTest, IdentifiedInterfaceTakesTheFileOfItsLine)
+{
+    struct Case { FirmwareVersion version; const char* file; };
+    const Case cases[] = {{{1, 0, 0, 5}, "DV01.aeb"}, {{2, 0, 1, 9}, "DV01-SA.aeb"},
+                          {{3, 0, 0, 0}, "DV01-SA-2014.aeb"}, {{1, 1, 4, 1}, "DV02.aeb"}};
+    int index = 0;
+    for (const Case& c : cases) {
+        const QByteArray image = WriteFirmware(folder, c.file, 20);
+        Plug(c.file, "Interface").simulator->m_boot.m_firmwareVersion = c.version;
+        CUsbDevice* record = Connect(index);
+        ASSERT_NE(record, nullptr) << c.file;
+        QString error;
+        EXPECT_TRUE(manager.DownloadFirmware(record, error, nullptr)) << c.file << " " << error.toStdString();
+        EXPECT_EQ(ftdi.Simulator(index).m_boot.m_image, AsVector(image)) << c.file;
+        ++index;
+    }
+}
+
+// On libftdi1 each poll waits out the chip's latency, so a count of polls
+// alone would hold the window for hours; each wait ends after a few seconds.
+TEST_F(UsbFirmwareTest, SilentBootCodeHoldsTheWindowSecondsWhateverAPollCosts)
+{
+    WriteFirmware(folder, "DV02.aeb", 20);
+    CUsbDevice* record = ConnectFamily2();
+    Boot().m_faults.dropPackets = 1000;
+    clock.m_busyWaitMs = 16;
+    const qint64 start = clock.NowMs();
+    const std::size_t pausesBefore = clock.m_sleeps.size();
+    QString error;
+    EXPECT_FALSE(manager.DownloadFirmware(record, error, nullptr));
+    EXPECT_EQ(Boot().m_packets.size(), 4u);
+    qint64 paused = 0;
+    for (std::size_t i = pausesBefore; i < clock.m_sleeps.size(); ++i)
+        paused += clock.m_sleeps[i];
+    const qint64 polling = clock.NowMs() - start - paused;
+    EXPECT_GE(polling, 4 * CDeviceManager::kUsbRawWaitMs);
+    EXPECT_LE(polling, 4 * (CDeviceManager::kUsbRawWaitMs + 2 * clock.m_busyWaitMs));
+}
+
 TEST_F(WifiFirmwareTest, APacketGoesOutAtMostFourTimes)
 {
     WriteFirmware(folder, "DV02-W.aeb", 40);

@@ -207,8 +207,44 @@ TEST_F(WifiDeviceManagerTest, RouterNetworkBytesFollowSecurityAndDhcp)
         EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), releases + 1) << label;
     }
 
-    CUsbDevice usb(kUsbDeviceUsb);
-    EXPECT_FALSE(manager.SetWifiRouterConfig(&usb, QStringLiteral("Venue"), QString(), 0, 1, true, QString(),
+    // A record the manager does not hold is not sent to.
+    CUsbDevice stray(kUsbDeviceWifi);
+    stray.m_connected = true;
+    EXPECT_FALSE(manager.SetWifiRouterConfig(&stray, QStringLiteral("Venue"), QString(), 0, 1, true, QString(),
                                              QString(), QString()));
     EXPECT_EQ(peer.m_simulator.m_network.m_router.writes, 4);
+}
+
+// A Wi-Fi interface plugged in by USB is given its network over USB, then let
+// go of (closed, out of the lists) so that the next opening finds it anew.
+TEST_F(UsbDeviceManagerTest, NetworkSetUpGoesByLinkKindToAUsbInterface)
+{
+    SimulatedUsbInterface& adHoc = Plug("W1", "Wi-Fi DMX");
+    CUsbDevice* record = Connect(0);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(manager.SetWifiNetwork(record, QStringLiteral("Stage"), QStringLiteral("0123456789")));
+    EXPECT_EQ(adHoc.simulator->m_network.m_adHoc.writes, 1);
+    EXPECT_EQ(adHoc.simulator->m_network.m_adHoc.name, QStringLiteral("Stage"));
+    EXPECT_EQ(adHoc.simulator->Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 0) << "it restarts";
+    EXPECT_FALSE(adHoc.open);
+    EXPECT_EQ(manager.UsbDeviceListSize(), 0);
+
+    SimulatedUsbInterface& router = Plug("W2", "Wi-Fi DMX");
+    record = Connect(1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(manager.SetWifiRouterConfig(record, QStringLiteral("Venue"), QStringLiteral("key"), 2, 1, true,
+                                            QString(), QString(), QString()));
+    EXPECT_EQ(router.simulator->m_network.m_router.writes, 1);
+    EXPECT_EQ(router.simulator->Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
+    EXPECT_FALSE(router.open);
+    EXPECT_TRUE(manager.Devices().empty());
+
+    // A refusal leaves it where it was.
+    SimulatedUsbInterface& refusing = Plug("W3", "Wi-Fi DMX");
+    record = Connect(2);
+    ASSERT_NE(record, nullptr);
+    refusing.simulator->m_faults.badSumReplies = 1;
+    EXPECT_FALSE(manager.SetWifiNetwork(record, QStringLiteral("Stage"), QStringLiteral("0123456789")));
+    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_TRUE(refusing.open);
 }

@@ -57,3 +57,56 @@ TEST(UsbDeviceTest, OpenMeansErrorCountOrConnectedByKind)
     CUsbDevice other(7);
     EXPECT_FALSE(other.IsOpen());
 }
+
+TEST(UsbDeviceTest, FirmwareVersionTellsFamilyPortsAndMemory)
+{
+    struct Case {
+        const char* what; quint32 kind; std::array<quint8, 4> version;
+        quint32 family; quint8 variant; bool memory; bool secondPort; quint8 code; bool inputBytes;
+    };
+    const Case cases[] = {
+        {"family 1 without memory", kUsbDeviceUsb, {1, 0, 0, 6}, 1, 1, false, false, 16, false},
+        {"family 1 small memory, before input bytes", kUsbDeviceUsb, {2, 0, 1, 0}, 1, 2, true, false, 17, false},
+        {"family 1 small memory, input bytes", kUsbDeviceUsb, {2, 0, 1, 1}, 1, 2, true, false, 17, true},
+        {"family 1 large memory, two ports", kUsbDeviceUsb, {3, 0, 0, 0}, 1, 3, true, true, 33, true},
+        {"family 2 before input bytes", kUsbDeviceUsb, {1, 1, 1, 255}, 2, 0, true, false, 17, false},
+        {"family 2 with input bytes", kUsbDeviceUsb, {1, 1, 2, 0}, 2, 0, true, false, 17, true},
+        {"family 2 over Wi-Fi: never input bytes", kUsbDeviceWifi, {1, 1, 0, 7}, 2, 0, true, false, 17, false},
+        {"unknown line: port A sends", kUsbDeviceUsb, {0, 0, 0, 0}, 0, 0, false, false, 16, false},
+        {"unknown line above", kUsbDeviceUsb, {9, 1, 0, 0}, 0, 0, false, false, 16, false},
+    };
+    for (const Case& c : cases) {
+        const InterfaceIdentity id = IdentityFromFirmware(c.kind, c.version);
+        EXPECT_EQ(id.family, c.family) << c.what;
+        EXPECT_EQ(id.memoryVariant, c.variant) << c.what;
+        EXPECT_EQ(id.hasMemory, c.memory) << c.what;
+        EXPECT_EQ(id.hasSecondPort, c.secondPort) << c.what;
+        EXPECT_EQ(id.configCode, c.code) << c.what;
+        EXPECT_EQ(id.hasInputBytes, c.inputBytes) << c.what;
+    }
+}
+
+TEST(UsbDeviceTest, IdentityStartsTurnablePortsAsOutputsOnlyOnANewRecord)
+{
+    struct Case { std::array<quint8, 4> version; bool newRecord; quint32 a; quint32 b; };
+    // Ports start as input / input so that kept modes show.
+    const Case cases[] = {
+        {{1, 0, 0, 6}, true, kPortOutput, kPortOff},    {{1, 0, 0, 6}, false, kPortOutput, kPortOff},
+        {{1, 1, 4, 2}, true, kPortOutput, kPortOff},    {{1, 1, 4, 2}, false, kPortInput, kPortOff},
+        {{3, 0, 0, 0}, true, kPortOutput, kPortOutput}, {{3, 0, 0, 0}, false, kPortInput, kPortInput},
+    };
+    for (const Case& c : cases) {
+        CUsbDevice record(kUsbDeviceUsb);
+        record.m_portAMode = kPortInput;
+        record.m_portBMode = kPortInput;
+        const InterfaceIdentity id = IdentityFromFirmware(kUsbDeviceUsb, c.version);
+        record.ApplyIdentity(id, c.newRecord);
+        const std::string what = std::to_string(c.version[0]) + (c.newRecord ? " new" : " again");
+        EXPECT_EQ(record.m_portAMode, c.a) << what;
+        EXPECT_EQ(record.m_portBMode, c.b) << what;
+        EXPECT_EQ(record.m_saSettings != nullptr, id.hasMemory) << what;
+        if (record.m_saSettings) {
+            EXPECT_EQ(record.m_saSettings->m_hasSecondPort, id.hasSecondPort) << what;
+        }
+    }
+}
