@@ -29,7 +29,6 @@ const QColor kPaper(250, 250, 255);
 const QColor kBody(38, 42, 52);
 const QColor kOrange(229, 121, 72);
 const QColor kBlue(66, 120, 200);
-const QColor kLightBlue(100, 160, 255);
 const QColor kGreen(70, 165, 95);
 const QColor kRed(205, 60, 55);
 const QColor kYellow(240, 200, 70);
@@ -626,7 +625,7 @@ void DrawListIcon(QPainter& p, int group, int index)
 void DrawSceneIcon(QPainter& p)
 {
     // A spotlight on a stage.
-    Tile(p, kLightBlue);
+    Tile(p, kBlue);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawPolygon(QPolygonF({QPointF(17, 12), QPointF(23, 12), QPointF(33, 31), QPointF(7, 31)}));
@@ -730,16 +729,17 @@ void DrawSpeedIcon(QPainter& p)
 // ------------------------------------------------------------ colour page
 
 // Hue by angle (0° to the right, counter-clockwise), saturation outward, at
-// full value; computed pixel by pixel with the remote's own arithmetic, the
-// rim softened over one pixel.
+// full value; each pixel takes the colour a pick at its position computes,
+// with the remote's own arithmetic. The rim is softened over one pixel,
+// measured from the pixel centres so the disc fits the square evenly.
 void DrawColorWheel(QImage& image)
 {
     const QPoint centre(nimbra::kWheelRadius, nimbra::kWheelRadius);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QPoint at(x, y);
-            const double dx = x - centre.x();
-            const double dy = y - centre.y();
+            const double dx = x + 0.5 - centre.x();
+            const double dy = y + 0.5 - centre.y();
             const double exact = std::sqrt(dx * dx + dy * dy);
             const double alpha = std::min(1.0, std::max(0.0, nimbra::kWheelRadius + 0.5 - exact));
             if (alpha <= 0)
