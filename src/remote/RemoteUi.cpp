@@ -18,6 +18,11 @@ static void InitNimbraImages()
 
 namespace nimbra {
 
+void RegisterPictures()
+{
+    InitNimbraImages();
+}
+
 QString PicturePath(const QString& name)
 {
     return QStringLiteral(":/Nimbra/Images/") + name + QStringLiteral(".png");
@@ -25,7 +30,7 @@ QString PicturePath(const QString& name)
 
 QImage LoadPicture(const QString& path)
 {
-    InitNimbraImages();
+    RegisterPictures();
     return path.isEmpty() ? QImage() : QImage(path);
 }
 

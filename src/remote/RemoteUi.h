@@ -13,6 +13,9 @@ namespace nimbra {
 
 constexpr int kMaxLevel = 255;
 
+// Makes the compiled-in pictures reachable by path (QIcon, QImage); the
+// loaders below do it themselves.
+void RegisterPictures();
 // ":/Nimbra/Images/<name>.png"
 QString PicturePath(const QString& name);
 // Loads a picture by resource path; an unknown path gives a null image.

@@ -47,7 +47,7 @@ CSceneList::CSceneList(quint8 kind, QWidget* parent)
 void CSceneList::Fill(const QList<RemoteItemState>& items, const RemoteSettings& settings)
 {
     m_entries.clear();
-    m_menuEntry = -1;
+    m_menuEntry = -1;   // a menu still open acts on nothing
     m_entries.reserve(size_t(items.size()));
     for (const RemoteItemState& item : items) {
         SceneListEntry entry;
@@ -127,13 +127,13 @@ void CSceneList::mousePressEvent(QMouseEvent* event)
 
 void CSceneList::OpenMenu(const QPoint& globalPos)
 {
+    RegisterPictures();
     QMenu menu(this);
     menu.addAction(QIcon(PicturePath(QStringLiteral("Text"))), QStringLiteral("Rename"), this,
                    &CSceneList::OnRename);
     menu.addAction(QIcon(PicturePath(QStringLiteral("Color"))), QStringLiteral("Color"), this,
                    &CSceneList::OnColor);
     menu.addSeparator();
-    LoadPicture(QString());   // makes sure the pictures are registered before QIcon reads them
     for (int i = 0; i < 2; ++i) {
         QAction* action = menu.addAction(QIcon(DefaultIconPath(i)), QString(), this, &CSceneList::OnDefaultIcon);
         action->setData(i);

@@ -38,6 +38,17 @@ TEST(RemoteSlider, PressAndDragSetTheLevelByHeight)
     EXPECT_EQ(slider.Value(), 255) << "moves after the release do nothing";
 }
 
+TEST(RemoteSlider, ASqueezedTrackStillGivesALevel)
+{
+    // Tracks shorter than the cursor leave no room between the ends.
+    for (int height = 1; height <= 40; ++height)
+        for (int y = -2; y <= height + 2; ++y) {
+            const int value = CSlider::ValueAt(y, height);
+            EXPECT_GE(value, 0);
+            EXPECT_LE(value, 255);
+        }
+}
+
 TEST(RemoteSlider, ShowsItsLevelAsAFilledTrack)
 {
     CSlider slider(nimbra::kSliderRed);
