@@ -1,6 +1,5 @@
 #include "RemoteUi.h"
 
-#include <QFile>
 #include <QtGlobal>
 
 #include <cmath>
