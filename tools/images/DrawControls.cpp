@@ -2,6 +2,8 @@
 // and the DMX connector of the universe buttons. Shapes only, deterministic.
 #include "DrawControls.h"
 
+#include "DrawColors.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -96,6 +98,8 @@ int DrawControls(const QDir& imageFolder, const QString& qrcPath)
         }
         q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
     }
+    if (!DrawColors(imageFolder, qrcDir, q))
+        return 1;
     q << "  </qresource>\n</RCC>\n";
     QFile f(qrcPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
