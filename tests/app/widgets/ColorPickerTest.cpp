@@ -6,7 +6,7 @@
 #include "ColorPicker.h"
 #include "ColorPresetBar.h"
 #include "ControlLook.h"
-#include "FakeControlSeams.h"
+#include "ColorTestSupport.h"
 #include "GradientColorCtrl.h"
 #include "ImageProbe.h"
 #include "OVSlider.h"
@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,13 +46,6 @@ QColor FaderColor(const CColorPicker& picker)
 class PickerTest : public ::testing::Test
 {
 protected:
-    PickerTest() : settings(dir.path())
-    {
-        previous = g_settings;
-        g_settings = &settings;
-    }
-    ~PickerTest() override { g_settings = previous; }
-
     std::unique_ptr<CColorPicker> Shown(bool drag)
     {
         auto picker = std::make_unique<CColorPicker>(drag);
@@ -62,9 +54,8 @@ protected:
         return picker;
     }
 
-    QTemporaryDir dir;
-    AppSettings settings;
-    AppSettings* previous = nullptr;
+    ScopedSettings scoped;
+    AppSettings& settings = scoped.settings;
     ScopedControlSeams seams;
 };
 
@@ -242,7 +233,7 @@ TEST_F(PickerTest, CellClicksPickAndOnlySavedCellsSave)
     const auto next = Shown(false);
     EXPECT_EQ(next->SavedBar()->CellColor(13), QColor(12, 34, 56));
     ASSERT_TRUE(settings.Write());
-    AppSettings reread(dir.path());
+    AppSettings reread(scoped.dir.path());
     reread.Read();
     EXPECT_EQ(reread.m_storedColors[13], QColor(12, 34, 56)) << "ClrPresets in the file";
 }

@@ -5,7 +5,7 @@
 #include "ColorPicker.h"
 #include "ColorPresetBar.h"
 #include "ColorPresetCtrl.h"
-#include "FakeControlSeams.h"
+#include "ColorTestSupport.h"
 #include "ImageProbe.h"
 #include "OVSlider.h"
 #include "PresetModeCtrl.h"
@@ -16,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -63,13 +62,6 @@ int FaderValue(const CColorPresetCtrl& editor, int channel)
 class ColorEditorTest : public ::testing::Test
 {
 protected:
-    ColorEditorTest() : settings(dir.path())
-    {
-        previous = g_settings;
-        g_settings = &settings;
-    }
-    ~ColorEditorTest() override { g_settings = previous; }
-
     std::unique_ptr<CColorPresetCtrl> Shown(bool full, bool cmy, bool white, bool highlighted = false)
     {
         auto editor = std::make_unique<CColorPresetCtrl>(full, cmy, white, highlighted);
@@ -88,9 +80,8 @@ protected:
         return program;
     }
 
-    QTemporaryDir dir;
-    AppSettings settings;
-    AppSettings* previous = nullptr;
+    ScopedSettings scoped;
+    AppSettings& settings = scoped.settings;
     TestShow show;
     ScopedControlSeams seams;
 };

@@ -1,9 +1,10 @@
-// Answers of the controls' seams for tests: menus choose an action by its
-// text (or nothing), drags are recorded instead of run, dialogs are driven by
-// a function of the test. Installed for the lifetime of the object. Also the
-// mouse drag the colour tests drive the wheels and bars with.
+// What the colour control tests share: answers of the controls' seams (menus
+// choose an action by its text or nothing, drags are recorded instead of run,
+// dialogs are driven by a function of the test), a settings record of their
+// own for the saved colours, and the mouse drag that drives wheels and bars.
 #pragma once
 
+#include "AppSettings.h"
 #include "ControlSeams.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -101,3 +103,20 @@ inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& pos,
                       held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+// A settings record in a temporary folder, installed as g_settings for the
+// object's lifetime.
+class ScopedSettings
+{
+public:
+    ScopedSettings() : settings(dir.path()), previous(g_settings) { g_settings = &settings; }
+    ~ScopedSettings() { g_settings = previous; }
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+    QTemporaryDir dir;
+    AppSettings settings;
+
+private:
+    AppSettings* previous;
+};
