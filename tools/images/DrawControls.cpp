@@ -1,5 +1,6 @@
 // Draws the pictures of the shared controls: the cursor of the wide faders
 // and the DMX connector of the universe buttons. Shapes only, deterministic.
+// The colour wheels, listed in the same resource file, come from DrawColors.cpp.
 #include "DrawControls.h"
 
 #include "DrawColors.h"
