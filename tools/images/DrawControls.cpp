@@ -1,6 +1,9 @@
 // Draws the pictures of the shared controls: the cursor of the wide faders
 // and the DMX connector of the universe buttons. Shapes only, deterministic.
+// The colour wheels, listed in the same resource file, come from DrawColors.cpp.
 #include "DrawControls.h"
+
+#include "DrawColors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +99,8 @@ int DrawControls(const QDir& imageFolder, const QString& qrcPath)
         }
         q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
     }
+    if (!DrawColors(imageFolder, qrcDir, q))
+        return 1;
     q << "  </qresource>\n</RCC>\n";
     QFile f(qrcPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
