@@ -315,10 +315,19 @@ bool EffectGenerator::RenderPatternFrames(int frames)
     return true;
 }
 
-void EffectGenerator::PutPixel(int target, int step, const QImage& image, int x, int y)
+void EffectGenerator::PutPicture(int step, const QImage& picture)
 {
-    const QRgb rgb = image.pixel(x, y);
-    PutColor(target, step, {quint8(qRed(rgb)), quint8(qGreen(rgb)), quint8(qBlue(rgb)), 0});
+    const int C = m_columns;
+    const int R = m_rows;
+    // A picture of another size leaves the step as it was.
+    if (picture.width() != C || picture.height() != R)
+        return;
+    const int cells = qMin(R * C, int(m_colorTargets.size()));
+    for (int y = 0; y < R; ++y)
+        for (int x = 0; x < C && y * C + x < cells; ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            PutColor(y * C + x, step, {quint8(qRed(rgb)), quint8(qGreen(rgb)), quint8(qBlue(rgb)), 0});
+        }
 }
 
 bool EffectGenerator::RenderMovie(const QString& file)
@@ -338,15 +347,8 @@ bool EffectGenerator::RenderMovie(const QString& file)
     if (steps < 1)
         return false;
     SetStepCount(steps);
-    const int cells = qMin(R * C, int(m_colorTargets.size()));
-    for (int f = 0; f < steps; ++f) {
-        const QImage& picture = frames[f];
-        if (picture.width() != C || picture.height() != R)
-            continue;
-        for (int y = 0; y < R; ++y)
-            for (int x = 0; x < C && y * C + x < cells; ++x)
-                PutPixel(y * C + x, f, picture, x, y);
-    }
+    for (int f = 0; f < steps; ++f)
+        PutPicture(f, frames[f]);
     return true;
 }
 
@@ -358,15 +360,8 @@ bool EffectGenerator::RenderPictures(const std::vector<QImage>& pictures)
     if (n < 1 || C < 1 || R < 1)
         return false;
     SetStepCount(n);
-    const int cells = qMin(R * C, int(m_colorTargets.size()));
-    for (int f = 0; f < n; ++f) {
-        const QImage picture = pictures[f].scaled(C, R, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        if (picture.width() != C || picture.height() != R)
-            continue;
-        for (int y = 0; y < R; ++y)
-            for (int x = 0; x < C && y * C + x < cells; ++x)
-                PutPixel(y * C + x, f, picture, x, y);
-    }
+    for (int f = 0; f < n; ++f)
+        PutPicture(f, pictures[f].scaled(C, R, Qt::IgnoreAspectRatio, Qt::FastTransformation));
     return true;
 }
 

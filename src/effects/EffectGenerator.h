@@ -77,7 +77,7 @@ private:
     bool RenderPanTilt();
     bool RenderCurve();
     void PutColor(int target, int step, const SColor& c);
-    void PutPixel(int target, int step, const QImage& image, int x, int y);
+    void PutPicture(int step, const QImage& picture);
     CFixture* TargetFixture(int i) const;
     int TargetSubIndex(int i) const;
 

@@ -63,32 +63,27 @@ void CMatrixDimDlg::Fill()
 
 void CMatrixDimDlg::OnNbColumnsChanged(int i)
 {
-    if (i < 0)
-        return;
-    m_columns = m_columnsCombo->itemText(i).toInt();
-    if (m_total == 0)
-        return;
-    for (int k = 0; k < m_rowsCombo->count(); ++k)
-        if (m_rowsCombo->itemText(k).toInt() * m_columns == m_total) {
-            m_rows = m_rowsCombo->itemText(k).toInt();
-            const QSignalBlocker block(m_rowsCombo);
-            m_rowsCombo->setCurrentIndex(k);
-            break;
-        }
+    Pick(m_columnsCombo, i, m_columns, m_rowsCombo, m_rows);
 }
 
 void CMatrixDimDlg::OnNbRowsChanged(int i)
 {
+    Pick(m_rowsCombo, i, m_rows, m_columnsCombo, m_columns);
+}
+
+void CMatrixDimDlg::Pick(QComboBox* combo, int i, int& value, QComboBox* otherCombo, int& other)
+{
     if (i < 0)
         return;
-    m_rows = m_rowsCombo->itemText(i).toInt();
+    value = combo->itemText(i).toInt();
     if (m_total == 0)
         return;
-    for (int k = 0; k < m_columnsCombo->count(); ++k)
-        if (m_columnsCombo->itemText(k).toInt() * m_rows == m_total) {
-            m_columns = m_columnsCombo->itemText(k).toInt();
-            const QSignalBlocker block(m_columnsCombo);
-            m_columnsCombo->setCurrentIndex(k);
+    // Both combos list the divisors, so the co-divisor is always there.
+    for (int k = 0; k < otherCombo->count(); ++k)
+        if (otherCombo->itemText(k).toInt() * value == m_total) {
+            other = otherCombo->itemText(k).toInt();
+            const QSignalBlocker block(otherCombo);
+            otherCombo->setCurrentIndex(k);
             break;
         }
 }

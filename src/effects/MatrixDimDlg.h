@@ -31,6 +31,8 @@ private slots:
 
 private:
     void Fill();
+    // value from combo at i, then other and otherCombo to the co-divisor.
+    void Pick(QComboBox* combo, int i, int& value, QComboBox* otherCombo, int& other);
 
     QComboBox* m_columnsCombo = nullptr;
     QComboBox* m_rowsCombo = nullptr;

@@ -1,6 +1,7 @@
 #include "MatrixPattern.h"
 
 #include "EffectRandom.h"
+#include "FixedSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,6 @@ bool SameColumn(const CMatrixPattern& p, int f, int a, int b)
     return true;
 }
 
-// Fixes the seed the fountain takes from the clock.
-struct FixedSeed
-{
-    explicit FixedSeed(unsigned seed) { EffectRandom::SetSeedSource([seed] { return seed; }); }
-    ~FixedSeed() { EffectRandom::SetSeedSource({}); }
-};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "Effect.h"
 #include "EffectRandom.h"
+#include "FixedSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,6 @@ Points PathPoints(const CPanTiltEffect& e)
     return points;
 }
 
-// Fixes the seed the random shapes take from the clock.
-struct FixedSeed
-{
-    explicit FixedSeed(unsigned seed) { EffectRandom::SetSeedSource([seed] { return seed; }); }
-    ~FixedSeed() { EffectRandom::SetSeedSource({}); }
-};
 
 } // namespace
 
