@@ -2,10 +2,15 @@
 
 #include "XmlEncoding.h"
 
+#include <QDomNamedNodeMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,138 @@ bool CheckDepth(const QByteArray& text, int& line, int& column, QString& message
     }
     return true;
 }
+
+// Parses text into document; false with the parser's line, column and message.
+bool Parse(const QByteArray& text, QDomDocument& document, int& line, int& column, QString& message)
+{
+    return CheckDepth(text, line, column, message) && document.setContent(text, true, &message, &line, &column);
+}
+
+// The document as text, in the DOM's own layout (one space per level, no
+// declaration), but with the attributes of each element in name order: the
+// DOM keeps them in a hash whose order changes from run to run, and a show
+// saved twice must give the same bytes.
+class Serializer
+{
+public:
+    QByteArray Write(const QDomDocument& document)
+    {
+        for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
+            Node(n, 0, true);
+        return m_out.toUtf8();
+    }
+
+private:
+    void Indent(int depth) { m_out += QString(depth, QLatin1Char(' ')); }
+
+    void Escaped(const QString& raw, bool attribute)
+    {
+        for (const QChar c : XmlWritableText(raw)) {
+            switch (c.unicode()) {
+            case '<': m_out += QLatin1String("&lt;"); break;
+            case '&': m_out += QLatin1String("&amp;"); break;
+            case '>': m_out += attribute ? QLatin1String(">") : QLatin1String("&gt;"); break;
+            case '"': m_out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+            // Written plainly, these would read back as spaces.
+            case '\t': m_out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
+            case '\n': m_out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
+            case '\r': m_out += QLatin1String("&#xd;"); break;
+            default: m_out += c;
+            }
+        }
+    }
+
+    void Attribute(const QString& name, const QString& value)
+    {
+        m_out += QLatin1Char(' ');
+        m_out += name;
+        m_out += QLatin1String("=\"");
+        Escaped(value, true);
+        m_out += QLatin1Char('"');
+    }
+
+    // layout: children on lines of their own; false inside text, which
+    // must keep its exact content.
+    void Node(const QDomNode& node, int depth, bool layout)
+    {
+        if (node.isElement()) {
+            Element(node.toElement(), depth, layout);
+        } else if (node.isCDATASection()) {
+            m_out += QLatin1String("<![CDATA[");
+            m_out += XmlWritableText(node.nodeValue()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+            m_out += QLatin1String("]]>");
+        } else if (node.isText()) {
+            Escaped(node.nodeValue(), false);
+        } else if (node.isComment()) {
+            const QString text = XmlWritableText(node.nodeValue()).replace(QLatin1String("--"), QLatin1String("- -"));
+            if (layout)
+                Indent(depth);
+            m_out += QLatin1String("<!--") + text + QLatin1String("-->");
+            if (layout)
+                m_out += QLatin1Char('\n');
+        }
+        // The declaration is left out (the text is UTF-8 whatever a read file
+        // said); other node kinds do not occur in these files.
+    }
+
+    void Element(const QDomElement& e, int depth, bool layout)
+    {
+        if (layout)
+            Indent(depth);
+        const QString tag = e.nodeName();
+        m_out += QLatin1Char('<');
+        m_out += tag;
+
+        std::vector<std::pair<QString, QString>> attributes;
+        const QDomNamedNodeMap map = e.attributes();
+        attributes.reserve(size_t(map.count()));
+        // Namespaces of a read document are declared where they are used.
+        std::vector<std::pair<QString, QString>> spaces;
+        const auto declare = [&](const QString& prefix, const QString& uri) {
+            if (uri.isEmpty())
+                return;
+            const QString name = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+            if (std::none_of(spaces.begin(), spaces.end(), [&](const auto& s) { return s.first == name; }))
+                spaces.emplace_back(name, uri);
+        };
+        declare(e.prefix(), e.namespaceURI());
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr a = map.item(i).toAttr();
+            if (!a.prefix().isEmpty())
+                declare(a.prefix(), a.namespaceURI());
+            attributes.emplace_back(a.nodeName(), a.value());
+        }
+        for (const auto& s : spaces)
+            if (std::none_of(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == s.first; }))
+                attributes.push_back(s);
+        std::sort(attributes.begin(), attributes.end());
+        for (const auto& a : attributes)
+            Attribute(a.first, a.second);
+
+        if (!e.hasChildNodes()) {
+            m_out += QLatin1String("/>");
+            if (layout)
+                m_out += QLatin1Char('\n');
+            return;
+        }
+        m_out += QLatin1Char('>');
+        bool text = false;
+        for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+            text = text || n.isText();
+        const bool inner = layout && !text;
+        if (inner)
+            m_out += QLatin1Char('\n');
+        for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+            Node(n, depth + 1, inner);
+        if (inner)
+            Indent(depth);
+        m_out += QLatin1String("</") + tag + QLatin1Char('>');
+        if (layout)
+            m_out += QLatin1Char('\n');
+    }
+
+    QString m_out;
+};
 
 } // namespace
 
@@ -77,8 +214,17 @@ bool CXmlFile::Open(const QString& path, QString* error)
     QString message;
     int line = 0;
     int column = 0;
-    if (!CheckDepth(text, line, column, message)
-        || !document.setContent(text, true, &message, &line, &column)) {
+    bool parsed = Parse(text, document, line, column, message);
+    if (!parsed) {
+        // A name may hold a character that an XML file cannot: dropped here,
+        // the rest of the file still opens. The first error stands otherwise.
+        const QByteArray clean = DropUnwritableXmlBytes(text);
+        int l = 0;
+        int c = 0;
+        QString m;
+        parsed = clean.size() != text.size() && Parse(clean, document, l, c, m);
+    }
+    if (!parsed) {
         if (error)
             *error = QStringLiteral("Parse error at line %1, column %2:\n%3.")
                          .arg(line).arg(column).arg(message);
@@ -102,7 +248,7 @@ bool CXmlFile::Open(const QString& path, QString* error)
 
 bool CXmlFile::Save(const QString& path)
 {
-    const QByteArray bytes = EncodeStorage(GetFileKind(path), m_document.toByteArray(1));
+    const QByteArray bytes = EncodeStorage(GetFileKind(path), Serializer().Write(m_document));
     // The old file is replaced only once the new one is complete on disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

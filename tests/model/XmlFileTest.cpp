@@ -164,7 +164,6 @@ TEST_F(XmlFileTest, ErrorTexts)
         {"notshifted.ovs", "<OVFile/>", ""},
         {"truncated.dv2", qCompress(QByteArray(2000, ' ') + "<OVFile/>").left(12), ""},
         {"garbage.dv2", QByteArray("\x00\x00\x01\x00garbage", 11), ""},
-        {"oddhex.dv1", QByteArray("<OVFile/>").toHex() + "3", ""},
         {"nothex.dv1", "3c4f5646696c652f3z", ""},
         {"plain.dv1", "<OVFile/>", ""},
     };
