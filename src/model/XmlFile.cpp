@@ -145,12 +145,13 @@ private:
                 declare(a.prefix(), a.namespaceURI());
             attributes.emplace_back(a.nodeName(), a.value());
         }
+        // Declarations first: the parser resolves a prefix only after them.
         for (const auto& s : spaces)
-            if (std::none_of(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == s.first; }))
-                attributes.push_back(s);
+            Attribute(s.first, s.second);
         std::sort(attributes.begin(), attributes.end());
         for (const auto& a : attributes)
-            Attribute(a.first, a.second);
+            if (std::none_of(spaces.begin(), spaces.end(), [&](const auto& s) { return s.first == a.first; }))
+                Attribute(a.first, a.second);
 
         if (!e.hasChildNodes()) {
             m_out += QLatin1String("/>");

@@ -820,4 +820,136 @@ TEST_F(ProjectFileTest, OpenAndNewStopPlaybackFirst)
     EXPECT_EQ(host.m_refreshes, 2);
 }
 
+// What the editors can make reopens as it was, in every storage kind, and
+// saving the reopened show gives the same bytes again.
+TEST_F(ProjectFileTest, ShowsTheEditorsCanMakeAlwaysReopen)
+{
+    CProject& p = show.project;
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        QString expected;   // empty: the show as built
+    };
+    const QString odd = QStringLiteral("a") + QChar(0xFFFE) + "b" + QChar(0xFFFF) + "c" + QChar(0xD800) + "d";
+    const Case cases[] = {
+        {"two profiles of one file name in two folders", [&] {
+             CProfile* a = show.AddProfile({7, 7}, 0, "A/Spot.dvp");
+             CProfile* b = show.AddProfile({1}, 0, "B/Spot.dvp");
+             CFixture* f1 = show.Patch(a, 0, 0, 1);
+             CFixture* f2 = show.Patch(b, 0, 10, 2);
+             CFixture* f3 = show.Patch(a, 0, 20, 3);
+             auto* scene = new CScene("S", kSceneKind);
+             p.m_scenes << scene;
+             AddStep(scene, 0, 100, {{f1, "\x01\x02"}, {f2, "\x03"}, {f3, "\x04\x05"}});
+         }, {}},
+        // The largest times the time editor allows, longer in all than a
+        // quarter of the play clock's range.
+        {"a pass of 102 of the longest steps", [&] {
+             CFixture* f = show.Patch(show.AddProfile({7}, 0, "Dim.dvp"), 0, 0, 1);
+             auto* scene = new CScene("Long", kSceneKind);
+             p.m_scenes << scene;
+             for (int i = 0; i < 102; ++i)
+                 AddStep(scene, 2639960, 2639960, {{f, QByteArray(1, char(i))}});
+         }, {}},
+        // Characters a name can hold but the file cannot are left out;
+        // control characters, line ends and tabs read back as they were.
+        {"names with characters the file cannot hold", [&] {
+             CProfile* profile = show.AddProfile({7}, 0, "Dim.dvp");
+             profile->GetChannel(0)->m_name = "Ch" + odd;
+             CFixture* f = p.AddFixture(0, 0, 1, -1, "Fix" + odd + QChar(1) + "\t\r\n" + QChar(0xFDD0), profile,
+                                        false, false, nullptr);
+             auto* scene = new CScene("Scene" + odd + QChar(0x1F), kSceneKind);
+             p.m_scenes << scene;
+             AddStep(scene, 0, 100, {{f, "\x09"}});
+         }, QStringLiteral("abcd")},
+    };
+    for (const Case& c : cases) {
+        p.Clear();
+        c.build();
+        p.UpdateActiveUniverses(true);
+        QString before = Dump(p);
+        if (!c.expected.isEmpty())
+            before.replace(odd, c.expected);
+        for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+            const QString what = QStringLiteral("%1 (%2)").arg(c.what, suffix);
+            const QString path = Path(QStringLiteral("show.%1").arg(suffix));
+            ASSERT_TRUE(p.Save(path)) << what.toStdString();
+            TestShow other(2);
+            FileHost otherHost;
+            other.project.SetHost(&otherHost);
+            ASSERT_TRUE(other.project.Open(path)) << what.toStdString() << otherHost.m_splash.join("").toStdString();
+            EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString()) << what.toStdString();
+            EXPECT_TRUE(other.project.OpenReport().IsEmpty()) << what.toStdString();
+            if (c.expected.isEmpty()) {
+                const QString again = Path(QStringLiteral("again.%1").arg(suffix));
+                ASSERT_TRUE(other.project.Save(again));
+                EXPECT_EQ(ReadAll(again), ReadAll(path)) << what.toStdString();
+            }
+            other.project.Clear();
+        }
+    }
+    p.Clear();
+}
+
+// Attributes come in one order whatever order the hash of the tree keeps, so
+// a show saved twice, or saved again after reopening, is byte for byte the same.
+TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
+{
+    BuildRichShow();
+    for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+        const QString first = Path(QStringLiteral("first.%1").arg(suffix));
+        const QString second = Path(QStringLiteral("second.%1").arg(suffix));
+        ASSERT_TRUE(show.project.Save(first));
+        ASSERT_TRUE(show.project.Save(second));
+        EXPECT_EQ(ReadAll(first), ReadAll(second)) << suffix;
+        TestShow other(2);
+        ASSERT_TRUE(other.project.Open(first));
+        const QString third = Path(QStringLiteral("third.%1").arg(suffix));
+        ASSERT_TRUE(other.project.Save(third));
+        EXPECT_EQ(ReadAll(third), ReadAll(first)) << suffix;
+        other.project.Clear();
+    }
+    // Each element's attributes in name order.
+    const QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("first.dv2")));
+    EXPECT_TRUE(text.contains("<OVFixture OVAddress=\"0\" OVDrawFull=\"0\" OVDrawPicture=\"0\" OVId=\"1\" "
+                              "OVInvPan=\"1\" OVInvTilt=\"0\" OVName=\"Spot 1\" OVPosX=\"100\" OVPosY=\"40\" "
+                              "OVUniverse=\"0\"/>\n"))
+        << text.left(2000).toStdString();
+}
+
+// Hex files edited by hand or sent through mail: line ends, spaces and tabs
+// between the digits, and a lone last digit.
+TEST_F(ProjectFileTest, HexShowsWithLineEndsAndSpacesOpen)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    ASSERT_TRUE(show.project.Save(Path("show.dv1")));
+    const QByteArray hex = ReadAll(Path("show.dv1"));
+    QByteArray spaced;
+    for (int i = 0; i < hex.size(); i += 64)
+        spaced += hex.mid(i, 31) + ' ' + hex.mid(i + 31, 33) + (i % 128 ? "\r\n" : "\t\n");
+    WriteAll(Path("spaced.dv1"), spaced + "\r\n3");
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(Path("spaced.dv1")));
+    EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
+    other.project.Clear();
+}
+
+// A file written before such characters were kept out holds U+FFFE in a
+// name: the character is dropped and the show opens.
+TEST_F(ProjectFileTest, RefusedCharactersInOlderFilesAreDroppedOnReading)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    ASSERT_TRUE(show.project.Save(Path("show.dv2")));
+    QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("show.dv2")));
+    ASSERT_TRUE(text.contains("OVName=\"Intro\""));
+    text.replace("OVName=\"Intro\"", "OVName=\"In\xEF\xBF\xBEtro\xEF\xBF\xBF\"");
+    WriteAll(Path("older.dv2"), EncodeStorage(kXmlCompressed, text));
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(Path("older.dv2")));
+    EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
+    other.project.Clear();
+}
+
 } // namespace
