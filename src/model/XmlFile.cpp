@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <utility>
@@ -24,22 +23,69 @@ const QString kOldVersion = QStringLiteral("1.0");
 constexpr int kMaxDepth = 256;
 
 // Returns false, with the line, column and message, when the text nests
-// deeper than kMaxDepth. Other faults are left to the DOM parser to report.
+// deeper than kMaxDepth. The count runs over the bytes themselves, so a text
+// that a stricter reader would stop at early (a control character, say) is
+// counted to its end all the same; other faults are left to the DOM parser.
 bool CheckDepth(const QByteArray& text, int& line, int& column, QString& message)
 {
-    QXmlStreamReader reader(text);
+    const int size = text.size();
+    const char* p = text.constData();
+    // Position just past the first `end` at or after from; size when there is none.
+    const auto past = [&](int from, const char* end) {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? size : at + int(qstrlen(end));
+    };
+    const auto at = [&](int i, const char* token) {
+        const int n = int(qstrlen(token));
+        return i + n <= size && qstrncmp(p + i, token, uint(n)) == 0;
+    };
     int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > kMaxDepth) {
-                line = int(reader.lineNumber());
-                column = int(reader.columnNumber());
+    for (int i = 0; i < size;) {
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        const char next = i + 1 < size ? p[i + 1] : '\0';
+        if (at(i, "<!--")) {
+            i = past(i + 4, "-->");
+        } else if (at(i, "<![CDATA[")) {
+            i = past(i + 9, "]]>");
+        } else if (next == '?') {
+            i = past(i + 2, "?>");
+        } else if (next == '!') {
+            // A document type, perhaps with an internal subset in brackets.
+            int j = i + 2;
+            while (j < size && p[j] != '>' && p[j] != '[')
+                ++j;
+            i = j < size && p[j] == '[' ? past(j, "]") : j;
+            i = past(i, ">");
+        } else if (next == '/') {
+            --depth;
+            i = past(i + 2, ">");
+        } else {
+            // A start tag: its end is the first '>' outside quotes.
+            char quote = 0;
+            int j = i + 1;
+            for (; j < size; ++j) {
+                const char c = p[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j < size && p[j - 1] != '/' && ++depth > kMaxDepth) {
+                const int lineStart = text.lastIndexOf('\n', start) + 1;
+                line = text.left(start).count('\n') + 1;
+                column = start - lineStart + 1;
                 message = QStringLiteral("elements nested too deeply");
                 return false;
             }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
+            i = j + 1;
         }
     }
     return true;

@@ -24,7 +24,7 @@ TEST(OpenReportTest, TellsEachKindOnceWithItsCountAndNames)
     EXPECT_EQ(report.Count(COpenReport::kStepMismatch), 3);
     EXPECT_EQ(report.Names(COpenReport::kStepMismatch), QStringList{"Intro"});
     EXPECT_EQ(report.Text(), "2 fixtures outside their universe were left out: Spot.3, Spot.4\n"
-                             "3 step records that do not fit their fixtures were left out, in: Intro\n"
+                             "3 step records that do not fit their fixtures were left out of: Intro\n"
                              "1 time too long to play was shortened, in: End");
 
     report.Clear();

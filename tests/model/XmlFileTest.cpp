@@ -263,16 +263,36 @@ TEST_F(XmlFileTest, FailedOpenKeepsTheDocumentAndTheFile)
     EXPECT_EQ(Dump(xml.Root()), before);
 }
 
+// Also behind what a strict reader would stop at first (a control character,
+// which the DOM parser accepts), in attribute values and after comments.
 TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedNotCrashed)
 {
+    for (const QByteArray& head : {QByteArray("<OVFile>"), QByteArray("<OVFile>\x01"),
+                                   QByteArray("<!-- <a> --><OVFile a=\"x>y\"><![CDATA[<b>]]>\n")}) {
+        QByteArray text = head;
+        for (int i = 0; i < 50000; ++i)
+            text += "<a b='>'>";
+        for (int i = 0; i < 50000; ++i)
+            text += "</a>";
+        text += "</OVFile>";
+        WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+        CXmlFile xml;
+        QString error;
+        EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Parse error at line %1, column ").arg(head.count('\n') + 1)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains("nested too deeply")) << error.toStdString();
+    }
+    // Deep but within bounds, with empty elements and comments that do not count.
     QByteArray text = "<OVFile>";
-    for (int i = 0; i < 50000; ++i)
-        text += "<a>";
-    WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+    for (int i = 0; i < 200; ++i)
+        text += "<a><b/><!-- <c> --><?pi <d>?>";
+    for (int i = 0; i < 200; ++i)
+        text += "</a>";
+    text += "</OVFile>";
+    WriteAll(Path("fine.ovs"), ShiftBytes(text, 4));
     CXmlFile xml;
-    QString error;
-    EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
-    EXPECT_TRUE(error.startsWith("Parse error at line 1, column ")) << error.toStdString();
+    EXPECT_TRUE(xml.Open(Path("fine.ovs"), nullptr));
 }
 
 TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
