@@ -842,6 +842,7 @@ void CProject::New()
 {
     StopPlayback();
     Clear();
+    m_openReport.Clear();
     UpdateActiveUniverses(true);
     if (m_host)
         m_host->RefreshAllViews();

@@ -116,7 +116,16 @@ private:
 
     void Escaped(const QString& raw, bool attribute)
     {
-        for (const QChar c : XmlWritableText(raw)) {
+        const QString text = XmlWritableText(raw);
+        // Most values (numbers, hex levels) need no escaping: taken whole.
+        if (std::none_of(text.begin(), text.end(), [](QChar c) {
+                const ushort u = c.unicode();
+                return u == '<' || u == '&' || u == '>' || u == '"' || u == '\t' || u == '\n' || u == '\r';
+            })) {
+            m_out += text;
+            return;
+        }
+        for (const QChar c : text) {
             switch (c.unicode()) {
             case '<': m_out += QLatin1String("&lt;"); break;
             case '&': m_out += QLatin1String("&amp;"); break;
