@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -94,30 +95,23 @@ void Writer::Patch()
     if (m_doc.m_patch.isEmpty())
         return;
     // One library entry per matrix, and per profile for plain fixtures, in
-    // the order of each entry's first fixture. Two profiles may share a name
-    // (the same file name in two folders); merged, the fixtures of one would
-    // be written with the channels of the other. Hashes keep the grouping
-    // linear in the patch size.
+    // the order of each entry's first fixture. Entries are told apart by the
+    // profile itself: two profiles may share a name (the same file name in
+    // two folders), and a damaged file may give two matrices one id; merged,
+    // the fixtures of one would be written with the channels of the other.
+    // A hash keeps the grouping linear in the patch size.
     QList<QList<CFixture*>> entries;
-    QHash<int, int> matrixEntry;
-    QHash<const CProfile*, int> profileEntry;
+    QHash<QPair<const CProfile*, int>, int> entryOf;
     for (CFixture* fixture : qAsConst(m_doc.m_patch)) {
         if (!fixture->m_profile)
             continue;
-        int index = -1;
-        if (fixture->m_matrixIndex >= 0)
-            index = matrixEntry.value(fixture->m_matrixIndex, -1);
-        else
-            index = profileEntry.value(fixture->m_profile, -1);
-        if (index < 0) {
-            index = entries.size();
+        const QPair<const CProfile*, int> key(fixture->m_profile, qMax(fixture->m_matrixIndex, -1));
+        auto it = entryOf.find(key);
+        if (it == entryOf.end()) {
+            it = entryOf.insert(key, entries.size());
             entries.append(QList<CFixture*>());
-            if (fixture->m_matrixIndex >= 0)
-                matrixEntry.insert(fixture->m_matrixIndex, index);
-            else
-                profileEntry.insert(fixture->m_profile, index);
         }
-        entries[index].append(fixture);
+        entries[*it].append(fixture);
     }
 
     m_xml.AddPatch(m_doc.m_patch.size());

@@ -891,6 +891,36 @@ TEST_F(ProjectFileTest, ShowsTheEditorsCanMakeAlwaysReopen)
     p.Clear();
 }
 
+// A damaged file may give two matrices of different profiles one id: saved,
+// each keeps its own profile, so the show reopens as it opened.
+TEST_F(ProjectFileTest, MatricesSharingAnIdKeepTheirProfiles)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("good.dv2")));
+    Rewrite(Path("good.dv2"), Path("twins.dv2"), [](QDomElement root) {
+        const QDomElement library = With(root, "OVLibrary", "OVMatrixId", "0");
+        QDomElement twin = library.parentNode().cloneNode(true).toElement();
+        QDomElement mode = Nth(twin, "OVMode");
+        mode.appendChild(mode.firstChildElement("OVChannel").cloneNode(true));
+        const QDomNodeList cells = twin.elementsByTagName("OVFixture");
+        for (int i = 0; i < cells.size(); ++i) {
+            cells.item(i).toElement().setAttribute("OVId", QString::number(20 + i));
+            cells.item(i).toElement().setAttribute("OVAddress", QString::number(200 + 2 * i));
+        }
+        library.parentNode().parentNode().appendChild(twin);
+    });
+    TestShow first(2);
+    ASSERT_TRUE(first.project.Open(Path("twins.dv2")));
+    ASSERT_EQ(first.project.m_matrices.size(), 2);
+    ASSERT_TRUE(first.project.Save(Path("again.dv2")));
+    TestShow second(2);
+    ASSERT_TRUE(second.project.Open(Path("again.dv2")));
+    EXPECT_EQ(Dump(second.project).toStdString(), Dump(first.project).toStdString());
+    EXPECT_TRUE(second.project.OpenReport().IsEmpty());
+    first.project.Clear();
+    second.project.Clear();
+}
+
 // Attributes come in one order whatever order the hash of the tree keeps, so
 // a show saved twice, or saved again after reopening, is byte for byte the same.
 TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
