@@ -162,7 +162,12 @@ private:
         } else if (node.isText()) {
             Escaped(node.nodeValue(), false);
         } else if (node.isComment()) {
-            const QString text = XmlWritableText(node.nodeValue()).replace(QLatin1String("--"), QLatin1String("- -"));
+            // A comment may hold neither "--" nor end in "-".
+            QString text = XmlWritableText(node.nodeValue());
+            while (text.contains(QLatin1String("--")))
+                text.replace(QLatin1String("--"), QLatin1String("- -"));
+            if (text.endsWith(QLatin1Char('-')))
+                text += QLatin1Char(' ');
             if (layout)
                 Indent(depth);
             m_out += QLatin1String("<!--") + text + QLatin1String("-->");
