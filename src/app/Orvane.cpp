@@ -371,6 +371,11 @@ bool Orvane::OpenProject(const QString& path)
             ApplyPortConfig(device);
     }
     m_loading = false;
+    // What the reader had to leave out is told once, over the loaded show.
+    if (loaded && !m_project.OpenReport().IsEmpty()) {
+        CloseSplash();
+        Dialogs().Warning(this, GetText(70), m_project.OpenReport().Text());   // "Warning"
+    }
     return loaded;
 }
 
