@@ -820,7 +820,7 @@ void Orvane::OnPlayStopped()
 void Orvane::SelectCurrentScene()
 {
     if (m_scenesWnd)
-        m_scenesWnd->OnSelChanged();
+        m_scenesWnd->SelectCurrentScene();
 }
 
 void Orvane::SelectCurrentProgram()
