@@ -3,29 +3,13 @@
 // deterministic.
 #include "DrawScenes.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
+#include "PictureSet.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextStream>
-
-#include <cstdio>
 
 namespace {
-
-const QColor kInk(52, 60, 88);
-const QColor kPaper(250, 250, 255);
-const QColor kOrange(229, 121, 72);
-const QColor kBlue(66, 120, 200);
-const QColor kGreen(70, 165, 95);
-const QColor kRed(205, 60, 55);
-
-QPen InkPen(qreal width = 2.0)
-{
-    return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 // A scene as the tool bar shows it: a small table of three rows.
 void SceneSheet(QPainter& p, const QRectF& r)
@@ -237,67 +221,31 @@ void DrawClock(QPainter& p)
     p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
 }
 
-struct SceneImage
-{
-    const char* path;   // below the image folder and the resource prefix
-    QSize size;
-    void (*draw)(QPainter&);
-};
-
 const QSize kIcon(32, 32);
 const QSize kMark(16, 16);
-
-const SceneImage kImages[] = {
-    {"Icons/AddScene.png", kIcon, DrawAddScene},
-    {"Icons/DelScene.png", kIcon, DrawDelScene},
-    {"Icons/Play.png", kIcon, DrawPlay},
-    {"Icons/Stop.png", kIcon, DrawStop},
-    {"Icons/Record.png", kIcon, DrawRecord},
-    {"Icons/Cut.png", kIcon, DrawCut},
-    {"Icons/Copy.png", kIcon, DrawCopy},
-    {"Icons/Paste.png", kIcon, DrawPaste},
-    {"Icons/MergeScenes.png", kIcon, DrawMergeScenes},
-    {"Live/Fade.png", kMark, DrawFade},
-    {"Live/Loop.png", kMark, DrawLoop},
-    {"Live/Jump.png", kMark, DrawJump},
-    {"StandAlone/SmallButton.png", kMark, DrawSmallButton},
-    {"StandAlone/Remote.png", kMark, DrawRemote},
-    {"StandAlone/Contact.png", kMark, DrawContact},
-    {"StandAlone/DmxIn.png", kMark, DrawDmxIn},
-    {"StandAlone/Repeat.png", kMark, DrawRepeat},
-    {"StandAlone/Clock.png", kMark, DrawClock},
-};
 
 } // namespace
 
 int DrawScenes(const QDir& imageFolder, const QString& qrcPath)
 {
-    const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
-    QString qrc;
-    QTextStream q(&qrc);
-    q << "<!-- Written by tools/images/DrawImages; run tools/images/draw.sh instead of editing. -->\n"
-      << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
-    for (const SceneImage& picture : kImages) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            picture.draw(painter);
-        }
-        const QString file = imageFolder.filePath(QString::fromLatin1(picture.path));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
-    }
-    q << "  </qresource>\n</RCC>\n";
-    QFile f(qrcPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
-        return 1;
-    }
-    return 0;
+    return WritePictureSet(imageFolder, qrcPath, {
+        {"Icons/AddScene.png", kIcon, DrawAddScene},
+        {"Icons/DelScene.png", kIcon, DrawDelScene},
+        {"Icons/Play.png", kIcon, DrawPlay},
+        {"Icons/Stop.png", kIcon, DrawStop},
+        {"Icons/Record.png", kIcon, DrawRecord},
+        {"Icons/Cut.png", kIcon, DrawCut},
+        {"Icons/Copy.png", kIcon, DrawCopy},
+        {"Icons/Paste.png", kIcon, DrawPaste},
+        {"Icons/MergeScenes.png", kIcon, DrawMergeScenes},
+        {"Live/Fade.png", kMark, DrawFade},
+        {"Live/Loop.png", kMark, DrawLoop},
+        {"Live/Jump.png", kMark, DrawJump},
+        {"StandAlone/SmallButton.png", kMark, DrawSmallButton},
+        {"StandAlone/Remote.png", kMark, DrawRemote},
+        {"StandAlone/Contact.png", kMark, DrawContact},
+        {"StandAlone/DmxIn.png", kMark, DrawDmxIn},
+        {"StandAlone/Repeat.png", kMark, DrawRepeat},
+        {"StandAlone/Clock.png", kMark, DrawClock},
+    });
 }
