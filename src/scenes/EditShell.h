@@ -1,5 +1,5 @@
 // What the scene editors need of the main window without linking it: its
-// modal runs and file dialogs, its DMX-input state, and the drag kind, drag
+// modal runs and file dialogs, and the drag kind, drag
 // source and open key dialog it shares between the scenes and programs
 // tables. The program uses the default (real dialogs); the main window may
 // install its own, and tests install one that answers without blocking.
@@ -26,8 +26,6 @@ public:
     virtual int Exec(QDialog* dialog);
     // An empty text when the user chooses no file.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
-    // Some interface port is set to input.
-    virtual bool IsDmxInputAvailable() const { return false; }
 
     int m_dragKind = kDragNone;
     int m_dragSource = -1;                   // list index of the dragged item, -1 none

@@ -22,13 +22,11 @@ public:
         return m_onExec ? m_onExec(dialog) : int(QDialog::Rejected);
     }
     QString GetOpenFileName(QWidget*, const QString&, const QString&) override { return m_file; }
-    bool IsDmxInputAvailable() const override { return m_dmxInput; }
 
     std::function<int(QDialog*)> m_onExec;   // plays the user; null cancels
     int m_execs = 0;
     CSceneKeyDlg* m_openKeyDlg = nullptr;    // the key dialog registered while exec ran
     QString m_file;
-    bool m_dmxInput = false;
 };
 
 inline QPoint CellCentre(QAbstractItemView* view, int row, int column)

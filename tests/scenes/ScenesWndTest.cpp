@@ -1,5 +1,6 @@
 #include "ScenesWnd.h"
 
+#include "AppSettings.h"
 #include "PlaybackHarness.h"
 #include "Project.h"
 #include "Scene.h"
@@ -15,6 +16,8 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <QMimeData>
 #include <QPushButton>
@@ -414,24 +417,43 @@ TEST_F(ScenesWndTest, ACancelledDragLeavesNoDragKindBehind)
     EXPECT_EQ(Names(), QStringList({"Scene 1", "Scene 2"}));
 }
 
-TEST_F(ScenesWndTest, HidingColumnsStopsAtTheLastVisibleOne)
+TEST_F(ScenesWndTest, HeaderMenuHidesColumnsDownToTheLastAndTheSettingsKeepThem)
 {
-    AddScenes(1);
-    QList<QAction*> columns;
-    for (QAction* action : wnd->findChildren<QAction*>())
-        if (action->isCheckable() && action->parent() == wnd.get())
-            columns << action;
+    AppSettings settings;
+    AppSettings* previous = g_settings;
+    g_settings = &settings;
+    settings.SceneColumnsVisible[CScenesWnd::kColDuration] = false;
+    wnd = std::make_unique<CScenesWnd>(nullptr, &show.project);
+    wnd->show();
+    EXPECT_TRUE(Table()->isColumnHidden(CScenesWnd::kColDuration));
+
+    // A right click on the header offers the seven columns, ticked when shown.
+    QHeaderView* header = Table()->horizontalHeader();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(header->viewport(), &click);
+    QMenu* menu = wnd->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    const QList<QAction*> columns = menu->actions();
     ASSERT_EQ(columns.size(), 7);
+    EXPECT_EQ(columns[1]->text(), QStringLiteral("Cross fade time"));
+    EXPECT_EQ(columns[6]->text(), QStringLiteral("Live"));
+    EXPECT_FALSE(columns[CScenesWnd::kColDuration]->isChecked());
+    menu->close();
+
     for (QAction* action : columns)
         action->trigger();
     int shown = 0;
     for (int c = 0; c < CScenesWnd::kColumnCount; ++c)
         shown += Table()->isColumnHidden(c) ? 0 : 1;
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(columns.last()->isChecked());
+    EXPECT_FALSE(Table()->isColumnHidden(CScenesWnd::kColDuration));   // it was shown again, then left last
+    EXPECT_TRUE(columns[CScenesWnd::kColDuration]->isChecked());
+    EXPECT_EQ(settings.SceneColumnsVisible, (std::array<bool, 7>{false, false, false, false, true, false, false}));
     columns.first()->trigger();
     EXPECT_FALSE(Table()->isColumnHidden(0));
+    EXPECT_TRUE(settings.SceneColumnsVisible[0]);
     EXPECT_EQ(Table()->columnWidth(0), 97);
+    g_settings = previous;
 }
 
 TEST_F(ScenesWndTest, PlayPlaysTheSelectedSceneToTheOutputsAndStopStopsIt)
@@ -465,7 +487,8 @@ TEST_F(ScenesWndTest, PlayPlaysTheSelectedSceneToTheOutputsAndStopStopsIt)
     harness.Run(2, 25);
     EXPECT_FALSE(show.project.m_running);
     EXPECT_TRUE(Table()->isEnabled());
-    EXPECT_TRUE(Act(QStringLiteral("Add"))->isEnabled());
+    for (const char* text : {"Add", "Remove", "Cut", "Copy", "Play"})
+        EXPECT_TRUE(Act(QString::fromLatin1(text))->isEnabled()) << text;
 }
 
 } // namespace
