@@ -1,8 +1,7 @@
 // What the scene editors need of the main window without linking it: its
-// modal runs and file dialogs, and the drag kind, drag
-// source and open key dialog it shares between the scenes and programs
-// tables. The program uses the default (real dialogs); the main window may
-// install its own, and tests install one that answers without blocking.
+// modal runs and file dialogs, and the drag kind, drag source and open key
+// dialog shared by the scenes and programs tables. The program uses the
+// default (real dialogs); tests install one that answers without blocking.
 #pragma once
 
 #include <QString>

@@ -134,8 +134,9 @@ bool CScenesTableWnd::DropProgram(int destination, bool copy)
     if (!copy && !project.RemoveProgram(source, false))
         return false;
     project.InsertScene(destination, scene);
-    UpdateDuplicateTriggers(scene);
     m_owner->InsertSceneRow(destination, scene);
+    // After the row is in, so the rows of the scenes that lose it are their own.
+    UpdateDuplicateTriggers(scene);
     project.ResetScenePositions();
     return true;
 }

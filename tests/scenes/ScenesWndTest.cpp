@@ -384,15 +384,24 @@ TEST_F(ScenesWndTest, ADropOfNothingOursIsRefused)
 
 TEST_F(ScenesWndTest, ADroppedProgramBecomesASceneWithoutMasks)
 {
-    AddScenes(1);
+    harness.AddScene(QStringLiteral("Scene 1"));
+    harness.AddScene(QStringLiteral("Scene 2"))->m_trigger.ParseShortCut(QStringLiteral("A"));
     CScene* program = harness.AddProgram(QStringLiteral("Walk-in"));
     harness.AddStep(program, 0, 500);
     program->SetActivated(0, 3, true);
-    Drop(kDragProgram, 0, CellCentre(Table(), 0, 0));
-    EXPECT_EQ(Names(), QStringList({"Scene 1", "Walk-in"}));
+    program->m_trigger.ParseShortCut(QStringLiteral("A"));
+    wnd->Fill(0);
+    EXPECT_EQ(Cell(1, CScenesWnd::kColKey), QStringLiteral("A"));
+    const QRect first = Table()->visualRect(Table()->model()->index(0, 0));
+    Drop(kDragProgram, 0, first.topLeft() + QPoint(5, 2));
+    EXPECT_EQ(Names(), QStringList({"Walk-in", "Scene 1", "Scene 2"}));
     EXPECT_TRUE(show.project.m_programs.isEmpty());
     EXPECT_FALSE(program->IsProgram());
     EXPECT_FALSE(program->IsActivated(0, 3));
+    // The key now starts the dropped scene only; Scene 2's cell shows it gone.
+    EXPECT_EQ(Cell(0, CScenesWnd::kColKey), QStringLiteral("A"));
+    EXPECT_EQ(Cell(2, CScenesWnd::kColKey), QString());
+    EXPECT_EQ(show.project.m_scenes[2]->m_trigger.m_keyCode, -1);
 }
 
 TEST_F(ScenesWndTest, ACancelledDragLeavesNoDragKindBehind)
