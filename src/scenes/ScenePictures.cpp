@@ -1,6 +1,6 @@
 #include "ScenePictures.h"
 
-#include <QHash>
+#include "ControlLook.h"
 
 // Static libraries register their resources only when asked; at global scope
 // because the macro declares the registration function.
@@ -13,11 +13,7 @@ const QPixmap& ScenePicture(const QString& path)
 {
     static const bool registered = (RegisterScenePictures(), true);
     Q_UNUSED(registered)
-    static QHash<QString, QPixmap> cache;
-    auto it = cache.find(path);
-    if (it == cache.end())
-        it = cache.insert(path, QPixmap(QStringLiteral(":/Orvane/Images/") + path));
-    return *it;
+    return ControlPicture(QStringLiteral(":/Orvane/Images/") + path);
 }
 
 QIcon SceneIcon(const QString& file)

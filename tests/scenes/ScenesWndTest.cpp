@@ -167,6 +167,14 @@ TEST_F(ScenesWndTest, ToolActionsFollowTheSelectionAndTheClipboard)
     for (const char* text : {"Remove", "Play", "Record", "Cut", "Copy", "Paste", "Merge scenes"})
         EXPECT_FALSE(Act(QString::fromLatin1(text))->isEnabled()) << text;
     EXPECT_TRUE(Act(QStringLiteral("Add"))->isEnabled());
+    // The bar holds its eight pictures in this order, tool tips from the texts.
+    QStringList order;
+    for (QAction* action : wnd->ToolBar()->actions()) {
+        order << action->text();
+        EXPECT_FALSE(action->icon().pixmap(32, 32).isNull()) << action->text().toStdString();
+        EXPECT_EQ(action->toolTip(), action->text());
+    }
+    EXPECT_EQ(order, QStringList({"Add", "Play", "Record", "Remove", "Cut", "Copy", "Paste", "Merge scenes"}));
     Press(QStringLiteral("Add"));
     for (const char* text : {"Remove", "Cut", "Copy"})
         EXPECT_TRUE(Act(QString::fromLatin1(text))->isEnabled()) << text;
