@@ -32,9 +32,8 @@ void FixturePainter::Init(int shapeType, int number, const CProfile* profile, in
         m_beams.append(QRect(0, 0, unitWidth, unitHeight));
         m_symbolRect = QRect(0, 0, unitWidth, unitHeight);
     }
-    if (m_colors.size() < m_beams.size())
-        while (m_colors.size() < m_beams.size())
-            m_colors.append(kDefaultColor);
+    while (m_colors.size() < m_beams.size())
+        m_colors.append(kDefaultColor);
 }
 
 QRectF FixturePainter::BeamRect(int beam, const QPoint& topLeft, double zoom) const
