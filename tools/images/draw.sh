@@ -10,4 +10,5 @@ cmake -S tools/images -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/DrawImages" res/images src/app/orvane_images.qrc
 QT_QPA_PLATFORM=offscreen "$build/DrawRemote" res/remote src/remote/nimbra_images.qrc
+QT_QPA_PLATFORM=offscreen "$build/DrawFixtures" res/images src/fixtures/fixtures_images.qrc
 echo "Pictures written to res/images/ and res/remote/"
