@@ -4,40 +4,23 @@
 // the channel type icons and fixture pictures DrawImages draws, so the
 // library and its tests reach them without the main window's resources.
 // Shapes only, no text: running it twice gives the same bytes.
-//
-// Usage: DrawFixtures <image folder> <qrc file>
-#include <QDir>
+#include "DrawFixtures.h"
+
+#include "PictureSet.h"
+
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStringList>
+#include <QSet>
 #include <QTextStream>
 
 #include <cmath>
-#include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
-const QColor kInk(52, 60, 88);
-const QColor kOrange(229, 121, 72);
-const QColor kGreen(70, 165, 95);
-const QColor kRed(205, 60, 55);
-const QColor kBlue(66, 120, 200);
 const QColor kSymbol(138, 168, 228);
 
-struct Picture
-{
-    QString path;
-    QSize size;
-    std::function<void(QPainter&)> draw;
-};
-
-QPen InkPen(qreal width = 1.5)
+QPen FinePen(qreal width = 1.5)
 {
     return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
@@ -62,7 +45,7 @@ void ColorGroup(QPainter& p, const std::vector<QColor>& colors)
 // Pan and tilt together: a cross of four arrows.
 void DrawXY(QPainter& p)
 {
-    p.setPen(InkPen(2));
+    p.setPen(FinePen(2));
     p.drawLine(QPointF(4, 16), QPointF(28, 16));
     p.drawLine(QPointF(16, 4), QPointF(16, 28));
     p.setBrush(kOrange);
@@ -196,55 +179,28 @@ std::vector<Picture> Pictures()
 
 } // namespace
 
-int main(int argc, char** argv)
+int DrawFixtures(const QDir& imageFolder, const QString& qrcPath)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: DrawFixtures <image folder> <qrc file>\n");
-        return 2;
-    }
-    const QDir out(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
-    const QString qrcPath = QString::fromLocal8Bit(argv[2]);
-    const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
-    QDir().mkpath(qrcDir.absolutePath());
-
-    QStringList entries;
-    for (const Picture& picture : Pictures()) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            picture.draw(painter);
-        }
-        const QString file = out.filePath(picture.path);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        entries << picture.path;
-    }
+    const std::vector<Picture> pictures = Pictures();
+    QSet<QString> drawn;
+    for (const Picture& picture : pictures)
+        drawn.insert(picture.path);
     // DrawImages' channel icons and fixture pictures, as they lie in the folder.
-    for (const char* folder : {"Channels", "Fixtures"}) {
-        QDirIterator it(out.filePath(QLatin1String(folder)), {QStringLiteral("*.png")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext())
-            entries << out.relativeFilePath(it.next());
-    }
-    entries.removeDuplicates();
-    entries.sort();
-
-    QString qrc;
-    QTextStream q(&qrc);
-    q << "<!-- Written by tools/images/DrawFixtures; run tools/images/draw.sh instead of editing. -->\n"
-      << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
-    for (const QString& path : entries)
-        q << "    <file alias=\"" << path << "\">" << qrcDir.relativeFilePath(out.filePath(path)) << "</file>\n";
-    q << "  </qresource>\n</RCC>\n";
-    QFile f(qrcPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
-        return 1;
-    }
-    return 0;
+    return WritePictureSet(imageFolder, qrcPath, pictures,
+                           [&drawn](const QDir& out, const QDir& qrcDir, QTextStream& q) {
+        QStringList entries;
+        for (const char* folder : {"Channels", "Fixtures"}) {
+            QDirIterator it(out.filePath(QLatin1String(folder)), {QStringLiteral("*.png")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = out.relativeFilePath(it.next());
+                if (!drawn.contains(path))
+                    entries << path;
+            }
+        }
+        entries.sort();
+        for (const QString& path : entries)
+            q << "    <file alias=\"" << path << "\">" << qrcDir.relativeFilePath(out.filePath(path)) << "</file>\n";
+        return true;
+    });
 }
