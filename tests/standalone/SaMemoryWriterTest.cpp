@@ -8,6 +8,7 @@
 #include "FakeLinkClock.h"
 #include "Scene.h"
 #include "SimulatedFtdi.h"
+#include "SimulatorUdpPeer.h"
 #include "Step.h"
 #include "StepFixture.h"
 #include "TestShow.h"
@@ -632,4 +633,67 @@ TEST_F(SaMemoryWriterTest, SummerTimeOptionMovesTheHeldClock)
     Writer().SetSummerTime(device, false);
     EXPECT_EQ(s.m_clockDate, QDate(2022, 8, 15));
     EXPECT_EQ(s.m_clockTime, QTime(23, 30));
+}
+
+// ---------------------------------------------------------------- Wi-Fi
+
+class SaMemoryWriterWifiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        manager.SetClock(&clock);
+        ASSERT_TRUE(peer.Listen(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        manager.SetWifiPorts(0, peer.Port());
+        ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+        manager.m_foundAddresses.append(QStringLiteral("127.0.0.2"));
+        manager.m_foundRunning.push_back(true);
+        device = manager.ConnectWifiDevice(0);
+        ASSERT_NE(device, nullptr);
+        device->m_family = 2;
+        device->EnableMemory();
+        device->m_saSettings->m_universe1 = 0;
+        device->m_saSettings->m_channelCount1 = 16;
+        peer.m_simulator.m_commands.clear();
+    }
+
+    CFakeLinkClock clock;
+    CSimulatorUdpPeer peer{&clock};   // outlives the manager's release
+    CDeviceManager manager;
+    TestShow show;
+    RecordingWriterHost host;
+    CUsbDevice* device = nullptr;
+};
+
+TEST_F(SaMemoryWriterWifiTest, WifiInterfacesGetTheTypeMapAndNamedScenes)
+{
+    CProfile* profile = show.AddProfile({ChannelType::Dimmer, ChannelType::Red, ChannelType::Cyan,
+                                         ChannelType::White, TestChannel(ChannelType::Tilt, 5, false),
+                                         TestChannel(ChannelType::Tilt, 4, true), ChannelType::ColorDimmer});
+    show.Patch(profile, 0, 0, 1);
+    show.Patch(profile, 1, 0, 2);   // not on the first universe: not in the map
+    // 31 ASCII bytes, then a 2-byte character that would straddle byte 32.
+    const QString name = QString(31, QLatin1Char('n')) + QStringLiteral("\u00e9toile");
+    CScene* scene = show.project.NewScene(0, name);
+    scene->m_memory = 1;
+    scene->m_steps.append(new CStep(scene, false));
+
+    CSaMemoryWriter writer(manager, show.project, host);
+    ASSERT_TRUE(writer.ApplyScenes());
+    Bytes codes;
+    const SimulatedCommand* header = nullptr;
+    for (const SimulatedCommand& c : peer.m_simulator.m_commands)
+        if (c.command == kCommandMemory && c.direction == kDirectionWrite) {
+            codes.push_back(c.memoryCode);
+            if (c.memoryCode == kMemorySceneHeader)
+                header = &c;
+        }
+    EXPECT_EQ(codes, (Bytes{16, 32, 50, 64, 80, 96, 112, 128}));
+    ASSERT_NE(header, nullptr);
+    ASSERT_EQ(header->payload.size(), 43u);
+    EXPECT_EQ(Bytes(header->payload.begin() + 11, header->payload.begin() + 43),
+              Cat({Bytes(31, 'n'), Bytes{0}}));
+    EXPECT_EQ(peer.m_simulator.m_memory.Bytes(CSimulatedMemory::kTypeMapAt, 8), (Bytes{1, 2, 5, 8, 0, 0, 1, 0}));
+    EXPECT_NE(std::find(clock.m_sleeps.begin(), clock.m_sleeps.end(), CDeviceManager::kWifiStepPauseMs),
+              clock.m_sleeps.end());
 }
