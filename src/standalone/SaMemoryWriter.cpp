@@ -139,6 +139,8 @@ bool CSaMemoryWriter::ApplyScenes()
         const int capacity = CDeviceManager::GetMemorySceneCapacity(device);
         int number = 1;
         for (const CScene* scene : m_project.m_scenes) {
+            if (number > capacity)
+                break;
             if (scene->m_memory && !scene->m_steps.isEmpty()) {
                 if (!WriteSceneToMemory(device, scene, number, ProgressText(scene->m_name, m_deviceNumber))) {
                     ShowWriteError(device);
@@ -146,8 +148,6 @@ bool CSaMemoryWriter::ApplyScenes()
                 }
                 m_scenesWritten = number++;
             }
-            if (number > capacity)
-                break;
         }
         m_manager.EndMemoryWrite(device);   // the interface keeps what it took either way
     }
@@ -260,6 +260,8 @@ int CSaMemoryWriter::RoundChannelCount(const CUsbDevice* device, int universe) c
 
 bool CSaMemoryWriter::WriteGlobalConfig(CUsbDevice* device)
 {
+    if (!device || !device->m_saSettings)
+        return false;
     const SaDeviceSettings& s = *device->m_saSettings;
     SaMemoryConfig& c = m_manager.m_saConfig;
     // A count above the table would go with a stale index; the table's last value is what the interface holds.
@@ -299,6 +301,8 @@ template <typename F> void CSaMemoryWriter::ForEachFirstUniverseChannel(F&& f) c
 
 bool CSaMemoryWriter::WriteChannelTypeBits(CUsbDevice* device)
 {
+    if (!device || !device->m_saSettings)
+        return false;
     m_manager.m_channelBitMap.fill(0);
     if (device->m_saSettings->m_universe1 == 0)
         ForEachFirstUniverseChannel([this](int c, const CChannel& channel) {
@@ -310,6 +314,8 @@ bool CSaMemoryWriter::WriteChannelTypeBits(CUsbDevice* device)
 
 bool CSaMemoryWriter::WriteChannelTypeMap(CUsbDevice* device)
 {
+    if (!device || !device->m_saSettings)
+        return false;
     m_manager.m_channelTypeMap.fill(0);
     if (device->m_saSettings->m_universe1 == 0)
         ForEachFirstUniverseChannel([this](int c, const CChannel& channel) {
@@ -321,6 +327,8 @@ bool CSaMemoryWriter::WriteChannelTypeMap(CUsbDevice* device)
 
 bool CSaMemoryWriter::Write16BitPairs(CUsbDevice* device)
 {
+    if (!device || !device->m_saSettings)
+        return false;
     m_manager.m_finePairs.fill(0);
     const SaDeviceSettings& s = *device->m_saSettings;
     if (s.m_16bit && s.m_universe1 == 0) {
@@ -341,6 +349,8 @@ bool CSaMemoryWriter::Write16BitPairs(CUsbDevice* device)
 
 bool CSaMemoryWriter::WriteSceneToMemory(CUsbDevice* device, const CScene* scene, int number, const QString& text)
 {
+    if (!device || !device->m_saSettings || !scene)
+        return false;
     m_manager.ResetSceneRecord();
     const int capacity = CDeviceManager::GetMemorySceneCapacity(device);
     const int stepCount = std::min(int(scene->m_steps.size()), CDeviceManager::GetMemoryStepCapacity(device));
