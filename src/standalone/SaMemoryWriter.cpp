@@ -118,7 +118,8 @@ bool CSaMemoryWriter::ApplyScenes()
         CUsbDevice* device = devices[i];
         m_deviceNumber = int(i) + 1;
         m_scenesWritten = 0;
-        if (!IsProgrammable(device))
+        // Events run while replies are awaited; a record dropped meanwhile is gone.
+        if (!m_manager.HasDevice(device) || !IsProgrammable(device))
             continue;
         if (!m_manager.BeginMemoryWrite(device)) {
             refused.append(QStringLiteral("Device #%1").arg(m_deviceNumber));
