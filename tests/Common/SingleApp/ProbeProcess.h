@@ -49,9 +49,9 @@ public:
     }
 
     // The next line the probe wrote, or "<none>" when it ended or wrote none.
-    QString NextLine()
+    QString NextLine(int boundMs = kEventWaitMs)
     {
-        const QDeadlineTimer deadline(kEventWaitMs);
+        const QDeadlineTimer deadline(boundMs);
         while (!m_process.canReadLine()) {
             if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
                 return QStringLiteral("<none>");
