@@ -28,9 +28,20 @@ function(orvane_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# Test cases per CTest entry, about: a folder with more runs as several
+# entries in parallel, so that no single test program bounds the test phase.
+set(ORVANE_CASES_PER_TEST_ENTRY 40 CACHE STRING "Test cases per CTest entry, about")
+# A whole entry, however loaded the machine; a hung case ends here.
+set(ORVANE_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest entry may run")
+
 # orvane_add_tests(<folder> [LINKS <targets>...])
-# One test executable for the calling test folder; every test case is a CTest
-# test of its own, run offscreen.
+# One test executable for the calling test folder, run offscreen by CTest as a
+# whole: each test process pays for the sanitizers and the toolkit to start,
+# which costs more than most cases. A folder with many cases runs as several
+# entries, "<folder>.<i>of<n>", each a shard of GoogleTest's own sharding, so
+# every case runs exactly once whatever the split; `ctest -R <folder>` selects
+# them all. A failing or hanging case is named in the output of its entry
+# (--output-on-failure shows the "[ RUN ]" and "[ FAILED ]" lines).
 function(orvane_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     string(REPLACE "/" "_" stem "${folder}")
@@ -43,9 +54,37 @@ function(orvane_add_tests folder)
     target_link_libraries(${exe} PRIVATE ${ARG_LINKS} orvane_testsupport)
     target_compile_definitions(${exe} PRIVATE
         ORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    gtest_discover_tests(${exe}
-        DISCOVERY_MODE PRE_TEST
-        TEST_PREFIX "${folder}."
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                   TIMEOUT 120)
+
+    # The split follows the cases written when the folder was configured; a
+    # case added since only shifts the balance, never whether it runs.
+    set(cases 0)
+    foreach(source ${sources})
+        if(source MATCHES "\\.cpp$")
+            file(STRINGS "${source}" found REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+            list(LENGTH found count)
+            math(EXPR cases "${cases} + ${count}")
+        endif()
+    endforeach()
+    math(EXPR shards "(${cases} + ${ORVANE_CASES_PER_TEST_ENTRY} - 1) / ${ORVANE_CASES_PER_TEST_ENTRY}")
+    if(shards LESS 1)
+        set(shards 1)
+    endif()
+
+    set(environment "QT_QPA_PLATFORM=offscreen")
+    if(shards EQUAL 1)
+        add_test(NAME "${folder}" COMMAND ${exe})
+        set_tests_properties("${folder}" PROPERTIES
+            ENVIRONMENT "${environment}" TIMEOUT ${ORVANE_TEST_TIMEOUT} COST ${cases})
+        return()
+    endif()
+    math(EXPR last "${shards} - 1")
+    math(EXPR cost "${cases} / ${shards}")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(name "${folder}.${number}of${shards}")
+        add_test(NAME "${name}" COMMAND ${exe})
+        set_tests_properties("${name}" PROPERTIES
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            TIMEOUT ${ORVANE_TEST_TIMEOUT} COST ${cost})
+    endforeach()
 endfunction()

@@ -289,7 +289,7 @@ TEST_F(InterfacesTest, ArtNetPollsTheLoopbackNodeWhichIsListedAndEnablesOutput)
     ASSERT_NE(window->ArtNet(), nullptr);
     EXPECT_TRUE(window->ArtNet()->IsOpen());
     EXPECT_EQ(window->ArtNet()->BoundAddress(), QStringLiteral("127.0.0.1"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000)) << "the node never answered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
     EXPECT_EQ(node.polls, 1);
     ASSERT_EQ(window->ArtNet()->GetNodeCount(), 1);
     EXPECT_EQ(window->ArtNet()->GetNode(0).m_ip, QStringLiteral("127.0.0.2"));
@@ -300,7 +300,7 @@ TEST_F(InterfacesTest, ArtNetPollsTheLoopbackNodeWhichIsListedAndEnablesOutput)
 
     // Started again, an open socket only polls.
     window->StartArtNet(false);
-    QTest::qWaitFor([&] { return node.polls == 2; }, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return node.polls >= 2; }, kEventWaitMs));
     EXPECT_EQ(node.polls, 2);
 }
 
@@ -326,14 +326,14 @@ TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
         ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), c.stored));
         const int polls = node.polls;
         Orvane* window = Start(Path("show.dv2"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs));
         EXPECT_EQ(node.polls, polls + 1) << "the show's routing started Art-Net";
         if (c.chosen >= 0) {
             // The Art-Net page: the user picks a routing, then searches again.
             window->SetArtNetRouting(c.chosen);
             window->ArtNet()->ClearNodes();
             window->StartArtNet(false);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window->ArtNet()->GetNodeCount() == 1; }, 5000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->ArtNet()->GetNodeCount() == 1; }, kEventWaitMs));
             QCoreApplication::processEvents();
         }
         EXPECT_EQ(window->ArtNetRouting(), c.routing);
@@ -366,7 +366,7 @@ TEST_F(InterfacesTest, NodeAnsweringDuringAnInterfaceExchangeEnablesOutputOnlyWh
     {
         Orvane::OutputPause pause(*window);
         window->StartArtNet(false);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs));
         EXPECT_FALSE(window->IsOutputEnabled()) << "no output while the exchange runs";
     }
     EXPECT_TRUE(window->IsOutputEnabled());

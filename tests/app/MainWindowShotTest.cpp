@@ -3,6 +3,7 @@
 // runs it on a virtual display); otherwise it is skipped.
 #include "FakeLinkClock.h"
 #include "Orvane.h"
+#include "OutputTestSupport.h"
 #include "Project.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ TEST(MainWindowShot, WritesThePicture)
     environment.m_programDir = dir.path();
     environment.m_startMidi = false;
     environment.m_showSplash = false;
+    environment.m_dialogs = std::make_shared<output_test::QuietDialogs>();
     // Searches and polls go to loopback, where nothing answers.
     CFakeLinkClock clock;
     environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.9"));

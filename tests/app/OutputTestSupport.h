@@ -11,6 +11,7 @@
 #include "PlaybackHarness.h"
 #include "Scene.h"
 #include "ShellSeams.h"
+#include "TestWaits.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -65,7 +65,7 @@ TEST_F(PlayToOutputsTest, SceneFadeReachesTheArtNetNodeAndTheWifiInterfaceTickBy
     Orvane* window = StartWithWifiInterface(kPortOutput, 0, Orvane::kRoutingBoth);
     ASSERT_EQ(window->Devices().Devices().size(), 1u);
     EXPECT_TRUE(window->IsOutputEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000)) << "the node never answered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
     EXPECT_GE(node.polls, 1);
     EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingBoth);
     node.received.clear();

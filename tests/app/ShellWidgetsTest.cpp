@@ -3,6 +3,7 @@
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "Orvane.h"
+#include "OutputTestSupport.h"
 #include "ScenesTabWidget.h"
 
 #include <QAction>
@@ -111,6 +112,8 @@ protected:
         environment.m_programDir = m_dir.path();
         environment.m_startMidi = false;
         environment.m_showSplash = false;
+        // The start-up pauses (the splash's report of the interfaces) return at once.
+        environment.m_dialogs = std::make_shared<output_test::QuietDialogs>();
         m_window = new Orvane(QString(), environment);
     }
     void TearDown() override

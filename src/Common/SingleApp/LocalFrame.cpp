@@ -24,16 +24,21 @@ QByteArray BuildLocalFrame(const QString& text)
 
 LocalFrameResult TakeLocalFrame(const QByteArray& bytes)
 {
+    return TakeLocalFrame(bytes.constData(), bytes.size());
+}
+
+LocalFrameResult TakeLocalFrame(const char* bytes, int size)
+{
     LocalFrameResult result;
-    if (bytes.size() < kLengthBytes)
+    if (size < kLengthBytes)
         return result;
-    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* data = reinterpret_cast<const uchar*>(bytes);
     const quint32 length = qFromBigEndian<quint32>(data);
     if (length > kMaxLocalFrameBytes) {
         result.status = LocalFrameResult::kTooLong;
         return result;
     }
-    if (quint32(bytes.size() - kLengthBytes) < length)
+    if (quint32(size - kLengthBytes) < length)
         return result;
 
     result.consumed = kLengthBytes + int(length);
@@ -54,6 +59,38 @@ LocalFrameResult TakeLocalFrame(const QByteArray& bytes)
     }
     result.status = LocalFrameResult::kComplete;
     return result;
+}
+
+void LocalFrameReader::Append(const QByteArray& bytes)
+{
+    // Dropping each frame as it is taken would move the rest once per frame:
+    // a peer sending many tiny frames would cost time squared.
+    if (m_start > 0) {
+        m_bytes.remove(0, m_start);
+        m_start = 0;
+    }
+    m_bytes.append(bytes);
+}
+
+LocalFrameResult LocalFrameReader::Next()
+{
+    for (;;) {
+        LocalFrameResult frame = TakeLocalFrame(m_bytes.constData() + m_start, Pending());
+        switch (frame.status) {
+        case LocalFrameResult::kIncomplete:
+            return frame;
+        case LocalFrameResult::kTooLong:
+            m_bytes.clear();
+            m_start = 0;
+            return frame;
+        case LocalFrameResult::kMalformed:
+            m_start += frame.consumed;
+            break;
+        case LocalFrameResult::kComplete:
+            m_start += frame.consumed;
+            return frame;
+        }
+    }
 }
 
 bool ReadLocalFrame(QLocalSocket& socket, QString* text)

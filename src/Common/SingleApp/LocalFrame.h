@@ -37,6 +37,25 @@ struct LocalFrameResult
 
 // Takes the first frame from the front of the bytes received so far.
 LocalFrameResult TakeLocalFrame(const QByteArray& bytes);
+LocalFrameResult TakeLocalFrame(const char* data, int size);
+
+// The frames of one connection, from its bytes as they arrive in pieces: the
+// first instance's connection threads read what any local process sends
+// through it. Frames that hold no text are skipped.
+class LocalFrameReader
+{
+public:
+    void Append(const QByteArray& bytes);
+    // kComplete with the next text, kIncomplete until more bytes arrive, or
+    // kTooLong, after which the reader holds nothing and the peer is dropped.
+    LocalFrameResult Next();
+    // Bytes of a frame still arriving.
+    int Pending() const { return m_bytes.size() - m_start; }
+
+private:
+    QByteArray m_bytes;
+    int m_start = 0;   // where the next frame begins; taken frames are dropped on Append
+};
 
 // Blocking read of one whole frame, waiting kLocalFrameWaitMs for each piece.
 // False when the socket is not connected, a wait ends without data, or the

@@ -43,20 +43,16 @@ void LocalThread::readyRead()
     if (!m_socket)
         return;
     while (m_socket->bytesAvailable() > 0) {
-        m_pending.append(m_socket->readAll());
+        m_frames.Append(m_socket->readAll());
         for (;;) {
-            const LocalFrameResult frame = TakeLocalFrame(m_pending);
+            const LocalFrameResult frame = m_frames.Next();
             if (frame.status == LocalFrameResult::kIncomplete)
                 break;
             if (frame.status == LocalFrameResult::kTooLong) {
-                m_pending.clear();
                 m_socket->abort();
                 quit();
                 return;
             }
-            m_pending.remove(0, frame.consumed);
-            if (frame.status == LocalFrameResult::kMalformed)
-                continue;
             WriteLocalFrame(*m_socket, m_key, kWriteTimeoutMs);
             emit messageReceived(frame.text);
         }

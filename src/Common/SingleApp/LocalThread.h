@@ -4,7 +4,8 @@
 // connection; it ends when the peer goes and then deletes itself.
 #pragma once
 
-#include <QByteArray>
+#include "LocalFrame.h"
+
 #include <QString>
 #include <QThread>
 
@@ -31,5 +32,5 @@ private:
     quintptr m_socketDescriptor;
     QString m_key;                      // greeting and answer text
     QLocalSocket* m_socket = nullptr;   // lives on run()'s stack while the thread runs
-    QByteArray m_pending;               // start of a frame still arriving
+    LocalFrameReader m_frames;          // what the peer sent, frame by frame
 };

@@ -1,5 +1,7 @@
 #include "LocalFrame.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,37 @@ TEST(LocalFrame, SkipsWholeFramesThatHoldNoText)
         EXPECT_EQ(result.status, LocalFrameResult::kMalformed) << c.hex;
         EXPECT_EQ(result.consumed, c.consumed) << c.hex;
     }
+}
+
+// What a connection thread gets from a peer: every text, in order, wherever
+// the pieces of the byte stream happen to end.
+TEST(LocalFrameReader, TakesTheTextsWhereverThePiecesEnd)
+{
+    const QByteArray stream = BuildLocalFrame(QStringLiteral("one.dv2"))
+                              + Hex("00000007" "00000003" "006100")   // no text: skipped
+                              + BuildLocalFrame(QString())
+                              + BuildLocalFrame(QStringLiteral("two.dv2"));
+    for (int piece = 1; piece <= stream.size(); ++piece) {
+        LocalFrameReader reader;
+        QStringList texts;
+        for (int at = 0; at < stream.size(); at += piece) {
+            reader.Append(stream.mid(at, piece));
+            for (LocalFrameResult frame = reader.Next(); frame.status == LocalFrameResult::kComplete;
+                 frame = reader.Next())
+                texts << (frame.text.isNull() ? QStringLiteral("<null>") : frame.text);
+        }
+        EXPECT_EQ(texts, QStringList({"one.dv2", "<null>", "two.dv2"})) << piece;
+        EXPECT_EQ(reader.Pending(), 0) << piece;
+    }
+}
+
+TEST(LocalFrameReader, OverlongLengthDropsWhatArrived)
+{
+    LocalFrameReader reader;
+    reader.Append(BuildLocalFrame(QStringLiteral("a")) + Hex("00100000") + QByteArray(100, 'x'));
+    EXPECT_EQ(reader.Next().text, QStringLiteral("a"));
+    EXPECT_EQ(reader.Next().status, LocalFrameResult::kTooLong);
+    EXPECT_EQ(reader.Pending(), 0);
 }
 
 }  // namespace

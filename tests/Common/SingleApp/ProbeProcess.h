@@ -1,9 +1,15 @@
 // Drives the probe program (probe/SingleAppProbe.cpp), a stand-in for the
 // program's start, as a real second process. Keys are unique per test run, so
-// parallel runs on one machine never meet each other's instances.
+// parallel runs on one machine never meet each other's instances. Every wait
+// ends on the event it waits for, within kEventWaitMs.
 #pragma once
 
+#include "LocalFrame.h"
+#include "TestWaits.h"
+
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -34,7 +40,7 @@ public:
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
-        return m_process.waitForStarted(10000);
+        return m_process.waitForStarted(kEventWaitMs);
     }
 
     void SetEnvironment(const QProcessEnvironment& environment)
@@ -42,11 +48,12 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
-    // The next line the probe wrote, or "<none>" when none came within the wait.
-    QString NextLine(int timeoutMs = 10000)
+    // The next line the probe wrote, or "<none>" when it ended or wrote none.
+    QString NextLine(int boundMs = kEventWaitMs)
     {
+        const QDeadlineTimer deadline(boundMs);
         while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(timeoutMs))
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
                 return QStringLiteral("<none>");
         }
         return QString::fromUtf8(m_process.readLine()).trimmed();
@@ -57,10 +64,10 @@ public:
     {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.closeWriteChannel();
-            if (!m_process.waitForFinished(10000))
+            if (!m_process.waitForFinished(kEventWaitMs))
                 m_process.kill();
         }
-        m_process.waitForFinished(10000);
+        m_process.waitForFinished(kEventWaitMs);
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
 
@@ -68,7 +75,7 @@ public:
     void Kill()
     {
         m_process.kill();
-        m_process.waitForFinished(10000);
+        m_process.waitForFinished(kEventWaitMs);
     }
 
     ~ProbeProcess() { Finish(); }
@@ -93,4 +100,22 @@ inline ProbeRun RunProbe(const QString& key, const QStringList& more = {})
     run.output = probe.NextLine();
     run.exitCode = probe.Finish();
     return run;
+}
+
+// The next frame on a raw connection to a first instance, or "<none>" when the
+// connection ends first. The guard's own reads give up after 250 ms, which a
+// loaded machine can miss; a test that only watches waits for the frame.
+inline QString AwaitFrame(QLocalSocket& socket)
+{
+    const QDeadlineTimer deadline(kEventWaitMs);
+    for (;;) {
+        const LocalFrameResult frame = TakeLocalFrame(socket.peek(socket.bytesAvailable()));
+        if (frame.status == LocalFrameResult::kComplete) {
+            socket.read(frame.consumed);
+            return frame.text;
+        }
+        if (frame.status != LocalFrameResult::kIncomplete
+            || !socket.waitForReadyRead(int(deadline.remainingTime())))
+            return QStringLiteral("<none>");
+    }
 }

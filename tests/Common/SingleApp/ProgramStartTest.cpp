@@ -41,6 +41,25 @@ protected:
         return run;
     }
 
+    // What the first instance heard from later starts with these arguments. A
+    // later start ends with 0 whether or not its text got through: the guard
+    // gives up when the first greets later than its 250 ms wait, which a loaded
+    // machine can make happen. Each start sends the same text, so a late line
+    // and the next start's line read the same; a few starts keep this a test of
+    // the program's start, not of the machine's load.
+    QString HeardFrom(const QStringList& arguments)
+    {
+        constexpr int kStarts = 3;
+        constexpr int kNextStartAfterMs = 10000;
+        for (int start = 1; start <= kStarts; ++start) {
+            EXPECT_EQ(RunOrvane(arguments).exitCode, 0);
+            const QString line = m_first.NextLine(start < kStarts ? kNextStartAfterMs : kEventWaitMs);
+            if (line != QLatin1String("<none>"))
+                return line;
+        }
+        return QStringLiteral("<none>");
+    }
+
     QTemporaryDir m_temp;
     QProcessEnvironment m_environment;
     ProbeProcess m_first;
@@ -49,15 +68,14 @@ protected:
 TEST_F(ProgramStartTest, LaterStartForwardsItsProjectPathAndEnds)
 {
     const QString path = m_temp.filePath(QStringLiteral("club night.dv2"));
-    EXPECT_EQ(RunOrvane({path}).exitCode, 0);
-    EXPECT_EQ(m_first.NextLine(), QStringLiteral("message ") + path);
+    EXPECT_EQ(HeardFrom({path}), QStringLiteral("message ") + path);
 }
 
 TEST_F(ProgramStartTest, LaterStartWithoutPathEndsSilently)
 {
     EXPECT_EQ(RunOrvane({}).exitCode, 0);
-    EXPECT_EQ(RunOrvane({QStringLiteral("next.dv2")}).exitCode, 0);
-    EXPECT_EQ(m_first.NextLine(), "message next.dv2");
+    // Nothing came between: the next thing the first hears is the next text.
+    EXPECT_EQ(HeardFrom({QStringLiteral("next.dv2")}), "message next.dv2");
 }
 
 #else

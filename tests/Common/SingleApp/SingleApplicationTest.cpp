@@ -88,19 +88,19 @@ FakeFirstResult ServeOnce(const QString& name, const FakeFirst& fake, std::promi
     QLocalServer::removeServer(name);
     const bool ok = server.listen(name);
     listening.set_value();
-    if (!ok || !server.waitForNewConnection(5000))
+    if (!ok || !server.waitForNewConnection(kEventWaitMs))
         return result;
     QLocalSocket* socket = server.nextPendingConnection();
     result.connected = true;
     if (fake.greeting)
-        WriteLocalFrame(*socket, *fake.greeting, 1000);
+        WriteLocalFrame(*socket, *fake.greeting, kEventWaitMs);
     while (TakeLocalFrame(result.received).status == LocalFrameResult::kIncomplete
-           && socket->waitForReadyRead(1000))
+           && socket->waitForReadyRead(kEventWaitMs))
         result.received += socket->readAll();
     if (!result.received.isEmpty())
-        WriteLocalFrame(*socket, fake.answer, 1000);
+        WriteLocalFrame(*socket, fake.answer, kEventWaitMs);
     if (socket->state() == QLocalSocket::ConnectedState)
-        socket->waitForDisconnected(1000);
+        socket->waitForDisconnected(kEventWaitMs);
     return result;
 }
 

@@ -20,23 +20,17 @@ protected:
         ASSERT_TRUE(m_first.Start(m_key));
         ASSERT_EQ(m_first.NextLine(), "first");
         m_socket.connectToServer(SingleApplication::ServerNameFor(m_key));
-        ASSERT_TRUE(m_socket.waitForConnected(5000));
-        QString greeting;
-        ASSERT_TRUE(ReadLocalFrame(m_socket, &greeting));
-        ASSERT_EQ(greeting, m_key);
+        ASSERT_TRUE(m_socket.waitForConnected(kEventWaitMs));
+        ASSERT_EQ(AwaitFrame(m_socket), m_key) << "the greeting";
     }
 
     void Send(const QByteArray& bytes)
     {
         m_socket.write(bytes);
-        ASSERT_TRUE(m_socket.waitForBytesWritten(5000));
+        ASSERT_TRUE(m_socket.waitForBytesWritten(kEventWaitMs));
     }
 
-    QString Answer()
-    {
-        QString text;
-        return ReadLocalFrame(m_socket, &text) ? text : QStringLiteral("<none>");
-    }
+    QString Answer() { return AwaitFrame(m_socket); }
 
     QString m_key;
     ProbeProcess m_first;
@@ -74,7 +68,7 @@ TEST_F(ThreadedLocalServerTest, OverlongFrameDropsThePeerAndTheServerCarriesOn)
 {
     Send(QByteArray::fromHex("00100000") + QByteArray(1024, 'x'));
     if (m_socket.state() != QLocalSocket::UnconnectedState) {
-        EXPECT_TRUE(m_socket.waitForDisconnected(5000));
+        EXPECT_TRUE(m_socket.waitForDisconnected(kEventWaitMs));
     }
     EXPECT_EQ(Answer(), "<none>");
 
