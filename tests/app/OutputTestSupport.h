@@ -43,7 +43,24 @@ public:
             onWait();
     }
     int Exec(QDialog*) override { return 0; }
+    bool StartProcess(const QString& program) override
+    {
+        started << program;
+        return true;
+    }
+    bool OpenFile(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    void Information(QWidget*, const QString& title, const QString& text) override
+    {
+        informations << title + QStringLiteral(": ") + text;
+    }
 
+    QStringList started;        // programs started
+    QStringList opened;         // files opened with the desktop's handler
+    QStringList informations;   // "title: text"
     QStringList warnings;
     QList<int> waits;
     std::function<void()> onWait;   // what else runs during a pause
