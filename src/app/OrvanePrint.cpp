@@ -168,7 +168,8 @@ QString Orvane::UpdateUrl() const
 
 void Orvane::UpdateSoftware()
 {
-    if (!MaybeSave())
+    // A download already running would never report to this one.
+    if (!m_downloads.IsIdle() || !MaybeSave())
         return;
     m_downloads.SetProgressParent(this);
     m_downloads.SetSaveFolder(m_environment.m_programDir);

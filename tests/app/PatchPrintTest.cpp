@@ -7,6 +7,7 @@
 #include "Fixture.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QPrinter>
 #include <QTcpServer>
@@ -26,8 +27,14 @@ public:
         asked << caption + QStringLiteral(" | ") + QFileInfo(dir).fileName() + QStringLiteral(" | ") + filter;
         return answer;
     }
+    int Exec(QDialog* dialog) override
+    {
+        dialogs << dialog->metaObject()->className() + QStringLiteral(" ") + dialog->windowTitle();
+        return QDialog::Rejected;
+    }
     QString answer;
     QStringList asked;
+    QStringList dialogs;   // class and title of each dialog run
 };
 
 // One HTTP answer to every request, written as it stands, then the connection closes.
@@ -162,6 +169,16 @@ TEST_F(PatchPrintTest, PrintoutTakesOnePageForAFewFixturesAndBreaksLongPatches)
     // A4 at 1200 dpi holds about 90 rows of 150 units: 200 fixtures need three pages.
     Start(WriteSmallShow(197));
     EXPECT_EQ(PrintedPages(), 3);
+}
+
+TEST_F(PatchPrintTest, PrintAsksForThePrinterAndPreviewShowsThePages)
+{
+    Start(WriteSmallShow());
+    Action("Print...")->trigger();
+    Action("Print Preview")->trigger();
+    ASSERT_EQ(m_save->dialogs.size(), 2);
+    EXPECT_EQ(m_save->dialogs[0], "QPrintDialog Print the patch");
+    EXPECT_TRUE(m_save->dialogs[1].startsWith("QPrintPreviewDialog"));
 }
 
 TEST_F(PatchPrintTest, UpdateStartsTheSetupOnlyWhenItArrivedWhole)

@@ -250,6 +250,11 @@ TEST_F(RemoteTest, MidiGoesToTheSceneKeyDialogThenTheTriggerDialogNeverBoth)
     send();
     EXPECT_EQ(sceneKey.size(), 4);
     EXPECT_EQ(trigger.size(), 4) << "the scene key dialog comes first";
+    // The live board takes them while it is open.
+    Action("Live Board")->trigger();
+    send();
+    EXPECT_EQ(sceneKey.size() + trigger.size(), 8);
+    Action("Live Board")->trigger();
     window->SetSceneKeyMidiTarget({});
     window->SetTriggerMidiTarget({});
     send();
