@@ -2,12 +2,14 @@
 
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
+#include "EditShell.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
+#include "SceneKeyDlg.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "StepsWnd.h"
@@ -253,6 +255,16 @@ void Orvane::ConnectMidi()
         if (splashShown)
             m_splash->show();
     });
+    // MIDI learn: while a scene key dialog runs, messages pick its trigger.
+    const auto learn = [](int kind, int channel, int number, int value) {
+        if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
+            dialog->SetMidiTrigger(kind, channel, number, value);
+    };
+    connect(&m_midi, &CMidiManager::noteOn, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
+    connect(&m_midi, &CMidiManager::noteOff, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
+    connect(&m_midi, &CMidiManager::controlChange, this,
+            [learn](quint8 c, quint8 n, quint8 v) { learn(2, c, n, v); });
+    connect(&m_midi, &CMidiManager::programChange, this, [learn](quint8 c, quint8 n) { learn(3, c, n, 0); });
     if (m_environment.m_startMidi)
         m_midi.Start();
 }
@@ -348,6 +360,11 @@ bool Orvane::OpenProject(const QString& path)
             ApplyPortConfig(device);
     }
     m_loading = false;
+    // What the reader had to leave out is told once, over the loaded show.
+    if (loaded && !m_project.OpenReport().IsEmpty()) {
+        CloseSplash();
+        Dialogs().Warning(this, GetText(70), m_project.OpenReport().Text());   // "Warning"
+    }
     return loaded;
 }
 
@@ -803,7 +820,7 @@ void Orvane::OnPlayStopped()
 void Orvane::SelectCurrentScene()
 {
     if (m_scenesWnd)
-        m_scenesWnd->OnSelChanged();
+        m_scenesWnd->SelectCurrentScene();
 }
 
 void Orvane::SelectCurrentProgram()

@@ -18,9 +18,6 @@ AppSettings* g_settings = nullptr;
 
 namespace {
 
-// A real file is about 1.5 KB; anything past this is not ours.
-constexpr qint64 kMaxFileBytes = 1 << 20;
-
 constexpr int kLanguageCount = 12;   // UI languages 0 to 11
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
@@ -193,7 +190,7 @@ void AppSettings::Read(const QLocale& systemLocale)
         SelectSystemLanguage(systemLocale);
         return;
     }
-    QString content = DecodeFile(file.read(kMaxFileBytes));
+    QString content = DecodeFile(file.readAll());
     file.close();
 
     bool languageRead = false;

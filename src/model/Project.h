@@ -4,6 +4,7 @@
 // window and reached by every other part through g_project.
 #pragma once
 
+#include "OpenReport.h"
 #include "PresetsState.h"
 #include "ProjectHost.h"
 #include "Universe.h"
@@ -139,12 +140,16 @@ public:
     // takes it only when it loaded; a file that fails leaves the show and its
     // playback as they were and tells the user why. True when the show was replaced.
     bool Open(const QString& path);
+    // What the last Open left out of the show it loaded; empty after a
+    // refused file or a clean one.
+    const COpenReport& OpenReport() const { return m_openReport; }
     // False when the file could not be written (the old file is then kept).
     bool Save(const QString& path);
     void New();
     // Reads the sections of an opened file into this document, which must be
     // empty; false when the patch was refused or the file is inconsistent,
-    // with the reason in *error.
+    // with the reason in *error. Records it cannot place are skipped and
+    // noted in the open report.
     bool LoadSections(CProjectXmlFile& xml, QString* error = nullptr);
 
     // Playback engine. Time is the elapsed milliseconds the main window hands
@@ -277,6 +282,7 @@ private:
 
     void FreeUniverses();
     CProjectHost* m_host = nullptr;              // not owned
+    COpenReport m_openReport;
 
     // Playback helpers.
     void RenderStepFade(CPlayingScene* entry, CStep* step);

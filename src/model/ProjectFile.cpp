@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kSplashHoldMs = 4000;      // how long a reader error stays on the splash
 constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rectangles are built with
-// A pass longer than this (about six days) would overflow the play clock's
-// int arithmetic; so would any one time above it.
-constexpr qint64 kMaxPassMs = INT_MAX / 4;
 
 constexpr int kTextWarning = 70;         // "Warning"
 constexpr int kTextUniverses1 = 336;     // the show uses more universes than set up: adjust?
@@ -96,18 +94,18 @@ void Writer::Patch()
 {
     if (m_doc.m_patch.isEmpty())
         return;
-    // One library entry per matrix, and per profile name and mode for plain
-    // fixtures, in the order of each entry's first fixture; a hash keeps the
-    // grouping linear in the patch size.
+    // One library entry per matrix, and per profile for plain fixtures, in
+    // the order of each entry's first fixture. Entries are told apart by the
+    // profile itself: two profiles may share a name (the same file name in
+    // two folders), and a damaged file may give two matrices one id; merged,
+    // the fixtures of one would be written with the channels of the other.
+    // A hash keeps the grouping linear in the patch size.
     QList<QList<CFixture*>> entries;
-    QHash<QString, int> entryOf;
+    QHash<QPair<const CProfile*, int>, int> entryOf;
     for (CFixture* fixture : qAsConst(m_doc.m_patch)) {
         if (!fixture->m_profile)
             continue;
-        const QString key = fixture->m_matrixIndex >= 0
-                                ? QStringLiteral("m%1").arg(fixture->m_matrixIndex)
-                                : QStringLiteral("p%1\n%2").arg(fixture->m_profile->m_currentMode)
-                                      .arg(fixture->m_profile->GetName());
+        const QPair<const CProfile*, int> key(fixture->m_profile, qMax(fixture->m_matrixIndex, -1));
         auto it = entryOf.find(key);
         if (it == entryOf.end()) {
             it = entryOf.insert(key, entries.size());
@@ -281,12 +279,6 @@ void Writer::Groups()
 
 // ---------------------------------------------------------------- reading
 
-// Refusing a file: the reason travels up to the user.
-struct LoadError
-{
-    QString text;
-};
-
 // One owner of a run of step level bytes, as SIds names it.
 struct StepEntry
 {
@@ -297,7 +289,7 @@ struct StepEntry
 class Reader
 {
 public:
-    Reader(CProject& doc, CProjectXmlFile& xml) : m_doc(doc), m_xml(xml) {}
+    Reader(CProject& doc, CProjectXmlFile& xml, COpenReport& report) : m_doc(doc), m_xml(xml), m_report(report) {}
 
     void Params();
     bool Patch();
@@ -325,12 +317,15 @@ private:
             flag = value ? 1 : 0;
     }
     // A missing time keeps the field's value from the constructor; a
-    // negative one means nothing and plays as 0.
-    int Time(const QString& name, int fallback)
+    // negative one means nothing and plays as 0; one beyond the play clock
+    // is shortened to what it counts. owner names the item for the report.
+    int Time(const QString& name, int fallback, const QString& owner)
     {
         const int ms = Int(name, fallback);
-        if (ms > kMaxPassMs)
-            throw LoadError{QStringLiteral("A time in the file is too long to play.")};
+        if (ms > kMaxTimeMs) {
+            m_report.Add(COpenReport::kTimeShortened, owner);
+            return kMaxTimeMs;
+        }
         return qMax(ms, 0);
     }
 
@@ -344,6 +339,7 @@ private:
 
     CProject& m_doc;
     CProjectXmlFile& m_xml;
+    COpenReport& m_report;
     QHash<int, CFixture*> m_fixturesById;   // first fixture of each id, as FindFixture finds it
 };
 
@@ -461,8 +457,11 @@ void Reader::PatchEntry(const QDomElement& entry)
         const bool invertPan = Bool(QStringLiteral("OVInvPan"));
         const bool invertTilt = Bool(QStringLiteral("OVInvTilt"));
         // Every level writer indexes the universe buffer by address + channel.
-        if (universe < 0 || address < 0 || address + channels > kUniverseSize)
-            throw LoadError{QStringLiteral("Fixture \"%1\" lies outside its universe.").arg(name)};
+        // Left out, its id is unknown, and its step data are skipped with it.
+        if (universe < 0 || address < 0 || address > kUniverseSize - channels) {
+            m_report.Add(COpenReport::kFixtureOutside, name);
+            continue;
+        }
         auto* fixture = new CFixture(address, universe, id, -1, name, profile, invertPan, invertTilt,
                                      Bool(QStringLiteral("OVDrawPicture")), Bool(QStringLiteral("OVDrawFull")),
                                      position);
@@ -507,7 +506,7 @@ void Reader::Item(const QDomElement& element, bool program)
     m_xml.GetStringAttribute(kOVName, name);
     auto owned = std::make_unique<CScene>(name, program ? kProgramKind : kSceneKind);
     CScene& item = *owned;
-    item.m_sceneFade = Time(kOVFade, item.m_sceneFade);
+    item.m_sceneFade = Time(kOVFade, item.m_sceneFade, name);
     int loops = 0;
     if (m_xml.GetIntAttribute(QStringLiteral("OVLoop"), loops))
         item.m_loopCount = quint16(loops);
@@ -534,16 +533,11 @@ void Reader::Item(const QDomElement& element, bool program)
     }
 
     QList<StepEntry> kept;
-    qint64 pass = item.m_sceneFade;
     const QDomElement steps = element.firstChildElement(QStringLiteral("OVSteps"));
     for (QDomElement e = steps.firstChildElement(QStringLiteral("OVStep")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVStep"))) {
+         e = e.nextSiblingElement(QStringLiteral("OVStep")))
         Step(e, item, kept);
-        const CStep* step = item.m_steps.last();
-        pass += qint64(step->m_fade) + step->m_hold;
-        if (pass > kMaxPassMs)
-            throw LoadError{QStringLiteral("\"%1\" plays longer than the clock can count.").arg(name)};
-    }
+    // A pass longer than the play clock counts is cut where it is played.
     item.UpdateDuration();
     // A device or a pipe named as the picture would block the reader; only
     // regular files can be pictures.
@@ -633,8 +627,8 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
     m_xml.SetCurrent(element);
     auto* step = new CStep(&item, false);
     item.m_steps.append(step);
-    step->m_fade = Time(kOVFade, step->m_fade);
-    step->m_hold = Time(QStringLiteral("OVWait"), step->m_hold);
+    step->m_fade = Time(kOVFade, step->m_fade, item.m_name);
+    step->m_hold = Time(QStringLiteral("OVWait"), step->m_hold, item.m_name);
 
     const QDomElement data = element.firstChildElement(QStringLiteral("SData"));
     if (data.isNull()) {
@@ -644,8 +638,11 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
     m_xml.SetCurrent(data);
     QString text;
     QByteArray levels;
-    if (m_xml.GetStringAttribute(QStringLiteral("SLvl"), text) && !m_xml.ReadStepLevels(text, levels))
-        throw LoadError{QStringLiteral("Step levels of \"%1\" do not decode.").arg(item.m_name)};
+    // A step whose levels do not decode keeps its times, without levels; its
+    // SIds still serve the steps after it.
+    const bool decoded = !m_xml.GetStringAttribute(QStringLiteral("SLvl"), text) || m_xml.ReadStepLevels(text, levels);
+    if (!decoded)
+        m_report.Add(COpenReport::kStepLevels, item.m_name);
     QString idText;
     if (m_xml.GetStringAttribute(QStringLiteral("SIds"), idText)) {
         kept.clear();
@@ -660,24 +657,29 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
             } else {
                 if (i + 1 >= ids.size())
                     break;
-                const int bytes = ids[i + 1];
-                if (bytes < 0 || bytes > kUniverseSize)
-                    throw LoadError{QStringLiteral("Bad step data in \"%1\".").arg(item.m_name)};
-                kept.append(StepEntry{m_fixturesById.value(ids[i], nullptr), bytes});
+                kept.append(StepEntry{m_fixturesById.value(ids[i], nullptr), ids[i + 1]});
                 i += 2;
             }
         }
     }
+    if (!decoded)
+        return;
     int at = 0;
+    // Past a byte count that the levels cannot hold, where the following
+    // records start is unknown: they are left out too.
+    bool lost = false;
     for (const StepEntry& entry : qAsConst(kept)) {
-        // The levels must hold every entry's bytes, and a fixture's bytes must
-        // be one per channel, or the record would be read past its end.
-        if (at + entry.bytes > levels.size()
-            || (entry.fixture && entry.bytes != entry.fixture->GetChannelCount()))
-            throw LoadError{QStringLiteral("Step data of \"%1\" do not match the patch.").arg(item.m_name)};
-        if (entry.fixture)
+        lost = lost || entry.bytes < 0 || entry.bytes > levels.size() - at;
+        // A fixture's bytes must be one per channel, or the record would be
+        // read past its end.
+        if (lost || (entry.fixture && entry.bytes != entry.fixture->GetChannelCount())) {
+            if (entry.fixture)
+                m_report.Add(COpenReport::kStepMismatch, item.m_name);
+        } else if (entry.fixture) {
             AddRecord(item, *step, entry.fixture, levels.mid(at, entry.bytes));
-        at += entry.bytes;
+        }
+        if (!lost)
+            at += entry.bytes;
     }
 }
 
@@ -696,8 +698,10 @@ void Reader::OldStep(const QDomElement& fixts, CScene& item, CStep& step)
                                      : m_fixturesById.value(id, nullptr);
         if (!fixture)
             continue;
-        if (levels.size() != fixture->GetChannelCount())
-            throw LoadError{QStringLiteral("Step data of \"%1\" do not match the patch.").arg(item.m_name)};
+        if (levels.size() != fixture->GetChannelCount()) {
+            m_report.Add(COpenReport::kStepMismatch, item.m_name);
+            continue;
+        }
         AddRecord(item, step, fixture, levels);
     }
 }
@@ -747,9 +751,10 @@ void Reader::DefaultStartScene()
 
 bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 {
+    m_openReport.Clear();
     try {
         xml.CacheProjectSections();
-        Reader reader(*this, xml);
+        Reader reader(*this, xml, m_openReport);
         reader.Params();
         // The question box has told the user why.
         if (!reader.Patch())
@@ -759,9 +764,6 @@ bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
         reader.Groups();
         reader.DefaultStartScene();
         return true;
-    } catch (const LoadError& e) {
-        if (error)
-            *error = e.text;
     } catch (const std::bad_alloc&) {
         if (error)
             *error = QStringLiteral("Not enough memory to open the file.");
@@ -777,6 +779,7 @@ bool CProject::Open(const QString& path)
     CProjectXmlFile xml;
     QString error;
     bool loaded = false;
+    m_openReport.Clear();
     // The file is read into a document of its own, so a file that fails
     // leaves this show, and what plays of it, untouched.
     std::unique_ptr<CProject> staging;
@@ -794,6 +797,7 @@ bool CProject::Open(const QString& path)
         StopPlayback();
         Clear();
         TakeDocument(*staging);
+        m_openReport = staging->m_openReport;
         UpdateActiveUniverses(true);
     } else if (m_host && !error.isEmpty()) {
         m_host->ShowSplashMessage(error);
@@ -832,6 +836,7 @@ void CProject::New()
 {
     StopPlayback();
     Clear();
+    m_openReport.Clear();
     UpdateActiveUniverses(true);
     if (m_host)
         m_host->RefreshAllViews();

@@ -135,17 +135,27 @@ void CScene::MakeProgram()
         }
 }
 
+namespace {
+
+// a + b for pass times, stopping at the end of what the play clock counts.
+int PassSum(qint64 a, qint64 b)
+{
+    return int(qBound<qint64>(0, a + b, kMaxPassMs));
+}
+
+} // namespace
+
 void CScene::UpdateDuration()
 {
     m_passDuration = 0;
     m_passDurationWithFade = 0;
     if (m_steps.isEmpty())
         return;
-    int pass = m_steps[0]->m_hold;
+    int pass = PassSum(0, m_steps[0]->m_hold);
     for (int k = 1; k < m_steps.size(); ++k)
-        pass += m_steps[k]->m_fade + m_steps[k]->m_hold;
+        pass = PassSum(pass, qint64(m_steps[k]->m_fade) + m_steps[k]->m_hold);
     m_passDuration = pass;
-    m_passDurationWithFade = pass + m_steps[0]->m_fade;
+    m_passDurationWithFade = PassSum(pass, m_steps[0]->m_fade);
 }
 
 int CScene::GetStepStartTime(int i) const
@@ -153,9 +163,9 @@ int CScene::GetStepStartTime(int i) const
     i = qMin(i, int(m_steps.size()));
     if (i < 1)
         return 0;
-    int start = m_steps[0]->m_hold;
+    int start = PassSum(0, m_steps[0]->m_hold);
     for (int k = 1; k < i; ++k)
-        start += m_steps[k]->m_fade + m_steps[k]->m_hold;
+        start = PassSum(start, qint64(m_steps[k]->m_fade) + m_steps[k]->m_hold);
     return start;
 }
 
@@ -168,8 +178,8 @@ int CScene::GetCurrentStepEnd() const
         return m_currentStep->m_fade;
     int end = 0;
     for (int k = 0; k < index; ++k)
-        end += m_steps[k]->m_fade + m_steps[k]->m_hold;
-    return end + m_currentStep->m_fade;
+        end = PassSum(end, qint64(m_steps[k]->m_fade) + m_steps[k]->m_hold);
+    return PassSum(end, m_currentStep->m_fade);
 }
 
 namespace {
@@ -359,7 +369,7 @@ void CScene::AdvanceStep()
     while (m_stepEnd < m_passTime && m_stepIndex < m_steps.size() - 1) {
         ++m_stepIndex;
         m_stepStart = m_stepEnd;
-        m_stepEnd += m_steps[m_stepIndex]->m_hold + m_steps[m_stepIndex]->m_fade;
+        m_stepEnd = PassSum(m_stepEnd, qint64(m_steps[m_stepIndex]->m_hold) + m_steps[m_stepIndex]->m_fade);
     }
     m_stepIndex = qBound(0, m_stepIndex, int(m_steps.size()) - 1);
     m_currentStep = m_steps[m_stepIndex];

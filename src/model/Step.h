@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <climits>
+
 class CChannel;
 class CFixture;
 class CMatrix;
@@ -13,6 +15,11 @@ class CScene;
 class CStepFixture;
 
 constexpr int kDefaultStepHold = 1000;   // ms, hold of a new empty step
+// The play clock counts a pass in int milliseconds. One fade or hold is at
+// most kMaxTimeMs (about six days); a pass is counted up to kMaxPassMs and
+// ends there, so no sum of times the clock makes can overflow.
+constexpr int kMaxTimeMs = INT_MAX / 4;
+constexpr int kMaxPassMs = INT_MAX / 2;
 
 class CStep
 {

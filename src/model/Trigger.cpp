@@ -4,6 +4,8 @@
 #include "XmlEncoding.h"
 #include "XmlFile.h"
 
+#include <QStringList>
+
 bool MidiTrigger::Test(int value, bool& on) const
 {
     switch (m_kind) {
@@ -266,4 +268,13 @@ void CTrigger::DmxText()
         m_dmx.m_text.clear();
         break;
     }
+}
+
+QString CTrigger::GetText() const
+{
+    QStringList parts;
+    for (const QString* part : {&m_keyText, &m_midi.m_text, &m_dmx.m_text})
+        if (!part->isEmpty())
+            parts.append(*part);
+    return parts.join(QLatin1Char('/'));
 }

@@ -72,6 +72,9 @@ public:
 
     void MidiText();
     void DmxText();
+    // The one-line text of the tables and buttons: the key, MIDI and DMX
+    // texts that are set, joined by "/".
+    QString GetText() const;
 
     int m_keyCode = -1;                      // Qt key code, -1 none
     QString m_keyText;                       // key text of the key-name table

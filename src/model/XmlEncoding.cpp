@@ -27,7 +27,58 @@ int HexValue(char c)
     return -1;
 }
 
+// The parser refuses these two wherever they stand; every other character of
+// a name reads back as written.
+bool IsRefused(QChar c)
+{
+    return c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+}
+
 } // namespace
+
+QString XmlWritableText(const QString& text)
+{
+    const int size = text.size();
+    int i = 0;
+    // Most texts are clean: hand them back without a copy.
+    for (; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isSurrogate() || IsRefused(c))
+            break;
+    }
+    if (i == size)
+        return text;
+    QString out = text.left(i);
+    out.reserve(size);
+    for (; i < size; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate() && !IsRefused(c)) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray DropUnwritableXmlBytes(const QByteArray& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const auto b = quint8(text.at(i));
+        // U+FFFE and U+FFFF in UTF-8: EF BF BE, EF BF BF.
+        if (b == 0xEF && i + 2 < size && quint8(text.at(i + 1)) == 0xBF
+            && (quint8(text.at(i + 2)) == 0xBE || quint8(text.at(i + 2)) == 0xBF)) {
+            i += 2;
+            continue;
+        }
+        out += char(b);
+    }
+    return out;
+}
 
 QByteArray ShiftBytes(const QByteArray& bytes, int delta)
 {
@@ -48,16 +99,24 @@ QByteArray DecodeHex(const QByteArray& hex, bool* ok)
 {
     if (ok)
         *ok = false;
-    if (hex.size() % 2 != 0)
-        return {};
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
-    for (int i = 0; i < out.size(); ++i) {
-        const int hi = HexValue(hex.at(2 * i));
-        const int lo = HexValue(hex.at(2 * i + 1));
-        if (hi < 0 || lo < 0)
+    int count = 0;
+    int high = -1;   // the first digit of a pair, until its second arrives
+    for (const char c : hex) {
+        // Editors and mail programs wrap long lines and add line ends.
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        const int value = HexValue(c);
+        if (value < 0)
             return {};
-        out[i] = char(hi * 16 + lo);
+        if (high < 0) {
+            high = value;
+        } else {
+            out[count++] = char(high * 16 + value);
+            high = -1;
+        }
     }
+    out.resize(count);
     if (ok)
         *ok = true;
     return out;

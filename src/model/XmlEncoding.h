@@ -25,9 +25,18 @@ QByteArray ShiftBytes(const QByteArray& bytes, int delta);
 // Lower-case hex, nothing between the digits.
 QByteArray EncodeHex(const QByteArray& bytes);
 
-// Strict reverse of EncodeHex: an odd length or any character that is not a
-// hex digit gives an empty array and *ok false.
+// Reverse of EncodeHex, in upper or lower case. Spaces, tabs and line ends are
+// skipped and a final lone digit is ignored; any other character that is not
+// a hex digit gives an empty array and *ok false.
 QByteArray DecodeHex(const QByteArray& hex, bool* ok = nullptr);
+
+// The text without the characters that would make the written document
+// refuse to parse (U+FFFE, U+FFFF) or read back as something else (an
+// unpaired surrogate), so that what is written always opens again.
+QString XmlWritableText(const QString& text);
+// The same for a UTF-8 document that failed to parse: drops those characters'
+// bytes so that a file written before they were kept out opens.
+QByteArray DropUnwritableXmlBytes(const QByteArray& text);
 
 // Encodes or decodes a whole serialised document in the given storage kind.
 // Decoding garbled input gives an empty array (which then fails to parse).

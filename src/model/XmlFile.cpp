@@ -2,10 +2,14 @@
 
 #include "XmlEncoding.h"
 
+#include <QDomNamedNodeMap>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,26 +23,220 @@ const QString kOldVersion = QStringLiteral("1.0");
 constexpr int kMaxDepth = 256;
 
 // Returns false, with the line, column and message, when the text nests
-// deeper than kMaxDepth. Other faults are left to the DOM parser to report.
+// deeper than kMaxDepth. The count runs over the bytes themselves, so a text
+// that a stricter reader would stop at early (a control character, say) is
+// counted to its end all the same; other faults are left to the DOM parser.
 bool CheckDepth(const QByteArray& text, int& line, int& column, QString& message)
 {
-    QXmlStreamReader reader(text);
+    const int size = text.size();
+    const char* p = text.constData();
+    // Position just past the first `end` at or after from; size when there is none.
+    const auto past = [&](int from, const char* end) {
+        const int at = text.indexOf(end, from);
+        return at < 0 ? size : at + int(qstrlen(end));
+    };
+    const auto at = [&](int i, const char* token) {
+        const int n = int(qstrlen(token));
+        return i + n <= size && qstrncmp(p + i, token, uint(n)) == 0;
+    };
     int depth = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (++depth > kMaxDepth) {
-                line = int(reader.lineNumber());
-                column = int(reader.columnNumber());
+    for (int i = 0; i < size;) {
+        if (p[i] != '<') {
+            ++i;
+            continue;
+        }
+        const int start = i;
+        const char next = i + 1 < size ? p[i + 1] : '\0';
+        if (at(i, "<!--")) {
+            i = past(i + 4, "-->");
+        } else if (at(i, "<![CDATA[")) {
+            i = past(i + 9, "]]>");
+        } else if (next == '?') {
+            i = past(i + 2, "?>");
+        } else if (next == '!') {
+            // A document type, perhaps with an internal subset in brackets.
+            int j = i + 2;
+            while (j < size && p[j] != '>' && p[j] != '[')
+                ++j;
+            i = j < size && p[j] == '[' ? past(j, "]") : j;
+            i = past(i, ">");
+        } else if (next == '/') {
+            --depth;
+            i = past(i + 2, ">");
+        } else {
+            // A start tag: its end is the first '>' outside quotes.
+            char quote = 0;
+            int j = i + 1;
+            for (; j < size; ++j) {
+                const char c = p[j];
+                if (quote) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+            if (j < size && p[j - 1] != '/' && ++depth > kMaxDepth) {
+                const int lineStart = text.lastIndexOf('\n', start) + 1;
+                line = text.left(start).count('\n') + 1;
+                column = start - lineStart + 1;
                 message = QStringLiteral("elements nested too deeply");
                 return false;
             }
-        } else if (token == QXmlStreamReader::EndElement) {
-            --depth;
+            i = j + 1;
         }
     }
     return true;
 }
+
+// Parses text into document; false with the parser's line, column and message.
+bool Parse(const QByteArray& text, QDomDocument& document, int& line, int& column, QString& message)
+{
+    return CheckDepth(text, line, column, message) && document.setContent(text, true, &message, &line, &column);
+}
+
+// The document as text, in the DOM's own layout (one space per level, no
+// declaration), but with the attributes of each element in name order: the
+// DOM keeps them in a hash whose order changes from run to run, and a show
+// saved twice must give the same bytes.
+class Serializer
+{
+public:
+    QByteArray Write(const QDomDocument& document)
+    {
+        for (QDomNode n = document.firstChild(); !n.isNull(); n = n.nextSibling())
+            Node(n, 0, true);
+        return m_out.toUtf8();
+    }
+
+private:
+    void Indent(int depth) { m_out += QString(depth, QLatin1Char(' ')); }
+
+    void Escaped(const QString& raw, bool attribute)
+    {
+        const QString text = XmlWritableText(raw);
+        // Most values (numbers, hex levels) need no escaping: taken whole.
+        if (std::none_of(text.begin(), text.end(), [](QChar c) {
+                const ushort u = c.unicode();
+                return u == '<' || u == '&' || u == '>' || u == '"' || u == '\t' || u == '\n' || u == '\r';
+            })) {
+            m_out += text;
+            return;
+        }
+        for (const QChar c : text) {
+            switch (c.unicode()) {
+            case '<': m_out += QLatin1String("&lt;"); break;
+            case '&': m_out += QLatin1String("&amp;"); break;
+            case '>': m_out += attribute ? QLatin1String(">") : QLatin1String("&gt;"); break;
+            case '"': m_out += attribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
+            // Written plainly, these would read back as spaces.
+            case '\t': m_out += attribute ? QLatin1String("&#x9;") : QLatin1String("\t"); break;
+            case '\n': m_out += attribute ? QLatin1String("&#xa;") : QLatin1String("\n"); break;
+            case '\r': m_out += QLatin1String("&#xd;"); break;
+            default: m_out += c;
+            }
+        }
+    }
+
+    void Attribute(const QString& name, const QString& value)
+    {
+        m_out += QLatin1Char(' ');
+        m_out += name;
+        m_out += QLatin1String("=\"");
+        Escaped(value, true);
+        m_out += QLatin1Char('"');
+    }
+
+    // layout: children on lines of their own; false inside text, which
+    // must keep its exact content.
+    void Node(const QDomNode& node, int depth, bool layout)
+    {
+        if (node.isElement()) {
+            Element(node.toElement(), depth, layout);
+        } else if (node.isCDATASection()) {
+            m_out += QLatin1String("<![CDATA[");
+            m_out += XmlWritableText(node.nodeValue()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"));
+            m_out += QLatin1String("]]>");
+        } else if (node.isText()) {
+            Escaped(node.nodeValue(), false);
+        } else if (node.isComment()) {
+            // A comment may hold neither "--" nor end in "-".
+            QString text = XmlWritableText(node.nodeValue());
+            while (text.contains(QLatin1String("--")))
+                text.replace(QLatin1String("--"), QLatin1String("- -"));
+            if (text.endsWith(QLatin1Char('-')))
+                text += QLatin1Char(' ');
+            if (layout)
+                Indent(depth);
+            m_out += QLatin1String("<!--") + text + QLatin1String("-->");
+            if (layout)
+                m_out += QLatin1Char('\n');
+        }
+        // The declaration is left out (the text is UTF-8 whatever a read file
+        // said); other node kinds do not occur in these files.
+    }
+
+    void Element(const QDomElement& e, int depth, bool layout)
+    {
+        if (layout)
+            Indent(depth);
+        const QString tag = e.nodeName();
+        m_out += QLatin1Char('<');
+        m_out += tag;
+
+        std::vector<std::pair<QString, QString>> attributes;
+        const QDomNamedNodeMap map = e.attributes();
+        attributes.reserve(size_t(map.count()));
+        // Namespaces of a read document are declared where they are used.
+        std::vector<std::pair<QString, QString>> spaces;
+        const auto declare = [&](const QString& prefix, const QString& uri) {
+            if (uri.isEmpty())
+                return;
+            const QString name = prefix.isEmpty() ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + prefix;
+            if (std::none_of(spaces.begin(), spaces.end(), [&](const auto& s) { return s.first == name; }))
+                spaces.emplace_back(name, uri);
+        };
+        declare(e.prefix(), e.namespaceURI());
+        for (int i = 0; i < map.count(); ++i) {
+            const QDomAttr a = map.item(i).toAttr();
+            if (!a.prefix().isEmpty())
+                declare(a.prefix(), a.namespaceURI());
+            attributes.emplace_back(a.nodeName(), a.value());
+        }
+        // Declarations first: the parser resolves a prefix only after them.
+        for (const auto& s : spaces)
+            Attribute(s.first, s.second);
+        std::sort(attributes.begin(), attributes.end());
+        for (const auto& a : attributes)
+            if (std::none_of(spaces.begin(), spaces.end(), [&](const auto& s) { return s.first == a.first; }))
+                Attribute(a.first, a.second);
+
+        if (!e.hasChildNodes()) {
+            m_out += QLatin1String("/>");
+            if (layout)
+                m_out += QLatin1Char('\n');
+            return;
+        }
+        m_out += QLatin1Char('>');
+        bool text = false;
+        for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+            text = text || n.isText();
+        const bool inner = layout && !text;
+        if (inner)
+            m_out += QLatin1Char('\n');
+        for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling())
+            Node(n, depth + 1, inner);
+        if (inner)
+            Indent(depth);
+        m_out += QLatin1String("</") + tag + QLatin1Char('>');
+        if (layout)
+            m_out += QLatin1Char('\n');
+    }
+
+    QString m_out;
+};
 
 } // namespace
 
@@ -77,8 +275,17 @@ bool CXmlFile::Open(const QString& path, QString* error)
     QString message;
     int line = 0;
     int column = 0;
-    if (!CheckDepth(text, line, column, message)
-        || !document.setContent(text, true, &message, &line, &column)) {
+    bool parsed = Parse(text, document, line, column, message);
+    if (!parsed) {
+        // A name may hold a character that an XML file cannot: dropped here,
+        // the rest of the file still opens. The first error stands otherwise.
+        const QByteArray clean = DropUnwritableXmlBytes(text);
+        int l = 0;
+        int c = 0;
+        QString m;
+        parsed = clean.size() != text.size() && Parse(clean, document, l, c, m);
+    }
+    if (!parsed) {
         if (error)
             *error = QStringLiteral("Parse error at line %1, column %2:\n%3.")
                          .arg(line).arg(column).arg(message);
@@ -102,7 +309,7 @@ bool CXmlFile::Open(const QString& path, QString* error)
 
 bool CXmlFile::Save(const QString& path)
 {
-    const QByteArray bytes = EncodeStorage(GetFileKind(path), m_document.toByteArray(1));
+    const QByteArray bytes = EncodeStorage(GetFileKind(path), Serializer().Write(m_document));
     // The old file is replaced only once the new one is complete on disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -26,11 +26,16 @@ CListPanel::CListPanel(int captionText, QWidget* parent)
     Retranslate();
 }
 
+CListPanel::CListPanel(QWidget* parent) : QWidget(parent)
+{
+}
+
 CListPanel::~CListPanel() = default;
 
 void CListPanel::Retranslate()
 {
-    m_caption->setText(GetText(m_captionText));
+    if (m_caption)
+        m_caption->setText(GetText(m_captionText));
 }
 
 void CListPanel::Refresh()
@@ -39,5 +44,6 @@ void CListPanel::Refresh()
 
 void CListPanel::Lock(bool locked)
 {
-    m_list->setEnabled(!locked);
+    if (m_list)
+        m_list->setEnabled(!locked);
 }

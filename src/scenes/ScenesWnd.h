@@ -1,19 +1,112 @@
-// The scenes window: the show's scenes in list order, one of the main
-// window's central windows. Scene editing grows it; the main window asks it to
-// refresh and to re-select the current scene.
+// The scenes window: the show's scenes in a table, one row per scene in list
+// order, with a tool bar to add, remove, play, cut, copy and paste them. The
+// cells edit a scene's name, cross-fade, loops, jump, trigger and live-board
+// flag; selecting a row makes that scene the document's current item. One of
+// the main window's central windows, on the "Scenes" tab.
 #pragma once
 
+#include "ComboBoxDelegate.h"
 #include "ListPanel.h"
+#include "TimeBoxDelegate.h"
+
+#include <QTime>
+#include <array>
+
+class CProject;
+class CScene;
+class CScenesTableWnd;
+class QAction;
+class QToolBar;
 
 class CScenesWnd : public CListPanel
 {
     Q_OBJECT
 
 public:
-    explicit CScenesWnd(QWidget* parent);
+    enum Column {
+        kColName = 0,
+        kColFade = 1,
+        kColLoops = 2,
+        kColJump = 3,
+        kColDuration = 4,
+        kColKey = 5,
+        kColLive = 6,
+        kColumnCount = 7,
+    };
+
+    // project is not owned; null takes g_project.
+    explicit CScenesWnd(QWidget* parent, CProject* project = nullptr);
     ~CScenesWnd() override;
 
+    CProject& Project() const { return m_project; }
+    CScenesTableWnd* Table() const { return m_table; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+
+    // Rebuilds every row from the scene list and selects row when valid.
+    void Fill(int row);
+    // A row for the scene the caller already put into the list at row.
+    void InsertSceneRow(int row, CScene* scene);
+    // Takes the scene at row out of the list (deleting it when asked) and
+    // its row out of the table; false when the document refused.
+    bool RemoveSceneRow(int row, bool deleteScene);
+    void UpdateDuration();
+    void UpdateActions();
+    void SelectCurrentScene();
+    void SetPlaying();
+    void SetStopped();
+    void OnPlayStopped();
+    void Retranslate() override;
+    // The main window's refresh after the document changed: Fill.
     void Refresh() override;
-    // Re-selects the current scene (refills its steps window).
+    // The main window's editing lock while the show plays.
+    void Lock(bool locked) override;
+    void SetModified();
+
+public slots:
+    void OnMenuTable(int section, const QPoint& position);
+    void OnHideShowColumn();
+    void NewScene();
+    void DelScene();
+    void PlayScene();
+    void RecScene();
+    void CutScene();
+    void CopyScene();
+    void PasteScene();
+    void MergeScenes();
+    void OnTimeFadeChanged(QTime time);
+    void OnComboLoopChanged(int n);
+    void OnComboJumpChanged(int index);
     void OnSelChanged();
+    void OnCelChanged(int row, int column);
+    void OnCelDoubleClicked(int row, int column);
+    void OnCheckLive(int state);
+
+protected:
+    // Keys go on to the main window's handler.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class CScenesTableWnd;
+    void SetRow(CScene* scene, int row);
+    void SetReadOnlyItem(int row, int column, const QString& text);
+    void RenumberLiveBoxes();
+    void ResetColumnWidths();
+    QString FadeLabel() const;
+
+    CProject& m_project;
+    QToolBar* m_toolBar = nullptr;                     // child
+    CScenesTableWnd* m_table = nullptr;                // child
+    std::array<QAction*, kColumnCount> m_columnActs{}; // children
+    QAction* m_addAct = nullptr;
+    QAction* m_removeAct = nullptr;
+    QAction* m_playAct = nullptr;
+    QAction* m_recordAct = nullptr;
+    QAction* m_cutAct = nullptr;
+    QAction* m_copyAct = nullptr;
+    QAction* m_pasteAct = nullptr;
+    QAction* m_mergeAct = nullptr;
+    CTimeBoxDelegate m_fadeDelegate;
+    CComboLoopDelegate m_loopDelegate;
+    CComboJumpDelegate m_jumpDelegate;
+    bool m_filling = false;
 };

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the project reader as a shifted, a hex and a
 // compressed project file. Whatever opens is saved and opened again, so the
-// writer runs on every show the reader accepts. Nothing may crash, read out
-// of bounds or leak, and a refused file must leave the open show usable.
+// writer runs on every show the reader accepts, and what it wrote must reopen
+// with nothing left out. Nothing may crash, read out of bounds or leak, and a
+// refused file must leave the open show usable.
 #include "Fixture.h"
 #include "KeyNames.h"
 #include "MatrixHooks.h"
@@ -136,8 +137,10 @@ void OneFile(const QByteArray& data, const QString& suffix)
     if (!env.project.Open(path))
         return;
     const QString out = env.dir.filePath("out." + suffix);
-    if (env.project.Save(out))
-        env.project.Open(out);
+    // Whatever the reader kept, the writer must give back whole: a saved show
+    // that does not reopen, or reopens with records left out, is a fault.
+    if (env.project.Save(out) && (!env.project.Open(out) || !env.project.OpenReport().IsEmpty()))
+        __builtin_trap();
 }
 
 } // namespace

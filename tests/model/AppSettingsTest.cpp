@@ -533,6 +533,21 @@ TEST_F(AppSettingsTest, DamagedFilesKeepEveryReadableValue)
     }
 }
 
+// However long the file, every line counts, the one across the first MiB too.
+TEST_F(AppSettingsTest, LongFilesAreReadToTheirEnd)
+{
+    QByteArray text;
+    while (text.size() < (1 << 20) - 40)
+        text += "a line of notes without a key\n";
+    const QString path = "/shows/" + QString(200, 'p') + ".dv2";
+    text += "LastShow=1|" + path.toUtf8() + "\n";
+    ASSERT_GT(text.size(), 1 << 20);
+    text += "NbUniverses=9\n";
+    const AppSettings s = ReadText(text);
+    EXPECT_EQ(s.m_lastShowPath, path);
+    EXPECT_EQ(s.m_universeCount, 9);
+}
+
 TEST_F(AppSettingsTest, AFailedWriteReportsItAndLeavesTheOldFile)
 {
     AppSettings missing(m_dir.path() + "/no/such/folder");

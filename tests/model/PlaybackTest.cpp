@@ -88,6 +88,33 @@ TEST_F(PlaybackTest, LiveSpeedScalesTime)
     }
 }
 
+// Times as long as a file may hold: the pass is counted up to the end of the
+// play clock's range and ends there, in both modes, and a loop starts over.
+TEST_F(PlaybackTest, PassLongerThanThePlayClockEndsAtItsRange)
+{
+    for (bool live : {false, true}) {
+        // The third step would start past the range, at 2 x kMaxTimeMs + 1.
+        CScene* scene = Item(false, "Long", 0, {{0, kMaxTimeMs, 10}, {0, kMaxTimeMs, 20}, {0, kMaxTimeMs, 30},
+                                                {kMaxTimeMs, kMaxTimeMs, 40}});
+        EXPECT_EQ(scene->m_passDuration, kMaxPassMs);
+        EXPECT_EQ(scene->m_passDurationWithFade, kMaxPassMs);
+        EXPECT_EQ(scene->GetStepStartTime(2), 2 * kMaxTimeMs);
+        EXPECT_EQ(scene->GetStepStartTime(4), kMaxPassMs);
+        if (live)
+            StartLive(scene);
+        else
+            StartSingle(scene);
+        scene->m_passTime = kMaxPassMs - 60;
+        m_play.Tick(25);
+        EXPECT_EQ(scene->m_stepIndex, 1) << live;
+        m_play.Run(4, 25);
+        EXPECT_EQ(scene->m_stepIndex, 0) << "the loop starts over; live " << live;
+        EXPECT_LT(scene->m_passTime, 1000) << live;
+        m_project.RequestStop(nullptr, true);
+        m_project.ProcessStopRequests();
+    }
+}
+
 TEST_F(PlaybackTest, FadeLooksOneQuantumAheadAndArrivesAt960Of1000)
 {
     // Step 0 holds level 0 for 40 ms; step 1 fades to 255 in 1000 ms.

@@ -244,6 +244,23 @@ TEST_F(ProfileFileTest, HexKindHoldsOnlyHexDigitsAndShiftedKindDoesNot)
 }
 
 // The exact attribute forms the readers of other programs rely on.
+// A profile file passed through an editor or a mail program: CR LF line
+// ends, spaces and tabs among the hex digits, a stray last digit.
+TEST_F(ProfileFileTest, HexFileWithLineEndsAndSpacesLoads)
+{
+    const auto profile = RichProfile();
+    ASSERT_TRUE(profile->Save(Path("A.dvp")));
+    const QByteArray hex = ReadAll(Path("A.dvp"));
+    QByteArray spaced;
+    for (int i = 0; i < hex.size(); i += 76)
+        spaced += hex.mid(i, 37) + " \t" + hex.mid(i + 37, 39) + "\r\n";
+    WriteAll(Path("B.dvp"), spaced + "a\r\n");
+    CProfile fromSpaced(Path("B.dvp"));
+    CProfile fromPlain(Path("A.dvp"));
+    EXPECT_EQ(Dump(fromSpaced).section('\n', 1), Dump(fromPlain).section('\n', 1));
+    EXPECT_GT(fromSpaced.m_modes.size(), 1u);
+}
+
 TEST_F(ProfileFileTest, WritesTheConditionalAttributes)
 {
     const auto profile = RichProfile();

@@ -176,6 +176,65 @@ QDomElement Nth(const QDomElement& root, const QString& tag, int n = 0)
     return root.elementsByTagName(tag).item(n).toElement();
 }
 
+// The element with that tag whose attribute has that value.
+QDomElement With(const QDomElement& root, const QString& tag, const QString& attribute, const QString& value)
+{
+    const QDomNodeList list = root.elementsByTagName(tag);
+    for (int i = 0; i < list.size(); ++i)
+        if (list.item(i).toElement().attribute(attribute) == value)
+            return list.item(i).toElement();
+    return {};
+}
+
+// The n-th OVStep of the scene or program with that name.
+QDomElement StepOf(const QDomElement& root, const QString& item, int n)
+{
+    return Nth(With(root, "OVScene", "OVName", item), "OVStep", n);
+}
+
+CScene* ItemNamed(const CProject& p, const QString& name)
+{
+    for (CScene* item : p.m_scenes + p.m_programs)
+        if (item->m_name == name)
+            return item;
+    return nullptr;
+}
+
+// Removes the records of fixture id from step n of the item (every step when n < 0).
+void DropRecords(CProject& p, const QString& item, int n, int id)
+{
+    CScene* scene = ItemNamed(p, item);
+    ASSERT_TRUE(scene) << item.toStdString();
+    for (int s = 0; s < scene->m_steps.size(); ++s) {
+        if (n >= 0 && s != n)
+            continue;
+        QList<CStepFixture*>& records = scene->m_steps[s]->m_fixtures;
+        for (int r = records.size() - 1; r >= 0; --r)
+            if (records[r]->m_fixture->m_profile && records[r]->m_fixture->m_id == id)
+                delete records.takeAt(r);
+    }
+}
+
+// The show as the reader gives it without fixture id: out of the patch, with
+// its step records.
+void DropFixture(CProject& p, int id)
+{
+    for (CScene* item : p.m_scenes + p.m_programs)
+        DropRecords(p, item->m_name, -1, id);
+    for (int i = 0; i < p.m_patch.size(); ++i)
+        if (p.m_patch[i]->m_id == id) {
+            p.m_invertedFixtures.removeAll(p.m_patch[i]);
+            delete p.m_patch.takeAt(i);
+            return;
+        }
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // ---------------------------------------------------------------- fixture
 class ProjectFileTest : public ::testing::Test
 {
@@ -553,18 +612,12 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
         {"garbled.dv1", nullptr, "3c4f5646696c65"},   // "<OVFile" cut short
         {"garbled.ovs", nullptr, "plain text, not shifted"},
         {"wrongroot.dv2", [](QDomElement root) { root.setTagName("OVOther"); }, {}},
-        {"address.dv2", [](QDomElement root) { Nth(root, "OVFixture").setAttribute("OVAddress", "508"); }, {}},
-        {"negative.dv2", [](QDomElement root) { Nth(root, "OVFixture").setAttribute("OVUniverse", "-1"); }, {}},
-        {"bytes.dv2", [](QDomElement root) { Nth(root, "SData").setAttribute("SIds", "1|6"); }, {}},
-        {"short.dv2", [](QDomElement root) {
-             Nth(root, "SData").setAttribute("SLvl", EncodeStepLevels("\x01\x02"));
-         }, {}},
-        {"levels.dv2", [](QDomElement root) { Nth(root, "SData").setAttribute("SLvl", "0g"); }, {}},
-        {"time.dv2", [](QDomElement root) { Nth(root, "OVStep").setAttribute("OVWait", "2000000000"); }, {}},
-        {"pass.dv2", [](QDomElement root) {   // each time fits, their sum does not
-             for (int i = 0; i < 3; ++i)
-                 Nth(root, "OVStep", i).setAttribute("OVWait", "400000000");
-         }, {}},
+        {"truncated.dv2", nullptr, ReadAll(Path("good.dv2")).chopped(40)},
+        // Good files under the suffix of another storage kind.
+        {"compressed.dv1", nullptr, ReadAll(Path("good.dv2"))},
+        {"compressed.ovs", nullptr, ReadAll(Path("good.dv2"))},
+        {"hex.dv2", nullptr, EncodeStorage(kXmlHex, "<OVFile Version=\"2.0\"/>")},
+        {"hex.ovs", nullptr, EncodeStorage(kXmlHex, "<OVFile Version=\"2.0\"/>")},
         {"missing.dv2", nullptr, {}},
     };
     auto* playing = new CPlayingScene(show.project.m_scenes[0]);
@@ -588,6 +641,130 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
         EXPECT_EQ(host.m_splash.size(), 1) << c.name;
         EXPECT_FALSE(host.m_splash.value(0).isEmpty()) << c.name;
         EXPECT_EQ(host.m_waits, QList<int>{4000}) << c.name;
+        EXPECT_TRUE(show.project.OpenReport().IsEmpty()) << c.name;
+    }
+}
+
+// One damaged record costs the show that record only: the rest opens as the
+// undamaged show would, and the report names what was left out.
+TEST_F(ProjectFileTest, DamagedRecordsAreSkippedAndNamed)
+{
+    BuildRichShow();
+    // A step in the old form, whose records carry their levels as decimals.
+    const auto oldForm = [](QDomElement root, const char* par3Levels) {
+        QDomElement step = StepOf(root, "Mid", 0);
+        QDomDocument doc = root.ownerDocument();
+        step.removeChild(step.firstChildElement("SData"));
+        QDomElement fixts = doc.createElement("OVStepFixts");
+        const std::pair<const char*, const char*> records[] = {{"3", par3Levels},
+                                                               {"1", "016032048064080096112"}};
+        for (const auto& r : records) {
+            QDomElement fixt = doc.createElement("OVStepFixt");
+            fixt.setAttribute("OVId", r.first);
+            fixt.setAttribute("OVDmxBuffer", r.second);
+            fixts.appendChild(fixt);
+        }
+        step.appendChild(fixts);
+    };
+    const QByteArray spotLevels("\x10\x20\x30\x40\x50\x60\x70", 7);
+    struct Case {
+        const char* what;
+        std::function<void(QDomElement)> damage;
+        std::function<void(CProject&)> expect;   // the undamaged show made into what must open
+        COpenReport::Kind kind;
+        int count;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"fixture past the universe end", [](QDomElement root) {
+             With(root, "OVFixture", "OVId", "3").setAttribute("OVAddress", "510");   // 3 channels
+         }, [](CProject& p) { DropFixture(p, 3); }, COpenReport::kFixtureOutside, 1, {"F3"}},
+        {"fixture on a negative universe", [](QDomElement root) {
+             With(root, "OVFixture", "OVId", "2").setAttribute("OVUniverse", "-1");
+         }, [](CProject& p) { DropFixture(p, 2); }, COpenReport::kFixtureOutside, 1, {"Spot 2"}},
+        {"fixture at a negative address", [](QDomElement root) {
+             With(root, "OVFixture", "OVId", "4").setAttribute("OVAddress", "-3");
+         }, [](CProject& p) {
+             DropFixture(p, 4);
+             p.m_groups[0]->m_fixtures.removeLast();
+             p.m_groups[0]->m_beamSelections.removeLast();
+         }, COpenReport::kFixtureOutside, 1, {"F4"}},
+        {"SIds byte count other than the channel count", [&](QDomElement root) {
+             QDomElement data = StepOf(root, "Mid", 0).firstChildElement("SData");
+             data.setAttribute("SIds", "3|3|1|8");
+             data.setAttribute("SLvl", EncodeStepLevels("abc" + spotLevels + '\x01'));
+         }, [](CProject& p) { DropRecords(p, "Mid", 0, 1); }, COpenReport::kStepMismatch, 1, {"Mid"}},
+        {"levels shorter than SIds says", [&](QDomElement root) {
+             StepOf(root, "Mid", 0).firstChildElement("SData").setAttribute("SLvl", EncodeStepLevels("abc\x10"));
+         }, [](CProject& p) { DropRecords(p, "Mid", 0, 1); }, COpenReport::kStepMismatch, 1, {"Mid"}},
+        {"negative SIds byte count", [&](QDomElement root) {
+             StepOf(root, "Mid", 0).firstChildElement("SData").setAttribute("SIds", "3|-3|1|7");
+         }, [](CProject& p) {
+             DropRecords(p, "Mid", 0, 3);
+             DropRecords(p, "Mid", 0, 1);
+         }, COpenReport::kStepMismatch, 2, {"Mid"}},
+        // The first step carries the SIds of all three: they still serve the others.
+        {"undecodable level text", [](QDomElement root) {
+             StepOf(root, "Intro", 0).firstChildElement("SData").setAttribute("SLvl", "0g");
+         }, [](CProject& p) {
+             qDeleteAll(ItemNamed(p, "Intro")->m_steps[0]->m_fixtures);
+             ItemNamed(p, "Intro")->m_steps[0]->m_fixtures.clear();
+         }, COpenReport::kStepLevels, 1, {"Intro"}},
+        {"level text that is no compressed data", [](QDomElement root) {
+             StepOf(root, "Program", 1).firstChildElement("SData").setAttribute("SLvl", "00000010ffff");
+         }, [](CProject& p) {
+             qDeleteAll(ItemNamed(p, "Program")->m_steps[1]->m_fixtures);
+             ItemNamed(p, "Program")->m_steps[1]->m_fixtures.clear();
+         }, COpenReport::kStepLevels, 1, {"Program"}},
+        {"old-form levels of the wrong length", [&](QDomElement root) { oldForm(root, "097098"); },
+         [](CProject& p) { DropRecords(p, "Mid", 0, 3); }, COpenReport::kStepMismatch, 1, {"Mid"}},
+        {"hold beyond the play clock", [](QDomElement root) {
+             StepOf(root, "Intro", 1).setAttribute("OVWait", "2000000000");
+         }, [](CProject& p) {
+             ItemNamed(p, "Intro")->m_steps[1]->m_hold = kMaxTimeMs;
+             ItemNamed(p, "Intro")->UpdateDuration();
+         }, COpenReport::kTimeShortened, 1, {"Intro"}},
+        {"fades beyond the play clock", [](QDomElement root) {
+             With(root, "OVScene", "OVName", "End").setAttribute("OVFade", "2147483647");
+             StepOf(root, "Program", 0).setAttribute("OVFade", "600000000");
+         }, [](CProject& p) {
+             ItemNamed(p, "End")->m_sceneFade = kMaxTimeMs;
+             ItemNamed(p, "Program")->m_steps[0]->m_fade = kMaxTimeMs;
+             ItemNamed(p, "Program")->UpdateDuration();
+         }, COpenReport::kTimeShortened, 2, {"End", "Program"}},
+    };
+    // The old form is read as it stands; its undamaged twin is the reference.
+    for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+        const QString good = Path(QStringLiteral("good.%1").arg(suffix));
+        ASSERT_TRUE(show.project.Save(good));
+        for (const Case& c : cases) {
+            const QString what = QStringLiteral("%1 (%2)").arg(c.what, suffix);
+            QString reference = good;
+            if (QString(c.what).startsWith("old-form")) {
+                reference = Path(QStringLiteral("old.%1").arg(suffix));
+                Rewrite(good, reference, [&](QDomElement root) { oldForm(root, "097098099"); });
+            }
+            TestShow expected(2);
+            ASSERT_TRUE(expected.project.Open(reference));
+            ASSERT_TRUE(expected.project.OpenReport().IsEmpty());
+            c.expect(expected.project);
+
+            const QString damaged = Path(QStringLiteral("damaged.%1").arg(suffix));
+            Rewrite(good, damaged, c.damage);
+            TestShow other(2);
+            FileHost otherHost;
+            other.project.SetHost(&otherHost);
+            ASSERT_TRUE(other.project.Open(damaged)) << what.toStdString();
+            EXPECT_EQ(Dump(other.project).toStdString(), Dump(expected.project).toStdString()) << what.toStdString();
+            EXPECT_TRUE(otherHost.m_splash.isEmpty()) << what.toStdString();
+            const COpenReport& report = other.project.OpenReport();
+            EXPECT_EQ(report.Count(c.kind), c.count) << what.toStdString();
+            EXPECT_EQ(report.Names(c.kind), c.names) << what.toStdString();
+            EXPECT_TRUE(report.Text().endsWith(c.names.join(", "))) << report.Text().toStdString();
+            EXPECT_EQ(report.Text().count('\n'), 0) << what.toStdString();   // one kind, one line
+            other.project.Clear();
+            expected.project.Clear();
+        }
     }
 }
 
@@ -641,6 +818,168 @@ TEST_F(ProjectFileTest, OpenAndNewStopPlaybackFirst)
     EXPECT_TRUE(show.project.m_patch.isEmpty());
     EXPECT_TRUE(show.project.m_scenes.isEmpty());
     EXPECT_EQ(host.m_refreshes, 2);
+}
+
+// What the editors can make reopens as it was, in every storage kind, and
+// saving the reopened show gives the same bytes again.
+TEST_F(ProjectFileTest, ShowsTheEditorsCanMakeAlwaysReopen)
+{
+    CProject& p = show.project;
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        QString expected;   // empty: the show as built
+    };
+    const QString odd = QStringLiteral("a") + QChar(0xFFFE) + "b" + QChar(0xFFFF) + "c" + QChar(0xD800) + "d";
+    const Case cases[] = {
+        {"two profiles of one file name in two folders", [&] {
+             CProfile* a = show.AddProfile({7, 7}, 0, "A/Spot.dvp");
+             CProfile* b = show.AddProfile({1}, 0, "B/Spot.dvp");
+             CFixture* f1 = show.Patch(a, 0, 0, 1);
+             CFixture* f2 = show.Patch(b, 0, 10, 2);
+             CFixture* f3 = show.Patch(a, 0, 20, 3);
+             auto* scene = new CScene("S", kSceneKind);
+             p.m_scenes << scene;
+             AddStep(scene, 0, 100, {{f1, "\x01\x02"}, {f2, "\x03"}, {f3, "\x04\x05"}});
+         }, {}},
+        // The largest times the time editor allows, longer in all than a
+        // quarter of the play clock's range.
+        {"a pass of 102 of the longest steps", [&] {
+             CFixture* f = show.Patch(show.AddProfile({7}, 0, "Dim.dvp"), 0, 0, 1);
+             auto* scene = new CScene("Long", kSceneKind);
+             p.m_scenes << scene;
+             for (int i = 0; i < 102; ++i)
+                 AddStep(scene, 2639960, 2639960, {{f, QByteArray(1, char(i))}});
+         }, {}},
+        // Characters a name can hold but the file cannot are left out;
+        // control characters, line ends and tabs read back as they were.
+        {"names with characters the file cannot hold", [&] {
+             CProfile* profile = show.AddProfile({7}, 0, "Dim.dvp");
+             profile->GetChannel(0)->m_name = "Ch" + odd;
+             CFixture* f = p.AddFixture(0, 0, 1, -1, "Fix" + odd + QChar(1) + "\t\r\n" + QChar(0xFDD0), profile,
+                                        false, false, nullptr);
+             auto* scene = new CScene("Scene" + odd + QChar(0x1F), kSceneKind);
+             p.m_scenes << scene;
+             AddStep(scene, 0, 100, {{f, "\x09"}});
+         }, QStringLiteral("abcd")},
+    };
+    for (const Case& c : cases) {
+        p.Clear();
+        c.build();
+        p.UpdateActiveUniverses(true);
+        QString before = Dump(p);
+        if (!c.expected.isEmpty())
+            before.replace(odd, c.expected);
+        for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+            const QString what = QStringLiteral("%1 (%2)").arg(c.what, suffix);
+            const QString path = Path(QStringLiteral("show.%1").arg(suffix));
+            ASSERT_TRUE(p.Save(path)) << what.toStdString();
+            TestShow other(2);
+            FileHost otherHost;
+            other.project.SetHost(&otherHost);
+            ASSERT_TRUE(other.project.Open(path)) << what.toStdString() << otherHost.m_splash.join("").toStdString();
+            EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString()) << what.toStdString();
+            EXPECT_TRUE(other.project.OpenReport().IsEmpty()) << what.toStdString();
+            if (c.expected.isEmpty()) {
+                const QString again = Path(QStringLiteral("again.%1").arg(suffix));
+                ASSERT_TRUE(other.project.Save(again));
+                EXPECT_EQ(ReadAll(again), ReadAll(path)) << what.toStdString();
+            }
+            other.project.Clear();
+        }
+    }
+    p.Clear();
+}
+
+// A damaged file may give two matrices of different profiles one id: saved,
+// each keeps its own profile, so the show reopens as it opened.
+TEST_F(ProjectFileTest, MatricesSharingAnIdKeepTheirProfiles)
+{
+    BuildRichShow();
+    ASSERT_TRUE(show.project.Save(Path("good.dv2")));
+    Rewrite(Path("good.dv2"), Path("twins.dv2"), [](QDomElement root) {
+        const QDomElement library = With(root, "OVLibrary", "OVMatrixId", "0");
+        QDomElement twin = library.parentNode().cloneNode(true).toElement();
+        QDomElement mode = Nth(twin, "OVMode");
+        mode.appendChild(mode.firstChildElement("OVChannel").cloneNode(true));
+        const QDomNodeList cells = twin.elementsByTagName("OVFixture");
+        for (int i = 0; i < cells.size(); ++i) {
+            cells.item(i).toElement().setAttribute("OVId", QString::number(20 + i));
+            cells.item(i).toElement().setAttribute("OVAddress", QString::number(200 + 2 * i));
+        }
+        library.parentNode().parentNode().appendChild(twin);
+    });
+    TestShow first(2);
+    ASSERT_TRUE(first.project.Open(Path("twins.dv2")));
+    ASSERT_EQ(first.project.m_matrices.size(), 2);
+    ASSERT_TRUE(first.project.Save(Path("again.dv2")));
+    TestShow second(2);
+    ASSERT_TRUE(second.project.Open(Path("again.dv2")));
+    EXPECT_EQ(Dump(second.project).toStdString(), Dump(first.project).toStdString());
+    EXPECT_TRUE(second.project.OpenReport().IsEmpty());
+    first.project.Clear();
+    second.project.Clear();
+}
+
+// Attributes come in one order whatever order the hash of the tree keeps, so
+// a show saved twice, or saved again after reopening, is byte for byte the same.
+TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
+{
+    BuildRichShow();
+    for (const char* suffix : {"dv2", "dv1", "ovs"}) {
+        const QString first = Path(QStringLiteral("first.%1").arg(suffix));
+        const QString second = Path(QStringLiteral("second.%1").arg(suffix));
+        ASSERT_TRUE(show.project.Save(first));
+        ASSERT_TRUE(show.project.Save(second));
+        EXPECT_EQ(ReadAll(first), ReadAll(second)) << suffix;
+        TestShow other(2);
+        ASSERT_TRUE(other.project.Open(first));
+        const QString third = Path(QStringLiteral("third.%1").arg(suffix));
+        ASSERT_TRUE(other.project.Save(third));
+        EXPECT_EQ(ReadAll(third), ReadAll(first)) << suffix;
+        other.project.Clear();
+    }
+    // Each element's attributes in name order.
+    const QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("first.dv2")));
+    EXPECT_TRUE(text.contains("<OVFixture OVAddress=\"0\" OVDrawFull=\"0\" OVDrawPicture=\"0\" OVId=\"1\" "
+                              "OVInvPan=\"1\" OVInvTilt=\"0\" OVName=\"Spot 1\" OVPosX=\"100\" OVPosY=\"40\" "
+                              "OVUniverse=\"0\"/>\n"))
+        << text.left(2000).toStdString();
+}
+
+// Hex files edited by hand or sent through mail: line ends, spaces and tabs
+// between the digits, and a lone last digit.
+TEST_F(ProjectFileTest, HexShowsWithLineEndsAndSpacesOpen)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    ASSERT_TRUE(show.project.Save(Path("show.dv1")));
+    const QByteArray hex = ReadAll(Path("show.dv1"));
+    QByteArray spaced;
+    for (int i = 0; i < hex.size(); i += 64)
+        spaced += hex.mid(i, 31) + ' ' + hex.mid(i + 31, 33) + (i % 128 ? "\r\n" : "\t\n");
+    WriteAll(Path("spaced.dv1"), spaced + "\r\n3");
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(Path("spaced.dv1")));
+    EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
+    other.project.Clear();
+}
+
+// A file written before such characters were kept out holds U+FFFE in a
+// name: the character is dropped and the show opens.
+TEST_F(ProjectFileTest, RefusedCharactersInOlderFilesAreDroppedOnReading)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    ASSERT_TRUE(show.project.Save(Path("show.dv2")));
+    QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("show.dv2")));
+    ASSERT_TRUE(text.contains("OVName=\"Intro\""));
+    text.replace("OVName=\"Intro\"", "OVName=\"In\xEF\xBF\xBEtro\xEF\xBF\xBF\"");
+    WriteAll(Path("older.dv2"), EncodeStorage(kXmlCompressed, text));
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(Path("older.dv2")));
+    EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
+    other.project.Clear();
 }
 
 } // namespace

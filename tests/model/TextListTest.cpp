@@ -201,12 +201,14 @@ TEST_F(TextListTest, CompiledListFilesHaveTheListFormat)
     }
 }
 
+// English also holds the open report's texts (399 to 406); the translations
+// read those in English until they have their own.
 TEST_F(TextListTest, EveryLanguageListHas399Entries)
 {
     for (const char* name : kListFiles) {
         QStringList list;
         ReadTextFile(kResources + name, list);
-        EXPECT_EQ(list.size(), 399) << name;
+        EXPECT_EQ(list.size(), name == QLatin1String("english.trad") ? 407 : 399) << name;
     }
     QStringList names;
     ReadTextFile(kResources + "languages.trad", names);
@@ -221,7 +223,8 @@ TEST_F(TextListTest, EnglishEntriesAsTheyStand)
         {0, "Name"}, {24, "Project loaded"}, {171, "Start with the last scene "},
         {187, "'CTRL + Exit' to force to quit"}, {308, "Available scenes "},
         {364, "Use arrows (+/-1), +/- (+/-5) or PageUp/PageDown (+/-10) to change the value"},
-        {398, "Merge Dmx In / Dmx Out"}, {399, ""},
+        {398, "Merge Dmx In / Dmx Out"}, {400, "%1 fixtures outside their universe were left out: %2"},
+        {407, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetText(c.id), QString::fromUtf8(c.text)) << c.id;
@@ -232,7 +235,8 @@ TEST_F(TextListTest, GermanMergeEntryReadsEnglish)
     SetLanguage(2);
     EXPECT_EQ(GetText(398), "Merge Dmx In / Dmx Out");
     EXPECT_EQ(GetText(5), "Neu");
-    EXPECT_EQ(GetText(399), "");
+    EXPECT_EQ(GetText(399), "%1 fixture outside its universe was left out: %2");
+    EXPECT_EQ(GetText(407), "");
 }
 
 TEST_F(TextListTest, EveryTranslationTranslates)

@@ -29,17 +29,21 @@ TEST(XmlEncodingTest, HexIsLowerCaseWithNothingBetween)
     EXPECT_EQ(EncodeStorage(kXmlHex, "<a/>"), QByteArray("3c612f3e"));
 }
 
-TEST(XmlEncodingTest, HexDecodingRefusesGarbledText)
+// Hex written by hand or passed through an editor: white space and line ends
+// are skipped, a lone last digit is ignored, anything else is refused.
+TEST(XmlEncodingTest, HexDecodingSkipsSpacingAndRefusesGarbledText)
 {
     struct Case { QByteArray hex; bool ok; QByteArray bytes; };
     const Case cases[] = {
         {"", true, {}},
         {"3c612f3e", true, "<a/>"},
         {"3C612F3E", true, "<a/>"},
-        {"3c6", false, {}},          // odd length
-        {"3c 61", false, {}},        // space
-        {"zz", false, {}},           // not hex
-        {"3c\n", false, {}},
+        {"3c6", true, "<"},                       // the lone last digit is ignored
+        {"3c 61", true, "<a"},
+        {"3\r\nc\t6 1\r\n", true, "<a"},         // even inside a pair
+        {" \r\n", true, {}},
+        {"zz", false, {}},                        // not hex
+        {"3c-61", false, {}},
         {QByteArray("3c\0" "0", 4), false, {}},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -149,6 +151,58 @@ TEST_F(XmlFileTest, BytesOnDiskForEachKind)
     EXPECT_EQ(qUncompress(compressed), text);
 }
 
+// The DOM keeps attributes in a hash whose order changes from run to run; the
+// file has them in name order, in the DOM's own layout, escaped so that tabs
+// and line ends read back as they were.
+TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
+{
+    const QString name = QStringLiteral("a<&\"'>\t\n\r") + QChar(1) + QChar(0xFFFE) + "z";
+    for (bool reversed : {false, true}) {
+        CXmlFile xml;
+        xml.CreateRoot();
+        const QDomElement step = xml.AddElement(xml.Root(), "OVStep");
+        QList<QPair<QString, QString>> attributes{{"OVWait", "3"}, {"OVFade", "2"}, {"A", "1"}, {"OVName", name}};
+        if (reversed)
+            std::reverse(attributes.begin(), attributes.end());
+        for (const auto& a : attributes)
+            xml.SetAttribute(a.first, a.second);
+        xml.AddElement(step, "SData");
+        xml.SetAttribute("SLvl", "0");
+        ASSERT_TRUE(xml.Save(Path("x.dv1")));
+        EXPECT_EQ(DecodeStorage(kXmlHex, ReadAll(Path("x.dv1"))),
+                  QByteArray("<OVFile Version=\"2.0\">\n"
+                             " <OVStep A=\"1\" OVFade=\"2\" OVName=\"a&lt;&amp;&quot;'>&#x9;&#xa;&#xd;\x01z\" "
+                             "OVWait=\"3\">\n"
+                             "  <SData SLvl=\"0\"/>\n"
+                             " </OVStep>\n"
+                             "</OVFile>\n"))
+            << reversed;
+        CXmlFile read;
+        ASSERT_TRUE(read.Open(Path("x.dv1"), nullptr));
+        ASSERT_TRUE(read.FindElement("OVStep"));
+        QString back;
+        ASSERT_TRUE(read.GetStringAttribute("OVName", back));
+        EXPECT_EQ(back, QStringLiteral("a<&\"'>\t\n\r") + QChar(1) + "z");
+    }
+
+    // A tree the DOM read, with namespaces, text and a comment, saves to a
+    // file that reads back to the same tree.
+    WriteAll(Path("ns.dv1"), QByteArray("<OVFile xmlns:x=\"urn:x\"><x:A x:b=\"1\" c=\"2\">one &amp; <B/>two</x:A>"
+                                        "<!-- note --><C/></OVFile>").toHex());
+    CXmlFile first;
+    ASSERT_TRUE(first.Open(Path("ns.dv1"), nullptr));
+    ASSERT_TRUE(first.Save(Path("ns2.dv1")));
+    CXmlFile second;
+    ASSERT_TRUE(second.Open(Path("ns2.dv1"), nullptr));
+    const QDomElement a = second.Root().firstChildElement();
+    EXPECT_EQ(a.localName(), "A");
+    EXPECT_EQ(a.namespaceURI(), "urn:x");
+    EXPECT_EQ(a.attributeNS("urn:x", "b"), "1");
+    EXPECT_EQ(a.attribute("c"), "2");
+    EXPECT_EQ(a.text(), "one & two");
+    EXPECT_FALSE(second.Root().firstChildElement("C").isNull());
+}
+
 TEST_F(XmlFileTest, ErrorTexts)
 {
     struct Case { const char* name; QByteArray bytes; QString error; };
@@ -164,7 +218,6 @@ TEST_F(XmlFileTest, ErrorTexts)
         {"notshifted.ovs", "<OVFile/>", ""},
         {"truncated.dv2", qCompress(QByteArray(2000, ' ') + "<OVFile/>").left(12), ""},
         {"garbage.dv2", QByteArray("\x00\x00\x01\x00garbage", 11), ""},
-        {"oddhex.dv1", QByteArray("<OVFile/>").toHex() + "3", ""},
         {"nothex.dv1", "3c4f5646696c652f3z", ""},
         {"plain.dv1", "<OVFile/>", ""},
     };
@@ -210,16 +263,36 @@ TEST_F(XmlFileTest, FailedOpenKeepsTheDocumentAndTheFile)
     EXPECT_EQ(Dump(xml.Root()), before);
 }
 
+// Also behind what a strict reader would stop at first (a control character,
+// which the DOM parser accepts), in attribute values and after comments.
 TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedNotCrashed)
 {
+    for (const QByteArray& head : {QByteArray("<OVFile>"), QByteArray("<OVFile>\x01"),
+                                   QByteArray("<!-- <a> --><OVFile a=\"x>y\"><![CDATA[<b>]]>\n")}) {
+        QByteArray text = head;
+        for (int i = 0; i < 50000; ++i)
+            text += "<a b='>'>";
+        for (int i = 0; i < 50000; ++i)
+            text += "</a>";
+        text += "</OVFile>";
+        WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+        CXmlFile xml;
+        QString error;
+        EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Parse error at line %1, column ").arg(head.count('\n') + 1)))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains("nested too deeply")) << error.toStdString();
+    }
+    // Deep but within bounds, with empty elements and comments that do not count.
     QByteArray text = "<OVFile>";
-    for (int i = 0; i < 50000; ++i)
-        text += "<a>";
-    WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+    for (int i = 0; i < 200; ++i)
+        text += "<a><b/><!-- <c> --><?pi <d>?>";
+    for (int i = 0; i < 200; ++i)
+        text += "</a>";
+    text += "</OVFile>";
+    WriteAll(Path("fine.ovs"), ShiftBytes(text, 4));
     CXmlFile xml;
-    QString error;
-    EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
-    EXPECT_TRUE(error.startsWith("Parse error at line 1, column ")) << error.toStdString();
+    EXPECT_TRUE(xml.Open(Path("fine.ovs"), nullptr));
 }
 
 TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)

@@ -1,21 +1,18 @@
 // Draws the pictures of the shared controls: the cursor of the wide faders
 // and the DMX connector of the universe buttons. Shapes only, deterministic.
+// The colour wheels, listed in the same resource file, come from DrawColors.cpp.
 #include "DrawControls.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QImage>
+#include "DrawColors.h"
+#include "PictureSet.h"
+
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTextStream>
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-const QColor kInk(52, 60, 88);
-const QColor kOrange(229, 121, 72);
 
 // The wide fader's cursor, 38 x 16: a grey cap with a groove across it and
 // an orange index line, like a desk fader seen from above.
@@ -59,48 +56,12 @@ void DrawXlr(QPainter& p)
         p.drawEllipse(pin, 1.5, 1.5);
 }
 
-struct ControlImage
-{
-    const char* path;   // below the image folder and the resource prefix
-    QSize size;
-    void (*draw)(QPainter&);
-};
-
-const ControlImage kImages[] = {
-    {"Icons/SliderCursor.png", QSize(38, 16), DrawSliderCursor},
-    {"Icons/XLR.png", QSize(18, 18), DrawXlr},
-};
-
 } // namespace
 
 int DrawControls(const QDir& imageFolder, const QString& qrcPath)
 {
-    const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
-    QString qrc;
-    QTextStream q(&qrc);
-    q << "<!-- Written by tools/images/DrawImages; run tools/images/draw.sh instead of editing. -->\n"
-      << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
-    for (const ControlImage& picture : kImages) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            picture.draw(painter);
-        }
-        const QString file = imageFolder.filePath(QLatin1String(picture.path));
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
-    }
-    q << "  </qresource>\n</RCC>\n";
-    QFile f(qrcPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
-        return 1;
-    }
-    return 0;
+    return WritePictureSet(imageFolder, qrcPath, {
+        {"Icons/SliderCursor.png", QSize(38, 16), DrawSliderCursor},
+        {"Icons/XLR.png", QSize(18, 18), DrawXlr},
+    }, DrawColors);
 }

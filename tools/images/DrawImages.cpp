@@ -6,6 +6,8 @@
 //
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawControls.h"
+#include "DrawScenes.h"
+#include "PictureSet.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,27 +23,6 @@
 #include <vector>
 
 namespace {
-
-// The house colours: outlines, ink, the orange of selection and two accents.
-const QColor kInk(52, 60, 88);
-const QColor kPaper(250, 250, 255);
-const QColor kOrange(229, 121, 72);
-const QColor kBlue(66, 120, 200);
-const QColor kGreen(70, 165, 95);
-const QColor kRed(205, 60, 55);
-const QColor kGrey(160, 160, 160);
-
-struct Picture
-{
-    QString path;                 // below the image folder, e.g. "Icons/New.png"
-    QSize size;
-    std::function<void(QPainter&)> draw;
-};
-
-QPen InkPen(qreal width = 2.0)
-{
-    return QPen(kInk, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 QLinearGradient Vertical(const QRectF& r, const QColor& top, const QColor& bottom)
 {
@@ -1097,32 +1078,9 @@ int main(int argc, char** argv)
     const QDir out(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
     const QString qrcPath = QString::fromLocal8Bit(argv[2]);
     const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
-
-    QString qrc;
-    QTextStream q(&qrc);
-    q << "<!-- Written by tools/images/DrawImages; run tools/images/draw.sh instead of editing. -->\n"
-      << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
-    for (const Picture& picture : Pictures()) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            picture.draw(painter);
-        }
-        const QString file = out.filePath(picture.path);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
-    }
-    q << "  </qresource>\n</RCC>\n";
-    QFile f(qrcPath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
+    if (WritePictureSet(out, qrcPath, Pictures()) != 0)
         return 1;
-    }
-    return DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc")));
+    if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
+        return 1;
+    return DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc"))));
 }

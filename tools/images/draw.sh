@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Redraws the built-in pictures into res/images/ and rewrites the resource file
-# src/app/orvane_images.qrc (and src/app/widgets/widgets_images.qrc for the
-# shared controls). Run after changing DrawImages.cpp; commit both.
+# src/app/orvane_images.qrc, the shared controls' into src/app/widgets/widgets_images.qrc,
+# and Nimbra Remote's into res/remote/ and src/remote/nimbra_images.qrc.
+# Run after changing a drawing; commit all.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build/images-tool
 cmake -S tools/images -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j2 >/dev/null
 QT_QPA_PLATFORM=offscreen "$build/DrawImages" res/images src/app/orvane_images.qrc
-echo "Pictures written to res/images/"
+QT_QPA_PLATFORM=offscreen "$build/DrawRemote" res/remote src/remote/nimbra_images.qrc
+echo "Pictures written to res/images/ and res/remote/"

@@ -2,6 +2,10 @@
 // look at. Runs only when ORVANE_SCREENSHOT_DIR names a folder (run it on a
 // virtual display, like tools/images/shoot.sh); otherwise it is skipped.
 #include "ColorChooser.h"
+#include "ColorDimmerDlg.h"
+#include "ColorPicker.h"
+#include "ColorPresetCtrl.h"
+#include "ColorTestSupport.h"
 #include "OVHourEdit.h"
 #include "OVListItemDelegate.h"
 #include "OVSlider.h"
@@ -145,6 +149,45 @@ TEST(ControlsShot, WritesThePictures)
         QTest::mouseClick(chooser, Qt::LeftButton, {}, chooser->CellRect(1).center());
         QTest::mouseClick(chooser, Qt::LeftButton, Qt::ControlModifier, chooser->CellRect(4).center());
         Save(column, dir, QStringLiteral("chooser-title-lists"));
+    }
+}
+
+// The colour picker, the colour dimmer dialog and the colour editors.
+TEST(ControlsShot, WritesTheColourPictures)
+{
+    const QDir dir(qEnvironmentVariable("ORVANE_SCREENSHOT_DIR"));
+    if (qEnvironmentVariableIsEmpty("ORVANE_SCREENSHOT_DIR"))
+        GTEST_SKIP() << "ORVANE_SCREENSHOT_DIR names no folder";
+    QDir().mkpath(dir.path());
+    ScopedSettings scoped;
+    scoped.settings.m_storedColors[0] = QColor(255, 128, 0);
+    scoped.settings.m_storedColors[1] = QColor(40, 0, 120);
+
+    {
+        CColorPicker picker(true);
+        picker.resize(380, 310);
+        picker.SetColor(QColor(255, 100, 0), true);
+        Save(picker, dir, QStringLiteral("color-picker"));
+    }
+    {
+        CColorDimmerDlg dialog(QColor(20, 0, 60), QColor(255, 200, 0));
+        Save(dialog, dir, QStringLiteral("color-dimmer"));
+    }
+    {   // Full editors: RGBW (program channels, one off), CMY highlighted; the live board's.
+        QWidget row;
+        auto* layout = new QHBoxLayout(&row);
+        auto* rgbw = new CColorPresetCtrl(true, false, true, false, &row);
+        rgbw->SetColor(200, 60, 180, 90, true);
+        rgbw->SetModes(CPresetModeCtrl::kOn, CPresetModeCtrl::kOff, CPresetModeCtrl::kOn, CPresetModeCtrl::kMixed);
+        auto* cmy = new CColorPresetCtrl(true, true, false, true, &row);
+        cmy->SetColor(0, 160, 255, 0, true);
+        auto* live = new CColorPresetCtrl(false, false, true, false, &row);
+        live->SetColor(255, 200, 150, 120, true);
+        layout->addWidget(rgbw, 0, Qt::AlignTop);
+        layout->addWidget(cmy, 0, Qt::AlignTop);
+        layout->addWidget(live, 0, Qt::AlignTop);
+        row.resize(1240, 340);
+        Save(row, dir, QStringLiteral("color-editors"));
     }
 }
 

@@ -1,0 +1,48 @@
+#include "TimeBoxDelegate.h"
+
+#include "OVTimeEdit.h"
+
+namespace {
+// The cell form of a time, as the scenes and steps write it.
+const QString kCellTimeFormat = QStringLiteral("mm'm' ss's' zzz");
+}
+
+CTimeBoxDelegate::CTimeBoxDelegate() = default;
+
+CTimeBoxDelegate::~CTimeBoxDelegate() = default;
+
+QWidget* CTimeBoxDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    Q_UNUSED(option)
+    Q_UNUSED(index)
+    return new COVTimeEdit(parent, true);
+}
+
+void CTimeBoxDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* edit = qobject_cast<COVTimeEdit*>(editor);
+    if (!edit)
+        return;
+    const QString text = index.model()->data(index, Qt::EditRole).toString();
+    edit->SetTime(QTime::fromString(text, kCellTimeFormat));
+    connect(edit, &COVTimeEdit::timeChanged, this, &CTimeBoxDelegate::OnTimeChanged, Qt::UniqueConnection);
+}
+
+void CTimeBoxDelegate::OnTimeChanged(QTime time)
+{
+    emit timeChanged(time);
+}
+
+void CTimeBoxDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    if (auto* edit = qobject_cast<COVTimeEdit*>(editor))
+        model->setData(index, edit->GetTime().toString(kCellTimeFormat), Qt::EditRole);
+}
+
+void CTimeBoxDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const
+{
+    Q_UNUSED(index)
+    editor->setGeometry(option.rect);
+}

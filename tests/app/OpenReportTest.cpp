@@ -1,0 +1,63 @@
+#include "Fixture.h"
+#include "OutputTestSupport.h"
+#include "Project.h"
+#include "ProjectXmlFile.h"
+#include "TestShow.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// After a load that had to leave records out, the window tells the user once
+// what was left out; a clean load and a refused file show no such box.
+class OpenReportTest : public output_test::WindowTest
+{
+protected:
+    // Three dimmers of three channels; with damage, two of them lie past the
+    // end of their universe.
+    QString WriteShow(const QString& name, bool damaged)
+    {
+        const QString path = Path(name);
+        {
+            TestShow show;
+            CProfile* dimmer = show.AddProfile({7, 7, 7}, 0, "Dim.dvp");
+            for (int i = 0; i < 3; ++i)
+                show.project.AddFixture(3 * i, 0, i + 2, -1, QStringLiteral("Spot.%1").arg(i + 2), dimmer, false,
+                                        false, nullptr);
+            EXPECT_TRUE(show.project.Save(path));
+            show.project.Clear();
+        }
+        if (damaged) {
+            CProjectXmlFile xml;
+            EXPECT_TRUE(xml.Open(path, nullptr));
+            const QDomNodeList fixtures = xml.Root().elementsByTagName("OVFixture");
+            for (int i = 1; i < fixtures.size(); ++i)
+                fixtures.item(i).toElement().setAttribute("OVAddress", "510");
+            EXPECT_TRUE(xml.Save(path));
+        }
+        return path;
+    }
+};
+
+TEST_F(OpenReportTest, WhatTheReaderLeftOutIsToldOnceAfterTheLoad)
+{
+    const QString damaged = WriteShow("damaged.dv2", true);
+    const QString clean = WriteShow("clean.dv2", false);
+    Orvane* window = Start();
+    m_dialogs->warnings.clear();
+
+    ASSERT_TRUE(window->OpenProject(damaged));
+    EXPECT_EQ(m_dialogs->warnings, QStringList{"2 fixtures outside their universe were left out: Spot.3, Spot.4"});
+    ASSERT_EQ(window->Project().m_patch.size(), 1);
+    EXPECT_EQ(window->Project().m_patch[0]->m_name, "Spot.2");
+    EXPECT_EQ(QFileInfo(window->CurrentFile()).fileName(), "damaged.dv2");
+
+    m_dialogs->warnings.clear();
+    ASSERT_TRUE(window->OpenProject(clean));
+    EXPECT_EQ(window->Project().m_patch.size(), 3);
+    EXPECT_FALSE(window->OpenProject(Path("missing.dv2")));
+    EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join("; ").toStdString();
+}
+
+} // namespace
