@@ -2,14 +2,12 @@
 
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
-#include "EditShell.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
-#include "SceneKeyDlg.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "StepsWnd.h"
@@ -255,16 +253,8 @@ void Orvane::ConnectMidi()
         if (splashShown)
             m_splash->show();
     });
-    // MIDI learn: while a scene key dialog runs, messages pick its trigger.
-    const auto learn = [](int kind, int channel, int number, int value) {
-        if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
-            dialog->SetMidiTrigger(kind, channel, number, value);
-    };
-    connect(&m_midi, &CMidiManager::noteOn, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
-    connect(&m_midi, &CMidiManager::noteOff, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
-    connect(&m_midi, &CMidiManager::controlChange, this,
-            [learn](quint8 c, quint8 n, quint8 v) { learn(2, c, n, v); });
-    connect(&m_midi, &CMidiManager::programChange, this, [learn](quint8 c, quint8 n) { learn(3, c, n, 0); });
+    // The messages are routed by RouteMidi (OrvaneRemote.cpp): the live
+    // board, else a scene key dialog learning its trigger, else a trigger dialog.
     if (m_environment.m_startMidi)
         m_midi.Start();
 }

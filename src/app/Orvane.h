@@ -234,11 +234,12 @@ public:
     void OnLiveClosed();
     void OpenStandAlone();
     void CloseStandAlone();
-    // A dialog waiting for a MIDI message (kind 1 note, 2 controller, 3
-    // programme change; channel; number; value, -1 for a programme change)
-    // sets itself here and clears it (empty function) when it stops waiting.
+    // The trigger dialog, while it waits for a MIDI message (kind 1 note, 2
+    // controller, 3 programme change; channel; number; value, -1 for a
+    // programme change), sets itself here and clears it (empty function)
+    // when it stops waiting. The scene key dialog is found through the
+    // scene editors' shell.
     using MidiLearner = std::function<void(int kind, int channel, int number, int value)>;
-    void SetSceneKeyMidiTarget(MidiLearner learner) { m_sceneKeyMidi = std::move(learner); }
     void SetTriggerMidiTarget(MidiLearner learner) { m_triggerMidi = std::move(learner); }
     // Offers a key to each target in turn until one takes it: a target takes
     // keys with an invokable "bool HandleKey(int key, bool ctrl)". Null
@@ -458,7 +459,6 @@ private:
     // Remote control, live board and stand-alone window (OrvaneRemote.cpp).
     std::unique_ptr<CSpServer> m_spServer;   // created on the first start, deleted on stop
     CScrollSaWnd* m_standAloneWnd = nullptr; // the central widget while open
-    MidiLearner m_sceneKeyMidi;
     MidiLearner m_triggerMidi;
 };
 

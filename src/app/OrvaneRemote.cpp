@@ -5,9 +5,11 @@
 #include "Orvane.h"
 
 #include "ChannelsWnd.h"
+#include "EditShell.h"
 #include "FixturesWnd.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
+#include "SceneKeyDlg.h"
 #include "ProgramsWnd.h"
 #include "Scene.h"
 #include "ScenesTabWidget.h"
@@ -367,8 +369,8 @@ void Orvane::RouteMidi(int kind, quint8 channel, quint8 number, int value)
 {
     if (m_liveOpen)
         return;   // the live board's own handler takes them once it is built
-    if (m_sceneKeyMidi)
-        m_sceneKeyMidi(kind, channel, number, value);
+    if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
+        dialog->SetMidiTrigger(kind, channel, number, value);
     else if (m_triggerMidi)
         m_triggerMidi(kind, channel, number, value);
 }

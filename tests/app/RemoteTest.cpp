@@ -6,11 +6,14 @@
 
 #include "AppSettings.h"
 #include "ChannelTypes.h"
+#include "EditShell.h"
 #include "PlayingScene.h"
+#include "SceneKeyDlg.h"
 #include "SpServer.h"
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace output_test;
@@ -227,13 +230,7 @@ TEST_F(RemoteTest, NetworkRemoteAndAddressEntries)
 TEST_F(RemoteTest, MidiGoesToTheSceneKeyDialogThenTheTriggerDialogNeverBoth)
 {
     Orvane* window = StartWithRemote(0);
-    QStringList sceneKey;
     QStringList trigger;
-    auto note = [](QStringList& log) {
-        return [&log](int kind, int channel, int number, int value) {
-            log << QStringLiteral("%1 %2 %3 %4").arg(kind).arg(channel).arg(number).arg(value);
-        };
-    };
     auto send = [&] {
         emit window->Midi().noteOn(1, 60, 100);
         emit window->Midi().noteOff(1, 60, 0);
@@ -243,22 +240,34 @@ TEST_F(RemoteTest, MidiGoesToTheSceneKeyDialogThenTheTriggerDialogNeverBoth)
         QCoreApplication::processEvents();
     };
     send();   // nobody waits
-    window->SetTriggerMidiTarget(note(trigger));
+    window->SetTriggerMidiTarget([&trigger](int kind, int channel, int number, int value) {
+        trigger << QStringLiteral("%1 %2 %3 %4").arg(kind).arg(channel).arg(number).arg(value);
+    });
     send();
     EXPECT_EQ(trigger, (QStringList{"1 1 60 1", "1 1 60 0", "2 2 7 99", "3 3 5 -1"}));
-    window->SetSceneKeyMidiTarget(note(sceneKey));
-    send();
-    EXPECT_EQ(sceneKey.size(), 4);
-    EXPECT_EQ(trigger.size(), 4) << "the scene key dialog comes first";
+
+    // A scene key dialog learning its trigger comes first.
+    CSceneKeyDlg keyDialog(window->Project().m_scenes[0], window->Project(), window);
+    EditShell().m_keyDlg = &keyDialog;
+    emit window->Midi().programChange(3, 5);
+    QCoreApplication::processEvents();
+    EditShell().m_keyDlg = nullptr;
+    EXPECT_EQ(trigger.size(), 4) << "the trigger dialog waits behind it";
+    QRadioButton* programChange = nullptr;
+    for (QRadioButton* radio : keyDialog.findChildren<QRadioButton*>())
+        if (radio->text() == "Midi Prog Change")
+            programChange = radio;
+    ASSERT_TRUE(programChange);
+    EXPECT_TRUE(programChange->isChecked());
+
     // The live board takes them while it is open.
     Action("Live Board")->trigger();
     send();
-    EXPECT_EQ(sceneKey.size() + trigger.size(), 8);
+    EXPECT_EQ(trigger.size(), 4);
     Action("Live Board")->trigger();
-    window->SetSceneKeyMidiTarget({});
     window->SetTriggerMidiTarget({});
     send();
-    EXPECT_EQ(sceneKey.size() + trigger.size(), 8);
+    EXPECT_EQ(trigger.size(), 4);
 }
 
 } // namespace
