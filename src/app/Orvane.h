@@ -281,7 +281,18 @@ public slots:
     void SavePatch();
     void UpdateSoftware();
     void InstallDownloaded();
-    void OnManual(int index);   // 0 to 9: the Help menu's manuals 1 to 10
+    // The Help menu's manuals 1 to 10.
+    void OnManual1() { OnManual(0); }
+    void OnManual2() { OnManual(1); }
+    void OnManual3() { OnManual(2); }
+    void OnManual4() { OnManual(3); }
+    void OnManual5() { OnManual(4); }
+    void OnManual6() { OnManual(5); }
+    void OnManual7() { OnManual(6); }
+    void OnManual8() { OnManual(7); }
+    void OnManual9() { OnManual(8); }
+    void OnManual10() { OnManual(9); }
+    void OnManual(int index);   // 0 to 9
 
     void OnSmartPhoneServer();
     void OnSmartPhoneMessageInit(const QString& address);

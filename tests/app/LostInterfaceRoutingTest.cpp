@@ -26,14 +26,7 @@ TEST_F(LostInterfaceRoutingTest, NodeAnswerWithOnlyAClosedInterfaceRoutesToArtNe
     m_ftdi.AddInterface("S1", "DMX Out");
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
     ASSERT_TRUE(node.IsBound());
-    m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
-    m_environment.m_artNetPort = node.Port();
-    {
-        AppSettings settings(m_dir.path());
-        settings.m_ownArtNetInterface = true;
-        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
-        ASSERT_TRUE(settings.Write());
-    }
+    AimArtNetAt(node);
     ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingBoth));
     Orvane* window = Start(Path("show.dv2"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));

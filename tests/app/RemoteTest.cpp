@@ -5,7 +5,6 @@
 #include "OutputTestSupport.h"
 
 #include "AppSettings.h"
-#include "ChannelTypes.h"
 #include "EditShell.h"
 #include "PlayingScene.h"
 #include "SceneKeyDlg.h"
@@ -60,51 +59,28 @@ private:
 class RemoteTest : public WindowTest
 {
 protected:
-    // Dimmers at channels 0 to 3 of universe 0 and scenes a remote may or
-    // may not be offered.
+    // The dimmer show with scenes a remote may or may not be offered.
     bool WriteShow(const QString& path)
     {
-        TestShow show;
-        PlaybackHarness play(show);
-        TestChannel channel(ChannelType::Dimmer);
-        channel.dimmerStart = 0;
-        CProfile* dimmer = show.AddProfile({channel}, 0, QStringLiteral("Test/Dimmer.dvp"));
-        QList<CFixture*> dimmers;
-        for (int i = 0; i < 4; ++i)
-            dimmers << show.Patch(dimmer, 0, i, i + 1);
-        CScene* fade = play.AddScene(QStringLiteral("Fade"));   // id 1: a pass of 2040 ms
-        play.Set(play.AddStep(fade, 0, 40), dimmers[0], 0, 0);
-        play.Set(play.AddStep(fade, 1000, 1000), dimmers[0], 0, 255);
-        CScene* once = play.AddScene(QStringLiteral("Once"), 0, 1);   // id 2: only a first fade, once
-        play.Set(play.AddStep(once, 500, 0), dimmers[1], 0, 255);
-        CScene* looped = play.AddScene(QStringLiteral("Looped"), 0, 0);   // id 3: that fade for ever
-        play.Set(play.AddStep(looped, 500, 0), dimmers[1], 0, 255);
-        CScene* hidden = play.AddScene(QStringLiteral("Hidden"));   // id 4: not on the live board
-        play.Set(play.AddStep(hidden, 0, 500), dimmers[2], 0, 255);
-        hidden->m_live = 0;
-        show.project.m_dmxMode = Orvane::kRoutingArtNet;
-        return show.project.Save(path);
-    }
-
-    // Settings with the server's start mode; Art-Net on 127.0.0.1 beside the node.
-    void WriteSettings(int remoteStartMode)
-    {
-        AppSettings settings(m_dir.path());
-        settings.m_remoteStartMode = remoteStartMode;
-        settings.m_ownArtNetInterface = true;
-        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
-        ASSERT_TRUE(settings.Write());
+        return WriteDimmerShow(path, Orvane::kRoutingArtNet, {}, [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
+            // "Fade" is id 1: a pass of 2040 ms.
+            CScene* once = play.AddScene(QStringLiteral("Once"), 0, 1);   // id 2: only a first fade, once
+            play.Set(play.AddStep(once, 500, 0), dimmers[1], 0, 255);
+            CScene* looped = play.AddScene(QStringLiteral("Looped"), 0, 0);   // id 3: that fade for ever
+            play.Set(play.AddStep(looped, 500, 0), dimmers[1], 0, 255);
+            CScene* hidden = play.AddScene(QStringLiteral("Hidden"));   // id 4: not on the live board
+            play.Set(play.AddStep(hidden, 0, 500), dimmers[2], 0, 255);
+            hidden->m_live = 0;
+        });
     }
 
     Orvane* StartWithRemote(int remoteStartMode)
     {
         EXPECT_TRUE(m_client.IsBound());
         EXPECT_TRUE(m_node.IsBound());
-        m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
-        m_environment.m_artNetPort = m_node.Port();
+        AimArtNetAt(m_node, [remoteStartMode](AppSettings& settings) { settings.m_remoteStartMode = remoteStartMode; });
         m_environment.m_remoteServerPort = 0;
         m_environment.m_remoteClientPort = m_client.Port();
-        WriteSettings(remoteStartMode);
         EXPECT_TRUE(WriteShow(Path("show.dv2")));
         Orvane* window = Start(Path("show.dv2"));
         if (window->RemoteServer())
@@ -125,7 +101,7 @@ protected:
     {
         m_node.received.clear();
         Ticks(ticks, 40);
-        QTest::qWaitFor([&] { return !m_node.received.empty(); }, 2000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_node.received.empty(); }, 2000)) << "no levels reached the node";
         QCoreApplication::processEvents();
         return m_node.received.empty() ? std::array<quint8, 512>{} : m_node.received.back().levels;
     }
