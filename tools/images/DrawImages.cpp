@@ -6,6 +6,7 @@
 //
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawControls.h"
+#include "DrawFixtures.h"
 #include "DrawScenes.h"
 #include "PictureSet.h"
 
@@ -1082,5 +1083,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
         return 1;
-    return DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc"))));
+    if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
+        return 1;
+    return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
 }
