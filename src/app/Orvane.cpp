@@ -2,18 +2,17 @@
 
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
-#include "EditShell.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
-#include "SceneKeyDlg.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
+#include "TimeWidget.h"
 #include "UsbDevice.h"
 
 #include <QAction>
@@ -22,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTimer>
@@ -94,18 +92,12 @@ QIcon Icon(const char* name)
     return QIcon(QStringLiteral(":/Orvane/Images/Icons/") + QLatin1String(name));
 }
 
-// "h:mm:ss.cc" as the play clock shows it.
-QString ClockText(int ms)
+// The folder the project dialogs open in: a folder the dialog would not find
+// would land in its file-name box instead.
+QString ProjectsFolder(const QString& programDir)
 {
-    const int centis = (ms / 10) % 100;
-    const int seconds = (ms / 1000) % 60;
-    const int minutes = (ms / 60000) % 60;
-    const int hours = ms / 3600000;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(hours)
-        .arg(minutes, 2, 10, QLatin1Char('0'))
-        .arg(seconds, 2, 10, QLatin1Char('0'))
-        .arg(centis, 2, 10, QLatin1Char('0'));
+    const QDir dir(programDir);
+    return dir.exists(QStringLiteral("Projects")) ? dir.filePath(QStringLiteral("Projects")) : dir.path();
 }
 
 } // namespace
@@ -261,35 +253,10 @@ void Orvane::ConnectMidi()
         if (splashShown)
             m_splash->show();
     });
-    // MIDI learn: while a scene key dialog runs, messages pick its trigger.
-    const auto learn = [](int kind, int channel, int number, int value) {
-        if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
-            dialog->SetMidiTrigger(kind, channel, number, value);
-    };
-    connect(&m_midi, &CMidiManager::noteOn, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
-    connect(&m_midi, &CMidiManager::noteOff, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
-    connect(&m_midi, &CMidiManager::controlChange, this,
-            [learn](quint8 c, quint8 n, quint8 v) { learn(2, c, n, v); });
-    connect(&m_midi, &CMidiManager::programChange, this, [learn](quint8 c, quint8 n) { learn(3, c, n, 0); });
+    // The messages are routed by RouteMidi (OrvaneRemote.cpp): the live
+    // board, else a scene key dialog learning its trigger, else a trigger dialog.
     if (m_environment.m_startMidi)
         m_midi.Start();
-}
-
-void Orvane::StartRemoteServer()
-{
-    // The remote-control server starts here once it is built.
-}
-
-void Orvane::StopRemoteServer()
-{
-    m_remoteRunning = false;
-    if (m_remoteAct)
-        m_remoteAct->setText(GetText(kTextStartServer));
-}
-
-void Orvane::Live()
-{
-    // The live board opens here once it is built.
 }
 
 // ------------------------------------------------------------ shutdown
@@ -353,7 +320,7 @@ void Orvane::Open()
 {
     if (m_liveOpen || m_standAloneOpen)
         return;
-    const QString file = Dialogs().GetOpenFileName(this, tr("Open project"), QStringLiteral("Projects"),
+    const QString file = Dialogs().GetOpenFileName(this, tr("Open project"), ProjectsFolder(m_environment.m_programDir),
                                                    tr("Projects (*.dv1 *.dv2 *.ovs)"));
     if (file.isEmpty())
         return;
@@ -509,6 +476,10 @@ void Orvane::CreateActions()
     const char* const indicators[3] = {"DeviceNetworkOff.png", "ArtNetNetworkOff.png", "SPNetworkOff.png"};
     for (int i = 0; i < 3; ++i) {
         m_networkActs[i] = make(indicators[i]);
+        // Shown, not pressed: disabled but drawn as it is.
+        QIcon icon = m_networkActs[i]->icon();
+        icon.addFile(QStringLiteral(":/Orvane/Images/Icons/") + QLatin1String(indicators[i]), QSize(), QIcon::Disabled);
+        m_networkActs[i]->setIcon(icon);
         m_networkActs[i]->setVisible(false);
     }
 
@@ -520,6 +491,7 @@ void Orvane::CreateActions()
     connect(m_showPresetsAct, &QAction::triggered, this, &Orvane::OnShowPresets);
     connect(m_aboutAct, &QAction::triggered, this, &Orvane::About);
     connect(m_shortCutsAct, &QAction::triggered, this, &Orvane::OnShortCuts);
+    ConnectCommands();
 }
 
 void Orvane::CreateMenus()
@@ -560,14 +532,11 @@ void Orvane::CreateToolBar()
     m_toolBar->addActions({m_dmxLevelsAct, m_liveAct, m_standAloneAct});
     m_toolBar->addSeparator();
 
-    // The play clock.
-    m_clock = new QLabel(ClockText(0), m_toolBar);
+    // The play clock: a fixed size, so a new time repaints it and never
+    // lays the tool bar out again.
+    m_clock = new CTimeWidget(m_toolBar);
     m_clock->setObjectName(QStringLiteral("playClock"));
-    m_clock->setMinimumSize(160, 40);
-    m_clock->setAlignment(Qt::AlignCenter);
-    m_clock->setStyleSheet(QStringLiteral(
-        "QLabel { font-family: monospace; font-size: 18pt; font-weight: bold; color: rgb(229,121,72);"
-        " background: rgb(30,32,48); border: 1px solid rgb(160,160,160); border-radius: 4px; }"));
+    m_clock->setFixedSize(160, 40);
     m_toolBar->addWidget(m_clock);
 
     auto* spacer = new QWidget(m_toolBar);
@@ -683,6 +652,8 @@ void Orvane::SetTexts()
     m_toolsMenu->setTitle(GetText(kTextTools));
     m_helpMenu->setTitle(GetText(kTextHelp));
 
+    if (!m_scenesTab)
+        return;   // the stand-alone window is the centre
     m_scenesTab->setTabText(0, GetText(kTextScenes));
     m_scenesTab->setTabText(1, GetText(kTextPrograms));
     m_presetsTab->setTabText(0, GetText(kTextPresets));
@@ -761,6 +732,8 @@ void Orvane::SetEditEnabled(bool enable, bool effectsOnly)
     for (QAction* action : {m_newAct, m_openAct, m_saveAct, m_saveAsAct, m_printAct, m_printPreviewAct,
                             m_savePatchAct, m_liveAct, m_standAloneAct})
         action->setEnabled(enable);
+    if (!m_fixturesWnd)
+        return;   // the stand-alone window is the centre
     if (effectsOnly) {
         m_fixturesWnd->setEnabled(enable);
         return;
@@ -812,7 +785,7 @@ bool Orvane::ReadViewParams(CViewParams& params) const
 void Orvane::ShowPlayTime(int ms)
 {
     if (m_clock)
-        m_clock->setText(ClockText(ms));
+        m_clock->SetTime(ms);
 }
 
 void Orvane::OnPlayStarted(bool program, int ms)

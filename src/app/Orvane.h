@@ -14,6 +14,7 @@
 #include "Project.h"
 #include "ProjectHost.h"
 #include "ShellSeams.h"
+#include "SpServer.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -25,8 +26,14 @@
 #include <memory>
 
 class CArtNetManager;
+class CFixture;
+class CTimeWidget;
+class QPainter;
+class QPrinter;
 class QAction;
 class QCloseEvent;
+class QKeyEvent;
+class QRect;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -44,6 +51,7 @@ class CScene;
 class CScenesWnd;
 class CStep;
 class CStepsWnd;
+class CScrollSaWnd;
 
 class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
@@ -78,6 +86,9 @@ public:
     bool IsLoading() const { return m_loading; }
     bool IsLiveOpen() const { return m_liveOpen; }
     bool IsStandAloneOpen() const { return m_standAloneOpen; }
+    // The live board hides the main window while it shows; until the board
+    // is built the main window stays shown.
+    bool IsLiveBoardShown() const { return false; }
     bool IsOutputEnabled() const { return m_outputEnabled; }
     QTimer* TickTimer() const { return m_timer; }
 
@@ -140,10 +151,11 @@ public:
     bool OpenWifiInterfaces(QString& report);
     bool OpenUsbDevice(int index, QString& report);
     bool OpenWifiDevice(int index, QString& report);
-    // A USB interface the tick lost: reloads the driver for its product id and
-    // reopens it at its place in the USB list, where the manager finds it again
-    // by its serial number. True when it answered.
-    bool ReopenLostDevice(CUsbDevice* record);
+    // A USB interface the tick lost: reloads the driver for its product id
+    // (unless the caller just did) and reopens it at its place in the USB
+    // list, where the manager finds it again by its serial number. True when
+    // it answered.
+    bool ReopenLostDevice(CUsbDevice* record, bool reloadDriver = true);
     void ApplyPortConfig(CUsbDevice* device);
     void ApplyProjectPortSettings(CUsbDevice* device);
     void UpdateDmxInputFlag();
@@ -210,6 +222,38 @@ public:
     // True while the blinking network indicators show their Off picture.
     bool IsBlinkOn() const { return m_blinkOn; }
 
+    // Remote control, live board, stand-alone window and trigger input
+    // (OrvaneRemote.cpp). Sp = the remote-control server for network remotes
+    // and phones; Sa = stand-alone.
+    void StartRemoteServer(bool force = false);
+    void StopRemoteServer();
+    bool IsRemoteServerRunning() const { return m_remoteRunning; }
+    CSpServer* RemoteServer() const { return m_spServer.get(); }
+    // A scene is playing as the main entry, a program among the live entries.
+    bool IsPlaying(const CScene* scene) const;
+    void OnLiveClosed();
+    void OpenStandAlone();
+    void CloseStandAlone();
+    // The trigger dialog, while it waits for a MIDI message (kind 1 note, 2
+    // controller, 3 programme change; channel; number; value, -1 for a
+    // programme change), sets itself here and clears it (empty function)
+    // when it stops waiting. The scene key dialog is found through the
+    // scene editors' shell.
+    using MidiLearner = std::function<void(int kind, int channel, int number, int value)>;
+    void SetTriggerMidiTarget(MidiLearner learner) { m_triggerMidi = std::move(learner); }
+    // Offers a key to each target in turn until one takes it: a target takes
+    // keys with an invokable "bool HandleKey(int key, bool ctrl)". Null
+    // targets are skipped.
+    static bool RouteKey(std::initializer_list<QObject*> targets, int key, bool ctrl);
+
+    // Patch printout and export (OrvanePrint.cpp).
+    void DrawPatchHeader(QPainter& painter, const QRect& row);
+    void DrawPatchRow(QPainter& painter, const QRect& row, const CFixture& fixture);
+    // The export text of the patch, as SavePatch writes it.
+    QString PatchText() const;
+    // The update server's address of the setup program.
+    QString UpdateUrl() const;
+
 public slots:
     void handleMessage(const QString& message);
 
@@ -231,6 +275,38 @@ public slots:
     void About();
     void OnShortCuts();
 
+    void Print();
+    void PrintPreview();
+    void PrintPatch(QPrinter* printer);
+    void SavePatch();
+    void UpdateSoftware();
+    void InstallDownloaded();
+    // The Help menu's manuals 1 to 10.
+    void OnManual1() { OnManual(0); }
+    void OnManual2() { OnManual(1); }
+    void OnManual3() { OnManual(2); }
+    void OnManual4() { OnManual(3); }
+    void OnManual5() { OnManual(4); }
+    void OnManual6() { OnManual(5); }
+    void OnManual7() { OnManual(6); }
+    void OnManual8() { OnManual(7); }
+    void OnManual9() { OnManual(8); }
+    void OnManual10() { OnManual(9); }
+    void OnManual(int index);   // 0 to 9
+
+    void OnSmartPhoneServer();
+    void OnSmartPhoneMessageInit(const QString& address);
+    void OnSmartPhoneMessageReceived(int typ);
+    void OnSmartPhoneConnexionClose();
+    void StartNimbra();
+    void ShowIP();
+    void Live();
+    void StandAlone();
+    void OnNoteOn(quint8 channel, quint8 note, quint8 velocity);
+    void OnNoteOff(quint8 channel, quint8 note, quint8 velocity);
+    void OnControlChange(quint8 channel, quint8 controller, quint8 value);
+    void OnProgramChange(quint8 channel, quint8 program);
+
 signals:
     void artNodeDetected();
     // From the tick, for the live board: the three bytes a trigger read-back
@@ -242,6 +318,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void initMainWindow();
@@ -253,11 +330,30 @@ private:
     void ApplyPalette();
     // The remote server opens in a later step of building; this is where it starts.
     void ConnectMidi();
-    void StartRemoteServer();
-    void StopRemoteServer();
-    void Live();
+    void ConnectCommands();
+    void RouteMidi(int kind, quint8 channel, quint8 number, int value);
+    // The live board's part of the remote commands (scenes, programs, colour,
+    // playback) until the live board takes them over.
+    void RunLiveCommand(int typ);
+    // Waits out and takes the project's remote busy byte for one use.
+    void WithRemoteBusy(const std::function<void()>& work);
 
     CShellDialogs& Dialogs() const { return *m_environment.m_dialogs; }
+
+    // Binding a socket on the network interface the settings choose: the
+    // stored address when the user chose one (asked for when none is stored
+    // yet), else the automatic one; a failed bind on a chosen address asks
+    // once more. The answers are stored.
+    enum BindResult
+    {
+        kBindNone,     // the user chose no interface: nothing was tried
+        kBindOpen,
+        kBindFailed,
+    };
+    BindResult BindOnNetwork(bool chosen, QString& stored, bool forArtNet, const QString& automatic,
+                             const std::function<bool(const QString& address, bool bindToAddress)>& bind);
+    // The program's own choice over all networks (tests set it).
+    QString AutomaticAddress() const;
 
     OrvaneEnvironment m_environment;
 
@@ -310,7 +406,7 @@ private:
     QTabWidget* m_presetsTab = nullptr;
     COVSplitBar* m_splitBar = nullptr;
     QSplitter* m_mainSplitter = nullptr;
-    QLabel* m_clock = nullptr;
+    CTimeWidget* m_clock = nullptr;
 
     bool m_untitled = true;
     bool m_modified = false;
@@ -370,6 +466,11 @@ private:
     QAction* m_shortCutsAct = nullptr;
     QAction* m_manualActs[10] = {};
     QAction* m_networkActs[3] = {};
+
+    // Remote control, live board and stand-alone window (OrvaneRemote.cpp).
+    std::unique_ptr<CSpServer> m_spServer;   // created on the first start, deleted on stop
+    CScrollSaWnd* m_standAloneWnd = nullptr; // the central widget while open
+    MidiLearner m_triggerMidi;
 };
 
 extern Orvane* g_mainWindow;   // set once by the main window's constructor

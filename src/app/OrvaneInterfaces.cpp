@@ -11,9 +11,12 @@
 #include "OVSplashScreen.h"
 #include "ShortCutsDlg.h"
 #include "TextList.h"
+#include "UsbDevice.h"
 
 #include <QAction>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,14 +104,15 @@ bool Orvane::OpenUsbDevice(int index, QString& report)
     return false;
 }
 
-bool Orvane::ReopenLostDevice(CUsbDevice* record)
+bool Orvane::ReopenLostDevice(CUsbDevice* record, bool reloadDriver)
 {
     // The place in the USB list, not in the sorted device list: the manager
     // reopens the record at that place by its serial number.
     for (int position = 0; position < m_devices.UsbDeviceListSize(); ++position) {
         if (m_devices.UsbDeviceAt(position) != record)
             continue;
-        m_devices.ReloadFtdiDriver(record->m_productId);
+        if (reloadDriver)
+            m_devices.ReloadFtdiDriver(record->m_productId);
         QString report;
         return OpenUsbDevice(position, report) && record->IsOpen();
     }
@@ -118,32 +122,13 @@ bool Orvane::ReopenLostDevice(CUsbDevice* record)
 bool Orvane::OpenWifiInterfaces(QString& report)
 {
     if (!m_devices.IsWifiSocketOpen()) {
-        const bool chosen = m_settings.m_ownDeviceInterface;
-        QString address;
-        if (chosen) {
-            address = m_settings.m_deviceInterface;
-            if (address.isEmpty()) {
-                address = ChooseNetworkInterface(false);
-                m_settings.m_deviceInterface = address;
-                if (address.isEmpty())
-                    return false;
-            }
-        } else {
-            address = !m_environment.m_localAddress.isEmpty() ? m_environment.m_localAddress
-                                                              : GetLocalPrivateAddresses(false);
-        }
-        bool open = m_devices.OpenWifiSocket(address, chosen);
-        if (!open && chosen) {
-            address = ChooseNetworkInterface(false);
-            m_settings.m_deviceInterface = address;
-            if (address.isEmpty()) {
-                SetNetworkFailed(kIndicatorWifi, true);
-                return false;
-            }
-            open = m_devices.OpenWifiSocket(address, true);
-        }
-        SetNetworkFailed(kIndicatorWifi, !open);
-        if (!open)
+        const BindResult bound = BindOnNetwork(
+            m_settings.m_ownDeviceInterface, m_settings.m_deviceInterface, false, AutomaticAddress(),
+            [this](const QString& address, bool bindToAddress) { return m_devices.OpenWifiSocket(address, bindToAddress); });
+        if (bound == kBindNone)
+            return false;
+        SetNetworkFailed(kIndicatorWifi, bound != kBindOpen);
+        if (bound != kBindOpen)
             return false;
     }
 
@@ -273,6 +258,35 @@ QString Orvane::ChooseNetworkInterface(bool forArtNet)
     return address;
 }
 
+QString Orvane::AutomaticAddress() const
+{
+    return !m_environment.m_localAddress.isEmpty() ? m_environment.m_localAddress : GetLocalPrivateAddresses(false);
+}
+
+Orvane::BindResult Orvane::BindOnNetwork(bool chosen, QString& stored, bool forArtNet, const QString& automatic,
+                                         const std::function<bool(const QString&, bool)>& bind)
+{
+    QString address = automatic;
+    if (chosen) {
+        address = stored;
+        if (address.isEmpty()) {
+            address = ChooseNetworkInterface(forArtNet);
+            stored = address;
+            if (address.isEmpty())
+                return kBindNone;
+        }
+    }
+    bool open = bind(address, chosen);
+    if (!open && chosen) {
+        // The stored interface is gone: one more choice.
+        address = ChooseNetworkInterface(forArtNet);
+        stored = address;
+        if (!address.isEmpty())
+            open = bind(address, true);
+    }
+    return open ? kBindOpen : kBindFailed;
+}
+
 void Orvane::SetNetworkFailed(int indicator, bool failed)
 {
     m_networkFailed[std::size_t(indicator)] = failed;
@@ -303,26 +317,12 @@ void Orvane::StartArtNet(bool noRepoll)
         return;
     }
 
-    const bool chosen = m_settings.m_ownArtNetInterface;
-    QString address;
-    if (chosen) {
-        address = m_settings.m_artNetInterface;
-        if (address.isEmpty()) {
-            address = ChooseNetworkInterface(true);
-            m_settings.m_artNetInterface = address;
-            if (address.isEmpty())
-                return;
-        }
-    } else {
-        address = m_environment.m_localAddress;
-    }
-    bool open = m_artNet->OpenSocket(address, chosen);
-    if (!open && chosen) {
-        address = ChooseNetworkInterface(true);
-        m_settings.m_artNetInterface = address;
-        if (!address.isEmpty())
-            open = m_artNet->OpenSocket(address, true);
-    }
+    const BindResult bound = BindOnNetwork(
+        m_settings.m_ownArtNetInterface, m_settings.m_artNetInterface, true, m_environment.m_localAddress,
+        [this](const QString& address, bool bindToAddress) { return m_artNet->OpenSocket(address, bindToAddress); });
+    if (bound == kBindNone)
+        return;
+    const bool open = bound == kBindOpen;
     SetNetworkFailed(kIndicatorArtNet, !open);
     if (!open) {
         m_project.m_dmxMode = kRoutingInterfaces;
@@ -339,7 +339,11 @@ void Orvane::OnArtNodeDetected()
         // the node list; only an unchosen one follows the show's.
         if (m_artNetPollPending && m_artNetRouting == kRoutingInterfaces && !m_artNetRoutingChosen)
             m_artNetRouting = m_project.m_dmxMode != kRoutingInterfaces ? m_project.m_dmxMode : kRoutingArtNet;
-        if (m_devices.Devices().empty() && m_artNetRouting == kRoutingBoth)
+        // Interfaces kept while not responding send nothing: only open ones count.
+        const std::vector<CUsbDevice*>& devices = m_devices.Devices();
+        const bool anyOpen =
+            std::any_of(devices.begin(), devices.end(), [](const CUsbDevice* device) { return device->IsOpen(); });
+        if (!anyOpen && m_artNetRouting == kRoutingBoth)
             m_artNetRouting = kRoutingArtNet;
         m_artNetEnabled = true;
         m_artNetNodeAnswered = true;

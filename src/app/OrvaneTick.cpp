@@ -8,11 +8,11 @@
 #include "FixturesWnd.h"
 #include "Scene.h"
 #include "Step.h"
+#include "TimeWidget.h"
 #include "UsbDevice.h"
 
 #include <QAction>
 #include <QIcon>
-#include <QLabel>
 
 namespace {
 
@@ -160,7 +160,8 @@ void Orvane::OnDmxTrigger(int universe)
 
 void Orvane::ReopenDevice(CUsbDevice* record)
 {
-    ReopenLostDevice(record);
+    // The output stage reloaded the driver before it called.
+    ReopenLostDevice(record, false);
 }
 
 // ------------------------------------------------------------ output pause
@@ -249,8 +250,6 @@ void Orvane::RecordTick(int elapsedMs)
         m_recordTimeMs += elapsedMs;
         m_recordPeriodMs += elapsedMs;
         ShowPlayTime(m_recordTimeMs);
-        if (m_clock)
-            m_clock->repaint();
         if (m_recordPeriodMs < period)
             return;
         m_recordPeriodMs -= period;

@@ -1,9 +1,12 @@
 #include "ShellSeams.h"
 
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
                                                  const QString& text)
@@ -49,4 +52,19 @@ void CShellDialogs::Wait(int ms)
 int CShellDialogs::Exec(QDialog* dialog)
 {
     return dialog->exec();
+}
+
+bool CShellDialogs::StartProcess(const QString& program)
+{
+    return QProcess::startDetached(program, QStringList());
+}
+
+bool CShellDialogs::OpenFile(const QString& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CShellDialogs::Information(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox::information(parent, title, text);
 }

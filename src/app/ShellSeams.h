@@ -39,6 +39,14 @@ public:
     // Runs a modal dialog of the window (the network-interface choice among
     // them); tests answer in its place. The dialog's exec() result.
     virtual int Exec(QDialog* dialog);
+
+    // What leaves the program: a separate process started without arguments
+    // and not waited for (the network remote, the downloaded setup program),
+    // a file opened with the desktop's handler (the manuals), an information
+    // box. False when the start or the opening failed.
+    virtual bool StartProcess(const QString& program);
+    virtual bool OpenFile(const QString& path);
+    virtual void Information(QWidget* parent, const QString& title, const QString& text);
 };
 
 // What the main window is built with.
@@ -60,4 +68,10 @@ struct OrvaneEnvironment
     QString m_localAddress;                     // used when the settings choose none;
                                                 // empty = the machine's first private address
     CLinkClock* m_linkClock = nullptr;          // not owned; null = the system clock
+
+    // Remote-control server ports (-1 = 8093 and 8094; server port 0 = any
+    // free port) and the update server (empty = the maker's).
+    int m_remoteServerPort = -1;
+    int m_remoteClientPort = -1;
+    QString m_updateServer;                     // "http://host:port"
 };

@@ -23,9 +23,9 @@ int main(int argc, char** argv)
         }
 
         // Deletes itself when closed; the live board, when asked for at
-        // start, is opened by the window, which then stays hidden.
+        // start, is opened by the window, which then stays hidden behind it.
         auto* window = new Orvane(projectPath);
-        if (!window->Settings().m_liveBoardAtStart)
+        if (!window->IsLiveBoardShown())
             window->showMaximized();
         QObject::connect(&guard, &SingleApplication::messageReceived, window,
                          &Orvane::handleMessage);

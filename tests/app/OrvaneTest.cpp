@@ -399,7 +399,8 @@ TEST_F(OrvaneTest, OpenOfTheShownFileNeitherAsksNorReloads)
 
     m_dialogs->openAnswer = Path("./shown.dv2");
     window->Open();
-    EXPECT_EQ(m_dialogs->openDirs, QStringList{QStringLiteral("Projects|Projects (*.dv1 *.dv2 *.ovs)")});
+    // No "Projects" folder here: the dialog opens in the program's folder.
+    EXPECT_EQ(m_dialogs->openDirs, QStringList{QDir(m_dir.path()).path() + "|Projects (*.dv1 *.dv2 *.ovs)"});
     EXPECT_TRUE(m_dialogs->asked.isEmpty());
     EXPECT_EQ(window->Project().m_scenes.size(), 2);
     EXPECT_TRUE(window->IsModified());

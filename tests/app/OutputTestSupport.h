@@ -4,6 +4,7 @@
 // loopback UDP socket; and a show file of dimmers written by the document.
 #pragma once
 
+#include "AppSettings.h"
 #include "ArtNetManager.h"
 #include "ChannelTypes.h"
 #include "FakeLinkClock.h"
@@ -44,7 +45,24 @@ public:
             onWait();
     }
     int Exec(QDialog*) override { return 0; }
+    bool StartProcess(const QString& program) override
+    {
+        started << program;
+        return true;
+    }
+    bool OpenFile(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    void Information(QWidget*, const QString& title, const QString& text) override
+    {
+        informations << title + QStringLiteral(": ") + text;
+    }
 
+    QStringList started;        // programs started
+    QStringList opened;         // files opened with the desktop's handler
+    QStringList informations;   // "title: text"
     QStringList warnings;
     QList<int> waits;
     std::function<void()> onWait;   // what else runs during a pause
@@ -124,8 +142,10 @@ private:
 // two at channels 0 and 1 of universe 1, with one scene "Fade": step 0 holds
 // dimmer 0 at 0 for 40 ms, step 1 fades it to 255 in 1000 ms and holds.
 // Written by the document to path with its stored output routing and
-// interface port settings.
-inline bool WriteDimmerShow(const QString& path, int routing, const QList<CDmxConfig>& ports = {})
+// interface port settings; more, when given, adds to the show first.
+using MoreOfTheShow = std::function<void(PlaybackHarness& play, const QList<CFixture*>& dimmers)>;
+inline bool WriteDimmerShow(const QString& path, int routing, const QList<CDmxConfig>& ports = {},
+                            const MoreOfTheShow& more = nullptr)
 {
     TestShow show;
     PlaybackHarness play(show);
@@ -140,6 +160,8 @@ inline bool WriteDimmerShow(const QString& path, int routing, const QList<CDmxCo
     CScene* scene = play.AddScene(QStringLiteral("Fade"));
     play.Set(play.AddStep(scene, 0, 40), dimmers[0], 0, 0);
     play.Set(play.AddStep(scene, 1000, 1000), dimmers[0], 0, 255);
+    if (more)
+        more(play, dimmers);
     show.project.m_dmxMode = routing;
     show.project.m_dmxConfig = ports;
     return show.project.Save(path);
@@ -194,6 +216,20 @@ protected:
     }
 
     QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // Art-Net bound to 127.0.0.1 (the settings choose it), polling the node
+    // on 127.0.0.2; edit changes the settings further.
+    void AimArtNetAt(const ArtNode& node, const std::function<void(AppSettings&)>& edit = nullptr)
+    {
+        m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
+        m_environment.m_artNetPort = node.Port();
+        AppSettings settings(m_dir.path());
+        settings.m_ownArtNetInterface = true;
+        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
+        if (edit)
+            edit(settings);
+        ASSERT_TRUE(settings.Write());
+    }
 
     void Ticks(int count, int ms)
     {

@@ -8,6 +8,7 @@
 #include "SimulatedFtdi.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "TimeWidget.h"
 #include "UsbDevice.h"
 
 #include <QAction>
@@ -359,8 +360,7 @@ TEST_F(TickTest, LostUsbInterfaceIsReopenedWhenItsCountDownEnds)
     EXPECT_EQ(Frames(1, kCommandDmx, 1), toB + 198);
 
     m_window->RunTick(25);
-    ASSERT_FALSE(m_ftdi.m_reloads.empty());
-    EXPECT_EQ(m_ftdi.m_reloads.front(), 0x9321);
+    EXPECT_EQ(m_ftdi.m_reloads, std::vector<std::uint16_t>{0x9321}) << "one reload per reopening";
     ASSERT_TRUE(m_window->Devices().HasDevice(lost));
     EXPECT_TRUE(lost->IsOpen()) << "reopened at its place";
     const int toA = Frames(0, kCommandDmx, 1);
@@ -407,7 +407,10 @@ protected:
         }
         return steps;
     }
-    QString Clock() const { return m_window->findChild<QLabel*>(QStringLiteral("playClock"))->text(); }
+    QString Clock() const
+    {
+        return CTimeWidget::Text(m_window->findChild<CTimeWidget*>(QStringLiteral("playClock"))->Time());
+    }
 
     CUsbDevice* m_input = nullptr;
     CScene* m_scene = nullptr;
@@ -421,7 +424,7 @@ TEST_F(RecordingTest, RecordsAStepEachChangeAndHoldsItWhileTheInputStays)
     EXPECT_TRUE(Steps().isEmpty()) << "the first period is not over";
     m_window->RunTick(25);
     EXPECT_EQ(Steps(), (QList<QList<int>>{{40, 0, 11, 22}}));
-    EXPECT_EQ(Clock(), QStringLiteral("0:00:00.05"));
+    EXPECT_EQ(Clock(), QStringLiteral("00:00:05"));
     m_window->RunTick(30);   // 10 + 30: the next period is 40
     EXPECT_EQ(Steps(), (QList<QList<int>>{{40, 40, 11, 22}}));
     SetInput(11, 99);

@@ -1,0 +1,193 @@
+// The File menu commands that leave the program: the patch on paper or in a
+// print preview, the patch as a text file, and the software update that
+// downloads a setup program and hands over to it.
+#include "Orvane.h"
+
+#include "Fixture.h"
+#include "TextList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+constexpr int kTextPrintPatch = 266;   // "Print the patch"
+
+// Printer device units.
+constexpr int kPageMargin = 50;
+constexpr int kTitleBottom = 349;
+constexpr int kFirstRowTop = 350;
+constexpr int kRowHeight = 150;
+
+constexpr char kUpdatePath[] = "/Update/quillon_512_setup.exe";
+constexpr char kUpdateServer[] = "http://www.quillon512.com";
+
+// The column boundaries of a row: 10 %, 60 %, 10 %, 10 % and the rest.
+std::array<int, 4> ColumnEdges(const QRect& row)
+{
+    const int w = row.width();
+    const int tenth = qRound(0.1 * w);
+    const int sixTenths = qRound(0.6 * w);
+    const int left = row.left();
+    return {left + tenth, left + tenth + sixTenths, left + 2 * tenth + sixTenths, left + 3 * tenth + sixTenths};
+}
+
+// Frames the row, draws the column lines and the five texts.
+void DrawRow(QPainter& painter, const QRect& row, const std::array<QString, 5>& texts, bool nameLeft)
+{
+    const std::array<int, 4> edges = ColumnEdges(row);
+    painter.drawRect(row);
+    for (int x : edges)
+        painter.drawLine(x, row.top(), x, row.bottom());
+    const int lefts[5] = {row.left(), edges[0], edges[1], edges[2], edges[3]};
+    const int rights[5] = {edges[0], edges[1], edges[2], edges[3], row.right()};
+    for (int i = 0; i < 5; ++i) {
+        const QRect cell(QPoint(lefts[i], row.top()), QPoint(rights[i], row.bottom()));
+        const int align = (i == 1 && nameLeft) ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter;
+        painter.drawText(cell, align, texts[std::size_t(i)]);
+    }
+}
+
+} // namespace
+
+// ------------------------------------------------------------ printout
+
+void Orvane::Print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(GetText(kTextPrintPatch));
+    if (Dialogs().Exec(&dialog) == QDialog::Accepted)
+        PrintPatch(&printer);
+}
+
+void Orvane::PrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
+    Dialogs().Exec(&preview);
+}
+
+void Orvane::PrintPatch(QPrinter* printer)
+{
+    QPainter painter;
+    if (!painter.begin(printer))
+        return;
+    painter.setPen(Qt::black);
+    painter.setFont(QFont(QStringLiteral("Arial"), 12));
+    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
+    const int right = page.width() - kPageMargin;
+
+    const QString title = m_currentFile.isEmpty()
+        ? QStringLiteral("PATCH")
+        : QStringLiteral("PATCH (%1)").arg(QFileInfo(m_currentFile).fileName());
+    painter.drawText(QRect(QPoint(kPageMargin, kPageMargin), QPoint(right, kTitleBottom)), Qt::AlignCenter, title);
+
+    QRect row(QPoint(kPageMargin, kFirstRowTop), QPoint(right, kFirstRowTop + kRowHeight));
+    DrawPatchHeader(painter, row);
+    for (const CFixture* fixture : qAsConst(m_project.m_patch)) {
+        row.translate(0, kRowHeight);
+        if (row.bottom() > page.height() + 1) {
+            printer->newPage();
+            row = QRect(QPoint(kPageMargin, kPageMargin), QPoint(right, kPageMargin + kRowHeight - 1));
+            DrawPatchHeader(painter, row);
+            row.translate(0, kRowHeight);
+        }
+        DrawPatchRow(painter, row, *fixture);
+    }
+    painter.end();
+}
+
+void Orvane::DrawPatchHeader(QPainter& painter, const QRect& row)
+{
+    DrawRow(painter, row,
+            {QStringLiteral("#"), QStringLiteral("Name"), QStringLiteral("Address"), QStringLiteral("Nb chan."),
+             QStringLiteral("Universe")},
+            false);
+}
+
+void Orvane::DrawPatchRow(QPainter& painter, const QRect& row, const CFixture& fixture)
+{
+    DrawRow(painter, row,
+            {QString::number(fixture.m_id), fixture.m_name, QString::number(fixture.m_address + 1),
+             QString::number(fixture.GetChannelCount()), QString::number(fixture.m_universe + 1)},
+            true);
+}
+
+// ------------------------------------------------------------ text export
+
+QString Orvane::PatchText() const
+{
+    QString text = m_currentFile.isEmpty()
+        ? QStringLiteral("PATCH\n\n\n")
+        : QStringLiteral("PATCH (%1)\n\n\n").arg(QFileInfo(m_currentFile).fileName());
+    text += QStringLiteral("Id - Name : Start address / Nb channels / DMX Universe :\n");
+    text += QString(54, QLatin1Char('-')) + QStringLiteral("\n\n");
+    for (const CFixture* fixture : m_project.m_patch)
+        text += QStringLiteral("#%1 - %2 : %3 / %4 / %5\n")
+                    .arg(fixture->m_id)
+                    .arg(fixture->m_name)
+                    .arg(fixture->m_address + 1)
+                    .arg(fixture->GetChannelCount())
+                    .arg(fixture->m_universe + 1);
+    return text;
+}
+
+void Orvane::SavePatch()
+{
+    const QString proposed =
+        QDir(m_environment.m_programDir)
+            .filePath(QStringLiteral("Projects/%1Patch.txt").arg(QFileInfo(m_currentFile).completeBaseName()));
+    const QString path = Dialogs().GetSaveFileName(this, tr("Save Patch"), proposed, tr("Text files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << PatchText();
+}
+
+// ------------------------------------------------------------ software update
+
+QString Orvane::UpdateUrl() const
+{
+    const QString server =
+        m_environment.m_updateServer.isEmpty() ? QString::fromLatin1(kUpdateServer) : m_environment.m_updateServer;
+    return server + QLatin1String(kUpdatePath);
+}
+
+void Orvane::UpdateSoftware()
+{
+    // A download already running would never report to this one.
+    if (!m_downloads.IsIdle() || !MaybeSave())
+        return;
+    m_downloads.SetProgressParent(this);
+    m_downloads.SetSaveFolder(m_environment.m_programDir);
+    m_downloads.SetUrl(UpdateUrl());
+    connect(&m_downloads, &CDownloadManager::finished, this, &Orvane::InstallDownloaded, Qt::UniqueConnection);
+    setEnabled(false);
+    QTimer::singleShot(0, &m_downloads, &CDownloadManager::execute);
+}
+
+void Orvane::InstallDownloaded()
+{
+    // The manager says saved only for a complete HTTP 200 body of the announced
+    // length, written whole; anything less is never started.
+    if (m_downloads.IsSaved()) {
+        Dialogs().StartProcess(QDir(m_downloads.SaveFolder()).filePath(m_downloads.FileName()));
+        close();
+        return;
+    }
+    setEnabled(true);
+    Dialogs().Warning(this, tr("Quillon 512"), m_downloads.Message());
+}

@@ -1,0 +1,425 @@
+// The main window's three ways of being used (editing, the live board, the
+// stand-alone window), the remote-control server it starts and whose
+// commands it carries out, the network remote program, and the routing of
+// MIDI messages and keys to whoever listens.
+#include "Orvane.h"
+
+#include "ChannelsWnd.h"
+#include "EditShell.h"
+#include "FixturesWnd.h"
+#include "PlayingScene.h"
+#include "PresetsWnd.h"
+#include "SceneKeyDlg.h"
+#include "ProgramsWnd.h"
+#include "Scene.h"
+#include "ScenesTabWidget.h"
+#include "ScenesWnd.h"
+#include "ScrollSaWnd.h"
+#include "SpServer.h"
+#include "StepsWnd.h"
+#include "TextList.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kTextStartServer = 333;   // "Start Smartphones server"
+constexpr int kTextStopServer = 334;    // "Stop Smartphones server"
+constexpr int kSaWifiPauseMs = 100;     // before the stand-alone window talks to Wi-Fi interfaces
+constexpr int kBusyWaitLimit = 1000;    // 1 ms pauses before a stuck busy byte is taken anyway
+
+// MIDI message kinds as the live board and the learning dialogs take them.
+enum MidiKind
+{
+    kMidiNote = 1,
+    kMidiController = 2,
+    kMidiProgram = 3,
+};
+
+// The network remote program beside this one.
+QString NimbraProgram()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Nimbra Remote.exe");
+#else
+    return QStringLiteral("NimbraRemote");
+#endif
+}
+
+// A scene or program a remote may start: marked live, and with a length to
+// play (a pass, or a first fade that loops).
+bool OfferedToRemotes(const CScene& item)
+{
+    return item.m_live && (item.m_passDuration >= 1 || (item.m_passDurationWithFade >= 1 && item.m_loopCount != 1));
+}
+
+} // namespace
+
+// ------------------------------------------------------------ remote-control server
+
+void Orvane::StartRemoteServer(bool force)
+{
+    if (m_remoteRunning)
+        return;
+    if (!m_spServer) {
+        m_spServer = std::make_unique<CSpServer>();
+        m_spServer->SetPorts(m_environment.m_remoteServerPort >= 0 ? quint16(m_environment.m_remoteServerPort)
+                                                                   : kRemoteServerPort,
+                             m_environment.m_remoteClientPort >= 0 ? quint16(m_environment.m_remoteClientPort)
+                                                                   : kRemoteClientPort);
+        // Channel and universe commands beyond the show's universes are refused at the edge.
+        m_spServer->SetUniverseCount(m_project.m_universeCount);
+        connect(m_spServer.get(), &CSpServer::spserverinit, this, &Orvane::OnSmartPhoneMessageInit);
+        connect(m_spServer.get(), &CSpServer::spservermessage, this, &Orvane::OnSmartPhoneMessageReceived);
+        connect(m_spServer.get(), &CSpServer::spserverclose, this, &Orvane::OnSmartPhoneConnexionClose);
+    }
+    bool open = m_spServer->IsRunning() && !force;
+    if (!open) {
+        const BindResult bound = BindOnNetwork(
+            m_settings.m_ownRemoteInterface, m_settings.m_remoteInterface, false, AutomaticAddress(),
+            [this](const QString& address, bool bindToAddress) { return m_spServer->StartServer(address, bindToAddress); });
+        if (bound == kBindNone)
+            return;
+        open = bound == kBindOpen;
+    }
+    SetNetworkFailed(kIndicatorRemote, !open);
+    if (!open)
+        return;
+    m_remoteRunning = true;
+    if (m_remoteAct) {
+        m_remoteAct->setText(GetText(kTextStopServer));
+        m_remoteAct->setToolTip(GetText(kTextStopServer));
+    }
+}
+
+void Orvane::StopRemoteServer()
+{
+    if (m_remoteRunning && m_spServer) {
+        m_spServer->Stop();
+        m_spServer.reset();
+    }
+    m_remoteRunning = false;
+    if (m_remoteAct) {
+        m_remoteAct->setText(GetText(kTextStartServer));
+        m_remoteAct->setToolTip(GetText(kTextStartServer));
+    }
+}
+
+void Orvane::OnSmartPhoneServer()
+{
+    if (m_remoteRunning)
+        StopRemoteServer();
+    else
+        StartRemoteServer(false);
+}
+
+bool Orvane::IsPlaying(const CScene* scene) const
+{
+    if (!scene)
+        return false;
+    if (!scene->IsProgram())
+        return m_project.m_playingEntry && m_project.m_playingEntry->m_scene == scene;
+    for (const CPlayingScene* entry : m_project.m_liveEntries)
+        if (!entry->m_retired && entry->m_scene == scene)
+            return true;
+    return false;
+}
+
+void Orvane::OnSmartPhoneMessageInit(const QString& address)
+{
+    if (!m_spServer)
+        return;
+    auto listOf = [this](const QList<CScene*>& items) {
+        std::vector<SpListEntry> list;
+        for (int i = 0; i < items.size(); ++i) {
+            const CScene& item = *items[i];
+            if (OfferedToRemotes(item))
+                list.push_back(SpListEntry{item.m_name.toUtf8(), qint32(i + 1), qint32(item.m_loopCount),
+                                           IsPlaying(&item)});
+        }
+        return list;
+    };
+    m_spServer->m_sceneList = listOf(m_project.m_scenes);
+    m_spServer->m_programList = listOf(m_project.m_programs);
+
+    const CRenderParams& render = m_project.m_render;
+    SpColorState& color = m_spServer->m_color;
+    color.rgbw = m_project.HasWhite();
+    color.on = render.m_colorOverride != 0;
+    color.r = render.m_red;
+    color.g = render.m_green;
+    color.b = render.m_blue;
+    color.w = render.m_white;
+    SpPlaybackState& playback = m_spServer->m_playback;
+    playback.hold = m_project.m_paused != 0;
+    playback.bo = render.m_blackOut != 0;
+    playback.white = render.m_beamOn != 0;
+    playback.dim = render.m_liveLevel;
+    playback.speed = render.m_liveSpeed;
+    m_spServer->SendFullState(address);
+}
+
+void Orvane::WithRemoteBusy(const std::function<void()>& work)
+{
+    // Every user runs on this thread, so the byte is never found set in
+    // practice; a byte left set by a fault must not hang the window.
+    for (int waited = 0; m_project.m_remoteBusy && waited < kBusyWaitLimit; ++waited)
+        Dialogs().Wait(1);
+    m_project.m_remoteBusy = 1;
+    work();
+    m_project.m_remoteBusy = 0;
+}
+
+void Orvane::OnSmartPhoneMessageReceived(int typ)
+{
+    if (!m_spServer || typ < RemoteMsgScene || typ > RemoteMsgUniverse)
+        return;
+    if (typ <= RemoteMsgCommands) {
+        if (m_liveOpen)
+            RunLiveCommand(typ);
+        return;
+    }
+    // The server refused what lies outside the show; the buffers are checked
+    // again here since the show's universe count can change under it.
+    if (typ == RemoteMsgChannel) {
+        const SpChannelCommand& command = m_spServer->m_channel;
+        WithRemoteBusy([&] {
+            if (m_project.IsValidChannel(command.univ, command.chan))
+                m_project.SetRemoteChannel(command.univ, command.chan, quint8(qBound(0, command.level, 255)),
+                                           command.on);
+        });
+        return;
+    }
+    const int universe = m_spServer->m_universe;
+    if (universe < 0 || universe >= int(m_spServer->m_universeRecords.size()) || !m_spServer->m_universeRecords[std::size_t(universe)])
+        return;
+    SpUniverseRecord& record = *m_spServer->m_universeRecords[std::size_t(universe)];
+    WithRemoteBusy([&] {
+        for (int channel = 0; channel < kRemoteChannels; ++channel) {
+            if (!record.present[channel])
+                continue;
+            if (m_project.IsValidChannel(universe, channel))
+                m_project.SetRemoteChannel(universe, channel, record.level[channel], record.on[channel] != 0);
+            record.present[channel] = 0;
+        }
+    });
+}
+
+void Orvane::OnSmartPhoneConnexionClose()
+{
+    WithRemoteBusy([this] { m_project.m_remoteChannels.clear(); });
+}
+
+void Orvane::RunLiveCommand(int typ)
+{
+    CSpServer& server = *m_spServer;
+    switch (typ) {
+    case RemoteMsgScene:
+    case RemoteMsgProgram: {
+        const bool program = typ == RemoteMsgProgram;
+        const SpListEntry& command = program ? server.m_programCommand : server.m_sceneCommand;
+        const QList<CScene*>& items = program ? m_project.m_programs : m_project.m_scenes;
+        if (command.id < 1 || command.id > items.size())
+            return;
+        CScene* item = items[command.id - 1];
+        if (command.s) {
+            m_project.m_currentItem = item;
+            m_project.Play(program, true);
+        } else if (IsPlaying(item)) {
+            m_project.RequestStop(item, true);
+        }
+        break;
+    }
+    case RemoteMsgColor: {
+        CRenderParams& render = m_project.m_render;
+        render.m_colorOverride = server.m_color.on ? 1 : 0;
+        render.m_red = quint8(qBound(0, server.m_color.r, 255));
+        render.m_green = quint8(qBound(0, server.m_color.g, 255));
+        render.m_blue = quint8(qBound(0, server.m_color.b, 255));
+        render.m_white = quint8(qBound(0, server.m_color.w, 255));
+        break;
+    }
+    case RemoteMsgCommands: {
+        const SpPlaybackState& playback = server.m_playback;
+        CRenderParams& render = m_project.m_render;
+        render.m_blackOut = playback.bo ? 1 : 0;
+        render.m_beamOn = playback.white ? 1 : 0;
+        render.m_liveLevel = qBound(0, playback.dim, 100);
+        render.m_liveSpeed = qBound(0, playback.speed, 100);
+        m_project.m_paused = playback.hold ? 1 : 0;
+        CScene* playing = m_project.m_playingEntry ? m_project.m_playingEntry->m_scene : nullptr;
+        if (playing && playback.next)
+            m_project.PlayNextScene(playing, false, true);
+        else if (playing && playback.prev)
+            m_project.PlayPreviousScene(playing, false, true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Orvane::StartNimbra()
+{
+    // Not reported when it fails to start.
+    Dialogs().StartProcess(QDir(m_environment.m_programDir).filePath(NimbraProgram()));
+}
+
+void Orvane::ShowIP()
+{
+    const QString address = m_devices.BoundAddress();
+    Dialogs().Information(this, tr("IP"), address.isEmpty() ? tr("Undefined...") : address);
+}
+
+// ------------------------------------------------------------ live board
+
+void Orvane::Live()
+{
+    if (m_liveOpen) {
+        // The board closes itself without the password question and calls back.
+        OnLiveClosed();
+        return;
+    }
+    if (m_settings.m_remoteStartMode == 2)
+        StartRemoteServer();
+    // The main window stays shown until the live board itself is built.
+    m_project.ClearActiveUniverses();
+    m_liveOpen = true;
+    m_project.m_render.m_liveMode = 1;
+    OnSmartPhoneMessageInit(QString());
+}
+
+void Orvane::OnLiveClosed()
+{
+    show();
+    if (!m_standAloneOpen) {
+        if (m_programsSide)
+            SelectCurrentProgram();
+        else
+            SelectCurrentScene();
+    }
+    m_liveOpen = false;
+    m_project.m_render.m_liveMode = 0;
+    if (m_dmxLevelsOpen && m_dmxLevelsAct)
+        m_dmxLevelsAct->setChecked(true);
+}
+
+// ------------------------------------------------------------ stand-alone window
+
+void Orvane::StandAlone()
+{
+    if (m_liveOpen) {
+        m_standAloneAct->setChecked(m_standAloneOpen);
+        return;
+    }
+    if (m_standAloneOpen)
+        CloseStandAlone();
+    else
+        OpenStandAlone();
+}
+
+void Orvane::OpenStandAlone()
+{
+    m_standAloneOpen = true;
+    StoreDeviceConfig();
+    if (m_devices.WifiDeviceListSize() > 0)
+        Dialogs().Wait(kSaWifiPauseMs);
+    m_newAct->setEnabled(false);
+    m_openAct->setEnabled(false);
+    m_standAloneAct->setChecked(true);
+    m_project.SyncViewParams();
+    // Replacing the central widget deletes the editors: nothing may point at them after.
+    m_fixturesWnd = nullptr;
+    m_scenesWnd = nullptr;
+    m_sceneStepsWnd = nullptr;
+    m_programsWnd = nullptr;
+    m_programStepsWnd = nullptr;
+    m_effectsWnd = nullptr;
+    m_presetsWnd = nullptr;
+    m_channelsWnd = nullptr;
+    m_scenesTab = nullptr;
+    m_presetsTab = nullptr;
+    m_splitBar = nullptr;
+    m_mainSplitter = nullptr;
+    m_standAloneWnd = new CScrollSaWnd(&m_devices, this);
+    m_standAloneWnd->setObjectName(QStringLiteral("standAloneWnd"));
+    setCentralWidget(m_standAloneWnd);
+}
+
+void Orvane::CloseStandAlone()
+{
+    m_standAloneOpen = false;
+    m_standAloneWnd = nullptr;   // deleted by the new central widget
+    // The sides and tabs come back as they were: the window kept their flags.
+    CreateCentralWindows();
+    SetTexts();
+    RefreshViews();
+    m_fixturesWnd->Refresh();
+    m_newAct->setEnabled(true);
+    m_openAct->setEnabled(true);
+    m_standAloneAct->setChecked(false);
+}
+
+// ------------------------------------------------------------ MIDI and keys
+
+void Orvane::RouteMidi(int kind, quint8 channel, quint8 number, int value)
+{
+    if (m_liveOpen)
+        return;   // the live board's own handler takes them once it is built
+    if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
+        dialog->SetMidiTrigger(kind, channel, number, value);
+    else if (m_triggerMidi)
+        m_triggerMidi(kind, channel, number, value);
+}
+
+void Orvane::OnNoteOn(quint8 channel, quint8 note, quint8 velocity)
+{
+    Q_UNUSED(velocity)
+    RouteMidi(kMidiNote, channel, note, 1);
+}
+
+void Orvane::OnNoteOff(quint8 channel, quint8 note, quint8 velocity)
+{
+    Q_UNUSED(velocity)
+    RouteMidi(kMidiNote, channel, note, 0);
+}
+
+void Orvane::OnControlChange(quint8 channel, quint8 controller, quint8 value)
+{
+    RouteMidi(kMidiController, channel, controller, value);
+}
+
+void Orvane::OnProgramChange(quint8 channel, quint8 program)
+{
+    RouteMidi(kMidiProgram, channel, program, -1);
+}
+
+bool Orvane::RouteKey(std::initializer_list<QObject*> targets, int key, bool ctrl)
+{
+    for (QObject* target : targets) {
+        if (!target || target->metaObject()->indexOfMethod("HandleKey(int,bool)") < 0)
+            continue;
+        bool taken = false;
+        QMetaObject::invokeMethod(target, "HandleKey", Qt::DirectConnection, Q_RETURN_ARG(bool, taken),
+                                  Q_ARG(int, key), Q_ARG(bool, ctrl));
+        if (taken)
+            return true;
+    }
+    return false;
+}
+
+void Orvane::keyPressEvent(QKeyEvent* event)
+{
+    // The stand-alone window has no 2D view, steps or presets to take keys.
+    if (event->isAutoRepeat() || m_standAloneOpen || !m_fixturesWnd) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+    CStepsWnd* steps = m_programsSide ? m_programStepsWnd : m_sceneStepsWnd;
+    if (!RouteKey({m_fixturesWnd, steps, m_presetsTabCurrent ? m_presetsWnd : nullptr}, event->key(), ctrl))
+        QMainWindow::keyPressEvent(event);
+}

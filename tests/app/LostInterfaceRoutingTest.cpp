@@ -1,0 +1,51 @@
+// A USB interface that stopped answering is still listed, but it sends
+// nothing: an Art-Net node answering then takes the whole output, as it does
+// when no interface was ever plugged in.
+#include "OutputTestSupport.h"
+
+#include "AppSettings.h"
+#include "SimulatedFtdi.h"
+#include "UsbDevice.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace output_test;
+
+namespace {
+
+class LostInterfaceRoutingTest : public WindowTest
+{
+protected:
+    CSimulatedFtdi m_ftdi{&m_clock};
+};
+
+TEST_F(LostInterfaceRoutingTest, NodeAnswerWithOnlyAClosedInterfaceRoutesToArtNetAlone)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
+    ASSERT_TRUE(node.IsBound());
+    AimArtNetAt(node);
+    ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingBoth));
+    Orvane* window = Start(Path("show.dv2"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));
+    EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingBoth) << "an open interface keeps both";
+
+    CDeviceManager& devices = window->Devices();
+    ASSERT_EQ(devices.Devices().size(), 1u);
+    CUsbDevice* usb = devices.Devices().front();
+    m_ftdi.Interface(0).failWrites = CDeviceManager::kMaxWriteFailures;
+    UniverseBuffer levels{};
+    for (int i = 0; i < CDeviceManager::kMaxWriteFailures; ++i)
+        devices.SendDmxUniverse(usb, 0, false, levels);
+    ASSERT_FALSE(usb->IsOpen());
+    ASSERT_EQ(devices.Devices().size(), 1u) << "still listed";
+
+    QSignalSpy answered(window, &Orvane::artNodeDetected);
+    window->StartArtNet(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 5000));
+    EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingArtNet);
+}
+
+} // namespace
