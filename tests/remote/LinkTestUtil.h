@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -137,9 +138,14 @@ protected:
         file.write(text);
     }
 
-    nimbra::Nimbra& Start()
+    // manualTicks: the test runs the link's ticks itself.
+    nimbra::Nimbra& Start(bool manualTicks = true)
     {
         m_remote = std::make_unique<nimbra::Nimbra>();
+        if (manualTicks) {
+            if (QTimer* timer = m_remote->findChild<QTimer*>())
+                timer->stop();
+        }
         m_remote->show();
         return *m_remote;
     }

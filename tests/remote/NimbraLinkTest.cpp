@@ -278,6 +278,7 @@ TEST_F(NimbraLink, ChannelLevelsGoOutForThePressedChannelOfTheShownUniverse)
     Click(grid, grid->ButtonRect(ChannelsGrid::kUniverseUp).center());
     Click(grid, grid->Cell(2).center());
     ASSERT_TRUE(grid->Popup()->isVisible());
+    grid->Popup()->Slider()->SetValue(200);
     grid->Popup()->Slider()->OnSliderValueChanged(200);
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgChannel), 1);

@@ -59,7 +59,8 @@ TEST_F(NimbraWindow, HiddenMenuButtonsLeaveNoGap)
 
     // A press where the programs button used to be picks the colour page now there.
     OpenMenu(remote);
-    remote.OnMenuChanged(CPopupMenu::kSettings);
+    Click(menu, menu->ButtonRect(CPopupMenu::kSettings).center());
+    EXPECT_EQ(remote.CurrentPage(), static_cast<QWidget*>(remote.SettingsPage()));
     OpenMenu(remote);
     QSignalSpy changed(menu, &CPopupMenu::menuChanged);
     Click(menu, QPoint(30, 70));
