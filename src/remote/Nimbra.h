@@ -146,6 +146,7 @@ private:
     void HandleColor(const JSONNode& content);
     void HandleCommands(const JSONNode& content);
     void HandleChannel(const JSONNode& content);
+    void SendItemState(int typ, int id, bool on);
     void SendChannel(int level, bool on);
     void ApplyPasswordOnLeave();
     qint64 Now() const;

@@ -469,24 +469,24 @@ void Nimbra::HandleChannel(const JSONNode& content)
 
 // Commands of the pages.
 
-void Nimbra::OnSceneStateChanged(int id, bool on)
+void Nimbra::SendItemState(int typ, int id, bool on)
 {
     if (!m_bound)
         return;
     JSONNode content = RemoteContent();
     content.append(JSONNode("id", id));
     content.append(JSONNode("s", on));
-    QueueMessage(RemoteMsgScene, WriteRemoteMessage(RemoteMsgScene, content));
+    QueueMessage(typ, WriteRemoteMessage(typ, content));
+}
+
+void Nimbra::OnSceneStateChanged(int id, bool on)
+{
+    SendItemState(RemoteMsgScene, id, on);
 }
 
 void Nimbra::OnProgramStateChanged(int id, bool on)
 {
-    if (!m_bound)
-        return;
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("id", id));
-    content.append(JSONNode("s", on));
-    QueueMessage(RemoteMsgProgram, WriteRemoteMessage(RemoteMsgProgram, content));
+    SendItemState(RemoteMsgProgram, id, on);
 }
 
 void Nimbra::SendColor()
