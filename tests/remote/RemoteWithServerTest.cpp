@@ -19,7 +19,8 @@ protected:
         LinkFixture::SetUp();
         for (int i = 1; i <= 255; ++i) {
             SpListEntry entry;
-            entry.name = QStringLiteral("Sc\u00e8ne %1").arg(i).toUtf8();
+            // Accents and a brace in a name cross the link unharmed.
+            entry.name = (i == 3 ? QStringLiteral("Intro {warm") : QStringLiteral("Sc\u00e8ne %1").arg(i)).toUtf8();
             entry.id = i;
             m_server.m_sceneList.push_back(entry);
             entry.name = QStringLiteral("Program %1").arg(i).toUtf8();
@@ -63,6 +64,7 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     nimbra::CSceneList* scenes = remote.ScenesPage()->List();
     ASSERT_EQ(scenes->Count(), 255);
     EXPECT_EQ(scenes->Entry(254).name, QStringLiteral("Sc\u00e8ne 255"));
+    EXPECT_EQ(scenes->Entry(2).name, QStringLiteral("Intro {warm"));
     EXPECT_EQ(remote.ProgramsPage()->List()->Count(), 255);
     EXPECT_EQ(remote.CurrentPage(), static_cast<QWidget*>(remote.ScenesPage()));
 
