@@ -347,7 +347,12 @@ TEST_F(NimbraLink, EmptyAndMalformedDatagramsAreReadAndChangeNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote.ScenesPage()->List()->Entry(1).on; }, 2000));
     EXPECT_FALSE(remote.ScenesPage()->List()->Entry(0).on);
     EXPECT_EQ(remote.ScenesPage()->List()->Count(), 2);
+    EXPECT_FALSE(remote.SceneStates()[1].on);   // a report lights the cell; the next full state rules
     EXPECT_FALSE(remote.IsLinkLost());
+
+    // The peer's address message shows on the settings page.
+    remote.HandlePacket(Message(RemoteMsgIp, {JSONNode("ip", "127.0.0.9")}), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(remote.SettingsPage()->GetIp(), QStringLiteral("127.0.0.9"));
 }
 
 TEST_F(NimbraLink, AnUnendingPieceSequenceIsDroppedAtItsBound)
