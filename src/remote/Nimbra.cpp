@@ -28,8 +28,8 @@ Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
     , m_settings(Seams().settingsFolder)
     , m_localPort(Seams().serverLocalPort)
     , m_remotePort(Seams().serverRemotePort)
-    , m_destination(Seams().firstDestination)
 {
+    SetDestination(Seams().firstDestination);
     m_settings.Load();
 
     m_background = Picture(QStringLiteral("Tablet"));

@@ -11,6 +11,7 @@
 #include "RemoteState.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -135,6 +136,7 @@ private:
     void QueueMessage(int typ, const QByteArray& text);
     bool SendPending();
     void Send(const QByteArray& text);
+    void SetDestination(const QString& address);
     void ClearPending();
     void Warn(const QString& text);
     bool FromPeer(const QString& sender) const;
@@ -174,6 +176,7 @@ private:
     bool m_refusalShown = false;     // "Number of users max exceeded" once per link
     bool m_warning = false;          // a warning box is open
     QString m_destination;
+    QHostAddress m_destinationHost;  // m_destination, parsed
     std::array<Pending, kRemoteMessageTypes> m_pending;
     quint64 m_queueCount = 0;
     CChunkAssembler m_chunks;

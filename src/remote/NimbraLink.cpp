@@ -165,7 +165,14 @@ void Nimbra::Send(const QByteArray& text)
     // An aborted socket would bind itself anew on a write.
     if (!m_bound)
         return;
-    m_socket->writeDatagram(text, QHostAddress(m_destination), m_remotePort);
+    m_socket->writeDatagram(text, m_destinationHost, m_remotePort);
+}
+
+void Nimbra::SetDestination(const QString& address)
+{
+    // Read once here, so the tick does not parse the text again.
+    m_destination = address;
+    m_destinationHost = QHostAddress(address);
 }
 
 void Nimbra::QueueRegister()
@@ -194,12 +201,12 @@ void Nimbra::OnRefresh()
     ClearPending();
     if (!BindSocket())
         return;
-    m_destination = m_settingsPage->GetIp();
+    SetDestination(m_settingsPage->GetIp());
     if (IsBroadcast(m_destination)) {
         const QString own = FirstPrivateAddress(Seams().localAddresses());
         const int dot = own.lastIndexOf(QLatin1Char('.'));
         if (dot > 0) {
-            m_destination = own.left(dot) + QStringLiteral(".255");
+            SetDestination(own.left(dot) + QStringLiteral(".255"));
             m_settingsPage->SetIp(m_destination);
         }
     }
@@ -260,7 +267,7 @@ bool Nimbra::FromPeer(const QString& sender) const
 {
     if (IsBroadcast(m_destination))
         return true;
-    return QHostAddress(sender).isEqual(QHostAddress(m_destination), QHostAddress::TolerantConversion);
+    return QHostAddress(sender).isEqual(m_destinationHost, QHostAddress::TolerantConversion);
 }
 
 void Nimbra::HandlePacket(const QByteArray& datagram, const QString& sender)
@@ -314,7 +321,7 @@ void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
                 if (!FromPeer(sender))
                     return;
                 if (IsBroadcast(m_destination)) {
-                    m_destination = sender;
+                    SetDestination(sender);
                     m_settingsPage->SetIp(sender);
                 }
             } else if (typ == RemoteMsgKeepAlive) {
