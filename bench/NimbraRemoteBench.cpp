@@ -1,0 +1,184 @@
+// Nimbra Remote's link on loopback against Orvane's remote-control server:
+// from the register request to the pages rebuilt for a show of 255 scenes and
+// 255 programs (target under 100 ms), the reassembly of a full state in
+// pieces for growing shows (linear in its size), and a slider dragged many
+// times between two ticks (one datagram per 25 ms tick).
+#include "JSONNode.h"
+#include "Nimbra.h"
+#include "RemoteProtocol.h"
+#include "RemoteSeams.h"
+#include "SpMessages.h"
+#include "SpServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "NimbraRemoteBench";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return std::make_unique<QApplication>(argc, argv);
+    }();
+    return *app;
+}
+
+quint16 FreePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.localPort();
+}
+
+void FillShow(CSpServer& server, int items)
+{
+    server.m_sceneList.clear();
+    server.m_programList.clear();
+    for (int i = 1; i <= items; ++i) {
+        SpListEntry entry;
+        entry.name = QStringLiteral("Sc\u00e8ne num\u00e9ro %1").arg(i).toUtf8();
+        entry.id = i;
+        server.m_sceneList.push_back(entry);
+        entry.name = QStringLiteral("Program %1").arg(i).toUtf8();
+        server.m_programList.push_back(entry);
+    }
+}
+
+// The server and a remote aimed at it, the remote's tick run by hand.
+struct Pair
+{
+    Pair(int items)
+    {
+        App();
+        const quint16 clientPort = FreePort();
+        server.SetPorts(0, clientPort);
+        server.StartServer(QStringLiteral("127.0.0.1"), true);
+        FillShow(server, items);
+        QObject::connect(&server, &CSpServer::spserverinit,
+                         [this](const QString& address) { server.SendFullState(address); });
+        nimbra::RemoteSeams& seams = nimbra::Seams();
+        seams.settingsFolder = folder.path();
+        seams.firstDestination = QStringLiteral("127.0.0.1");
+        seams.serverRemotePort = server.BoundPort();
+        seams.serverLocalPort = clientPort;
+        seams.fallbackLocalPort = FreePort();
+        seams.fallbackRemotePort = FreePort();
+        remote = std::make_unique<nimbra::Nimbra>();
+        remote->findChild<QTimer*>()->stop();
+    }
+    ~Pair()
+    {
+        remote.reset();
+        nimbra::ResetSeams();
+    }
+    bool Register()
+    {
+        remote->OnRefresh();
+        remote->OnTimer();
+        QElapsedTimer wait;
+        wait.start();
+        while (!remote->FullStateReceived() && wait.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        return remote->FullStateReceived();
+    }
+
+    QTemporaryDir folder;
+    CSpServer server;
+    std::unique_ptr<nimbra::Nimbra> remote;
+};
+
+void BM_RegisterToPagesRebuilt(benchmark::State& state)
+{
+    Pair pair(int(state.range(0)));
+    for (auto _ : state) {
+        if (!pair.Register()) {
+            state.SkipWithError("no full state");
+            break;
+        }
+    }
+    state.counters["scenes"] = double(pair.remote->SceneStates().size());
+    state.counters["programs"] = double(pair.remote->ProgramStates().size());
+}
+BENCHMARK(BM_RegisterToPagesRebuilt)->Arg(255)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The full state's pieces as the server cuts them, gathered and read.
+void BM_ReassembleFullState(benchmark::State& state)
+{
+    CSpServer server;
+    FillShow(server, int(state.range(0)));
+    JSONNode content = RemoteContent();
+    JSONNode scn(JSONObject);
+    scn.setName("scn");
+    JSONNode list(JSONArray);
+    list.setName("content");
+    for (const SpListEntry& e : server.m_sceneList) {
+        JSONNode entry(JSONObject);
+        entry.append(JSONNode("n", std::string(e.name.constData(), size_t(e.name.size()))));
+        entry.append(JSONNode("id", e.id));
+        entry.append(JSONNode("l", 0));
+        entry.append(JSONNode("s", false));
+        list.append(entry);
+    }
+    scn.append(list);
+    content.append(scn);
+    const std::vector<std::string> pieces = CutRemoteChunks(WriteRemoteMessage(RemoteMsgFullState, content));
+    size_t bytes = 0;
+    for (const std::string& p : pieces)
+        bytes += p.size();
+    nimbra::CChunkAssembler assembler;
+    for (auto _ : state) {
+        for (const std::string& p : pieces)
+            assembler.Append(p.data(), int(p.size()) - nimbra::kChunkMarkerSize);
+        JSONNode root = JSONNode::parse(std::string(assembler.Text().constData(), size_t(assembler.Text().size())));
+        root.preparse();
+        benchmark::DoNotOptimize(root.childCount());
+        assembler.Clear();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.SetComplexityN(int64_t(bytes));
+}
+BENCHMARK(BM_ReassembleFullState)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oN);
+
+// A hundred drag steps between ticks leave one datagram per tick.
+void BM_SliderDragDatagramsPerTick(benchmark::State& state)
+{
+    Pair pair(4);
+    pair.Register();
+    // Time stands still: no keep-alive and no link loss between the ticks.
+    nimbra::Seams().nowMs = [] { return qint64(0); };
+    pair.remote->OnRefresh();
+    pair.remote->OnTimer();
+    nimbra::Nimbra& remote = *pair.remote;
+    // The commands go to a counting socket in place of the server.
+    pair.server.Stop();
+    QUdpSocket serverPort;
+    serverPort.bind(QHostAddress(QStringLiteral("127.0.0.1")), nimbra::Seams().serverRemotePort);
+    int64_t ticks = 0;
+    int64_t datagrams = 0;
+    for (auto _ : state) {
+        for (int step = 0; step < 100; ++step)
+            remote.OnDimmerValueChanged(step * 2);
+        remote.OnTimer();
+        ++ticks;
+        while (serverPort.hasPendingDatagrams()) {
+            char buffer[2048];
+            serverPort.readDatagram(buffer, sizeof buffer);
+            ++datagrams;
+        }
+    }
+    state.counters["datagrams_per_tick"] = ticks ? double(datagrams) / double(ticks) : 0.0;
+}
+BENCHMARK(BM_SliderDragDatagramsPerTick)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,12 @@
+// Nimbra Remote: the network remote of the lighting controller.
+#include "Nimbra.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    nimbra::Nimbra window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,161 @@
+// A loopback peer for the remote's link and a fixture that aims the remote
+// at it: ports from the system, a clock the test moves, a folder of its own
+// for "Nimbra.ini", recorded warnings. Everything stays on 127.0.0.0/8.
+#pragma once
+
+#include "JSONNode.h"
+#include "Nimbra.h"
+#include "RemoteSeams.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace remotetest {
+
+// A port no socket holds right now.
+inline quint16 FreePort()
+{
+    QUdpSocket probe;
+    probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+    return probe.localPort();
+}
+
+struct Datagram
+{
+    QByteArray data;
+    quint16 fromPort = 0;
+    int typ = 0;
+    JSONNode content;
+};
+
+inline int TypeOf(const QByteArray& data, JSONNode* content = nullptr)
+{
+    const JSONNode root = JSONNode::parse(std::string(data.constData(), size_t(data.size())));
+    const JSONNode* typ = root.find("typ");
+    if (content) {
+        const JSONNode* c = root.find("content");
+        *content = c ? *c : JSONNode();
+    }
+    return typ ? typ->toInt() : 0;
+}
+
+// The peer side on loopback: what the remote sent, in order.
+class LoopbackPeer
+{
+public:
+    explicit LoopbackPeer(quint16 port = 0, const char* address = "127.0.0.1")
+    {
+        m_bound = m_socket.bind(QHostAddress(QLatin1String(address)), port);
+    }
+    bool Bound() const { return m_bound; }
+    quint16 Port() const { return m_socket.localPort(); }
+
+    // Collects what has arrived, waiting up to ms for at least one datagram of typ.
+    bool WaitFor(int typ, int ms = 2000)
+    {
+        return QTest::qWaitFor([&] { Drain(); return Count(typ) > 0; }, ms);
+    }
+    void Drain()
+    {
+        while (m_socket.hasPendingDatagrams()) {
+            Datagram d;
+            d.data.resize(int(qMax<qint64>(m_socket.pendingDatagramSize(), 0)));
+            QHostAddress from;
+            m_socket.readDatagram(d.data.data(), d.data.size(), &from, &d.fromPort);
+            d.typ = TypeOf(d.data, &d.content);
+            m_received.push_back(d);
+        }
+    }
+    int Count(int typ) const
+    {
+        int n = 0;
+        for (const Datagram& d : m_received)
+            n += d.typ == typ;
+        return n;
+    }
+    const Datagram* Last(int typ) const
+    {
+        for (auto it = m_received.rbegin(); it != m_received.rend(); ++it) {
+            if (it->typ == typ)
+                return &*it;
+        }
+        return nullptr;
+    }
+    std::vector<Datagram>& Received() { return m_received; }
+    void Send(const QByteArray& data, quint16 port)
+    {
+        m_socket.writeDatagram(data, QHostAddress(QStringLiteral("127.0.0.1")), port);
+    }
+
+private:
+    QUdpSocket m_socket;
+    bool m_bound = false;
+    std::vector<Datagram> m_received;
+};
+
+// Aims a remote window at a loopback peer on ports of its own.
+class LinkFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        nimbra::RemoteSeams& seams = nimbra::Seams();
+        seams.settingsFolder = m_folder.path();
+        seams.firstDestination = QStringLiteral("127.0.0.1");
+        seams.nowMs = [this] { return m_now; };
+        seams.localAddresses = [] { return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))}; };
+        seams.warn = [this](QWidget*, const QString& title, const QString& text) {
+            m_warnings << title + QStringLiteral(": ") + text;
+        };
+        seams.openUrl = [this](const QUrl& url) { m_urls << url; };
+    }
+    void TearDown() override
+    {
+        m_remote.reset();
+        nimbra::ResetSeams();
+    }
+
+    // Ports from the system so parallel tests never share one.
+    void UseOwnPorts(quint16 serverPort)
+    {
+        nimbra::RemoteSeams& seams = nimbra::Seams();
+        seams.serverRemotePort = serverPort;
+        seams.serverLocalPort = FreePort();
+        seams.fallbackLocalPort = FreePort();
+        seams.fallbackRemotePort = FreePort();
+    }
+
+    void WriteSettings(const QByteArray& text)
+    {
+        QFile file(m_folder.filePath(QStringLiteral("Nimbra.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+
+    // manualTicks: the test runs the link's ticks itself.
+    nimbra::Nimbra& Start(bool manualTicks = true)
+    {
+        m_remote = std::make_unique<nimbra::Nimbra>();
+        if (manualTicks) {
+            if (QTimer* timer = m_remote->findChild<QTimer*>())
+                timer->stop();
+        }
+        m_remote->show();
+        return *m_remote;
+    }
+    quint16 ClientPort() const { return m_remote->LocalPort(); }
+
+    QTemporaryDir m_folder;
+    qint64 m_now = 1000;
+    QStringList m_warnings;
+    QList<QUrl> m_urls;
+    std::unique_ptr<nimbra::Nimbra> m_remote;
+};
+
+} // namespace remotetest
