@@ -6,6 +6,7 @@
 //
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawControls.h"
+#include "DrawMatrix.h"
 
 #include <QDir>
 #include <QFile>
@@ -1124,5 +1125,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
         return 1;
     }
+    if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
+        return 1;
     return DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc")));
 }

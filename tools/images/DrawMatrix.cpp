@@ -1,0 +1,220 @@
+// Draws the matrix dialog's pictures. Each pattern icon walks a 4 x 4 grid of
+// cells in its pattern's order: a line through the cells, a green dot where
+// the first fixture goes and an arrow head at the last. Shapes only.
+#include "DrawMatrix.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const QColor kInk(52, 60, 88);
+const QColor kPaper(250, 250, 255);
+const QColor kOrange(229, 121, 72);
+const QColor kCell(138, 168, 228);
+const QColor kGreen(70, 165, 95);
+const QColor kRed(205, 60, 55);
+
+// The walk of a pattern over a 4 x 4 grid: leading axis, its direction, and
+// the direction of even and odd lines counted from the top (left).
+struct Walk
+{
+    bool vertical;
+    bool majorReversed;
+    bool evenReversed;
+    bool oddReversed;
+};
+
+constexpr int kSide = 4;
+
+std::vector<QPointF> WalkPoints(const Walk& w)
+{
+    std::vector<QPointF> points;
+    for (int m = 0; m < kSide; ++m) {
+        const int major = w.majorReversed ? kSide - 1 - m : m;
+        const bool reversed = major % 2 == 0 ? w.evenReversed : w.oddReversed;
+        for (int k = 0; k < kSide; ++k) {
+            const int minor = reversed ? kSide - 1 - k : k;
+            const int column = w.vertical ? major : minor;
+            const int row = w.vertical ? minor : major;
+            points.emplace_back(5 + column * 7.33, 5 + row * 7.33);
+        }
+    }
+    return points;
+}
+
+void DrawPattern(QPainter& p, const Walk& w)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(kCell);
+    for (int r = 0; r < kSide; ++r)
+        for (int c = 0; c < kSide; ++c)
+            p.drawRoundedRect(QRectF(2 + c * 7.33, 2 + r * 7.33, 6, 6), 1, 1);
+    const std::vector<QPointF> points = WalkPoints(w);
+    QPainterPath path(points.front());
+    for (size_t i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    // Arrow head along the last step.
+    const QPointF end = points.back();
+    const QPointF prev = points[points.size() - 2];
+    const double angle = std::atan2(end.y() - prev.y(), end.x() - prev.x());
+    const QPointF a = end - QPointF(std::cos(angle - 0.5) * 4.5, std::sin(angle - 0.5) * 4.5);
+    const QPointF b = end - QPointF(std::cos(angle + 0.5) * 4.5, std::sin(angle + 0.5) * 4.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kOrange);
+    p.drawPolygon(QPolygonF({end, a, b}));
+    p.setBrush(kGreen);
+    p.drawEllipse(points.front(), 2.6, 2.6);
+}
+
+void DrawCellGrid(QPainter& p, const QColor& marked, int markedCell)
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            p.setPen(QPen(kInk, 1));
+            p.setBrush(r * 3 + c == markedCell ? marked : kCell);
+            p.drawRect(QRectF(3.5 + c * 8.5, 3.5 + r * 8.5, 7, 7));
+        }
+    }
+}
+
+void DrawDragDrop(QPainter& p)
+{
+    DrawCellGrid(p, kPaper, 0);
+    p.setPen(QPen(kOrange, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(7, 7), QPointF(24, 24));
+    p.setBrush(kOrange);
+    p.drawPolygon(QPolygonF({QPointF(27, 27), QPointF(19, 25), QPointF(25, 19)}));
+}
+
+void DrawAddRemove(QPainter& p)
+{
+    DrawCellGrid(p, kPaper, 4);
+    p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(24, 4), QPointF(24, 12));
+    p.drawLine(QPointF(20, 8), QPointF(28, 8));
+    p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 26), QPointF(28, 26));
+}
+
+void DrawSelect(QPainter& p)
+{
+    DrawCellGrid(p, kOrange, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kOrange, 1.6, Qt::DashLine));
+    p.drawRect(QRectF(9, 9, 19, 19));
+}
+
+void DrawRemove(QPainter& p)
+{
+    DrawCellGrid(p, kOrange, 4);
+    p.setPen(QPen(kRed, 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 8), QPointF(24, 24));
+    p.drawLine(QPointF(24, 8), QPointF(8, 24));
+}
+
+void DrawZoomIn(QPainter& p)
+{
+    p.setPen(QPen(kInk, 2.4));
+    p.setBrush(kPaper);
+    p.drawEllipse(QPointF(13, 13), 9, 9);
+    p.setPen(QPen(kInk, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 20), QPointF(28, 28));
+    p.setPen(QPen(kOrange, 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(13, 8.5), QPointF(13, 17.5));
+    p.drawLine(QPointF(8.5, 13), QPointF(17.5, 13));
+}
+
+void DrawPlay(QPainter& p)
+{
+    p.setPen(QPen(kInk, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(kGreen);
+    p.drawPolygon(QPolygonF({QPointF(9, 5), QPointF(27, 16), QPointF(9, 27)}));
+}
+
+void DrawStop(QPainter& p)
+{
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(kRed);
+    p.drawRoundedRect(QRectF(7, 7, 18, 18), 2, 2);
+}
+
+struct MatrixPicture
+{
+    QString path;                   // below the image folder
+    std::function<void(QPainter&)> draw;
+};
+
+std::vector<MatrixPicture> Pictures()
+{
+    std::vector<MatrixPicture> list = {
+        {"Patch/DragDrop.png", DrawDragDrop},
+        {"Patch/AddRemove.png", DrawAddRemove},
+        {"Patch/Select.png", DrawSelect},
+        {"Patch/Remove.png", DrawRemove},
+        {"Patch/ZoomIn.png", DrawZoomIn},
+        {"Patch/Play.png", DrawPlay},
+        {"Patch/Stop.png", DrawStop},
+    };
+    // H1 to H8, then V1 to V8, in the dialog's pattern order.
+    const Walk walks[16] = {
+        {false, false, false, false}, {false, true, false, false}, {false, false, true, true},
+        {false, true, true, true},    {false, false, false, true}, {false, true, true, false},
+        {false, false, true, false},  {false, true, false, true},  {true, false, false, false},
+        {true, false, true, true},    {true, true, false, false},  {true, true, true, true},
+        {true, false, false, true},   {true, false, true, false},  {true, true, true, false},
+        {true, true, false, true}};
+    for (int i = 0; i < 16; ++i) {
+        const Walk w = walks[i];
+        list.push_back({QStringLiteral("Patch/Matrix/%1%2.png").arg(i < 8 ? 'H' : 'V').arg(i % 8 + 1),
+                        [w](QPainter& p) { DrawPattern(p, w); }});
+    }
+    return list;
+}
+
+} // namespace
+
+int DrawMatrix(const QDir& imageFolder, const QString& qrcPath)
+{
+    const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
+    QString qrc;
+    QTextStream q(&qrc);
+    q << "<!-- Written by tools/images/DrawImages; run tools/images/draw.sh instead of editing. -->\n"
+      << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
+    for (const MatrixPicture& picture : Pictures()) {
+        QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            picture.draw(painter);
+        }
+        const QString file = imageFolder.filePath(picture.path);
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+        q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
+    }
+    q << "  </qresource>\n</RCC>\n";
+    QFile f(qrcPath);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(qrc.toUtf8()) < 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(qrcPath));
+        return 1;
+    }
+    return 0;
+}
