@@ -1,7 +1,7 @@
 // The matrix dialog's grid at its largest common size, 32 x 32 fixtures of a
 // three-channel single-beam profile at zoom 1 (the symbols): renumbering the
-// whole grid by a pattern, one resize (32 x 31 <-> 32 x 32, every cell
-// renumbered and redrawn) and one drag frame (a drag move over a cell and the
+// whole grid by a pattern, one resize (31 <-> 32 columns, which moves
+// every cell to another slot, so every cell is renumbered and redrawn) and one drag frame (a drag move over a cell and the
 // repaint it causes). Each must stay well inside one 60 Hz frame, 16 ms.
 #include "Channel.h"
 #include "MatrixWnd.h"
@@ -31,11 +31,16 @@ QApplication& App()
     return app;
 }
 
-struct Grid
+// The application comes before any member that holds a picture.
+struct AppFirst
+{
+    AppFirst() { App(); }
+};
+
+struct Grid : AppFirst
 {
     Grid()
     {
-        App();
         project.InitUniverses(8);
         CMode& mode = *profile.m_modes.front();
         for (int i = 0; i < 3; ++i) {
@@ -71,7 +76,7 @@ void BM_MatrixResize(benchmark::State& state)
     Grid grid;
     bool shorter = true;
     for (auto _ : state) {
-        grid.wnd->Resize(kSide, shorter ? kSide - 1 : kSide);
+        grid.wnd->Resize(shorter ? kSide - 1 : kSide, kSide);
         shorter = !shorter;
     }
     state.counters["cells"] = kSide * kSide;

@@ -3,6 +3,7 @@
 #include "Profile.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPoint>
 #include <QPolygonF>
@@ -58,6 +59,9 @@ void FixturePainter::Init(int shapeType, int number, const CProfile* profile, in
     if (!profile)
         return;
     m_symbolRect = profile->GetSymbolRect(unitWidth, unitHeight);
+    m_font = QFont(QStringLiteral("Arial"));
+    m_font.setPixelSize(qMax(6, qMin(unitWidth, unitHeight) / 3));
+    m_digits.clear();
     // A beam fills its cell less a margin, so neighbours stay apart.
     const double margin = qMax(1.0, qMin(unitWidth, unitHeight) / 10.0);
     auto cell = [&](double x, double y) {
@@ -81,12 +85,41 @@ void FixturePainter::Paint(QPainter& painter, const QPoint& pos, double zoom) co
         painter.setBrush(i < m_beamColors.size() ? m_beamColors[i] : kBeamDefault);
         painter.drawPath(m_shapes[i]);
     }
-    if (m_number > 0) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(qMax(6, qMin(m_symbolRect.width(), m_symbolRect.height()) / 3));
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(m_symbolRect, Qt::AlignCenter, QString::number(m_number));
+    painter.restore();
+    PaintNumber(painter, pos, zoom);
+}
+
+void FixturePainter::PaintNumber(QPainter& painter, const QPoint& pos, double zoom) const
+{
+    if (m_number <= 0)
+        return;
+    painter.save();
+    painter.translate(pos);
+    painter.scale(zoom, zoom);
+    // Digits are drawn once and then copied: a grid of a thousand numbered
+    // symbols would otherwise lay out a thousand texts.
+    if (m_digits.isEmpty()) {
+        const QFontMetrics metrics(m_font);
+        for (char d = '0'; d <= '9'; ++d) {
+            QPixmap digit(qMax(1, metrics.horizontalAdvance(QLatin1Char(d))), qMax(1, metrics.height()));
+            digit.fill(Qt::transparent);
+            QPainter p(&digit);
+            p.setFont(m_font);
+            p.setPen(Qt::black);
+            p.drawText(digit.rect(), Qt::AlignCenter, QString(QLatin1Char(d)));
+            m_digits.append(digit);
+        }
+    }
+    const QByteArray text = QByteArray::number(m_number);
+    int width = 0;
+    for (char d : text)
+        width += m_digits[d - '0'].width();
+    const int height = m_digits[0].height();
+    int x = m_symbolRect.left() + (m_symbolRect.width() - width) / 2;
+    const int y = m_symbolRect.top() + (m_symbolRect.height() - height) / 2;
+    for (char d : text) {
+        painter.drawPixmap(x, y, m_digits[d - '0']);
+        x += m_digits[d - '0'].width();
     }
     painter.restore();
 }

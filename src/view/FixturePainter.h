@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QRect>
 
 class CProfile;
@@ -25,6 +27,8 @@ public:
 
     // The symbol with its beam colours and number; zoom scales it about pos.
     void Paint(QPainter& painter, const QPoint& pos, double zoom) const;
+    // The number alone, for callers that keep the coloured symbol as a picture.
+    void PaintNumber(QPainter& painter, const QPoint& pos, double zoom) const;
     // Every beam outlined dark and filled grey, as an unlit fixture.
     void PaintBeams(QPainter& painter, const QPoint& pos, double zoom) const;
     // As PaintBeams, with the beam of that index filled white.
@@ -40,4 +44,6 @@ private:
     void Outline(QPainter& painter, const QPoint& pos, double zoom) const;
 
     QList<QPainterPath> m_shapes;       // per beam, in symbol pixels
+    QFont m_font;                       // of the number, sized to the symbol
+    mutable QList<QPixmap> m_digits;    // 0 to 9 in that font, drawn on first use
 };
