@@ -1,7 +1,9 @@
 // Draws the matrix dialog's pictures. Each pattern icon walks a 4 x 4 grid of
-// cells in its pattern's order: a line through the cells, a green dot where
+// cells in its pattern's order (the program's own pattern table): a line through the cells, a green dot where
 // the first fixture goes and an arrow head at the last. Shapes only.
 #include "DrawMatrix.h"
+
+#include "MatrixOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,35 +27,23 @@ const QColor kCell(138, 168, 228);
 const QColor kGreen(70, 165, 95);
 const QColor kRed(205, 60, 55);
 
-// The walk of a pattern over a 4 x 4 grid: leading axis, its direction, and
-// the direction of even and odd lines counted from the top (left).
-struct Walk
-{
-    bool vertical;
-    bool majorReversed;
-    bool evenReversed;
-    bool oddReversed;
-};
-
 constexpr int kSide = 4;
 
-std::vector<QPointF> WalkPoints(const Walk& w)
+// The cells of a 4 x 4 grid in the pattern's order, as the program orders them.
+std::vector<QPointF> WalkPoints(const MatrixOrderPattern& pattern)
 {
+    std::vector<std::pair<std::pair<int, int>, QPointF>> cells;
+    for (int row = 0; row < kSide; ++row)
+        for (int column = 0; column < kSide; ++column)
+            cells.push_back({MatrixOrderKey(pattern, column, row), QPointF(5 + column * 7.33, 5 + row * 7.33)});
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<QPointF> points;
-    for (int m = 0; m < kSide; ++m) {
-        const int major = w.majorReversed ? kSide - 1 - m : m;
-        const bool reversed = major % 2 == 0 ? w.evenReversed : w.oddReversed;
-        for (int k = 0; k < kSide; ++k) {
-            const int minor = reversed ? kSide - 1 - k : k;
-            const int column = w.vertical ? major : minor;
-            const int row = w.vertical ? minor : major;
-            points.emplace_back(5 + column * 7.33, 5 + row * 7.33);
-        }
-    }
+    for (const auto& cell : cells)
+        points.push_back(cell.second);
     return points;
 }
 
-void DrawPattern(QPainter& p, const Walk& w)
+void DrawPattern(QPainter& p, const MatrixOrderPattern& w)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(kCell);
@@ -170,15 +160,8 @@ std::vector<MatrixPicture> Pictures()
         {"Patch/Stop.png", DrawStop},
     };
     // H1 to H8, then V1 to V8, in the dialog's pattern order.
-    const Walk walks[16] = {
-        {false, false, false, false}, {false, true, false, false}, {false, false, true, true},
-        {false, true, true, true},    {false, false, false, true}, {false, true, true, false},
-        {false, false, true, false},  {false, true, false, true},  {true, false, false, false},
-        {true, false, true, true},    {true, true, false, false},  {true, true, true, true},
-        {true, false, false, true},   {true, false, true, false},  {true, true, true, false},
-        {true, true, false, true}};
-    for (int i = 0; i < 16; ++i) {
-        const Walk w = walks[i];
+    for (int i = 0; i < kMatrixPatternCount; ++i) {
+        const MatrixOrderPattern w = kMatrixPatterns[i];
         list.push_back({QStringLiteral("Patch/Matrix/%1%2.png").arg(i < 8 ? 'H' : 'V').arg(i % 8 + 1),
                         [w](QPainter& p) { DrawPattern(p, w); }});
     }
