@@ -1,25 +1,19 @@
-// Draws one fixture symbol: the beams of its profile in the profile's shape,
-// coloured per beam, with the fixture number. Embedded in every window that
-// draws fixtures (the beams view of the profile editor, the matrix previews).
+// The fixture symbol of the 2D plan: one shape per beam of the profile, laid
+// out on the profile's beam grid, with the fixture number. Windows that draw
+// fixtures (the plan, the matrix grid, the profile previews) embed one and
+// bind it to a profile and a unit size before drawing.
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
-#include <QPoint>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QRect>
 
 class CProfile;
 class QPainter;
-
-// Symbol shapes, the shape type of a profile.
-namespace SymbolShape {
-enum : int {
-    Rectangle = 0,   // one rectangle per beam
-    Circle = 1,      // one disc per beam
-    Hexagon = 2,     // one hexagon per beam
-    Triangle = 3,    // one triangle per beam
-};
-}
+class QPoint;
 
 class FixturePainter
 {
@@ -27,23 +21,29 @@ public:
     FixturePainter();
     ~FixturePainter();
 
-    // Binds to a profile (null: a single beam) and lays out its beams on cells
-    // of unit width x height; m_symbolRect then holds the symbol's extent.
+    // Binds to a profile (not owned) and builds one shape per beam, unitWidth x
+    // unitHeight pixels per beam cell; the symbol rectangle follows.
     void Init(int shapeType, int number, const CProfile* profile, int unitWidth, int unitHeight);
-    void Paint(QPainter& painter, const QPoint& topLeft, double zoom) const;
-    void PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const;
-    void PaintBeamsSelected(QPainter& painter, const QPoint& topLeft, double zoom, int beam) const;
 
-    int GetBeamCount() const { return m_beams.size(); }
+    // The symbol with its beam colours and number; zoom scales it about pos.
+    void Paint(QPainter& painter, const QPoint& pos, double zoom) const;
+    // The number alone, for callers that keep the coloured symbol as a picture.
+    void PaintNumber(QPainter& painter, const QPoint& pos, double zoom) const;
+    // Every beam outlined dark and filled grey, as an unlit fixture.
+    void PaintBeams(QPainter& painter, const QPoint& pos, double zoom) const;
+    // As PaintBeams, with the beam of that index filled white.
+    void PaintBeamsSelected(QPainter& painter, const QPoint& pos, double zoom, int beam) const;
 
-    int m_number = 0;            // shown with the symbol
-    QList<QColor> m_colors;      // one per beam; the first serves beams without their own
-    QRect m_symbolRect;
+    int BeamCount() const { return int(m_shapes.size()); }
+
+    int m_number = 0;                   // shown on the symbol; 0 shows none
+    QList<QColor> m_beamColors;         // per beam; missing ones draw grey
+    QRect m_symbolRect;                 // extent at the bound unit size
 
 private:
-    void DrawBeam(QPainter& painter, const QRectF& cell) const;
-    QRectF BeamRect(int beam, const QPoint& topLeft, double zoom) const;
+    void Outline(QPainter& painter, const QPoint& pos, double zoom) const;
 
-    int m_shape = SymbolShape::Rectangle;
-    QList<QRect> m_beams;        // in symbol coordinates
+    QList<QPainterPath> m_shapes;       // per beam, in symbol pixels
+    QFont m_font;                       // of the number, sized to the symbol
+    mutable QList<QPixmap> m_digits;    // 0 to 9 in that font, drawn on first use
 };

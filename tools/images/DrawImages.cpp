@@ -7,6 +7,7 @@
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawControls.h"
 #include "DrawFixtures.h"
+#include "DrawMatrix.h"
 #include "DrawScenes.h"
 #include "PictureSet.h"
 
@@ -1084,6 +1085,8 @@ int main(int argc, char** argv)
     if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
+        return 1;
+    if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
     return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
 }
