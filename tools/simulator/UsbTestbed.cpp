@@ -262,6 +262,10 @@ int CUsbTestbed::RunUnderPreload(const QStringList& arguments, QString* log)
     asan += QStringLiteral("%1verify_asan_link_order=0").arg(asan.isEmpty() ? QString() : QStringLiteral(":"));
     environment.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     environment.insert(QString::fromLatin1(kChildVariable), QStringLiteral("1"));
+    // The child runs one named case; a shard setting inherited from CTest
+    // would leave it with none to run.
+    for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        environment.remove(QString::fromLatin1(shard));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(wrapper, QStringList{QCoreApplication::applicationFilePath()} + arguments);
