@@ -7,6 +7,7 @@
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawControls.h"
 #include "DrawFixtures.h"
+#include "DrawPatch.h"
 #include "DrawScenes.h"
 #include "PictureSet.h"
 
@@ -1085,5 +1086,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
         return 1;
-    return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
+    if (DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc")))) != 0)
+        return 1;
+    return DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc"))));
 }
