@@ -1071,6 +1071,11 @@ std::vector<Picture> Pictures()
 
 } // namespace
 
+// The main window's document commands, drawn again for the add-fixtures dialog.
+void DrawNewIcon(QPainter& p) { DrawNew(p); }
+void DrawOpenIcon(QPainter& p) { DrawOpen(p); }
+void DrawSaveIcon(QPainter& p) { DrawSave(p); }
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {

@@ -1,5 +1,5 @@
-// Draws the add-fixtures dialog's profile commands (New, Open, Save), the
-// patch tab's tool bar (Rename, Import, Edit matrix), the universe tab's
+// Draws the add-fixtures dialog's profile commands (New, Open, Save, as the
+// main window's), the patch tab's tool bar (Rename, Import, Edit matrix), the universe tab's
 // connector and the DIP-switch bank with its two mode pictures. Digits are
 // drawn as segments, not text, so the bytes never depend on the fonts.
 #include "DrawPatch.h"
@@ -30,35 +30,6 @@ void Sheet(QPainter& p, const QRectF& r)
     p.setPen(QPen(kGrey, 1));
     for (double y = r.top() + 9; y < r.bottom() - 3; y += 4)
         p.drawLine(QPointF(r.left() + 4, y), QPointF(r.right() - 4, y));
-}
-
-void DrawNew(QPainter& p)
-{
-    Sheet(p, QRectF(7.5, 3.5, 18, 25));
-    p.setPen(QPen(kOrange, 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(24, 4), QPointF(24, 12));
-    p.drawLine(QPointF(20, 8), QPointF(28, 8));
-}
-
-void DrawOpen(QPainter& p)
-{
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(QColor(230, 190, 110));
-    p.drawRoundedRect(QRectF(3.5, 8.5, 24, 18), 2, 2);
-    p.setBrush(QColor(250, 215, 140));
-    const QPointF flap[4] = {{3.5, 26.5}, {8.5, 14.5}, {29.5, 14.5}, {27.5, 26.5}};
-    p.drawPolygon(flap, 4);
-}
-
-void DrawSave(QPainter& p)
-{
-    p.setPen(QPen(kInk, 1.5));
-    p.setBrush(kBlue);
-    p.drawRoundedRect(QRectF(4.5, 4.5, 23, 23), 2, 2);
-    p.setBrush(kPaper);
-    p.drawRect(QRectF(9.5, 4.5, 13, 8));
-    p.setBrush(QColor(200, 200, 215));
-    p.drawRect(QRectF(8.5, 17.5, 15, 10));
 }
 
 void DrawRename(QPainter& p)
@@ -174,9 +145,9 @@ std::vector<Picture> Pictures()
     const QSize big(32, 32);
     const QSize tool(24, 24);
     return {
-        {"Patch/New.png", big, DrawNew},
-        {"Patch/Open.png", big, DrawOpen},
-        {"Patch/Save.png", big, DrawSave},
+        {"Patch/New.png", big, DrawNewIcon},
+        {"Patch/Open.png", big, DrawOpenIcon},
+        {"Patch/Save.png", big, DrawSaveIcon},
         {"Patch/Rename.png", tool, DrawRename},
         {"Patch/Import.png", tool, DrawImport},
         {"Patch/EditMatrix.png", tool, DrawEditMatrix},

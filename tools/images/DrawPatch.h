@@ -5,5 +5,13 @@
 #include <QDir>
 #include <QString>
 
+class QPainter;
+
+// The main window's New, Open and Save pictures (DrawImages.cpp), shared so
+// the dialog's profile commands look the same.
+void DrawNewIcon(QPainter& p);
+void DrawOpenIcon(QPainter& p);
+void DrawSaveIcon(QPainter& p);
+
 // 0 when every picture and the resource file are written, else 1.
 int DrawPatch(const QDir& imageFolder, const QString& qrcPath);
