@@ -1,7 +1,9 @@
 // The patch tab's allocation work on a big show. AllocationRefresh: 16,000
-// patched two-channel fixtures, 250 on each of 64 universes, and a
-// four-channel profile to place; one refresh rebuilds the first-channel list
-// and the fit count, as every universe, profile or count change does.
+// patched fixtures and a four-channel profile to place; one refresh rebuilds
+// the first-channel list and the fit count, as every universe, profile or
+// count change does. "spread": two-channel fixtures, 250 on each of 64
+// universes. "upperHalf": one-channel fixtures, 500 on each of universes 33 to
+// 64, so the list offers 509 channels and the count walks 32 empty universes.
 // Patch500: one Patch click that places 500 six-channel fixtures, rolling over
 // six universes, on a show of 64 empty universes. Reported: time per refresh
 // or per click.
@@ -69,11 +71,19 @@ struct BigShow
 void BM_AllocationRefresh(benchmark::State& state)
 {
     BigShow show;
-    CProfile* pair = MakeProfile(show.project, 2, QStringLiteral("Pair.dvp"));
+    const bool upperHalf = state.range(0) == 1;
+    CProfile* pair = MakeProfile(show.project, upperHalf ? 1 : 2, QStringLiteral("Pair.dvp"));
     int id = 1;
-    for (int u = 0; u < kUniverses; ++u)
-        for (int i = 0; i < kPerUniverse; ++i, ++id)
-            show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("Pair.%1").arg(id), pair, false, false, nullptr);
+    if (upperHalf) {
+        for (int u = kUniverses / 2; u < kUniverses; ++u)
+            for (int i = 0; i < 2 * kPerUniverse; ++i, ++id)
+                show.project.AddFixture(i, u, id, -1, QStringLiteral("One.%1").arg(id), pair, false, false, nullptr);
+    } else {
+        for (int u = 0; u < kUniverses; ++u)
+            for (int i = 0; i < kPerUniverse; ++i, ++id)
+                show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("Pair.%1").arg(id), pair, false, false,
+                                        nullptr);
+    }
     CAddFixturesDlg dialog(show.project, 512);
     CPatchTab* tab = dialog.GetPatchTab();
     for (CFixture* fixture : qAsConst(show.project.m_patch))
@@ -89,8 +99,14 @@ void BM_AllocationRefresh(benchmark::State& state)
     }
     state.counters["entries"] = double(tab->GetEntries().size());
     state.counters["firstChannels"] = tab->GetFirstChannelCombo()->count();
+    state.counters["fit"] = tab->GetCountSpin()->maximum();
 }
-BENCHMARK(BM_AllocationRefresh)->Name("BM_AllocationRefresh/16000entries/64universes")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllocationRefresh)
+    ->Name("BM_AllocationRefresh/16000entries/64universes")
+    ->ArgName("upperHalf")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Patch500(benchmark::State& state)
 {
