@@ -571,6 +571,7 @@ void Orvane::CreateCentralWindows()
     m_scenesTab->addTab(programsSide, Icon("Green.png"), QString());
 
     m_fixturesWnd = new CFixturesWnd(nullptr);
+    connect(m_fixturesWnd, &CFixturesWnd::addFixturesRequested, this, &Orvane::OnAddFixtures);
     auto* upper = new QSplitter(Qt::Horizontal);
     upper->setHandleWidth(kSplitterHandle);
     upper->addWidget(m_scenesTab);

@@ -256,6 +256,8 @@ public:
 
 public slots:
     void handleMessage(const QString& message);
+    // The plan's add-fixtures command (OrvaneFixtures.cpp).
+    void OnAddFixtures();
 
     void New();
     void Open();

@@ -12,3 +12,11 @@ constexpr int kMaxUniverses = 64;    // upper bound of the universe count read f
 
 using UniverseBuffer = std::array<quint8, kUniverseSize>;
 using UniverseBuffers = std::vector<UniverseBuffer>;   // indexed by universe, then channel
+
+// True when count channels from start lie inside one universe. A range that
+// ends exactly on the last channel (start + count == 512) fits: the patch and
+// the matrix layouts share this one rule.
+constexpr bool FitsInUniverse(int start, int count)
+{
+    return start >= 0 && count >= 0 && start + count <= kUniverseSize;
+}

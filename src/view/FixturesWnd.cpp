@@ -2,6 +2,7 @@
 
 #include "Project.h"
 
+#include <QAction>
 #include <QPainter>
 
 namespace {
@@ -12,6 +13,11 @@ CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fixturesWnd"));
     setMinimumSize(200, 150);
+    auto* add = new QAction(tr("Add fixtures"), this);
+    add->setObjectName(QStringLiteral("addFixturesAction"));
+    connect(add, &QAction::triggered, this, &CFixturesWnd::addFixturesRequested);
+    addAction(add);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 CFixturesWnd::~CFixturesWnd() = default;

@@ -19,6 +19,10 @@ public:
     void OnPlayStarted();
     void OnPlayStopped();
 
+signals:
+    // The plan's "Add fixtures" command; the main window opens the dialog.
+    void addFixturesRequested();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

@@ -8,6 +8,7 @@
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawMatrix.h"
+#include "DrawPatch.h"
 #include "DrawScenes.h"
 #include "PictureSet.h"
 
@@ -1071,6 +1072,11 @@ std::vector<Picture> Pictures()
 
 } // namespace
 
+// The main window's document commands, drawn again for the add-fixtures dialog.
+void DrawNewIcon(QPainter& p) { DrawNew(p); }
+void DrawOpenIcon(QPainter& p) { DrawOpen(p); }
+void DrawSaveIcon(QPainter& p) { DrawSave(p); }
+
 int main(int argc, char** argv)
 {
     if (argc != 3) {
@@ -1088,5 +1094,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
-    return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
+    if (DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc")))) != 0)
+        return 1;
+    return DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc"))));
 }

@@ -1,0 +1,135 @@
+// The patch tab's allocation work on a big show. AllocationRefresh: 16,000
+// patched fixtures and a four-channel profile to place; one refresh rebuilds
+// the first-channel list and the fit count, as every universe, profile or
+// count change does. "spread": two-channel fixtures, 250 on each of 64
+// universes. "upperHalf": one-channel fixtures, 500 on each of universes 33 to
+// 64, so the list offers 509 channels and the count walks 32 empty universes.
+// Patch500: one Patch click that places 500 six-channel fixtures, rolling over
+// six universes, on a show of 64 empty universes. Reported: time per refresh
+// or per click.
+#include "AddFixturesDlg.h"
+#include "ChannelTypes.h"
+#include "Fixture.h"
+#include "PatchEntry.h"
+#include "PatchTab.h"
+#include "Profile.h"
+#include "Project.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kUniverses = 64;
+constexpr int kPerUniverse = 250;
+
+void EnsureApplication()
+{
+    static int argc = 1;
+    static char name[] = "PatchTabBench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv);
+    }
+}
+
+CProfile* MakeProfile(CProject& project, int channels, const QString& path)
+{
+    auto* profile = new CProfile;
+    for (int i = 0; i < channels; ++i) {
+        auto channel = std::make_unique<CChannel>();
+        channel->m_type = ChannelType::Dimmer;
+        channel->m_number = i;
+        profile->m_modes.front()->m_channels.push_back(std::move(channel));
+    }
+    profile->m_libraryPath = path;
+    profile->Relink();
+    project.m_profiles.append(profile);
+    return profile;
+}
+
+struct BigShow
+{
+    BigShow()
+    {
+        EnsureApplication();
+        g_project = &project;
+        project.InitUniverses(kUniverses);
+    }
+    ~BigShow() { g_project = nullptr; }
+
+    CProject project;
+};
+
+void BM_AllocationRefresh(benchmark::State& state)
+{
+    BigShow show;
+    const bool upperHalf = state.range(0) == 1;
+    CProfile* pair = MakeProfile(show.project, upperHalf ? 1 : 2, QStringLiteral("Pair.dvp"));
+    int id = 1;
+    if (upperHalf) {
+        for (int u = kUniverses / 2; u < kUniverses; ++u)
+            for (int i = 0; i < 2 * kPerUniverse; ++i, ++id)
+                show.project.AddFixture(i, u, id, -1, QStringLiteral("One.%1").arg(id), pair, false, false, nullptr);
+    } else {
+        for (int u = 0; u < kUniverses; ++u)
+            for (int i = 0; i < kPerUniverse; ++i, ++id)
+                show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("Pair.%1").arg(id), pair, false, false,
+                                        nullptr);
+    }
+    CAddFixturesDlg dialog(show.project, 512);
+    CPatchTab* tab = dialog.GetPatchTab();
+    for (CFixture* fixture : qAsConst(show.project.m_patch))
+        tab->AddPatchEntry(fixture);
+    auto* quad = new CProfile;
+    for (int i = 0; i < 4; ++i)
+        quad->m_modes.front()->m_channels.push_back(std::make_unique<CChannel>());
+    quad->m_libraryPath = QStringLiteral("Quad.dvp");
+    dialog.SetCurrentProfile(quad);
+    for (auto _ : state) {
+        tab->RefreshProfile();
+        benchmark::DoNotOptimize(tab->GetCountSpin()->maximum());
+    }
+    state.counters["entries"] = double(tab->GetEntries().size());
+    state.counters["firstChannels"] = tab->GetFirstChannelCombo()->count();
+    state.counters["fit"] = tab->GetCountSpin()->maximum();
+}
+BENCHMARK(BM_AllocationRefresh)
+    ->Name("BM_AllocationRefresh/16000entries/64universes")
+    ->ArgName("upperHalf")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Patch500(benchmark::State& state)
+{
+    BigShow show;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<CAddFixturesDlg>(show.project, 512);
+        auto* par = new CProfile;
+        for (int i = 0; i < 6; ++i)
+            par->m_modes.front()->m_channels.push_back(std::make_unique<CChannel>());
+        par->m_libraryPath = QStringLiteral("Par.dvp");
+        dialog->SetCurrentProfile(par);
+        CPatchTab* tab = dialog->GetPatchTab();
+        tab->GetCountSpin()->setValue(500);
+        state.ResumeTiming();
+        QTest::mouseClick(tab->GetPatchButton(), Qt::LeftButton);
+        state.PauseTiming();
+        if (tab->GetEntries().size() != 500u)
+            state.SkipWithError("not every fixture was placed");
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Patch500)->Name("BM_PatchClick/500fixtures/6channels")->Unit(benchmark::kMillisecond);
+
+} // namespace
