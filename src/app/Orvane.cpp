@@ -13,6 +13,7 @@
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "StepsWnd.h"
+#include "TriggerDlg.h"
 #include "TextList.h"
 #include "UsbDevice.h"
 
@@ -265,6 +266,8 @@ void Orvane::ConnectMidi()
     const auto learn = [](int kind, int channel, int number, int value) {
         if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
             dialog->SetMidiTrigger(kind, channel, number, value);
+        else if (CTriggerDlg* trigger = EditShell().m_triggerDlg)
+            trigger->SetMidiTrigger(kind, channel, number, value);
     };
     connect(&m_midi, &CMidiManager::noteOn, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
     connect(&m_midi, &CMidiManager::noteOff, this, [learn](quint8 c, quint8 n, quint8 v) { learn(1, c, n, v); });
@@ -595,6 +598,10 @@ void Orvane::CreateCentralWindows()
     programsSide->setHandleWidth(kSplitterHandle);
     programsSide->addWidget(m_programsWnd);
     programsSide->addWidget(m_programStepsWnd);
+    m_scenesWnd->SetStepsWnd(m_sceneStepsWnd);
+    m_scenesWnd->SetProgramsWnd(m_programsWnd);
+    m_programsWnd->SetStepsWnd(m_programStepsWnd);
+    m_programsWnd->SetScenesWnd(m_scenesWnd);
 
     m_scenesTab = new CScenesTabWidget(nullptr);
     m_scenesTab->setObjectName(QStringLiteral("scenesTab"));
@@ -843,14 +850,14 @@ void Orvane::SelectCurrentScene()
 void Orvane::SelectCurrentProgram()
 {
     if (m_programsWnd)
-        m_programsWnd->OnSelChanged();
+        m_programsWnd->SelectCurrentProgram();
 }
 
 void Orvane::SelectCurrentStep(bool programs)
 {
     CStepsWnd* steps = programs ? m_programStepsWnd : m_sceneStepsWnd;
     if (steps)
-        steps->Refresh();
+        steps->SelectCurrentStep();
 }
 
 void Orvane::OnLivePlayStarted(bool program, CScene* from, CScene* to)

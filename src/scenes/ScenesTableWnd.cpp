@@ -1,36 +1,23 @@
 #include "ScenesTableWnd.h"
 
 #include "EditShell.h"
+#include "ProgramsWnd.h"
 #include "Project.h"
 #include "Scene.h"
 #include "ScenesHeaderView.h"
 #include "ScenesWnd.h"
+#include "TableRows.h"
 
 #include <QDropEvent>
 
 namespace {
-constexpr int kRowHeight = 20;
 const QColor kAlternateRow(180, 180, 255);
 }
 
 CScenesTableWnd::CScenesTableWnd(CScenesWnd* owner) : QTableWidget(owner), m_owner(owner)
 {
     setHorizontalHeader(new CScenesHeaderView(this));
-    setColumnCount(CScenesWnd::kColumnCount);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setMinimumSectionSize(20);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    setAlternatingRowColors(true);
-    QPalette colors = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colors.setColor(group, QPalette::AlternateBase, kAlternateRow);
-    setPalette(colors);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    SetUpListTable(*this, CScenesWnd::kColumnCount, kAlternateRow);
 }
 
 CScenesTableWnd::~CScenesTableWnd() = default;
@@ -75,13 +62,7 @@ void CScenesTableWnd::dragMoveEvent(QDragMoveEvent* event)
 
 int CScenesTableWnd::DropIndex(const QPoint& pos) const
 {
-    const int row = rowAt(pos.y());
-    if (row < 0)
-        return m_owner->Project().m_scenes.size();
-    // Dropping after the row under the pointer could never reach the top.
-    if (row == 0 && pos.y() < visualRect(model()->index(0, 0)).center().y())
-        return 0;
-    return row + 1;
+    return ListDropIndex(*this, pos, m_owner->Project().m_scenes.size());
 }
 
 void CScenesTableWnd::dropEvent(QDropEvent* event)
@@ -131,8 +112,11 @@ bool CScenesTableWnd::DropProgram(int destination, bool copy)
         return false;
     CScene* program = project.m_programs[source];
     CScene* scene = copy ? new CScene(*program, project.MakeSceneCopyName(program->m_name)) : program;
-    if (!copy && !project.RemoveProgram(source, false))
-        return false;
+    if (!copy) {
+        CProgramsWnd* programs = m_owner->ProgramsWnd();
+        if (!(programs ? programs->RemoveProgramRow(source, false) : project.RemoveProgram(source, false)))
+            return false;
+    }
     project.InsertScene(destination, scene);
     m_owner->InsertSceneRow(destination, scene);
     // After the row is in, so the rows of the scenes that lose it are their own.

@@ -8,9 +8,14 @@
 #include "ScenePictures.h"
 #include "ScenesHeaderView.h"
 #include "ScenesTableWnd.h"
+#include "MergeScenesDlg.h"
+#include "Step.h"
+#include "StepsWnd.h"
+#include "TableRows.h"
 #include "TextList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -278,7 +283,9 @@ void CScenesWnd::OnSelChanged()
 {
     const int row = m_table->currentRow();
     m_project.m_currentItem = row >= 0 && row < m_project.m_scenes.size() ? m_project.m_scenes[row] : nullptr;
-    if (CProjectHost* host = m_project.GetHost())
+    if (m_stepsWnd)
+        m_stepsWnd->Fill(0);
+    else if (CProjectHost* host = m_project.GetHost())
         host->SelectCurrentStep(false);
     UpdateActions();
 }
@@ -303,10 +310,10 @@ void CScenesWnd::UpdateActions()
     for (QAction* action : {m_removeAct, m_cutAct, m_copyAct})
         action->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
-    // DMX recording and merging open dialogs of their own, which this window
-    // does not carry yet: their buttons stay off rather than do nothing.
+    // DMX recording opens a dialog of its own, which this window does not
+    // carry yet: its button stays off rather than do nothing.
     m_recordAct->setEnabled(false);
-    m_mergeAct->setEnabled(false);
+    m_mergeAct->setEnabled(!m_project.m_scenes.isEmpty());
     m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
 }
 
@@ -364,6 +371,44 @@ void CScenesWnd::RecScene()
 
 void CScenesWnd::MergeScenes()
 {
+    CMergeScenesDlg dialog(this, &m_project);
+    if (EditShell().Exec(&dialog) != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    const int row = m_table->rowCount();
+    CScene* merged = MergeSceneList(dialog.Chosen(), QStringLiteral("%1 %2").arg(GetText(kTextScene)).arg(row + 1));
+    if (merged) {
+        m_project.InsertScene(row, merged);
+        InsertSceneRow(row, merged);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name)
+{
+    CScene* merged = nullptr;
+    for (const CScene* scene : scenes) {
+        if (scene->m_steps.isEmpty())
+            continue;
+        if (!merged) {
+            merged = new CScene(name, kSceneKind);
+            for (const CStep* step : scene->m_steps)
+                merged->m_steps.append(new CStep(merged, *step));
+        } else {
+            merged->MergeScenes(scene);
+        }
+    }
+    if (merged)
+        merged->UpdateDuration();
+    return merged;
+}
+
+void CScenesWnd::SetStepsWnd(CStepsWnd* steps)
+{
+    m_stepsWnd = steps;
+    if (steps)
+        steps->SetDurationTarget([this] { UpdateDuration(); });
 }
 
 void CScenesWnd::CutScene()
@@ -528,26 +573,10 @@ void CScenesWnd::OnHideShowColumn()
     if (it == m_columnActs.end())
         return;
     const int column = int(it - m_columnActs.begin());
-    QAction* action = *it;
-    bool* flag = ColumnFlag(column);
-    if (m_table->isColumnHidden(column)) {
-        m_table->setColumnHidden(column, false);
-        action->setChecked(true);
-        if (flag)
-            *flag = true;
-    } else {
-        int shown = 0;
-        for (int c = 0; c < kColumnCount; ++c)
-            shown += m_table->isColumnHidden(c) ? 0 : 1;
-        if (shown >= 2) {
-            m_table->setColumnHidden(column, true);
-            action->setChecked(false);
-            if (flag)
-                *flag = false;
-        } else {
-            action->setChecked(true);
-        }
-    }
+    const bool shown = ToggleColumn(*m_table, column);
+    (*it)->setChecked(shown);
+    if (bool* flag = ColumnFlag(column))
+        *flag = shown;
     ResetColumnWidths();
 }
 

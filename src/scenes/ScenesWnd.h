@@ -12,9 +12,11 @@
 #include <QTime>
 #include <array>
 
+class CProgramsWnd;
 class CProject;
 class CScene;
 class CScenesTableWnd;
+class CStepsWnd;
 class QAction;
 class QToolBar;
 
@@ -41,6 +43,12 @@ public:
     CProject& Project() const { return m_project; }
     CScenesTableWnd* Table() const { return m_table; }
     QToolBar* ToolBar() const { return m_toolBar; }
+    // The steps window below, refilled on every selection change; it
+    // reports step time changes back here. Not owned.
+    void SetStepsWnd(CStepsWnd* steps);
+    // The programs window that program rows are dragged from. Not owned.
+    void SetProgramsWnd(CProgramsWnd* programs) { m_programsWnd = programs; }
+    CProgramsWnd* ProgramsWnd() const { return m_programsWnd; }
 
     // Rebuilds every row from the scene list and selects row when valid.
     void Fill(int row);
@@ -109,4 +117,10 @@ private:
     CComboLoopDelegate m_loopDelegate;
     CComboJumpDelegate m_jumpDelegate;
     bool m_filling = false;
+    CStepsWnd* m_stepsWnd = nullptr;
+    CProgramsWnd* m_programsWnd = nullptr;
 };
+
+// One new scene (kind 0, default fields) playing these scenes at once, in
+// this order; scenes without steps are passed over. Null when none has steps.
+CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name);
