@@ -3,11 +3,11 @@
 // the scenes table becoming programs.
 #pragma once
 
-#include <QTableWidget>
+#include "ItemTableWnd.h"
 
 class CProgramsWnd;
 
-class CProgramsTableWnd : public QTableWidget
+class CProgramsTableWnd : public CItemTableWnd
 {
     Q_OBJECT
 
@@ -15,18 +15,11 @@ public:
     explicit CProgramsTableWnd(CProgramsWnd* owner);
     ~CProgramsTableWnd() override;
 
-    // The list index a drop at pos inserts at (as in the scenes table).
-    int DropIndex(const QPoint& pos) const;
-
 protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool DropOwn(int destination, bool copy) override;
+    bool DropOther(int destination, bool copy) override;
 
 private:
-    bool DropProgram(int destination, bool copy);
-    bool DropScene(int destination, bool copy);
 
     CProgramsWnd* m_owner;   // the parent
 };
