@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTableWidget>
 #include <QToolBar>
@@ -95,7 +96,51 @@ void CItemsWnd::SetModified()
         host->SetModified();
 }
 
+void CItemsWnd::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
 // ------------------------------------------------------------ rows
+
+void CItemsWnd::Fill(int row)
+{
+    m_filling = true;
+    m_view->clearContents();
+    m_view->setRowCount(Items().size());
+    for (int i = 0; i < Items().size(); ++i)
+        SetRow(Items()[i], i);
+    if (row >= 0 && row < m_view->rowCount())
+        m_view->selectRow(row);
+    OnSelChanged();
+    m_filling = false;
+}
+
+void CItemsWnd::InsertItemRow(int row, CScene* item)
+{
+    m_filling = true;
+    m_view->insertRow(row);
+    SetRow(item, row);
+    RenumberLiveBoxes();
+    if (row >= 0 && row < m_view->rowCount())
+        m_view->setCurrentCell(row, 0);
+    OnSelChanged();
+    m_filling = false;
+}
+
+void CItemsWnd::OnCelChanged(int row, int column)
+{
+    if (m_filling || !m_project.m_currentItem)
+        return;
+    QTableWidgetItem* item = m_view->item(row, column);
+    if (!item)
+        return;
+    m_filling = true;
+    if (column == 0)
+        m_project.m_currentItem->m_name = item->text();
+    SetModified();
+    m_filling = false;
+}
 
 void CItemsWnd::SetReadOnlyItem(int row, int column, const QString& text)
 {

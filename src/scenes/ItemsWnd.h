@@ -31,6 +31,8 @@ public:
     // step time changes back here. Not owned.
     void SetStepsWnd(CStepsWnd* steps);
 
+    // Rebuilds every row from the list and selects row when valid.
+    void Fill(int row);
     // Rewrites the current row's duration, then UpdateActions.
     void UpdateDuration();
     virtual void UpdateActions() = 0;
@@ -46,6 +48,9 @@ public slots:
     void OnHideShowColumn();
     void OnTimeFadeChanged(QTime time);
     void OnCheckLive(int state);
+    // Only the name is typed into a cell; the other cells store their value
+    // from their editors' signals.
+    void OnCelChanged(int row, int column);
 
 protected:
     // program: the window lists programs, else scenes. project is not owned;
@@ -65,6 +70,12 @@ protected:
     // Header labels and the column menu's texts.
     void SetColumnLabels(const QStringList& labels);
     const QList<CScene*>& Items() const;
+    virtual void SetRow(CScene* item, int row) = 0;
+    // A row for the item the caller already put into the list at row, made
+    // current.
+    void InsertItemRow(int row, CScene* item);
+    // Keys go on to the main window's handler.
+    void keyPressEvent(QKeyEvent* event) override;
     void SetReadOnlyItem(int row, int column, const QString& text);
     void SetLiveBox(int row, const CScene* item);
     void RenumberLiveBoxes();

@@ -96,11 +96,6 @@ void CProgramsWnd::RefreshProgramLevels()
         host->RefreshEffectsAndPresets();
 }
 
-void CProgramsWnd::keyPressEvent(QKeyEvent* event)
-{
-    event->ignore();
-}
-
 // ------------------------------------------------------------ rows
 
 void CProgramsWnd::SetRow(CScene* program, int row)
@@ -113,29 +108,9 @@ void CProgramsWnd::SetRow(CScene* program, int row)
     SetLiveBox(row, program);
 }
 
-void CProgramsWnd::Fill(int row)
-{
-    m_filling = true;
-    m_table->clearContents();
-    m_table->setRowCount(m_project.m_programs.size());
-    for (int i = 0; i < m_project.m_programs.size(); ++i)
-        SetRow(m_project.m_programs[i], i);
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->selectRow(row);
-    OnSelChanged();
-    m_filling = false;
-}
-
 void CProgramsWnd::InsertProgramRow(int row, CScene* program)
 {
-    m_filling = true;
-    m_table->insertRow(row);
-    SetRow(program, row);
-    RenumberLiveBoxes();
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->setCurrentCell(row, kColName);
-    OnSelChanged();
-    m_filling = false;
+    InsertItemRow(row, program);
     SetModified();
 }
 
@@ -233,18 +208,6 @@ void CProgramsWnd::PasteProgram()
 }
 
 // ------------------------------------------------------------ cell edits
-
-void CProgramsWnd::OnCelChanged(int row, int column)
-{
-    if (m_filling || !m_project.m_currentItem)
-        return;
-    QTableWidgetItem* item = m_table->item(row, column);
-    if (!item)
-        return;
-    if (column == kColName)
-        m_project.m_currentItem->m_name = item->text();
-    SetModified();
-}
 
 void CProgramsWnd::OnComboLoopChanged(int n)
 {

@@ -38,7 +38,6 @@ public:
     void SetScenesWnd(CScenesWnd* scenes) { m_scenesWnd = scenes; }
     CScenesWnd* ScenesWnd() const { return m_scenesWnd; }
 
-    void Fill(int row);
     void InsertProgramRow(int row, CScene* program);
     // False when the document refused (row out of range).
     bool RemoveProgramRow(int row, bool deleteProgram);
@@ -58,15 +57,13 @@ public slots:
     void PasteProgram();
     void OnComboLoopChanged(int n);
     void OnSelChanged() override;
-    void OnCelChanged(int row, int column);
     void OnCelDoubleClicked(int row, int column);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool RemoveRow(int row, bool deleteItem) override { return RemoveProgramRow(row, deleteItem); }
 
 private:
-    void SetRow(CScene* program, int row);
+    void SetRow(CScene* program, int row) override;
     void RefreshProgramLevels();
 
     CProgramsTableWnd* m_table = nullptr;   // child

@@ -109,11 +109,6 @@ void CScenesWnd::Refresh()
     Fill(m_table->currentRow());
 }
 
-void CScenesWnd::keyPressEvent(QKeyEvent* event)
-{
-    event->ignore();
-}
-
 // ------------------------------------------------------------ rows
 
 void CScenesWnd::SetRow(CScene* scene, int row)
@@ -127,29 +122,9 @@ void CScenesWnd::SetRow(CScene* scene, int row)
     SetLiveBox(row, scene);
 }
 
-void CScenesWnd::Fill(int row)
-{
-    m_filling = true;
-    m_table->clearContents();
-    m_table->setRowCount(m_project.m_scenes.size());
-    for (int i = 0; i < m_project.m_scenes.size(); ++i)
-        SetRow(m_project.m_scenes[i], i);
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->selectRow(row);
-    OnSelChanged();
-    m_filling = false;
-}
-
 void CScenesWnd::InsertSceneRow(int row, CScene* scene)
 {
-    m_filling = true;
-    m_table->insertRow(row);
-    SetRow(scene, row);
-    RenumberLiveBoxes();
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->setCurrentCell(row, kColName);
-    OnSelChanged();
-    m_filling = false;
+    InsertItemRow(row, scene);
     if (CProjectHost* host = m_project.GetHost())
         host->RefreshEffectsAndPresets();
     SetModified();
@@ -304,20 +279,6 @@ void CScenesWnd::PasteScene()
 }
 
 // ------------------------------------------------------------ cell edits
-
-void CScenesWnd::OnCelChanged(int row, int column)
-{
-    if (m_filling || !m_project.m_currentItem)
-        return;
-    QTableWidgetItem* item = m_table->item(row, column);
-    if (!item)
-        return;
-    m_filling = true;
-    if (column == kColName)
-        m_project.m_currentItem->m_name = item->text();
-    SetModified();
-    m_filling = false;
-}
 
 void CScenesWnd::OnComboLoopChanged(int n)
 {

@@ -40,8 +40,6 @@ public:
     void SetProgramsWnd(CProgramsWnd* programs) { m_programsWnd = programs; }
     CProgramsWnd* ProgramsWnd() const { return m_programsWnd; }
 
-    // Rebuilds every row from the scene list and selects row when valid.
-    void Fill(int row);
     // A row for the scene the caller already put into the list at row.
     void InsertSceneRow(int row, CScene* scene);
     // Takes the scene at row out of the list (deleting it when asked) and
@@ -68,17 +66,14 @@ public slots:
     void OnComboLoopChanged(int n);
     void OnComboJumpChanged(int index);
     void OnSelChanged() override;
-    void OnCelChanged(int row, int column);
     void OnCelDoubleClicked(int row, int column);
 
 protected:
-    // Keys go on to the main window's handler.
-    void keyPressEvent(QKeyEvent* event) override;
     bool RemoveRow(int row, bool deleteItem) override { return RemoveSceneRow(row, deleteItem); }
 
 private:
     friend class CScenesTableWnd;
-    void SetRow(CScene* scene, int row);
+    void SetRow(CScene* scene, int row) override;
     QString FadeLabel() const;
 
     CScenesTableWnd* m_table = nullptr;                // child
