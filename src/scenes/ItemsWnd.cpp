@@ -1,6 +1,8 @@
 #include "ItemsWnd.h"
 
 #include "AppSettings.h"
+#include "EditShell.h"
+#include "SceneKeyDlg.h"
 #include "Project.h"
 #include "Scene.h"
 #include "StepsWnd.h"
@@ -223,6 +225,27 @@ void CItemsWnd::CopyCurrent()
         m_project.m_itemClipboard = new CScene(*item, item->m_name);
     UpdateActions();
     m_filling = false;
+}
+
+bool CItemsWnd::EditKey(int row, int column)
+{
+    CScene* item = m_project.m_currentItem;
+    if (m_filling || !item || !m_view->item(row, column))
+        return false;
+    CEditShell& shell = EditShell();
+    if (shell.m_keyDlg)
+        return false;
+    m_filling = true;
+    CSceneKeyDlg dialog(item, m_project, this);
+    shell.m_keyDlg = &dialog;
+    const int result = shell.Exec(&dialog);
+    shell.m_keyDlg = nullptr;
+    if (result == QDialog::Accepted) {
+        m_view->item(row, column)->setText(item->m_trigger.GetText());
+        SetModified();
+    }
+    m_filling = false;
+    return result == QDialog::Accepted;
 }
 
 void CItemsWnd::OnTimeFadeChanged(QTime time)

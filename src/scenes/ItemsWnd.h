@@ -85,6 +85,9 @@ protected:
     void CopyCurrent();
     // The current item goes to the clipboard and its row out of the table.
     void CutCurrent();
+    // Runs the key dialog on the current item for the Key cell at (row,
+    // column); true when accepted, the cell then showing the new trigger.
+    bool EditKey(int row, int column);
     // Takes the item at row out of its list (deleting it when asked) and its
     // row out of the table; false when the document refused.
     virtual bool RemoveRow(int row, bool deleteItem) = 0;

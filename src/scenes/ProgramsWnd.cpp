@@ -221,20 +221,7 @@ void CProgramsWnd::OnComboLoopChanged(int n)
 
 void CProgramsWnd::OnCelDoubleClicked(int row, int column)
 {
-    CScene* program = m_project.m_currentItem;
-    if (column != kColKey || m_filling || !program || !m_table->item(row, column))
-        return;
-    CEditShell& shell = EditShell();
-    if (shell.m_keyDlg)
-        return;
-    m_filling = true;
-    CSceneKeyDlg dialog(program, m_project, this);
-    shell.m_keyDlg = &dialog;
-    const int result = shell.Exec(&dialog);
-    shell.m_keyDlg = nullptr;
-    if (result == QDialog::Accepted) {
-        m_table->item(row, column)->setText(program->m_trigger.GetText());
-        SetModified();
-    }
-    m_filling = false;
+    // Triggers shared with other programs or scenes are left as they are.
+    if (column == kColKey)
+        EditKey(row, column);
 }

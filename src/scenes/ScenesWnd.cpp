@@ -331,21 +331,6 @@ void CScenesWnd::OnComboJumpChanged(int index)
 
 void CScenesWnd::OnCelDoubleClicked(int row, int column)
 {
-    CScene* scene = m_project.m_currentItem;
-    if (column != kColKey || m_filling || !scene || !m_table->item(row, column))
-        return;
-    CEditShell& shell = EditShell();
-    if (shell.m_keyDlg)
-        return;
-    m_filling = true;
-    CSceneKeyDlg dialog(scene, m_project, this);
-    shell.m_keyDlg = &dialog;
-    const int result = shell.Exec(&dialog);
-    shell.m_keyDlg = nullptr;
-    if (result == QDialog::Accepted) {
-        m_table->item(row, column)->setText(scene->m_trigger.GetText());
-        m_table->UpdateDuplicateTriggers(scene);
-        SetModified();
-    }
-    m_filling = false;
+    if (column == kColKey && EditKey(row, column))
+        m_table->UpdateDuplicateTriggers(m_project.m_currentItem);
 }
