@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -851,6 +852,14 @@ void Orvane::SelectCurrentProgram()
 {
     if (m_programsWnd)
         m_programsWnd->SelectCurrentProgram();
+}
+
+void Orvane::keyPressEvent(QKeyEvent* event)
+{
+    CStepsWnd* steps = m_programsSide ? m_programStepsWnd : m_sceneStepsWnd;
+    if (steps && steps->HandleKey(event->key(), event->modifiers() & Qt::ControlModifier))
+        return;
+    QMainWindow::keyPressEvent(event);
 }
 
 void Orvane::SelectCurrentStep(bool programs)

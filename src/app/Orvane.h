@@ -242,6 +242,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys the editors let through: the steps window of the current tab.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void initMainWindow();
