@@ -18,12 +18,13 @@ namespace {
 // Every stored field of a trigger, to compare before and after.
 QString Dump(const CTrigger& t)
 {
-    return QStringLiteral("%1|%2 %3 %4 %5 %6 %7|%8 %9 %10 %11 %12 %13 %14|%15")
-        .arg(t.m_keyText)
+    return QStringLiteral("%1 %2|%3 %4 %5 %6 %7 %8|%9 %10 %11 %12 %13 %14 %15 %16|%17 %18 %19|%20")
+        .arg(t.m_keyCode).arg(t.m_keyText)
         .arg(t.m_midi.m_kind).arg(t.m_midi.m_channel).arg(t.m_midi.m_number).arg(t.m_midi.m_min)
         .arg(t.m_midi.m_max).arg(t.m_midi.m_text)
         .arg(t.m_dmx.m_kind).arg(t.m_dmx.m_universe).arg(t.m_dmx.m_channel).arg(t.m_dmx.m_threshold)
-        .arg(t.m_dmx.m_min).arg(t.m_dmx.m_max).arg(t.m_dmx.m_text)
+        .arg(t.m_dmx.m_min).arg(t.m_dmx.m_max).arg(t.m_dmx.m_lastValue).arg(t.m_dmx.m_text)
+        .arg(t.m_saBytes[0]).arg(t.m_saBytes[1]).arg(t.m_saBytes[2])
         .arg(t.m_autoRelease);
 }
 
@@ -80,6 +81,7 @@ TEST_F(TriggerDlgTest, CancelAndEscapeLeaveTheTriggerAsItWas)
     trigger.m_midi.m_max = 90;
     trigger.MidiText();
     trigger.m_autoRelease = 1;
+    trigger.m_saBytes = {1, 2, 3};
     const QString before = Dump(trigger);
     Open();
     dialog->show();
