@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -564,6 +565,10 @@ void Orvane::CreateCentralWindows()
     programsSide->setHandleWidth(kSplitterHandle);
     programsSide->addWidget(m_programsWnd);
     programsSide->addWidget(m_programStepsWnd);
+    m_scenesWnd->SetStepsWnd(m_sceneStepsWnd);
+    m_scenesWnd->SetProgramsWnd(m_programsWnd);
+    m_programsWnd->SetStepsWnd(m_programStepsWnd);
+    m_programsWnd->SetScenesWnd(m_scenesWnd);
 
     m_scenesTab = new CScenesTabWidget(nullptr);
     m_scenesTab->setObjectName(QStringLiteral("scenesTab"));
@@ -817,14 +822,14 @@ void Orvane::SelectCurrentScene()
 void Orvane::SelectCurrentProgram()
 {
     if (m_programsWnd)
-        m_programsWnd->OnSelChanged();
+        m_programsWnd->SelectCurrentProgram();
 }
 
 void Orvane::SelectCurrentStep(bool programs)
 {
     CStepsWnd* steps = programs ? m_programStepsWnd : m_sceneStepsWnd;
     if (steps)
-        steps->Refresh();
+        steps->SelectCurrentStep();
 }
 
 void Orvane::OnLivePlayStarted(bool program, CScene* from, CScene* to)

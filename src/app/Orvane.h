@@ -320,6 +320,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys the editors let through: 2D view, then steps, then presets.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

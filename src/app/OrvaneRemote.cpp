@@ -10,6 +10,7 @@
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
+#include "TriggerDlg.h"
 #include "ProgramsWnd.h"
 #include "Scene.h"
 #include "ScenesTabWidget.h"
@@ -371,6 +372,8 @@ void Orvane::RouteMidi(int kind, quint8 channel, quint8 number, int value)
         return;   // the live board's own handler takes them once it is built
     if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
         dialog->SetMidiTrigger(kind, channel, number, value);
+    else if (CTriggerDlg* trigger = EditShell().m_triggerDlg)
+        trigger->SetMidiTrigger(kind, channel, number, value);
     else if (m_triggerMidi)
         m_triggerMidi(kind, channel, number, value);
 }

@@ -163,6 +163,16 @@ bool CProject::RemoveScene(int index, bool* changed, bool deleteScene)
     return true;
 }
 
+void CProject::DiscardRecordedScene()
+{
+    CScene* scene = m_recordingScene;
+    if (!scene)
+        return;
+    ForgetItem(scene);
+    m_recordingScene = nullptr;
+    delete scene;
+}
+
 bool CProject::RemoveProgram(int index, bool deleteProgram)
 {
     if (index < 0 || index >= m_programs.size())

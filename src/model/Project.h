@@ -221,6 +221,10 @@ public:
     // scene lost its jump to the removed one.
     bool RemoveScene(int index, bool* changed, bool deleteScene);
     bool RemoveProgram(int index, bool deleteProgram);
+    // Deletes the scene in the recorded-scene slot and empties the slot. A
+    // preview of it is stopped at once, not queued, and it stops being the
+    // current item first, so no tick meets it after it is gone.
+    void DiscardRecordedScene();
     void DeleteMatrix(CMatrix* matrix);
     void DeleteGroup(const QString& keyText);
     void ResetScenePositions();

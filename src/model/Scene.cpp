@@ -115,6 +115,11 @@ CScene::~CScene()
 void CScene::MakeScene()
 {
     m_kind = kSceneKind;
+    ClearActivation();
+}
+
+void CScene::ClearActivation()
+{
     for (UniverseBuffer& mask : m_activationMasks)
         mask.fill(0);
 }

@@ -118,6 +118,8 @@ public:
     bool IsActivated(int universe, int channel) const;
     // Sets the mask byte; refused outside the masks.
     void SetActivated(int universe, int channel, bool on);
+    // Every channel of every universe off.
+    void ClearActivation();
 
     // Lays this scene's steps and other's on one time line and replaces this
     // scene's steps by the merge (SceneMerge.cpp). Nothing happens when either

@@ -34,9 +34,12 @@ struct Walk
 void TakeLevels(CStep* merged, const CStep* source, const UniverseBuffers& current, const UniverseBuffers& previous,
                 float r)
 {
-    for (const CStepFixture* record : source->m_fixtures) {
-        const CFixture* fixture = record->m_fixture;
-        CStepFixture* target = merged->FindFixture(fixture);
+    for (int k = 0; k < source->m_fixtures.size(); ++k) {
+        const CFixture* fixture = source->m_fixtures[k]->m_fixture;
+        // The merged step starts as a copy of one source, in its order.
+        CStepFixture* target = k < merged->m_fixtures.size() && merged->m_fixtures[k]->m_fixture == fixture
+                                   ? merged->m_fixtures[k]
+                                   : merged->FindFixture(fixture);
         if (!target || !fixture || fixture->m_universe < 0 || fixture->m_universe >= int(current.size()))
             continue;
         const UniverseBuffer& now = current[size_t(fixture->m_universe)];

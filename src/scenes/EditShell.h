@@ -7,6 +7,7 @@
 #include <QString>
 
 class CSceneKeyDlg;
+class CTriggerDlg;
 class QDialog;
 class QWidget;
 
@@ -29,6 +30,7 @@ public:
     int m_dragKind = kDragNone;
     int m_dragSource = -1;                   // list index of the dragged item, -1 none
     CSceneKeyDlg* m_keyDlg = nullptr;        // open while its exec runs: MIDI learn goes to it
+    CTriggerDlg* m_triggerDlg = nullptr;     // open while its exec runs: MIDI and DMX learn go to it
 };
 
 // The shell in use; never null.

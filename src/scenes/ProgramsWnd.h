@@ -1,18 +1,78 @@
-// The programs window: the show's programs in list order, on the programs
-// side of the main window's scenes/programs tab. Program editing grows it.
+// The programs window: the show's programs in a table, one row per program in
+// list order, with a tool bar to add, remove, play, cut, copy and paste them.
+// The twin of the scenes window, on the programs side of the main window's
+// tab: the cells edit a program's name, cross-fade, loops, trigger and
+// live-board flag; selecting a row makes the program the current item,
+// refills the program steps window and shows which channels it activates.
 #pragma once
 
-#include "ListPanel.h"
+#include "ComboBoxDelegate.h"
+#include "ItemsWnd.h"
+#include "TimeBoxDelegate.h"
 
-class CProgramsWnd : public CListPanel
+class CProgramsTableWnd;
+class CScene;
+class CScenesWnd;
+
+class CProgramsWnd : public CItemsWnd
 {
     Q_OBJECT
 
 public:
-    explicit CProgramsWnd(QWidget* parent);
+    enum Column {
+        kColName = 0,
+        kColFade = 1,
+        kColLoops = 2,
+        kColDuration = 3,
+        kColKey = 4,
+        kColLive = 5,
+        kColumnCount = 6,
+    };
+
+    // project is not owned; null takes g_project.
+    explicit CProgramsWnd(QWidget* parent, CProject* project = nullptr);
     ~CProgramsWnd() override;
 
+    CProgramsTableWnd* Table() const { return m_table; }
+    // The scenes window that scene rows are dragged from. Not owned.
+    void SetScenesWnd(CScenesWnd* scenes) { m_scenesWnd = scenes; }
+    CScenesWnd* ScenesWnd() const { return m_scenesWnd; }
+
+    void InsertProgramRow(int row, CScene* program);
+    // False when the document refused (row out of range).
+    bool RemoveProgramRow(int row, bool deleteProgram);
+    void UpdateActions() override;
+    void SelectCurrentProgram() { SelectCurrentItem(); }
+    void SetPlaying() override;
+    void SetStopped() override;
+    void Retranslate() override;
     void Refresh() override;
-    // Re-selects the current program (refills its steps window).
-    void OnSelChanged();
+
+public slots:
+    void NewProgram();
+    void DelProgram();
+    void PlayProgram() { PlayCurrent(); }
+    void CutProgram() { CutCurrent(); }
+    void CopyProgram() { CopyCurrent(); }
+    void PasteProgram();
+    void OnComboLoopChanged(int n);
+    void OnSelChanged() override;
+    void OnCelDoubleClicked(int row, int column);
+
+protected:
+    bool RemoveRow(int row, bool deleteItem) override { return RemoveProgramRow(row, deleteItem); }
+
+private:
+    void SetRow(CScene* program, int row) override;
+    void RefreshProgramLevels();
+
+    CProgramsTableWnd* m_table = nullptr;   // child
+    QAction* m_addAct = nullptr;
+    QAction* m_removeAct = nullptr;
+    QAction* m_cutAct = nullptr;
+    QAction* m_copyAct = nullptr;
+    QAction* m_pasteAct = nullptr;
+    CTimeBoxDelegate m_fadeDelegate;
+    CComboLoopDelegate m_loopDelegate;
+    CScenesWnd* m_scenesWnd = nullptr;
 };

@@ -1,36 +1,14 @@
 #include "ScenesTableWnd.h"
 
 #include "EditShell.h"
+#include "ProgramsWnd.h"
 #include "Project.h"
 #include "Scene.h"
-#include "ScenesHeaderView.h"
 #include "ScenesWnd.h"
 
-#include <QDropEvent>
-
-namespace {
-constexpr int kRowHeight = 20;
-const QColor kAlternateRow(180, 180, 255);
-}
-
-CScenesTableWnd::CScenesTableWnd(CScenesWnd* owner) : QTableWidget(owner), m_owner(owner)
+CScenesTableWnd::CScenesTableWnd(CScenesWnd* owner)
+    : CItemTableWnd(owner, owner->Project(), false, CScenesWnd::kColumnCount), m_owner(owner)
 {
-    setHorizontalHeader(new CScenesHeaderView(this));
-    setColumnCount(CScenesWnd::kColumnCount);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setMinimumSectionSize(20);
-    horizontalHeader()->setHighlightSections(false);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    setAlternatingRowColors(true);
-    QPalette colors = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        colors.setColor(group, QPalette::AlternateBase, kAlternateRow);
-    setPalette(colors);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragDropMode(QAbstractItemView::DragDrop);
 }
 
 CScenesTableWnd::~CScenesTableWnd() = default;
@@ -47,64 +25,7 @@ void CScenesTableWnd::UpdateDuplicateTriggers(CScene* scene)
             cell->setText(project.m_scenes[row]->m_trigger.GetText());
 }
 
-void CScenesTableWnd::startDrag(Qt::DropActions supportedActions)
-{
-    CEditShell& shell = EditShell();
-    shell.m_dragKind = kDragScene;
-    shell.m_dragSource = m_owner->Project().m_scenes.indexOf(m_owner->Project().m_currentItem);
-    QTableWidget::startDrag(supportedActions);
-    // A drop has been handled by now; a drag let go outside any table or
-    // cancelled must not leave its kind for the next drop.
-    shell.m_dragKind = kDragNone;
-    shell.m_dragSource = -1;
-}
-
-void CScenesTableWnd::dragEnterEvent(QDragEnterEvent* event)
-{
-    QTableWidget::dragEnterEvent(event);
-    if (EditShell().m_dragKind != kDragNone)
-        event->acceptProposedAction();
-}
-
-void CScenesTableWnd::dragMoveEvent(QDragMoveEvent* event)
-{
-    QTableWidget::dragMoveEvent(event);
-    if (EditShell().m_dragKind != kDragNone)
-        event->acceptProposedAction();
-}
-
-int CScenesTableWnd::DropIndex(const QPoint& pos) const
-{
-    const int row = rowAt(pos.y());
-    if (row < 0)
-        return m_owner->Project().m_scenes.size();
-    // Dropping after the row under the pointer could never reach the top.
-    if (row == 0 && pos.y() < visualRect(model()->index(0, 0)).center().y())
-        return 0;
-    return row + 1;
-}
-
-void CScenesTableWnd::dropEvent(QDropEvent* event)
-{
-    CEditShell& shell = EditShell();
-    const bool copy = event->keyboardModifiers() & Qt::ControlModifier;
-    const int destination = DropIndex(event->pos());
-    bool accepted = false;
-    if (shell.m_dragKind == kDragScene)
-        accepted = DropScene(destination, copy);
-    else if (shell.m_dragKind == kDragProgram)
-        accepted = DropProgram(destination, copy);
-    if (accepted) {
-        event->setDropAction(Qt::CopyAction);   // the rows are ours to move, not the view's
-        event->accept();
-    } else {
-        event->ignore();
-    }
-    shell.m_dragKind = kDragNone;
-    shell.m_dragSource = -1;
-}
-
-bool CScenesTableWnd::DropScene(int destination, bool copy)
+bool CScenesTableWnd::DropOwn(int destination, bool copy)
 {
     CProject& project = m_owner->Project();
     const int source = EditShell().m_dragSource;
@@ -123,7 +44,7 @@ bool CScenesTableWnd::DropScene(int destination, bool copy)
     return true;
 }
 
-bool CScenesTableWnd::DropProgram(int destination, bool copy)
+bool CScenesTableWnd::DropOther(int destination, bool copy)
 {
     CProject& project = m_owner->Project();
     const int source = EditShell().m_dragSource;
@@ -131,8 +52,11 @@ bool CScenesTableWnd::DropProgram(int destination, bool copy)
         return false;
     CScene* program = project.m_programs[source];
     CScene* scene = copy ? new CScene(*program, project.MakeSceneCopyName(program->m_name)) : program;
-    if (!copy && !project.RemoveProgram(source, false))
-        return false;
+    if (!copy) {
+        CProgramsWnd* programs = m_owner->ProgramsWnd();
+        if (!(programs ? programs->RemoveProgramRow(source, false) : project.RemoveProgram(source, false)))
+            return false;
+    }
     project.InsertScene(destination, scene);
     m_owner->InsertSceneRow(destination, scene);
     // After the row is in, so the rows of the scenes that lose it are their own.

@@ -3,12 +3,12 @@
 // dragged in from the programs table becoming scenes.
 #pragma once
 
-#include <QTableWidget>
+#include "ItemTableWnd.h"
 
 class CScene;
 class CScenesWnd;
 
-class CScenesTableWnd : public QTableWidget
+class CScenesTableWnd : public CItemTableWnd
 {
     Q_OBJECT
 
@@ -19,19 +19,11 @@ public:
     // After scene's trigger changed: the same trigger is taken from every
     // other scene and their Key cells are rewritten.
     void UpdateDuplicateTriggers(CScene* scene);
-    // The list index a drop at pos inserts at: after the row under it, the
-    // end below the last row, the start over the upper half of the first row.
-    int DropIndex(const QPoint& pos) const;
-
 protected:
-    void startDrag(Qt::DropActions supportedActions) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    bool DropOwn(int destination, bool copy) override;
+    bool DropOther(int destination, bool copy) override;
 
 private:
-    bool DropScene(int destination, bool copy);
-    bool DropProgram(int destination, bool copy);
 
     CScenesWnd* m_owner;   // the parent
 };

@@ -1,20 +1,19 @@
 #include "ScenesWnd.h"
 
-#include "AppSettings.h"
 #include "EditShell.h"
 #include "Project.h"
 #include "Scene.h"
 #include "SceneKeyDlg.h"
-#include "ScenePictures.h"
 #include "ScenesHeaderView.h"
 #include "ScenesTableWnd.h"
+#include "MergeScenesDlg.h"
+#include "Step.h"
+#include "StepsWnd.h"
 #include "TextList.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QHBoxLayout>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QToolBar>
 
 namespace {
@@ -36,55 +35,26 @@ constexpr int kTextKey = 301;
 constexpr int kTextMergeScenes = 371;
 
 constexpr int kDefaultWidths[CScenesWnd::kColumnCount] = {97, 117, 97, 97, 77, 60, 20};
-const char* const kLiveIndex = "liveindex";
-
-CProject& TakeProject(CProject* project)
-{
-    return project ? *project : *g_project;
-}
-
-bool* ColumnFlag(int column)
-{
-    return g_settings ? &g_settings->SceneColumnsVisible[std::size_t(column)] : nullptr;
-}
-
 } // namespace
 
 CScenesWnd::CScenesWnd(QWidget* parent, CProject* project)
-    : CListPanel(parent), m_project(TakeProject(project)), m_jumpDelegate(m_project)
+    : CItemsWnd(parent, project, false, kColumnCount, kColDuration, kColLive, kDefaultWidths),
+      m_jumpDelegate(m_project)
 {
     setObjectName(QStringLiteral("CScenesWnd"));
     setWindowTitle(QStringLiteral("CScenesWnd"));
     resize(391, 273);
     setBaseSize(400, 300);
-    setMinimumWidth(620);
-
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setIconSize(QSize(32, 32));
     m_table = new CScenesTableWnd(this);
 
-    for (int column = 0; column < kColumnCount; ++column) {
-        QAction* action = new QAction(this);
-        action->setCheckable(true);
-        action->setChecked(true);
-        connect(action, &QAction::triggered, this, &CScenesWnd::OnHideShowColumn);
-        m_columnActs[std::size_t(column)] = action;
-    }
-    const auto tool = [this](const char* icon, void (CScenesWnd::*slot)()) {
-        QAction* action = new QAction(SceneIcon(QLatin1String(icon)), QString(), this);
-        connect(action, &QAction::triggered, this, slot);
-        return action;
-    };
-    m_addAct = tool("AddScene.png", &CScenesWnd::NewScene);
-    m_removeAct = tool("DelScene.png", &CScenesWnd::DelScene);
-    m_playAct = tool("Play.png", &CScenesWnd::PlayScene);
-    m_recordAct = tool("Record.png", &CScenesWnd::RecScene);
-    m_cutAct = tool("Cut.png", &CScenesWnd::CutScene);
-    m_copyAct = tool("Copy.png", &CScenesWnd::CopyScene);
-    m_pasteAct = tool("Paste.png", &CScenesWnd::PasteScene);
-    m_mergeAct = tool("MergeScenes.png", &CScenesWnd::MergeScenes);
+    m_addAct = AddTool("AddScene.png", &CScenesWnd::NewScene);
+    m_removeAct = AddTool("DelScene.png", &CScenesWnd::DelScene);
+    m_playAct = AddTool("Play.png", &CScenesWnd::PlayScene);
+    m_recordAct = AddTool("Record.png", &CScenesWnd::RecScene);
+    m_cutAct = AddTool("Cut.png", &CScenesWnd::CutScene);
+    m_copyAct = AddTool("Copy.png", &CScenesWnd::CopyScene);
+    m_pasteAct = AddTool("Paste.png", &CScenesWnd::PasteScene);
+    m_mergeAct = AddTool("MergeScenes.png", &CScenesWnd::MergeScenes);
     for (QAction* action : {m_addAct, m_playAct, m_recordAct, m_removeAct, m_cutAct, m_copyAct, m_pasteAct,
                             m_mergeAct})
         m_toolBar->addAction(action);
@@ -103,20 +73,7 @@ CScenesWnd::CScenesWnd(QWidget* parent, CProject* project)
     connect(m_table, &QTableWidget::cellChanged, this, &CScenesWnd::OnCelChanged);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &CScenesWnd::OnCelDoubleClicked);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_table);
-    layout->addWidget(m_toolBar);
-
-    for (int column = 0; column < kColumnCount; ++column) {
-        const bool* shown = ColumnFlag(column);
-        if (shown && !*shown) {
-            m_table->setColumnHidden(column, true);
-            m_columnActs[std::size_t(column)]->setChecked(false);
-        }
-    }
-    ResetColumnWidths();
+    PlaceTable(m_table);
     Retranslate();
 }
 
@@ -135,8 +92,7 @@ void CScenesWnd::Retranslate()
 {
     const QStringList labels = {GetText(kTextName), FadeLabel(),        GetText(kTextLoops), GetText(kTextJump),
                                 GetText(kTextDuration), GetText(kTextKey), QStringLiteral("Live")};
-    for (int column = 0; column < kColumnCount; ++column)
-        m_columnActs[std::size_t(column)]->setText(labels[column]);
+    SetColumnLabels(labels);
     const struct { QAction* action; int text; } tools[] = {
         {m_addAct, kTextAdd},   {m_removeAct, kTextRemove}, {m_playAct, kTextPlay},   {m_recordAct, kTextRecord},
         {m_cutAct, kTextCut},   {m_copyAct, kTextCopy},     {m_pasteAct, kTextPaste}, {m_mergeAct, kTextMergeScenes},
@@ -145,7 +101,6 @@ void CScenesWnd::Retranslate()
         t.action->setText(GetText(t.text));
         t.action->setToolTip(GetText(t.text));
     }
-    m_table->setHorizontalHeaderLabels(labels);
     Fill(m_table->currentRow());
 }
 
@@ -154,33 +109,7 @@ void CScenesWnd::Refresh()
     Fill(m_table->currentRow());
 }
 
-void CScenesWnd::Lock(bool locked)
-{
-    if (locked)
-        SetPlaying();
-    else
-        SetStopped();
-}
-
-void CScenesWnd::SetModified()
-{
-    if (CProjectHost* host = m_project.GetHost())
-        host->SetModified();
-}
-
-void CScenesWnd::keyPressEvent(QKeyEvent* event)
-{
-    event->ignore();
-}
-
 // ------------------------------------------------------------ rows
-
-void CScenesWnd::SetReadOnlyItem(int row, int column, const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    m_table->setItem(row, column, item);
-}
 
 void CScenesWnd::SetRow(CScene* scene, int row)
 {
@@ -190,43 +119,12 @@ void CScenesWnd::SetRow(CScene* scene, int row)
     m_table->setItem(row, kColJump, new QTableWidgetItem(scene->GetJumpText()));
     SetReadOnlyItem(row, kColDuration, scene->GetDurationText());
     SetReadOnlyItem(row, kColKey, scene->m_trigger.GetText());
-    auto* live = new QCheckBox;
-    live->setProperty(kLiveIndex, row);
-    live->setChecked(scene->m_live != 0);
-    connect(live, &QCheckBox::stateChanged, this, &CScenesWnd::OnCheckLive);
-    m_table->setCellWidget(row, kColLive, live);
-}
-
-void CScenesWnd::RenumberLiveBoxes()
-{
-    for (int row = 0; row < m_table->rowCount(); ++row)
-        if (QWidget* box = m_table->cellWidget(row, kColLive))
-            box->setProperty(kLiveIndex, row);
-}
-
-void CScenesWnd::Fill(int row)
-{
-    m_filling = true;
-    m_table->clearContents();
-    m_table->setRowCount(m_project.m_scenes.size());
-    for (int i = 0; i < m_project.m_scenes.size(); ++i)
-        SetRow(m_project.m_scenes[i], i);
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->selectRow(row);
-    OnSelChanged();
-    m_filling = false;
+    SetLiveBox(row, scene);
 }
 
 void CScenesWnd::InsertSceneRow(int row, CScene* scene)
 {
-    m_filling = true;
-    m_table->insertRow(row);
-    SetRow(scene, row);
-    RenumberLiveBoxes();
-    if (row >= 0 && row < m_table->rowCount())
-        m_table->setCurrentCell(row, kColName);
-    OnSelChanged();
-    m_filling = false;
+    InsertItemRow(row, scene);
     if (CProjectHost* host = m_project.GetHost())
         host->RefreshEffectsAndPresets();
     SetModified();
@@ -258,41 +156,17 @@ bool CScenesWnd::RemoveSceneRow(int row, bool deleteScene)
     return true;
 }
 
-void CScenesWnd::UpdateDuration()
-{
-    CScene* scene = m_project.m_currentItem;
-    const int row = m_table->currentRow();
-    if (scene && row >= 0 && row < m_table->rowCount()) {
-        scene->UpdateDuration();
-        const bool filling = m_filling;
-        m_filling = true;
-        SetReadOnlyItem(row, kColDuration, scene->GetDurationText());
-        m_filling = filling;
-    }
-    UpdateActions();
-}
-
 // ------------------------------------------------------------ selection and state
 
 void CScenesWnd::OnSelChanged()
 {
     const int row = m_table->currentRow();
     m_project.m_currentItem = row >= 0 && row < m_project.m_scenes.size() ? m_project.m_scenes[row] : nullptr;
-    if (CProjectHost* host = m_project.GetHost())
+    if (m_stepsWnd)
+        m_stepsWnd->Fill(0);
+    else if (CProjectHost* host = m_project.GetHost())
         host->SelectCurrentStep(false);
     UpdateActions();
-}
-
-void CScenesWnd::SelectCurrentScene()
-{
-    const int row = m_project.m_scenes.indexOf(m_project.m_currentItem);
-    if (row >= 0) {
-        const bool filling = m_filling;
-        m_filling = true;
-        m_table->selectRow(row);
-        m_filling = filling;
-    }
-    OnSelChanged();
 }
 
 void CScenesWnd::UpdateActions()
@@ -303,10 +177,10 @@ void CScenesWnd::UpdateActions()
     for (QAction* action : {m_removeAct, m_cutAct, m_copyAct})
         action->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
-    // DMX recording and merging open dialogs of their own, which this window
-    // does not carry yet: their buttons stay off rather than do nothing.
+    // DMX recording opens a dialog of its own, which this window does not
+    // carry yet: its button stays off rather than do nothing.
     m_recordAct->setEnabled(false);
-    m_mergeAct->setEnabled(false);
+    m_mergeAct->setEnabled(!m_project.m_scenes.isEmpty());
     m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
 }
 
@@ -348,44 +222,43 @@ void CScenesWnd::DelScene()
         RemoveSceneRow(row, true);
 }
 
-void CScenesWnd::PlayScene()
-{
-    if (m_project.m_editingBlocked)
-        return;
-    if (m_project.m_running)
-        m_project.RequestStop(nullptr, false);
-    else
-        m_project.Play(false, false);
-}
-
 void CScenesWnd::RecScene()
 {
 }
 
 void CScenesWnd::MergeScenes()
 {
-}
-
-void CScenesWnd::CutScene()
-{
-    delete m_project.m_itemClipboard;
-    m_project.m_itemClipboard = m_project.m_currentItem;
-    if (m_project.m_itemClipboard) {
-        RemoveSceneRow(m_table->currentRow(), false);
-        SetModified();
+    CMergeScenesDlg dialog(this, &m_project);
+    if (EditShell().Exec(&dialog) != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+    const int row = m_table->rowCount();
+    CScene* merged = MergeSceneList(dialog.Chosen(), QStringLiteral("%1 %2").arg(GetText(kTextScene)).arg(row + 1));
+    if (merged) {
+        m_project.InsertScene(row, merged);
+        InsertSceneRow(row, merged);
     }
-    UpdateActions();
+    QApplication::restoreOverrideCursor();
 }
 
-void CScenesWnd::CopyScene()
+CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name)
 {
-    delete m_project.m_itemClipboard;
-    m_project.m_itemClipboard = nullptr;
-    m_filling = true;
-    if (const CScene* scene = m_project.m_currentItem)
-        m_project.m_itemClipboard = new CScene(*scene, scene->m_name);
-    UpdateActions();
-    m_filling = false;
+    CScene* merged = nullptr;
+    for (const CScene* scene : scenes) {
+        if (scene->m_steps.isEmpty())
+            continue;
+        if (!merged) {
+            merged = new CScene(name, kSceneKind);
+            for (const CStep* step : scene->m_steps)
+                merged->m_steps.append(new CStep(merged, *step));
+        } else {
+            merged->MergeScenes(scene);
+        }
+    }
+    if (merged)
+        merged->UpdateDuration();
+    return merged;
 }
 
 void CScenesWnd::PasteScene()
@@ -406,28 +279,6 @@ void CScenesWnd::PasteScene()
 }
 
 // ------------------------------------------------------------ cell edits
-
-void CScenesWnd::OnCelChanged(int row, int column)
-{
-    if (m_filling || !m_project.m_currentItem)
-        return;
-    QTableWidgetItem* item = m_table->item(row, column);
-    if (!item)
-        return;
-    m_filling = true;
-    if (column == kColName)
-        m_project.m_currentItem->m_name = item->text();
-    SetModified();
-    m_filling = false;
-}
-
-void CScenesWnd::OnTimeFadeChanged(QTime time)
-{
-    if (CScene* scene = m_project.m_currentItem) {
-        scene->m_sceneFade = (time.minute() * 60 + time.second()) * 1000 + time.msec();
-        SetModified();
-    }
-}
 
 void CScenesWnd::OnComboLoopChanged(int n)
 {
@@ -480,79 +331,6 @@ void CScenesWnd::OnComboJumpChanged(int index)
 
 void CScenesWnd::OnCelDoubleClicked(int row, int column)
 {
-    CScene* scene = m_project.m_currentItem;
-    if (column != kColKey || m_filling || !scene || !m_table->item(row, column))
-        return;
-    CEditShell& shell = EditShell();
-    if (shell.m_keyDlg)
-        return;
-    m_filling = true;
-    CSceneKeyDlg dialog(scene, m_project, this);
-    shell.m_keyDlg = &dialog;
-    const int result = shell.Exec(&dialog);
-    shell.m_keyDlg = nullptr;
-    if (result == QDialog::Accepted) {
-        m_table->item(row, column)->setText(scene->m_trigger.GetText());
-        m_table->UpdateDuplicateTriggers(scene);
-        SetModified();
-    }
-    m_filling = false;
-}
-
-void CScenesWnd::OnCheckLive(int state)
-{
-    const QVariant index = sender() ? sender()->property(kLiveIndex) : QVariant();
-    bool ok = false;
-    const int i = index.toInt(&ok);
-    if (!ok || i < 0 || i >= m_project.m_scenes.size())
-        return;
-    m_project.m_scenes[i]->m_live = state == Qt::Checked ? 1 : 0;
-    SetModified();
-}
-
-// ------------------------------------------------------------ columns
-
-void CScenesWnd::OnMenuTable(int section, const QPoint& position)
-{
-    Q_UNUSED(section)
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : m_columnActs)
-        menu->addAction(action);
-    menu->popup(position);
-}
-
-void CScenesWnd::OnHideShowColumn()
-{
-    const auto it = std::find(m_columnActs.begin(), m_columnActs.end(), sender());
-    if (it == m_columnActs.end())
-        return;
-    const int column = int(it - m_columnActs.begin());
-    QAction* action = *it;
-    bool* flag = ColumnFlag(column);
-    if (m_table->isColumnHidden(column)) {
-        m_table->setColumnHidden(column, false);
-        action->setChecked(true);
-        if (flag)
-            *flag = true;
-    } else {
-        int shown = 0;
-        for (int c = 0; c < kColumnCount; ++c)
-            shown += m_table->isColumnHidden(c) ? 0 : 1;
-        if (shown >= 2) {
-            m_table->setColumnHidden(column, true);
-            action->setChecked(false);
-            if (flag)
-                *flag = false;
-        } else {
-            action->setChecked(true);
-        }
-    }
-    ResetColumnWidths();
-}
-
-void CScenesWnd::ResetColumnWidths()
-{
-    for (int column = 0; column < kColumnCount; ++column)
-        m_table->setColumnWidth(column, kDefaultWidths[column]);
+    if (column == kColKey && EditKey(row, column))
+        m_table->UpdateDuplicateTriggers(m_project.m_currentItem);
 }

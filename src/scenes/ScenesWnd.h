@@ -6,19 +6,16 @@
 #pragma once
 
 #include "ComboBoxDelegate.h"
-#include "ListPanel.h"
+#include "ItemsWnd.h"
 #include "TimeBoxDelegate.h"
 
-#include <QTime>
-#include <array>
 
+class CProgramsWnd;
 class CProject;
 class CScene;
 class CScenesTableWnd;
-class QAction;
-class QToolBar;
 
-class CScenesWnd : public CListPanel
+class CScenesWnd : public CItemsWnd
 {
     Q_OBJECT
 
@@ -38,68 +35,50 @@ public:
     explicit CScenesWnd(QWidget* parent, CProject* project = nullptr);
     ~CScenesWnd() override;
 
-    CProject& Project() const { return m_project; }
     CScenesTableWnd* Table() const { return m_table; }
-    QToolBar* ToolBar() const { return m_toolBar; }
+    // The programs window that program rows are dragged from. Not owned.
+    void SetProgramsWnd(CProgramsWnd* programs) { m_programsWnd = programs; }
+    CProgramsWnd* ProgramsWnd() const { return m_programsWnd; }
 
-    // Rebuilds every row from the scene list and selects row when valid.
-    void Fill(int row);
     // A row for the scene the caller already put into the list at row.
     void InsertSceneRow(int row, CScene* scene);
     // Takes the scene at row out of the list (deleting it when asked) and
     // its row out of the table; false when the document refused.
     bool RemoveSceneRow(int row, bool deleteScene);
-    void UpdateDuration();
-    void UpdateActions();
-    void SelectCurrentScene();
-    void SetPlaying();
-    void SetStopped();
+    void UpdateActions() override;
+    void SelectCurrentScene() { SelectCurrentItem(); }
+    void SetPlaying() override;
+    void SetStopped() override;
     void OnPlayStopped();
     void Retranslate() override;
     // The main window's refresh after the document changed: Fill.
     void Refresh() override;
-    // The main window's editing lock while the show plays.
-    void Lock(bool locked) override;
-    void SetModified();
 
 public slots:
-    void OnMenuTable(int section, const QPoint& position);
-    void OnHideShowColumn();
     void NewScene();
     void DelScene();
-    void PlayScene();
+    void PlayScene() { PlayCurrent(); }
     void RecScene();
-    void CutScene();
-    void CopyScene();
+    void CutScene() { CutCurrent(); }
+    void CopyScene() { CopyCurrent(); }
     void PasteScene();
     void MergeScenes();
-    void OnTimeFadeChanged(QTime time);
     void OnComboLoopChanged(int n);
     void OnComboJumpChanged(int index);
-    void OnSelChanged();
-    void OnCelChanged(int row, int column);
+    void OnSelChanged() override;
     void OnCelDoubleClicked(int row, int column);
-    void OnCheckLive(int state);
 
 protected:
-    // Keys go on to the main window's handler.
-    void keyPressEvent(QKeyEvent* event) override;
+    bool RemoveRow(int row, bool deleteItem) override { return RemoveSceneRow(row, deleteItem); }
 
 private:
     friend class CScenesTableWnd;
-    void SetRow(CScene* scene, int row);
-    void SetReadOnlyItem(int row, int column, const QString& text);
-    void RenumberLiveBoxes();
-    void ResetColumnWidths();
+    void SetRow(CScene* scene, int row) override;
     QString FadeLabel() const;
 
-    CProject& m_project;
-    QToolBar* m_toolBar = nullptr;                     // child
     CScenesTableWnd* m_table = nullptr;                // child
-    std::array<QAction*, kColumnCount> m_columnActs{}; // children
     QAction* m_addAct = nullptr;
     QAction* m_removeAct = nullptr;
-    QAction* m_playAct = nullptr;
     QAction* m_recordAct = nullptr;
     QAction* m_cutAct = nullptr;
     QAction* m_copyAct = nullptr;
@@ -108,5 +87,9 @@ private:
     CTimeBoxDelegate m_fadeDelegate;
     CComboLoopDelegate m_loopDelegate;
     CComboJumpDelegate m_jumpDelegate;
-    bool m_filling = false;
+    CProgramsWnd* m_programsWnd = nullptr;
 };
+
+// One new scene (kind 0, default fields) playing these scenes at once, in
+// this order; scenes without steps are passed over. Null when none has steps.
+CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name);

@@ -1,5 +1,6 @@
 #include "TableRows.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -12,4 +13,50 @@ void RemoveTableRows(QTableWidget& table, QList<int> rows)
     for (const int row : qAsConst(rows))
         if (row >= 0 && row < table.rowCount())
             table.removeRow(row);
+}
+
+void SetUpListTable(QTableWidget& table, int columns, const QColor& alternate)
+{
+    constexpr int kRowHeight = 20;
+    table.setColumnCount(columns);
+    table.horizontalHeader()->setStretchLastSection(true);
+    table.horizontalHeader()->setMinimumSectionSize(20);
+    table.horizontalHeader()->setHighlightSections(false);
+    table.verticalHeader()->hide();
+    table.verticalHeader()->setMinimumSectionSize(kRowHeight);
+    table.verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table.setAlternatingRowColors(true);
+    QPalette colors = table.palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        colors.setColor(group, QPalette::AlternateBase, alternate);
+    table.setPalette(colors);
+    table.setSelectionBehavior(QAbstractItemView::SelectRows);
+    table.setSelectionMode(QAbstractItemView::SingleSelection);
+    table.setDragDropMode(QAbstractItemView::DragDrop);
+}
+
+int ListDropIndex(const QTableWidget& table, const QPoint& pos, int listSize)
+{
+    const int row = table.rowAt(pos.y());
+    if (row < 0)
+        return listSize;
+    // Dropping after the row under the pointer could never reach the top.
+    if (row == 0 && pos.y() < table.visualRect(table.model()->index(0, 0)).center().y())
+        return 0;
+    return row + 1;
+}
+
+bool ToggleColumn(QTableWidget& table, int column)
+{
+    if (table.isColumnHidden(column)) {
+        table.setColumnHidden(column, false);
+        return true;
+    }
+    int shown = 0;
+    for (int c = 0; c < table.columnCount(); ++c)
+        shown += table.isColumnHidden(c) ? 0 : 1;
+    if (shown < 2)
+        return true;
+    table.setColumnHidden(column, true);
+    return false;
 }

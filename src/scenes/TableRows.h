@@ -10,3 +10,18 @@ class QTableWidget;
 // shifts a row still to be removed; positions outside the table or given
 // twice are passed over.
 void RemoveTableRows(QTableWidget& table, QList<int> rows);
+
+class QColor;
+class QPoint;
+
+// The look shared by the scenes and programs tables: whole-row single
+// selection, row dragging, no row numbers, 20-pixel rows, the last column
+// stretched, every other row in the given colour.
+void SetUpListTable(QTableWidget& table, int columns, const QColor& alternate);
+// The list index a drop at pos (viewport) inserts at: after the row under it,
+// the end (listSize) below the last row, the start over the upper half of the
+// first row.
+int ListDropIndex(const QTableWidget& table, const QPoint& pos, int listSize);
+// Shows a hidden column, or hides a shown one unless it is the last one
+// shown; true when the column is shown afterwards.
+bool ToggleColumn(QTableWidget& table, int column);

@@ -7,6 +7,28 @@ namespace {
 const QString kCellTimeFormat = QStringLiteral("mm'm' ss's' zzz");
 }
 
+QTime MsToTime(int ms)
+{
+    ms = qMax(0, ms);
+    return QTime(0, (ms / 60000) % 60, (ms / 1000) % 60, ms % 1000);
+}
+
+QString CellTimeText(int ms)
+{
+    // The cell form, except that minutes go on past 59 rather than wrap: a
+    // running total can pass the hour, which the form has no field for.
+    ms = qMax(0, ms);
+    return QStringLiteral("%1m %2s %3")
+        .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+        .arg((ms / 1000) % 60, 2, 10, QLatin1Char('0'))
+        .arg(ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+int TimeToMs(const QTime& time)
+{
+    return (time.minute() * 60 + time.second()) * 1000 + time.msec();
+}
+
 CTimeBoxDelegate::CTimeBoxDelegate() = default;
 
 CTimeBoxDelegate::~CTimeBoxDelegate() = default;

@@ -7,6 +7,13 @@
 #include <QItemDelegate>
 #include <QTime>
 
+// A time in ms as a time of day at hour 0 (minutes past 59 wrap).
+QTime MsToTime(int ms);
+// A time in ms as the cells show it ("mm'm' ss's' zzz"); minutes go past 59.
+QString CellTimeText(int ms);
+// The ms of an edited time: its hour is not shown, so it is left out.
+int TimeToMs(const QTime& time);
+
 class CTimeBoxDelegate : public QItemDelegate
 {
     Q_OBJECT

@@ -419,7 +419,7 @@ TEST_F(ScenesWndTest, ACancelledDragLeavesNoDragKindBehind)
     const QPoint from = CellCentre(Table(), 1, 0);
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     // Escape ends a drag loop that waits for the user, with nothing dropped.
-    QTimer::singleShot(50, [this] { QTest::keyClick(Table(), Qt::Key_Escape); });
+    QTimer::singleShot(50, Table(), [this] { QTest::keyClick(Table(), Qt::Key_Escape); });
     // The first move with the button held arms the drag, the next one starts it.
     for (const int dy : {2, 30}) {
         QMouseEvent move(QEvent::MouseMove, from + QPoint(0, dy), Qt::NoButton, Qt::LeftButton, {});

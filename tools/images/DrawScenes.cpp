@@ -3,6 +3,7 @@
 // deterministic.
 #include "DrawScenes.h"
 
+#include "DrawSteps.h"
 #include "PictureSet.h"
 
 #include <QLinearGradient>
@@ -26,27 +27,16 @@ void SceneSheet(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left() + 3, r.top() + row * i), QPointF(r.right() - 3, r.top() + row * i));
 }
 
-void Badge(QPainter& p, const QPointF& c, const QColor& color, bool plus)
-{
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(color);
-    p.drawEllipse(c, 7, 7);
-    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
-    if (plus)
-        p.drawLine(c + QPointF(0, -3.5), c + QPointF(0, 3.5));
-}
-
 void DrawAddScene(QPainter& p)
 {
     SceneSheet(p, QRectF(3, 4, 20, 20));
-    Badge(p, QPointF(23, 23), kGreen, true);
+    ItemBadge(p, QPointF(23, 23), kGreen, true);
 }
 
 void DrawDelScene(QPainter& p)
 {
     SceneSheet(p, QRectF(3, 4, 20, 20));
-    Badge(p, QPointF(23, 23), kRed, false);
+    ItemBadge(p, QPointF(23, 23), kRed, false);
 }
 
 void DrawPlay(QPainter& p)
@@ -226,9 +216,20 @@ const QSize kMark(16, 16);
 
 } // namespace
 
+void ItemBadge(QPainter& p, const QPointF& c, const QColor& color, bool plus)
+{
+    p.setPen(QPen(Qt::white, 1.5));
+    p.setBrush(color);
+    p.drawEllipse(c, 7, 7);
+    p.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(c + QPointF(-3.5, 0), c + QPointF(3.5, 0));
+    if (plus)
+        p.drawLine(c + QPointF(0, -3.5), c + QPointF(0, 3.5));
+}
+
 int DrawScenes(const QDir& imageFolder, const QString& qrcPath)
 {
-    return WritePictureSet(imageFolder, qrcPath, {
+    std::vector<Picture> pictures = {
         {"Icons/AddScene.png", kIcon, DrawAddScene},
         {"Icons/DelScene.png", kIcon, DrawDelScene},
         {"Icons/Play.png", kIcon, DrawPlay},
@@ -247,5 +248,8 @@ int DrawScenes(const QDir& imageFolder, const QString& qrcPath)
         {"StandAlone/DmxIn.png", kMark, DrawDmxIn},
         {"StandAlone/Repeat.png", kMark, DrawRepeat},
         {"StandAlone/Clock.png", kMark, DrawClock},
-    });
+    };
+    for (Picture& picture : StepsPictures())
+        pictures.push_back(std::move(picture));
+    return WritePictureSet(imageFolder, qrcPath, pictures);
 }

@@ -3,8 +3,14 @@
 // library's own resource file, which compiles them in.
 #pragma once
 
+#include <QColor>
 #include <QDir>
+#include <QPointF>
 #include <QString>
 
 // 0 when every picture and the resource file are written, else 1.
 int DrawScenes(const QDir& imageFolder, const QString& qrcPath);
+
+class QPainter;
+// A round plus (add) or minus (remove) mark in color, centred on c.
+void ItemBadge(QPainter& p, const QPointF& c, const QColor& color, bool plus);

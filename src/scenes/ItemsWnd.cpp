@@ -1,0 +1,305 @@
+#include "ItemsWnd.h"
+
+#include "AppSettings.h"
+#include "EditShell.h"
+#include "SceneKeyDlg.h"
+#include "Project.h"
+#include "Scene.h"
+#include "StepsWnd.h"
+#include "TableRows.h"
+#include "TimeBoxDelegate.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableWidget>
+#include <QToolBar>
+
+namespace {
+
+const char* const kLiveIndex = "liveindex";
+
+CProject& TakeProject(CProject* project)
+{
+    return project ? *project : *g_project;
+}
+
+} // namespace
+
+CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int columns, int durationColumn,
+                     int liveColumn, const int* widths)
+    : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new QToolBar(this)), m_program(program),
+      m_durationColumn(durationColumn), m_liveColumn(liveColumn), m_widths(widths)
+{
+    setMinimumWidth(620);
+    m_toolBar->setOrientation(Qt::Vertical);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_toolBar->setIconSize(QSize(32, 32));
+    for (int column = 0; column < columns; ++column) {
+        QAction* action = new QAction(this);
+        action->setCheckable(true);
+        action->setChecked(true);
+        connect(action, &QAction::triggered, this, &CItemsWnd::OnHideShowColumn);
+        m_columnActs.append(action);
+    }
+}
+
+CItemsWnd::~CItemsWnd() = default;
+
+void CItemsWnd::PlaceTable(QTableWidget* table)
+{
+    m_view = table;
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(table);
+    layout->addWidget(m_toolBar);
+    for (int column = 0; column < m_columnActs.size(); ++column) {
+        const bool* shown = ColumnFlag(column);
+        if (shown && !*shown) {
+            table->setColumnHidden(column, true);
+            m_columnActs[column]->setChecked(false);
+        }
+    }
+    ResetColumnWidths();
+}
+
+void CItemsWnd::SetStepsWnd(CStepsWnd* steps)
+{
+    m_stepsWnd = steps;
+    if (steps)
+        steps->SetDurationTarget([this] { UpdateDuration(); });
+}
+
+void CItemsWnd::SetColumnLabels(const QStringList& labels)
+{
+    for (int column = 0; column < m_columnActs.size(); ++column)
+        m_columnActs[column]->setText(labels.value(column));
+    m_view->setHorizontalHeaderLabels(labels);
+}
+
+const QList<CScene*>& CItemsWnd::Items() const
+{
+    return m_program ? m_project.m_programs : m_project.m_scenes;
+}
+
+void CItemsWnd::Lock(bool locked)
+{
+    if (locked)
+        SetPlaying();
+    else
+        SetStopped();
+}
+
+void CItemsWnd::SetModified()
+{
+    if (CProjectHost* host = m_project.GetHost())
+        host->SetModified();
+}
+
+void CItemsWnd::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+// ------------------------------------------------------------ rows
+
+void CItemsWnd::Fill(int row)
+{
+    m_filling = true;
+    m_view->clearContents();
+    m_view->setRowCount(Items().size());
+    for (int i = 0; i < Items().size(); ++i)
+        SetRow(Items()[i], i);
+    if (row >= 0 && row < m_view->rowCount())
+        m_view->selectRow(row);
+    OnSelChanged();
+    m_filling = false;
+}
+
+void CItemsWnd::InsertItemRow(int row, CScene* item)
+{
+    m_filling = true;
+    m_view->insertRow(row);
+    SetRow(item, row);
+    RenumberLiveBoxes();
+    if (row >= 0 && row < m_view->rowCount())
+        m_view->setCurrentCell(row, 0);
+    OnSelChanged();
+    m_filling = false;
+}
+
+void CItemsWnd::OnCelChanged(int row, int column)
+{
+    if (m_filling || !m_project.m_currentItem)
+        return;
+    QTableWidgetItem* item = m_view->item(row, column);
+    if (!item)
+        return;
+    m_filling = true;
+    if (column == 0)
+        m_project.m_currentItem->m_name = item->text();
+    SetModified();
+    m_filling = false;
+}
+
+void CItemsWnd::SetReadOnlyItem(int row, int column, const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    m_view->setItem(row, column, item);
+}
+
+void CItemsWnd::SetLiveBox(int row, const CScene* item)
+{
+    auto* live = new QCheckBox;
+    live->setProperty(kLiveIndex, row);
+    live->setChecked(item->m_live != 0);
+    connect(live, &QCheckBox::stateChanged, this, &CItemsWnd::OnCheckLive);
+    m_view->setCellWidget(row, m_liveColumn, live);
+}
+
+void CItemsWnd::RenumberLiveBoxes()
+{
+    for (int row = 0; row < m_view->rowCount(); ++row)
+        if (QWidget* box = m_view->cellWidget(row, m_liveColumn))
+            box->setProperty(kLiveIndex, row);
+}
+
+void CItemsWnd::UpdateDuration()
+{
+    CScene* item = m_project.m_currentItem;
+    const int row = m_view->currentRow();
+    if (item && row >= 0 && row < m_view->rowCount()) {
+        item->UpdateDuration();
+        const bool filling = m_filling;
+        m_filling = true;
+        SetReadOnlyItem(row, m_durationColumn, item->GetDurationText());
+        m_filling = filling;
+    }
+    UpdateActions();
+}
+
+void CItemsWnd::SelectCurrentItem()
+{
+    const int row = Items().indexOf(m_project.m_currentItem);
+    if (row >= 0) {
+        const bool filling = m_filling;
+        m_filling = true;
+        m_view->selectRow(row);
+        m_filling = filling;
+    }
+    OnSelChanged();
+}
+
+// ------------------------------------------------------------ item operations
+
+void CItemsWnd::PlayCurrent()
+{
+    if (m_project.m_editingBlocked)
+        return;
+    if (m_project.m_running)
+        m_project.RequestStop(nullptr, false);
+    else
+        m_project.Play(m_program, false);
+}
+
+void CItemsWnd::CutCurrent()
+{
+    delete m_project.m_itemClipboard;
+    m_project.m_itemClipboard = m_project.m_currentItem;
+    if (m_project.m_itemClipboard) {
+        RemoveRow(m_view->currentRow(), false);
+        SetModified();
+    }
+    UpdateActions();
+}
+
+void CItemsWnd::CopyCurrent()
+{
+    delete m_project.m_itemClipboard;
+    m_project.m_itemClipboard = nullptr;
+    m_filling = true;
+    if (const CScene* item = m_project.m_currentItem)
+        m_project.m_itemClipboard = new CScene(*item, item->m_name);
+    UpdateActions();
+    m_filling = false;
+}
+
+bool CItemsWnd::EditKey(int row, int column)
+{
+    CScene* item = m_project.m_currentItem;
+    if (m_filling || !item || !m_view->item(row, column))
+        return false;
+    CEditShell& shell = EditShell();
+    if (shell.m_keyDlg)
+        return false;
+    m_filling = true;
+    CSceneKeyDlg dialog(item, m_project, this);
+    shell.m_keyDlg = &dialog;
+    const int result = shell.Exec(&dialog);
+    shell.m_keyDlg = nullptr;
+    if (result == QDialog::Accepted) {
+        m_view->item(row, column)->setText(item->m_trigger.GetText());
+        SetModified();
+    }
+    m_filling = false;
+    return result == QDialog::Accepted;
+}
+
+void CItemsWnd::OnTimeFadeChanged(QTime time)
+{
+    if (CScene* item = m_project.m_currentItem) {
+        item->m_sceneFade = TimeToMs(time);
+        SetModified();
+    }
+}
+
+void CItemsWnd::OnCheckLive(int state)
+{
+    bool ok = false;
+    const int i = sender() ? sender()->property(kLiveIndex).toInt(&ok) : -1;
+    if (!ok || i < 0 || i >= Items().size())
+        return;
+    Items()[i]->m_live = state == Qt::Checked ? 1 : 0;
+    SetModified();
+}
+
+// ------------------------------------------------------------ columns
+
+bool* CItemsWnd::ColumnFlag(int column) const
+{
+    if (!g_settings)
+        return nullptr;
+    return m_program ? &g_settings->ProgramColumnsVisible[std::size_t(column)]
+                     : &g_settings->SceneColumnsVisible[std::size_t(column)];
+}
+
+void CItemsWnd::OnMenuTable(int section, const QPoint& position)
+{
+    Q_UNUSED(section)
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : qAsConst(m_columnActs))
+        menu->addAction(action);
+    menu->popup(position);
+}
+
+void CItemsWnd::OnHideShowColumn()
+{
+    const int column = m_columnActs.indexOf(qobject_cast<QAction*>(sender()));
+    if (column < 0)
+        return;
+    const bool shown = ToggleColumn(*m_view, column);
+    m_columnActs[column]->setChecked(shown);
+    if (bool* flag = ColumnFlag(column))
+        *flag = shown;
+    ResetColumnWidths();
+}
+
+void CItemsWnd::ResetColumnWidths()
+{
+    for (int column = 0; column < m_columnActs.size(); ++column)
+        m_view->setColumnWidth(column, m_widths[column]);
+}

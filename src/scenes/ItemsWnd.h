@@ -1,0 +1,111 @@
+// What the scenes and programs windows share: a table of the show's scenes
+// or programs beside a vertical tool bar, the column menu that hides columns
+// (kept in the settings), the Live check boxes, the duration cell, and the
+// item operations that differ only in the list they work on. Each window
+// makes its own table, tools and rows.
+#pragma once
+
+#include "ListPanel.h"
+#include "ScenePictures.h"
+
+#include <QAction>
+#include <QTime>
+#include <QVector>
+
+class CProject;
+class CScene;
+class CStepsWnd;
+class QTableWidget;
+class QToolBar;
+
+class CItemsWnd : public CListPanel
+{
+    Q_OBJECT
+
+public:
+    ~CItemsWnd() override;
+
+    CProject& Project() const { return m_project; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // The steps window below, refilled on every selection change; it reports
+    // step time changes back here. Not owned.
+    void SetStepsWnd(CStepsWnd* steps);
+
+    // Rebuilds every row from the list and selects row when valid.
+    void Fill(int row);
+    // Rewrites the current row's duration, then UpdateActions.
+    void UpdateDuration();
+    virtual void UpdateActions() = 0;
+    virtual void OnSelChanged() = 0;
+    virtual void SetPlaying() = 0;
+    virtual void SetStopped() = 0;
+    // The main window's editing lock while the show plays.
+    void Lock(bool locked) override;
+    void SetModified();
+
+public slots:
+    void OnMenuTable(int section, const QPoint& position);
+    void OnHideShowColumn();
+    void OnTimeFadeChanged(QTime time);
+    void OnCheckLive(int state);
+    // Only the name is typed into a cell; the other cells store their value
+    // from their editors' signals.
+    void OnCelChanged(int row, int column);
+
+protected:
+    // program: the window lists programs, else scenes. project is not owned;
+    // null takes g_project. widths: the default width of each column.
+    CItemsWnd(QWidget* parent, CProject* project, bool program, int columns, int durationColumn, int liveColumn,
+              const int* widths);
+
+    // The derived window's table, laid out beside the tool bar, with the
+    // saved column visibility and the default widths.
+    void PlaceTable(QTableWidget* table);
+    template <class Window> QAction* AddTool(const char* icon, void (Window::*slot)())
+    {
+        auto* action = new QAction(SceneIcon(QLatin1String(icon)), QString(), this);
+        connect(action, &QAction::triggered, static_cast<Window*>(this), slot);
+        return action;
+    }
+    // Header labels and the column menu's texts.
+    void SetColumnLabels(const QStringList& labels);
+    const QList<CScene*>& Items() const;
+    virtual void SetRow(CScene* item, int row) = 0;
+    // A row for the item the caller already put into the list at row, made
+    // current.
+    void InsertItemRow(int row, CScene* item);
+    // Keys go on to the main window's handler.
+    void keyPressEvent(QKeyEvent* event) override;
+    void SetReadOnlyItem(int row, int column, const QString& text);
+    void SetLiveBox(int row, const CScene* item);
+    void RenumberLiveBoxes();
+    void SelectCurrentItem();
+    // Play the current item, or stop what plays.
+    void PlayCurrent();
+    void CopyCurrent();
+    // The current item goes to the clipboard and its row out of the table.
+    void CutCurrent();
+    // Runs the key dialog on the current item for the Key cell at (row,
+    // column); true when accepted, the cell then showing the new trigger.
+    bool EditKey(int row, int column);
+    // Takes the item at row out of its list (deleting it when asked) and its
+    // row out of the table; false when the document refused.
+    virtual bool RemoveRow(int row, bool deleteItem) = 0;
+
+    CProject& m_project;
+    QToolBar* m_toolBar;            // child
+    QTableWidget* m_view = nullptr; // child, the derived window's table
+    QAction* m_playAct = nullptr;
+    bool m_filling = false;
+    CStepsWnd* m_stepsWnd = nullptr;
+
+private:
+    bool* ColumnFlag(int column) const;
+    void ResetColumnWidths();
+
+    QVector<QAction*> m_columnActs; // children
+    const bool m_program;
+    const int m_durationColumn;
+    const int m_liveColumn;
+    const int* m_widths;
+};

@@ -1,0 +1,238 @@
+#include "EditorsFixture.h"
+
+#include "OVTimeEdit.h"
+#include "TimeStepDlg.h"
+
+#include <QSpinBox>
+
+namespace {
+
+class StepsWndTest : public EditorsFixture
+{
+protected:
+    CStepsTableWnd* Table() const { return sceneSteps->Table(); }
+    QToolBar* Bar() const { return sceneSteps->ToolBar(); }
+    // The time editor the view opened over a step cell: minutes, seconds, ms.
+    QList<QSpinBox*> OpenTimeEditor(int row, int column)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DoubleClickCell(Table(), row, column);
+        auto* edit = qobject_cast<COVTimeEdit*>(Table()->indexWidget(Table()->model()->index(row, column)));
+        return edit ? edit->findChildren<QSpinBox*>() : QList<QSpinBox*>();
+    }
+    static void Type(QSpinBox* box, const QString& text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+    void SelectRows(const QList<int>& rows)
+    {
+        ClickCell(Table(), rows.first(), 0);
+        for (int row : rows.mid(1))
+            QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(Table(), row, 0));
+    }
+};
+
+TEST_F(StepsWndTest, RowsShowTheTimesAndARunningTotalThatLeavesOutTheFirstFade)
+{
+    SceneWithSteps(QStringLiteral("A"), {{500, 2000}, {1000, 3000}, {0, 61 * 60000}});
+    ASSERT_EQ(Table()->rowCount(), 3);
+    EXPECT_EQ(Cell(Table(), 0, CStepsWnd::kColFade), QStringLiteral("00m 00s 500"));
+    EXPECT_EQ(Cell(Table(), 0, CStepsWnd::kColTotal), QStringLiteral("00m 02s 000"));
+    EXPECT_EQ(Cell(Table(), 1, CStepsWnd::kColTotal), QStringLiteral("00m 06s 000"));
+    // Past the hour the minutes go on rather than wrap.
+    EXPECT_EQ(Cell(Table(), 2, CStepsWnd::kColTotal), QStringLiteral("61m 06s 000"));
+    EXPECT_FALSE(Table()->item(0, CStepsWnd::kColTotal)->flags() & Qt::ItemIsEditable);
+}
+
+// A cell never stores a step of 0 ms, nor more than 43 minutes.
+TEST_F(StepsWndTest, CellEditsClampToAStepThatLastsAndToFortyThreeMinutes)
+{
+    const struct {
+        int column;
+        QString minutes, seconds;
+        int fade, hold;
+        QString shown;
+    } cases[] = {
+        {CStepsWnd::kColHold, QStringLiteral("0"), QStringLiteral("0"), 0, 40, QStringLiteral("00m 00s 040")},
+        {CStepsWnd::kColHold, QStringLiteral("43"), QStringLiteral("1"), 0, 2580000, QStringLiteral("43m 00s 000")},
+        {CStepsWnd::kColFade, QStringLiteral("43"), QStringLiteral("1"), 2580000, 1000, QStringLiteral("43m 00s 000")},
+        {CStepsWnd::kColFade, QStringLiteral("2"), QStringLiteral("5"), 125000, 1000, QStringLiteral("02m 05s 000")},
+    };
+    for (const auto& c : cases) {
+        CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 1000}});
+        const QList<QSpinBox*> boxes = OpenTimeEditor(0, c.column);
+        ASSERT_EQ(boxes.size(), 3);
+        Type(boxes[0], c.minutes);
+        Type(boxes[1], c.seconds);
+        QTest::keyClick(boxes[1], Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(scene->m_steps[0]->m_fade, c.fade) << c.minutes.toStdString();
+        EXPECT_EQ(scene->m_steps[0]->m_hold, c.hold) << c.minutes.toStdString();
+        EXPECT_EQ(Cell(Table(), 0, c.column), c.shown);
+        scenes->RemoveSceneRow(0, true);
+    }
+    EXPECT_GT(host.m_modified, 0);
+}
+
+// The time dialog sets every selected step; it is not held to 43 minutes.
+TEST_F(StepsWndTest, TimeDialogSetsEverySelectedStepAndCancelChangesNothing)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 1000}, {0, 1000}, {0, 1000}});
+    SelectRows({0, 2});
+    ASSERT_EQ(scene->m_selectedSteps.size(), 2);
+    const auto answer = [&](int minutes, int seconds, int result) {
+        shell.m_onExec = [=](QDialog* dialog) {
+            auto* times = qobject_cast<CTimeStepDlg*>(dialog);
+            if (!times)
+                return int(QDialog::Rejected);
+            times->FadeEdit()->SetTime(QTime(0, 0, 0, 0));
+            times->HoldEdit()->SetTime(QTime(0, minutes, seconds, 0));
+            return result;
+        };
+        Press(Bar(), QStringLiteral("Time"));
+    };
+    answer(43, 1, QDialog::Rejected);
+    EXPECT_EQ(scene->m_steps[0]->m_hold, 1000);
+
+    answer(43, 1, QDialog::Accepted);
+    EXPECT_EQ(scene->m_steps[0]->m_hold, 2581000);
+    EXPECT_EQ(scene->m_steps[1]->m_hold, 1000);
+    EXPECT_EQ(scene->m_steps[2]->m_hold, 2581000);
+    EXPECT_EQ(Cell(Table(), 2, CStepsWnd::kColHold), QStringLiteral("43m 01s 000"));
+
+    answer(0, 0, QDialog::Accepted);
+    EXPECT_EQ(scene->m_steps[0]->m_hold, 40);
+    EXPECT_EQ(scene->m_steps[2]->m_hold, 40);
+    EXPECT_EQ(scene->m_steps[2]->m_fade, 0);
+}
+
+TEST_F(StepsWndTest, NewInsertsACopyOfTheCurrentStepAfterItOrADefaultStepInAnEmptyScene)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}, {0, 400}, {0, 500}});
+    ClickCell(Table(), 2, 0);
+    Press(Bar(), QStringLiteral("Add"));
+    ASSERT_EQ(scene->m_steps.size(), 6);
+    EXPECT_EQ(Table()->rowCount(), 6);
+    EXPECT_EQ(scene->m_steps[3]->m_hold, 300);
+    EXPECT_EQ(Level(scene->m_steps[3]), 3);
+    EXPECT_NE(scene->m_steps[3], scene->m_steps[2]);
+    EXPECT_EQ(scene->m_currentStep, scene->m_steps[3]);
+    EXPECT_EQ(Table()->currentRow(), 3);
+    EXPECT_EQ(Cell(Table(), 5, CStepsWnd::kColHold), QStringLiteral("00m 00s 500"));
+
+    CScene* empty = SceneWithSteps(QStringLiteral("B"), {});
+    EXPECT_FALSE(Act(Bar(), QStringLiteral("Remove"))->isEnabled());
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_M, true));
+    ASSERT_EQ(empty->m_steps.size(), 1);
+    EXPECT_EQ(empty->m_steps[0]->m_hold, 1000);
+    EXPECT_EQ(Table()->currentRow(), 0);
+}
+
+TEST_F(StepsWndTest, SelectingAStepShowsItsLevelsOnTheOutputs)
+{
+    SceneWithSteps(QStringLiteral("A"), {{0, 1000}, {0, 1000}});
+    ClickCell(Table(), 1, 0);
+    harness.Watch(0, 10);
+    harness.Tick(25);
+    EXPECT_EQ(harness.Output(0).last(), 2);
+    ClickCell(Table(), 0, 0);
+    harness.Tick(25);
+    EXPECT_EQ(harness.Output(0).last(), 1);
+}
+
+TEST_F(StepsWndTest, CtrlASelectsEveryStepSoEditsReachThemAll)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 1000}, {0, 1000}, {0, 1000}});
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_A, true));
+    ASSERT_EQ(scene->m_selectedSteps.size(), 3);
+    show.project.SetSelectionColor(77, 0, 0, 0, false);
+    for (const CStep* step : scene->m_steps)
+        EXPECT_EQ(Level(step, 1), 77);
+    EXPECT_FALSE(sceneSteps->HandleKey(Qt::Key_A, false));
+    EXPECT_FALSE(sceneSteps->HandleKey(Qt::Key_F5, true));
+}
+
+TEST_F(StepsWndTest, DeleteRemovesTheSelectedStepsAndSelectsTheOneBefore)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}, {0, 400}});
+    SelectRows({3, 2});
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_Delete, false));
+    ASSERT_EQ(scene->m_steps.size(), 2);
+    EXPECT_EQ(Table()->rowCount(), 2);
+    EXPECT_EQ(scene->m_steps[1]->m_hold, 200);
+    EXPECT_EQ(Table()->currentRow(), 1);
+    EXPECT_EQ(scene->m_currentStep, scene->m_steps[1]);
+    EXPECT_EQ(Cell(Table(), 1, CStepsWnd::kColTotal), QStringLiteral("00m 00s 300"));
+}
+
+TEST_F(StepsWndTest, CutAndPasteMoveStepsToAnotherSceneAndPasteAgainCopiesThem)
+{
+    CScene* a = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}});
+    CScene* b = SceneWithSteps(QStringLiteral("B"), {{0, 900}});
+    ClickCell(scenes->Table(), 0, 0);
+    SelectRows({1, 2});
+    Press(Bar(), QStringLiteral("Cut"));
+    ASSERT_EQ(a->m_steps.size(), 1);
+    ASSERT_EQ(show.project.m_stepClipboard.size(), 2);
+
+    ClickCell(scenes->Table(), 1, 0);
+    Table()->setCurrentCell(-1, -1);
+    Table()->clearSelection();
+    Press(Bar(), QStringLiteral("Paste"));   // no row current: at the end
+    ASSERT_EQ(b->m_steps.size(), 3);
+    EXPECT_EQ(b->m_steps[1]->m_hold, 200);
+    EXPECT_EQ(b->m_steps[2]->m_hold, 300);
+    EXPECT_EQ(Table()->currentRow(), 2);
+    EXPECT_EQ(show.project.m_stepClipboard.size(), 2);
+    Press(Bar(), QStringLiteral("Paste"));
+    ASSERT_EQ(b->m_steps.size(), 5);
+    EXPECT_EQ(b->m_steps[4]->m_hold, 300);
+    EXPECT_NE(b->m_steps[4], b->m_steps[2]);
+}
+
+TEST_F(StepsWndTest, CopyLeavesTheStepsAndTheModifiedFlag)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}});
+    ClickCell(Table(), 1, 0);
+    const int modified = host.m_modified;
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_C, true));
+    EXPECT_EQ(host.m_modified, modified);
+    ASSERT_EQ(show.project.m_stepClipboard.size(), 1);
+    EXPECT_NE(show.project.m_stepClipboard[0], scene->m_steps[1]);
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_V, true));
+    EXPECT_EQ(scene->m_steps.size(), 3);
+}
+
+TEST_F(StepsWndTest, PlayingLocksTheStepsAndStoppingSelectsTheFirst)
+{
+    SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}});
+    ClickCell(Table(), 1, 0);
+    sceneSteps->SetPlaying();
+    EXPECT_FALSE(Table()->isEnabled());
+    for (QAction* action : Bar()->actions())
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    sceneSteps->SetStopped();
+    EXPECT_TRUE(Table()->isEnabled());
+    EXPECT_EQ(Table()->currentRow(), 0);
+    EXPECT_TRUE(Act(Bar(), QStringLiteral("Remove"))->isEnabled());
+}
+
+// Taking a program's last step leaves it nothing to play, so no channel
+// stays activated.
+TEST_F(StepsWndTest, RemovingAProgramsLastStepClearsItsActivation)
+{
+    CScene* program = harness.AddProgram(QStringLiteral("P"));
+    harness.Set(harness.AddStep(program, 0, 1000), fixture, 0, 50);
+    ASSERT_TRUE(program->IsActivated(0, 10));
+    programs->Fill(0);
+    ClickCell(programSteps->Table(), 0, 0);
+    const int refreshes = host.m_levelRefreshes;
+    Press(programSteps->ToolBar(), QStringLiteral("Remove"));
+    EXPECT_TRUE(program->m_steps.isEmpty());
+    EXPECT_FALSE(program->IsActivated(0, 10));
+    EXPECT_GT(host.m_levelRefreshes, refreshes);
+}
+
+} // namespace
