@@ -1,6 +1,7 @@
 #include "DmxSliderCtrl.h"
 
 #include "Channel.h"
+#include "ChannelPictures.h"
 #include "ChannelTypes.h"
 #include "ColorMath.h"
 #include "EditShell.h"
@@ -89,8 +90,7 @@ void CDmxPresetCtrl::paintEvent(QPaintEvent*)
             p.fillRect(rect(), live);
         } else if (type != ChannelType::Pan && type != ChannelType::Tilt) {
             if (const CPreset* preset = m_channel->FindPreset(m_value))
-                if (const QPixmap* picture = m_profile->GetPresetPixmap(m_channel, preset))
-                    p.drawPixmap(QRect(4, 4, 24, 24), *picture);
+                p.drawPixmap(QRect(4, 4, 24, 24), PresetPixmap(m_profile, m_channel, preset));
         }
     }
     p.setPen(kFrameGrey);
@@ -105,8 +105,7 @@ void CDmxPresetCtrl::mousePressEvent(QMouseEvent* event)
     QMenu menu(this);
     for (int i = int(m_channel->m_presets.size()) - 1; i >= 0; --i) {
         const CPreset* preset = m_channel->m_presets[size_t(i)].get();
-        const QPixmap* picture = m_profile ? m_profile->GetPresetPixmap(m_channel, preset) : nullptr;
-        QAction* action = menu.addAction(picture ? QIcon(*picture) : QIcon(), preset->m_name);
+        QAction* action = menu.addAction(QIcon(PresetPixmap(m_profile, m_channel, preset)), preset->m_name);
         action->setData(i);
         connect(action, &QAction::triggered, this, &CDmxPresetCtrl::OnContextMenu);
     }

@@ -1,6 +1,7 @@
 #include "SelPresetWnd.h"
 
 #include "Channel.h"
+#include "ChannelPictures.h"
 #include "ChannelTypes.h"
 #include "Fixture.h"
 #include "OVListItemDelegate.h"
@@ -12,7 +13,6 @@
 #include "Scene.h"
 #include "SliderCtrl.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,20 +23,6 @@ namespace {
 
 const QColor kMasterBack(200, 200, 215);
 const QColor kFrameGrey(160, 160, 160);
-const QString kUndefinedIcon = QStringLiteral("System/Presets/Undef.png");
-
-QIcon PresetIcon(const CChannel* channel, const CPreset* preset, const CProfile* profile)
-{
-    if (profile)
-        if (const QPixmap* picture = profile->GetPresetPixmap(channel, preset))
-            return QIcon(*picture);
-    if (QFileInfo::exists(preset->m_icon))
-        return QIcon(preset->m_icon);
-    if (QFileInfo::exists(kUndefinedIcon))
-        return QIcon(kUndefinedIcon);
-    return QIcon(*CProfile::GetUndefinedPresetPixmap());
-}
-
 // The channels offered by preset: no pan, tilt, colour or fine half.
 bool IsPresetChannel(const CChannel* c)
 {
@@ -87,7 +73,7 @@ CSelPresetWnd::CSelPresetWnd(CChannel* channel, CProfile* profile, bool master, 
         m_list = new CSelPresetsList(this);
         for (int i = int(channel->m_presets.size()) - 1; i >= 0; --i) {
             const CPreset* preset = channel->m_presets[size_t(i)].get();
-            auto* item = new QListWidgetItem(PresetIcon(channel, preset, profile), QString(), m_list);
+            auto* item = new QListWidgetItem(QIcon(PresetPixmap(profile, channel, preset)), QString(), m_list);
             item->setToolTip(preset->m_name);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
         }
