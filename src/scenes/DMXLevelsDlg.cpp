@@ -99,17 +99,21 @@ void CDMXLevelsWnd::UpdateLevels()
     }
     if (first < 0 || m_cellWidth < 0)
         return;
-    // One rectangle over the changed rows (the whole row span when several
-    // rows changed): one repaint request per tick at most.
-    if (first / kColumns == last / kColumns)
-        update(CellRect(first).united(CellRect(last)));
-    else
-        update(QRect(m_xOffset, CellRect(first).top(), m_gridWidth,
-                     CellRect(last).bottom() - CellRect(first).top() + 1));
+    // One rectangle over the changed cells (whole rows when several rows
+    // changed), and no new request while the last one is still waiting and
+    // already covers them: Qt's repaint request is the only allocation here.
+    QRect dirty = CellRect(first).united(CellRect(last));
+    if (first / kColumns != last / kColumns)
+        dirty = QRect(m_xOffset, dirty.top(), m_gridWidth + 1, dirty.height());
+    if (m_pendingRect.contains(dirty))
+        return;
+    m_pendingRect = m_pendingRect.united(dirty);
+    update(dirty);
 }
 
 void CDMXLevelsWnd::paintEvent(QPaintEvent* event)
 {
+    m_pendingRect = QRect();
     QPainter p(this);
     if (!m_grid.isNull())
         p.drawPixmap(m_xOffset, m_yOffset, m_grid);

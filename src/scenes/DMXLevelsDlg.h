@@ -55,6 +55,7 @@ private:
     int m_xOffset = -1;
     int m_yOffset = -1;
     QPixmap m_grid;          // the empty grid, rebuilt on resize
+    QRect m_pendingRect;     // repaint asked for and not yet done
     UniverseBuffer m_levels{};
 };
 

@@ -160,9 +160,12 @@ void CSelPresetWnd::OnPresetChanged(QListWidgetItem* item)
     }
     m_current = item;
     const int index = PresetCount() - m_list->row(item) - 1;
-    if (index < 0 || index >= PresetCount())
-        return;
-    const CPreset* preset = m_channel->m_presets[size_t(index)].get();
+    if (index >= 0 && index < PresetCount())
+        ChoosePreset(m_channel->m_presets[size_t(index)].get());
+}
+
+void CSelPresetWnd::ChoosePreset(const CPreset* preset)
+{
     SetRange(preset->m_dmxStart, preset->m_dmxEnd);
     SetFaderValue(m_fader, preset->m_dmxDefault);
     SetFaderValue(m_fineFader, 127);
@@ -268,15 +271,9 @@ void CDimmerPresetWnd::SetDimmer(CChannel* channel, CPreset* preset)
     m_dimmerPreset = preset;
 }
 
-void CDimmerPresetWnd::OnPresetChanged(QListWidgetItem* item)
+void CDimmerPresetWnd::ChoosePreset(const CPreset*)
 {
-    if (!item || !m_list)
-        return;
-    if (item == m_current) {
-        ClearChoice();
-        return;
-    }
-    m_current = item;
+    // The fader keeps 0..255: the document scales it into each dimmer's range.
     if (m_dimmerPreset)
         SetFaderValue(m_fader, m_dimmerPreset->m_dmxDefault);
 }

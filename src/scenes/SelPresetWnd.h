@@ -68,6 +68,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A preset was picked in the list: range and value follow it.
+    virtual void ChoosePreset(const CPreset* preset);
     // Clears the chosen preset and sets both faders to 0 over 0..255.
     void ClearChoice();
     void SetRange(int start, int end);
@@ -101,7 +103,6 @@ public:
     void SetDimmer(CChannel* channel, CPreset* preset);
     CPreset* DimmerPreset() const { return m_dimmerPreset; }
 
-    void OnPresetChanged(QListWidgetItem* item) override;
     void OnPresetValueChanged(int v) override;
     void OnPresetMValueChanged(int v) override;
     void UpdateValue(CFixture* fixture) override;
@@ -110,6 +111,9 @@ public:
     // start..end: the level scaled to 0..255, held at 0 below the range and
     // at 255 above it; 255 for a range of one value.
     static int DisplayLevel(int level, int start, int end);
+
+protected:
+    void ChoosePreset(const CPreset* preset) override;
 
 private:
     CPreset* m_dimmerPreset = nullptr;       // not owned
