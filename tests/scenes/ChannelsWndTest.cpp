@@ -82,6 +82,17 @@ protected:
         return step;
     }
 
+    // A scene with one selected step holding the fixture's channel at level, current.
+    CStep* EditScene(CFixture* fixture, int channel, int level, int hold)
+    {
+        CScene* scene = play.AddScene(QStringLiteral("S"));
+        CStep* step = play.AddStep(scene, 0, hold);
+        play.Set(step, fixture, channel, level);
+        scene->SelectStep(0);
+        show.project.m_currentItem = scene;
+        return step;
+    }
+
     quint8 Computed(int universe, int channel) const
     {
         return show.project.m_computedLevels[size_t(universe)][size_t(channel)];
@@ -239,11 +250,7 @@ TEST_F(ChannelsWndTest, RefreshingValuesShowsTheLevelsAndWritesNothing)
 {
     CFixture* f = show.Patch(ThreeChannels(), 0, 0, 1);
     MakeWindow();
-    CScene* scene = play.AddScene(QStringLiteral("S"));
-    CStep* step = play.AddStep(scene, 0, 1000);
-    play.Set(step, f, 0, 5);
-    scene->SelectStep(0);
-    show.project.m_currentItem = scene;
+    CStep* step = EditScene(f, 0, 5, 1000);
 
     for (int c = 0; c < 512; ++c)
         show.project.m_computedLevels[0][size_t(c)] = quint8(c * 7);
@@ -258,11 +265,7 @@ TEST_F(ChannelsWndTest, MovingAFaderChangesTheStepAndWhileTheScenePlaysTheOutput
 {
     CFixture* f = show.Patch(ThreeChannels(), 0, 0, 1);
     MakeWindow();
-    CScene* scene = play.AddScene(QStringLiteral("S"));
-    CStep* step = play.AddStep(scene, 0, 100000);
-    play.Set(step, f, 1, 10);
-    scene->SelectStep(0);
-    show.project.m_currentItem = scene;
+    CStep* step = EditScene(f, 1, 10, 100000);
 
     Fader(1)->Slider()->setValue(180);
     EXPECT_EQ(quint8(step->FindFixture(f)->m_levels[1]), 180);
