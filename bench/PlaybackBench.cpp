@@ -17,6 +17,7 @@
 #include "StepFixture.h"
 
 #include "AllocationCounter.h"
+#include "BenchProfile.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -33,32 +34,6 @@ constexpr int kPixels = 3300;
 constexpr int kDimmers = 2200;
 constexpr int kPrograms = 20;
 constexpr int kLongFade = 1000000000;   // ms: the fades outlast any run
-
-struct ChannelSpec
-{
-    int type;
-    int partner16 = -1;
-    bool lsb = false;
-};
-
-CProfile* MakeProfile(CProject& project, const std::vector<ChannelSpec>& channels)
-{
-    auto* profile = new CProfile;
-    CMode& mode = *profile->m_modes.front();
-    for (const ChannelSpec& def : channels) {
-        auto channel = std::make_unique<CChannel>();
-        channel->m_type = def.type;
-        channel->m_partner16Index = def.partner16;
-        channel->m_msb = def.partner16 >= 0 && !def.lsb;
-        channel->m_lsb = def.lsb;
-        if (def.type == CT::Dimmer)
-            channel->AddDimmerPreset(0, 255, true);
-        mode.m_channels.push_back(std::move(channel));
-    }
-    profile->Relink();
-    project.m_profiles.append(profile);
-    return profile;
-}
 
 // The show, built once and shared by every variant.
 struct BigShow

@@ -41,6 +41,7 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class CChannelsWnd;
+class CDMXLevelsDlg;
 class CFixturesWnd;
 class COVSplashScreen;
 class COVSplitBar;
@@ -276,6 +277,11 @@ public slots:
     void OnArtNodeDetected();
     void About();
     void OnShortCuts();
+    // The DMX levels tool window (OrvaneLevels.cpp): the levels action closes
+    // it when it is open, else opens it (built on first use); the window's
+    // own close comes back through OnDmxLevelsClosed.
+    void OnDmxLevels();
+    void OnDmxLevelsClosed();
 
     void Print();
     void PrintPreview();
@@ -366,6 +372,7 @@ private:
     bool m_programsSide = false;
     bool m_presetsTabCurrent = true;
     bool m_dmxLevelsOpen = false;
+    CDMXLevelsDlg* m_dmxLevelsDlg = nullptr;   // child, kept once built
     bool m_patchEditing = false;
     bool m_liveOpen = false;
     bool m_standAloneOpen = false;

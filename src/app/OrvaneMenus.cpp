@@ -52,6 +52,7 @@ void Orvane::ConnectCommands()
     connect(m_remoteAct, &QAction::triggered, this, &Orvane::OnSmartPhoneServer);
     connect(m_showIpAct, &QAction::triggered, this, &Orvane::ShowIP);
     connect(m_nimbraAct, &QAction::triggered, this, &Orvane::StartNimbra);
+    connect(m_dmxLevelsAct, &QAction::triggered, this, &Orvane::OnDmxLevels);
     void (Orvane::*const manuals[kManualCount])() = {&Orvane::OnManual1, &Orvane::OnManual2, &Orvane::OnManual3,
                                                     &Orvane::OnManual4, &Orvane::OnManual5, &Orvane::OnManual6,
                                                     &Orvane::OnManual7, &Orvane::OnManual8, &Orvane::OnManual9,
@@ -59,8 +60,7 @@ void Orvane::ConnectCommands()
     for (int i = 0; i < kManualCount; ++i)
         connect(m_manualActs[i], &QAction::triggered, this, manuals[i]);
 
-    // Their windows come with the DMX levels window and the options dialog.
-    m_dmxLevelsAct->setEnabled(false);
+    // Its window comes with the options dialog.
     m_optionsAct->setEnabled(false);
     // The indicators only show a state.
     for (QAction* indicator : m_networkActs)

@@ -5,6 +5,7 @@
 #include "Orvane.h"
 
 #include "ArtNetManager.h"
+#include "DMXLevelsDlg.h"
 #include "FixturesWnd.h"
 #include "Scene.h"
 #include "Step.h"
@@ -74,7 +75,8 @@ void Orvane::TickPass(int elapsedMs)
         if (!m_liveOpen && m_fixturesWnd)
             m_fixturesWnd->OnTick(elapsedMs);
     }
-    // The DMX levels window refreshes here once it is built.
+    if (m_dmxLevelsOpen && m_dmxLevelsDlg)
+        m_dmxLevelsDlg->UpdateLevels();
 
     // An exchange from the user interface owns the link until it ends.
     if (!m_outputEnabled || m_interfacesBusy > 0)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 
 namespace {
 CEditShell* g_installed = nullptr;
@@ -17,6 +18,11 @@ int CEditShell::Exec(QDialog* dialog)
 QString CEditShell::GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+QAction* CEditShell::ExecMenu(QMenu* menu, const QPoint& globalPos)
+{
+    return menu ? menu->exec(globalPos) : nullptr;
 }
 
 CEditShell& EditShell()

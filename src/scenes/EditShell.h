@@ -8,7 +8,10 @@
 
 class CSceneKeyDlg;
 class CTriggerDlg;
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 enum : int {
@@ -26,6 +29,9 @@ public:
     virtual int Exec(QDialog* dialog);
     // An empty text when the user chooses no file.
     virtual QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
+    // Runs a popup menu at a global position; the action chosen (already
+    // triggered), null when the menu was dismissed.
+    virtual QAction* ExecMenu(QMenu* menu, const QPoint& globalPos);
 
     int m_dragKind = kDragNone;
     int m_dragSource = -1;                   // list index of the dragged item, -1 none

@@ -5,6 +5,7 @@
 // output depends on nothing but Qt: running it twice gives the same bytes.
 //
 // Usage: DrawImages <image folder> <qrc file>
+#include "DrawChannels.h"
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawMatrix.h"
@@ -1091,6 +1092,8 @@ int main(int argc, char** argv)
     if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
+        return 1;
+    if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
