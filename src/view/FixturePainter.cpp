@@ -1,112 +1,350 @@
 #include "FixturePainter.h"
 
+#include "Channel.h"
+#include "ChannelTypes.h"
+#include "ColorMath.h"
+#include "Fixture.h"
+#include "Preset.h"
 #include "Profile.h"
+#include "Project.h"
 
 #include <QFont>
 #include <QPainter>
+#include <QPen>
 #include <QPolygonF>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
-const QColor kOutline(60, 60, 60);
-const QColor kBeamFill(100, 100, 100);
 const QColor kDefaultColor(138, 168, 228);
+const QColor kBeamGrey(100, 100, 100);
+const QColor kSelectedPictureBack(250, 232, 151);
+constexpr int kSubtractive = 0;   // MixColors modes
+constexpr int kAdditive = 1;
+
+// Built on first use and shared by every painter of the process: the plan
+// repaints hundreds of symbols per refresh.
+struct PaintTools
+{
+    QPen outline{QColor(60, 60, 60), 0};   // cosmetic
+    QPen selection{QColor(229, 121, 72), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
+    QPen pictureSelection{QColor(229, 121, 72)};
+    QPen ink{Qt::black};
+    QFont large{QStringLiteral("Arial"), 8};
+    QFont small{QStringLiteral("Arial"), 3};
+    QFont picture{QStringLiteral("Arial"), 2};
+};
+
+const PaintTools& Tools()
+{
+    static const PaintTools tools;
+    return tools;
+}
+
+int Level(const UniverseBuffers& levels, const CFixture& fixture, const CChannel* channel)
+{
+    if (!channel || fixture.m_universe < 0 || fixture.m_universe >= int(levels.size()))
+        return 0;
+    const int index = fixture.m_address + channel->m_number;
+    return index >= 0 && index < kUniverseSize ? levels[size_t(fixture.m_universe)][size_t(index)] : 0;
+}
+
+// The colour of group g of a set: the light of its three channels (or what
+// its filters let through), lit further by its white channel.
+QColor GroupColor(const UniverseBuffers& levels, const CFixture& fixture, const CProfile& profile,
+                  const CColorGroups& groups, int g)
+{
+    int r = Level(levels, fixture, groups.m_red[g]);
+    int gr = Level(levels, fixture, groups.m_green[g]);
+    int b = Level(levels, fixture, groups.m_blue[g]);
+    if (profile.m_subtractive) {
+        r = 255 - r;
+        gr = 255 - gr;
+        b = 255 - b;
+    }
+    QColor color(r, gr, b);
+    if (profile.m_hasWhite && g < groups.m_white.size() && groups.m_white[g])
+        color = MixWithGrey(color, Level(levels, fixture, groups.m_white[g]));
+    return color;
+}
+
+int Scaled(int component, int level)
+{
+    return std::min(255, int(float(component) * (100.0f / float(level))));
+}
 
 } // namespace
 
 FixturePainter::FixturePainter() = default;
 FixturePainter::~FixturePainter() = default;
 
-void FixturePainter::Init(int shapeType, int number, const CProfile* profile, int unitWidth, int unitHeight)
+void FixturePainter::Init(int shapeType, int number, const CProfile* profile, int cellWidth, int cellHeight)
 {
     m_shape = shapeType;
     m_number = number;
-    m_beams.clear();
-    if (profile && profile->m_beams.size() > 1) {
-        for (const auto& beam : profile->m_beams)
-            m_beams.append(QRect(int(beam->m_x * unitWidth), int(beam->m_y * unitHeight), unitWidth, unitHeight));
-        m_symbolRect = profile->GetSymbolRect(unitWidth, unitHeight);
-    } else {
-        m_beams.append(QRect(0, 0, unitWidth, unitHeight));
-        m_symbolRect = QRect(0, 0, unitWidth, unitHeight);
-    }
-    while (m_colors.size() < m_beams.size())
+    m_profile = profile;
+    m_cellWidth = cellWidth;
+    m_cellHeight = cellHeight;
+    Build();
+}
+
+void FixturePainter::SetProfile(const CProfile* profile)
+{
+    m_profile = profile;
+    if (profile)
+        m_shape = profile->m_shapeType;
+    Build();
+}
+
+void FixturePainter::Build()
+{
+    m_beamRects.clear();
+    m_coloured.clear();
+    m_colors.clear();
+    m_outlines.clear();
+    const int beams = m_profile ? int(m_profile->m_beams.size()) : 0;
+    m_beamCount = std::max(1, beams);
+    const qreal w = m_cellWidth;
+    const qreal h = m_cellHeight;
+    for (int i = 0; i < m_beamCount; ++i) {
+        QPointF cell(0, 0);
+        if (beams > 1) {
+            const CBeam& beam = *m_profile->m_beams[size_t(i)];
+            cell = QPointF(w * qreal(beam.m_x), h * qreal(beam.m_y));
+            m_beamRects.append(QRect(int(float(m_cellWidth) * beam.m_x), int(float(m_cellHeight) * beam.m_y),
+                                     m_cellWidth, m_cellHeight));
+        } else {
+            m_beamRects.append(QRect(0, 0, m_cellWidth, m_cellHeight));
+        }
+        m_coloured.append(false);
         m_colors.append(kDefaultColor);
+        QPainterPath path;
+        switch (m_shape) {
+        case SymbolShape::Circle:
+            path.addEllipse(QRectF(cell, QSizeF(w, h)));
+            break;
+        case SymbolShape::Octagon:
+            path.addPolygon(QPolygonF({{0, h / 3}, {w / 3, 0}, {2 * w / 3, 0}, {w, h / 3}, {w, 2 * h / 3},
+                                       {2 * w / 3, h}, {w / 3, h}, {0, 2 * h / 3}, {0, h / 3}})
+                                .translated(cell));
+            break;
+        case SymbolShape::Triangle:
+            path.addPolygon(QPolygonF({{0, h}, {w / 2, 0}, {w, h}, {0, h}}).translated(cell));
+            break;
+        default:
+            path.addRect(QRectF(cell, QSizeF(w, h)));
+        }
+        m_outlines.append(path);
+    }
+    if (beams > 1)
+        m_symbolRect = QRect(0, 0, int((m_profile->m_beamExtentX + 1.0f) * float(m_cellWidth)),
+                             int((m_profile->m_beamExtentY + 1.0f) * float(m_cellHeight)));
+    else
+        m_symbolRect = m_beamRects.first();
 }
 
-QRectF FixturePainter::BeamRect(int beam, const QPoint& topLeft, double zoom) const
+void FixturePainter::Begin(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
-    const QRect& r = m_beams[beam];
-    return QRectF(topLeft.x() + r.x() * zoom, topLeft.y() + r.y() * zoom, r.width() * zoom, r.height() * zoom);
-}
-
-void FixturePainter::DrawBeam(QPainter& painter, const QRectF& cell) const
-{
-    const QRectF r = cell.adjusted(1, 1, -1, -1);
-    switch (m_shape) {
-    case SymbolShape::Circle:
-        painter.drawEllipse(r);
-        break;
-    case SymbolShape::Hexagon: {
-        QPolygonF hexagon;
-        const QPointF c = r.center();
-        for (int i = 0; i < 6; ++i)
-            hexagon << QPointF(c.x() + r.width() / 2 * std::cos(M_PI / 3 * i),
-                               c.y() + r.height() / 2 * std::sin(M_PI / 3 * i));
-        painter.drawPolygon(hexagon);
-        break;
-    }
-    case SymbolShape::Triangle: {
-        const QPointF t[3] = {{r.center().x(), r.top()}, r.bottomRight(), r.bottomLeft()};
-        painter.drawPolygon(t, 3);
-        break;
-    }
-    default:
-        painter.drawRect(r);
-    }
+    painter.save();
+    painter.scale(zoom, zoom);
+    painter.translate(topLeft);
 }
 
 void FixturePainter::Paint(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < m_beams.size(); ++i) {
-        painter.setPen(QPen(kOutline, 1));
-        painter.setBrush(i < m_colors.size() ? m_colors[i] : m_colors.value(0, kDefaultColor));
-        DrawBeam(painter, BeamRect(i, topLeft, zoom));
+    const PaintTools& tools = Tools();
+    Begin(painter, topLeft, zoom);
+    painter.setPen(tools.outline);
+    for (int i = 0; i < m_outlines.size(); ++i) {
+        painter.setBrush(m_colors.value(i, kDefaultColor));
+        painter.drawPath(m_outlines[i]);
     }
-    if (m_number > 0) {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(qMax(6, int(9 * zoom)));
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        const QRectF symbol(topLeft.x(), topLeft.y(), m_symbolRect.width() * zoom, m_symbolRect.height() * zoom);
-        painter.drawText(symbol, Qt::AlignCenter, QString::number(m_number));
+    if (zoom >= 1.0) {
+        const bool triangle = m_shape == SymbolShape::Triangle;
+        const QRect box = m_beamRects.first().adjusted(1, triangle ? 8 : 0, -1, 0);
+        painter.setPen(tools.ink);
+        if (!m_fixture) {
+            painter.setFont(tools.small);
+            painter.drawText(box, Qt::AlignCenter, QString::number(m_number));
+        } else if (zoom < 2.0 || triangle) {
+            painter.setFont(tools.small);
+            painter.drawText(box, Qt::AlignCenter, QString::number(m_fixture->m_id));
+        } else {
+            painter.setFont(tools.large);
+            painter.drawText(box, Qt::AlignCenter,
+                             QStringLiteral("ID : %1\n%2\n@ : %3")
+                                 .arg(m_fixture->m_id)
+                                 .arg(m_fixture->m_name)
+                                 .arg(m_fixture->m_address + 1));
+        }
     }
     painter.restore();
 }
 
 void FixturePainter::PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
-    painter.save();
-    painter.setPen(QPen(kOutline, 1));
-    painter.setBrush(kBeamFill);
-    for (int i = 0; i < m_beams.size(); ++i)
-        DrawBeam(painter, BeamRect(i, topLeft, zoom));
+    Begin(painter, topLeft, zoom);
+    painter.setPen(Tools().outline);
+    painter.setBrush(kBeamGrey);
+    for (const QPainterPath& outline : m_outlines)
+        painter.drawPath(outline);
     painter.restore();
 }
 
 void FixturePainter::PaintBeamsSelected(QPainter& painter, const QPoint& topLeft, double zoom, int beam) const
 {
     PaintBeams(painter, topLeft, zoom);
-    if (beam < 0 || beam >= m_beams.size())
+    if (beam < 0 || beam >= m_outlines.size())
         return;
-    painter.save();
-    painter.setPen(QPen(kOutline, 1));
+    Begin(painter, topLeft, zoom);
+    painter.setPen(Tools().outline);
     painter.setBrush(Qt::white);
-    DrawBeam(painter, BeamRect(beam, topLeft, zoom));
+    painter.drawPath(m_outlines[beam]);
+    painter.restore();
+}
+
+void FixturePainter::ApplyColor(const CChannel* channel, const QColor& color, int mode)
+{
+    auto apply = [&](int beam) {
+        if (beam < 0 || beam >= m_beamCount)
+            return;
+        m_colors[beam] = m_coloured[beam] ? MixColors(m_colors[beam], color, mode) : color;
+        m_coloured[beam] = true;
+    };
+    if (!channel || channel->m_beamIndexes.isEmpty()) {
+        for (int b = 0; b < m_beamCount; ++b)
+            apply(b);
+        return;
+    }
+    for (const char beam : channel->m_beamIndexes)
+        apply(int(qint8(beam)));
+}
+
+void FixturePainter::ComputeColors(CFixture& fixture, const UniverseBuffers& levels)
+{
+    for (int b = 0; b < m_beamCount; ++b) {
+        m_colors[b] = Qt::black;
+        m_coloured[b] = false;
+    }
+    const CProfile* profile = fixture.m_profile;
+    if (!profile)
+        return;
+    const CColorGroups& beamGroups = profile->m_beamColors;
+    const CColorGroups& sharedGroups = profile->m_sharedColors;
+    for (int g = 0; g < beamGroups.Count(); ++g) {
+        const QColor color = GroupColor(levels, fixture, *profile, beamGroups, g);
+        if (sharedGroups.Count() > 0 && g < fixture.m_beamColors.size() && fixture.m_beamColors[g] != color) {
+            fixture.m_beamColors[g] = color;
+            if (g < fixture.m_beamColorSet.size())
+                fixture.m_beamColorSet[g] = true;
+        }
+        ApplyColor(beamGroups.m_red[g], color, kSubtractive);
+    }
+    for (int g = 0; g < sharedGroups.Count(); ++g) {
+        const QColor color = GroupColor(levels, fixture, *profile, sharedGroups, g);
+        const CChannel* first = sharedGroups.m_red[g];
+        // The beams of the group's first channel; every beam when it names none.
+        auto forBeams = [&](auto&& action) {
+            if (!first || first->m_beamIndexes.isEmpty()) {
+                for (int b = 0; b < m_beamCount; ++b)
+                    action(b);
+                return;
+            }
+            for (const char beam : first->m_beamIndexes)
+                if (qint8(beam) >= 0 && qint8(beam) < m_beamCount)
+                    action(int(qint8(beam)));
+        };
+        if (g < fixture.m_sharedColors.size() && fixture.m_sharedColors[g] != color) {
+            fixture.m_sharedColors[g] = color;
+            forBeams([&](int b) {
+                if (b < fixture.m_beamColorSet.size())
+                    fixture.m_beamColorSet[b] = false;
+            });
+        }
+        forBeams([&](int b) {
+            if (b < fixture.m_beamColorSet.size() && fixture.m_beamColorSet[b])
+                return;
+            m_colors[b] = color;
+            m_coloured[b] = true;
+        });
+    }
+    for (const CDimmers* dimmers : {&profile->m_beamDimmers, &profile->m_sharedDimmers}) {
+        for (const CChannel* channel : dimmers->m_channels) {
+            if (!channel)
+                continue;
+            const int v = Level(levels, fixture, channel);
+            const CPreset* preset = channel->FindPreset(quint8(v));
+            if (!preset || preset->m_type != PresetType::Dimmer)
+                continue;
+            const int s = preset->m_dmxStart;
+            const int e = preset->m_dmxEnd;
+            const int intensity = (s == e ? 255 : (v - s) * 255 / (e - s)) & 0xFF;
+            ApplyColor(channel, QColor(intensity, intensity, intensity), kSubtractive);
+        }
+    }
+    for (const CChannel* channel : profile->m_colorDimmers) {
+        if (!channel || channel->m_type != ChannelType::ColorDimmer)
+            continue;
+        const float t = float(Level(levels, fixture, channel)) / 255.0f;
+        const QColor& hi = channel->m_colorMax;
+        const QColor& lo = channel->m_colorMin;
+        const QColor color(int(float(hi.red()) * t + float(lo.red()) * (1 - t)),
+                           int(float(hi.green()) * t + float(lo.green()) * (1 - t)),
+                           int(float(hi.blue()) * t + float(lo.blue()) * (1 - t)));
+        ApplyColor(channel, color, kAdditive);
+    }
+}
+
+void FixturePainter::PaintColors(QPainter& painter, const QPoint& topLeft, double zoom,
+                                 const QList<bool>& beamSelection, int level)
+{
+    if (!m_fixture || !g_project)
+        return;
+    ComputeColors(*m_fixture, g_project->m_computedLevels);
+    const PaintTools& tools = Tools();
+    Begin(painter, topLeft, zoom);
+    for (int i = 0; i < m_outlines.size(); ++i) {
+        QColor color = m_colors[i];
+        if (level >= 1)   // brightened past 255 it stays at full
+            color = QColor(Scaled(color.red(), level), Scaled(color.green(), level), Scaled(color.blue(), level));
+        painter.setPen(beamSelection.value(i) ? tools.selection : tools.outline);
+        painter.setBrush(color);
+        painter.drawPath(m_outlines[i]);
+    }
+    painter.restore();
+}
+
+void FixturePainter::PaintPicture(QPainter& painter, const QPoint& topLeft, double zoom,
+                                  const QList<bool>& beamSelection) const
+{
+    if (!m_fixture)
+        return;
+    const PaintTools& tools = Tools();
+    const bool large = zoom > 2.0;
+    Begin(painter, topLeft, zoom);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(tools.ink);
+    for (int i = 0; i < m_beamRects.size(); ++i) {
+        const QRect& r = m_beamRects[i];
+        if (beamSelection.value(i)) {
+            painter.fillRect(r, kSelectedPictureBack);
+            painter.setPen(tools.pictureSelection);
+            painter.drawRect(r);
+            painter.setPen(tools.ink);
+        }
+        if (m_profile && !m_profile->m_picture.isNull())
+            painter.drawPixmap(large ? QRect(QPoint(r.left() + 4, r.top() + 3), QPoint(r.right() - 4, r.bottom() - 5))
+                                     : r,
+                               m_profile->m_picture);
+    }
+    if (large) {
+        const QRect& r = m_beamRects.first();
+        painter.setFont(tools.picture);
+        painter.drawText(QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.top() + 3)),
+                         Qt::AlignCenter, QStringLiteral("ID : %1").arg(m_fixture->m_id));
+        painter.drawText(QRect(QPoint(r.left() + 1, r.bottom() - 3), QPoint(r.right() - 1, r.bottom() - 1)),
+                         Qt::AlignCenter, QStringLiteral("@ : %1").arg(m_fixture->m_address + 1));
+    }
     painter.restore();
 }

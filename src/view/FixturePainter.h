@@ -1,23 +1,29 @@
-// Draws one fixture symbol: the beams of its profile in the profile's shape,
-// coloured per beam, with the fixture number. Embedded in every window that
-// draws fixtures (the beams view of the profile editor, the matrix previews).
+// Draws one fixture symbol: one outline per beam of its profile, in the
+// profile's shape, filled plain, with the profile picture, or in the colours
+// the fixture's current DMX levels give it. Embedded in every plan item and
+// in the profile editor's beams view and previews.
 #pragma once
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
 
+#include "Universe.h"
+
+class CChannel;
+class CFixture;
 class CProfile;
 class QPainter;
 
 // Symbol shapes, the shape type of a profile.
 namespace SymbolShape {
 enum : int {
-    Rectangle = 0,   // one rectangle per beam
-    Circle = 1,      // one disc per beam
-    Hexagon = 2,     // one hexagon per beam
-    Triangle = 3,    // one triangle per beam
+    Rectangle = 0,   // any value but the three below
+    Circle = 1,      // the ellipse inscribed in each cell
+    Octagon = 2,
+    Triangle = 3,    // point up
 };
 }
 
@@ -27,23 +33,48 @@ public:
     FixturePainter();
     ~FixturePainter();
 
-    // Binds to a profile (null: a single beam) and lays out its beams on cells
-    // of unit width x height; m_symbolRect then holds the symbol's extent.
-    void Init(int shapeType, int number, const CProfile* profile, int unitWidth, int unitHeight);
+    // Once, on a fresh painter: stores the values and builds the beams.
+    void Init(int shapeType, int number, const CProfile* profile, int cellWidth, int cellHeight);
+    // Re-binds to a profile (its shape when not null) and rebuilds.
+    void SetProfile(const CProfile* profile);
+    // Lays the beams out from the profile; again whenever its beams change.
+    void Build();
+
+    // Outlines filled with m_colors, then the labels (zoom 1 and above).
     void Paint(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    // The beam editor's layout: every outline grey, one of them white.
     void PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const;
     void PaintBeamsSelected(QPainter& painter, const QPoint& topLeft, double zoom, int beam) const;
+    // The colours the fixture emits at its current computed levels; level >= 1
+    // brightens them by 100 / level (an effect's intensity). Nothing without a fixture.
+    void PaintColors(QPainter& painter, const QPoint& topLeft, double zoom, const QList<bool>& beamSelection,
+                     int level);
+    // The profile picture in every beam. Nothing without a fixture.
+    void PaintPicture(QPainter& painter, const QPoint& topLeft, double zoom, const QList<bool>& beamSelection) const;
 
-    int GetBeamCount() const { return m_beams.size(); }
+    // Fills m_colors from the fixture's levels in the computed buffers (one
+    // per universe); PaintColors draws with it.
+    void ComputeColors(CFixture& fixture, const UniverseBuffers& levels);
 
-    int m_number = 0;            // shown with the symbol
-    QList<QColor> m_colors;      // one per beam; the first serves beams without their own
-    QRect m_symbolRect;
+    int GetBeamCount() const { return m_beamCount; }
+    const QList<QRect>& GetBeamRects() const { return m_beamRects; }
+    const CProfile* GetProfile() const { return m_profile; }
+
+    int m_number = -1;                  // the label when there is no fixture
+    QRect m_symbolRect;                 // the whole symbol, top-left (0, 0)
+    CFixture* m_fixture = nullptr;        // not owned; callers may re-point it before each draw
+    QList<QColor> m_colors;             // per beam; callers may set them before Paint
 
 private:
-    void DrawBeam(QPainter& painter, const QRectF& cell) const;
-    QRectF BeamRect(int beam, const QPoint& topLeft, double zoom) const;
+    void ApplyColor(const CChannel* channel, const QColor& color, int mode);
+    void Begin(QPainter& painter, const QPoint& topLeft, double zoom) const;
 
+    int m_cellWidth = 20;
+    int m_cellHeight = 20;
+    int m_beamCount = 1;
     int m_shape = SymbolShape::Rectangle;
-    QList<QRect> m_beams;        // in symbol coordinates
+    const CProfile* m_profile = nullptr;   // not owned
+    QList<QRect> m_beamRects;
+    QList<bool> m_coloured;             // scratch of ComputeColors
+    QList<QPainterPath> m_outlines;
 };

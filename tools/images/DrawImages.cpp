@@ -8,6 +8,7 @@
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawScenes.h"
+#include "DrawView.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1085,5 +1086,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
         return 1;
-    return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
+    if (DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc")))) != 0)
+        return 1;
+    return DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc"))));
 }
