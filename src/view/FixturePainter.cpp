@@ -20,6 +20,8 @@ namespace {
 const QColor kDefaultColor(138, 168, 228);
 const QColor kBeamGrey(100, 100, 100);
 const QColor kSelectedPictureBack(250, 232, 151);
+const QColor kOutlineColor(60, 60, 60);
+const QColor kSelectionColor(229, 121, 72);
 constexpr int kSubtractive = 0;   // MixColors modes
 constexpr int kAdditive = 1;
 
@@ -103,6 +105,7 @@ void FixturePainter::Build()
     m_coloured.clear();
     m_colors.clear();
     m_outlines.clear();
+    m_cells.clear();
     const int beams = m_profile ? int(m_profile->m_beams.size()) : 0;
     m_beamCount = std::max(1, beams);
     const qreal w = m_cellWidth;
@@ -119,6 +122,7 @@ void FixturePainter::Build()
         }
         m_coloured.append(false);
         m_colors.append(kDefaultColor);
+        m_cells.append(QRectF(cell, QSizeF(w, h)));
         QPainterPath path;
         switch (m_shape) {
         case SymbolShape::Circle:
@@ -151,14 +155,87 @@ void FixturePainter::Begin(QPainter& painter, const QPoint& topLeft, double zoom
     painter.translate(topLeft);
 }
 
+bool FixturePainter::FastRects(const QPainter& painter) const
+{
+    return m_shape != SymbolShape::Circle && m_shape != SymbolShape::Octagon && m_shape != SymbolShape::Triangle
+           && painter.worldTransform().type() <= QTransform::TxScale;
+}
+
+QRect FixturePainter::DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const
+{
+    const QRectF& c = m_cells[beam];
+    const QRectF scene((topLeft.x() + c.left()) * zoom, (topLeft.y() + c.top()) * zoom, c.width() * zoom,
+                       c.height() * zoom);
+    const QRectF device = base.mapRect(scene);
+    return QRect(QPoint(qRound(device.left()), qRound(device.top())),
+                 QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1));
+}
+
+void FixturePainter::FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame,
+                                int width)
+{
+    // Plain fills: the raster engine strokes a rectangle outline ten times
+    // slower than it fills four one-pixel strips, and the plan draws
+    // thousands of beams per frame.
+    painter.fillRect(r, fill);
+    const int w = std::min(width, std::max(1, std::min(r.width(), r.height()) / 2));
+    painter.fillRect(r.left(), r.top(), r.width(), w, frame);
+    painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, frame);
+    painter.fillRect(r.left(), r.top(), w, r.height(), frame);
+    painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), frame);
+}
+
+void FixturePainter::FillBeams(QPainter& painter, const QPoint& topLeft, double zoom,
+                               const std::function<void(int, QColor&, bool&)>& look) const
+{
+    const QTransform base = painter.worldTransform();
+    const bool moved = !base.isIdentity();
+    if (moved)
+        painter.setWorldTransform(QTransform());
+    QColor fill;
+    bool selected = false;
+    for (int i = 0; i < m_cells.size(); ++i) {
+        look(i, fill, selected);
+        FillFramed(painter, DeviceRect(base, i, topLeft, zoom), fill, selected ? kSelectionColor : kOutlineColor,
+                   selected ? 2 : 1);
+    }
+    if (moved)
+        painter.setWorldTransform(base);
+}
+
+void FixturePainter::DrawOutline(QPainter& painter, int beam) const
+{
+    // Rectangles and ellipses take the raster engine's fast paths; a general
+    // path costs ten times as much, and the plan draws thousands per frame.
+    switch (m_shape) {
+    case SymbolShape::Circle:
+        painter.drawEllipse(m_cells[beam]);
+        break;
+    case SymbolShape::Octagon:
+    case SymbolShape::Triangle:
+        painter.drawPath(m_outlines[beam]);
+        break;
+    default:
+        painter.drawRect(m_cells[beam]);
+    }
+}
+
 void FixturePainter::Paint(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
     const PaintTools& tools = Tools();
+    const bool fast = FastRects(painter);
+    if (fast)
+        FillBeams(painter, topLeft, zoom, [&](int i, QColor& fill, bool& selected) {
+            fill = m_colors.value(i, kDefaultColor);
+            selected = false;
+        });
     Begin(painter, topLeft, zoom);
-    painter.setPen(tools.outline);
-    for (int i = 0; i < m_outlines.size(); ++i) {
-        painter.setBrush(m_colors.value(i, kDefaultColor));
-        painter.drawPath(m_outlines[i]);
+    if (!fast) {
+        painter.setPen(tools.outline);
+        for (int i = 0; i < m_outlines.size(); ++i) {
+            painter.setBrush(m_colors.value(i, kDefaultColor));
+            DrawOutline(painter, i);
+        }
     }
     if (zoom >= 1.0) {
         const bool triangle = m_shape == SymbolShape::Triangle;
@@ -184,11 +261,18 @@ void FixturePainter::Paint(QPainter& painter, const QPoint& topLeft, double zoom
 
 void FixturePainter::PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
+    if (FastRects(painter)) {
+        FillBeams(painter, topLeft, zoom, [](int, QColor& fill, bool& selected) {
+            fill = kBeamGrey;
+            selected = false;
+        });
+        return;
+    }
     Begin(painter, topLeft, zoom);
     painter.setPen(Tools().outline);
     painter.setBrush(kBeamGrey);
-    for (const QPainterPath& outline : m_outlines)
-        painter.drawPath(outline);
+    for (int i = 0; i < m_outlines.size(); ++i)
+        DrawOutline(painter, i);
     painter.restore();
 }
 
@@ -197,10 +281,17 @@ void FixturePainter::PaintBeamsSelected(QPainter& painter, const QPoint& topLeft
     PaintBeams(painter, topLeft, zoom);
     if (beam < 0 || beam >= m_outlines.size())
         return;
+    if (FastRects(painter)) {
+        FillBeams(painter, topLeft, zoom, [beam](int i, QColor& fill, bool& selected) {
+            fill = i == beam ? QColor(Qt::white) : kBeamGrey;
+            selected = false;
+        });
+        return;
+    }
     Begin(painter, topLeft, zoom);
     painter.setPen(Tools().outline);
     painter.setBrush(Qt::white);
-    painter.drawPath(m_outlines[beam]);
+    DrawOutline(painter, beam);
     painter.restore();
 }
 
@@ -302,15 +393,25 @@ void FixturePainter::PaintColors(QPainter& painter, const QPoint& topLeft, doubl
     if (!m_fixture || !g_project)
         return;
     ComputeColors(*m_fixture, g_project->m_computedLevels);
-    const PaintTools& tools = Tools();
-    Begin(painter, topLeft, zoom);
-    for (int i = 0; i < m_outlines.size(); ++i) {
-        QColor color = m_colors[i];
+    auto look = [&](int i, QColor& color, bool& selected) {
+        color = m_colors[i];
         if (level >= 1)   // brightened past 255 it stays at full
             color = QColor(Scaled(color.red(), level), Scaled(color.green(), level), Scaled(color.blue(), level));
-        painter.setPen(beamSelection.value(i) ? tools.selection : tools.outline);
+        selected = beamSelection.value(i);
+    };
+    if (FastRects(painter)) {
+        FillBeams(painter, topLeft, zoom, look);
+        return;
+    }
+    const PaintTools& tools = Tools();
+    Begin(painter, topLeft, zoom);
+    QColor color;
+    bool selected = false;
+    for (int i = 0; i < m_outlines.size(); ++i) {
+        look(i, color, selected);
+        painter.setPen(selected ? tools.selection : tools.outline);
         painter.setBrush(color);
-        painter.drawPath(m_outlines[i]);
+        DrawOutline(painter, i);
     }
     painter.restore();
 }

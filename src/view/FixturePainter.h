@@ -9,6 +9,9 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QTransform>
+
+#include <functional>
 
 #include "Universe.h"
 
@@ -68,6 +71,14 @@ public:
 private:
     void ApplyColor(const CChannel* channel, const QColor& color, int mode);
     void Begin(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    void DrawOutline(QPainter& painter, int beam) const;
+    // Rectangles under a plain scale: filled in device pixels.
+    bool FastRects(const QPainter& painter) const;
+    QRect DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const;
+    static void FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame, int width);
+    // look(beam, fill, selected) gives each beam's fill and frame.
+    void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom,
+                   const std::function<void(int, QColor&, bool&)>& look) const;
 
     int m_cellWidth = 20;
     int m_cellHeight = 20;
@@ -77,4 +88,5 @@ private:
     QList<QRect> m_beamRects;
     QList<bool> m_coloured;             // scratch of ComputeColors
     QList<QPainterPath> m_outlines;
+    QList<QRectF> m_cells;              // each beam's cell, floating point
 };
