@@ -24,6 +24,20 @@ void SetAllBeams(CFixture* fixture, bool value)
             beam = value;
 }
 
+bool SetMarkedBeams(CFixture* fixture, const QList<bool>& marks, bool value)
+{
+    if (!fixture)
+        return false;
+    bool any = false;
+    const int n = std::min(marks.size(), fixture->m_selectedBeams.size());
+    for (int i = 0; i < n; ++i)
+        if (marks[i]) {
+            fixture->m_selectedBeams[i] = value;
+            any = true;
+        }
+    return any;
+}
+
 CFixtureItem::CFixtureItem(CFixture* fixture) : m_fixture(fixture)
 {
     CProfile* profile = fixture ? fixture->m_profile : nullptr;
@@ -80,32 +94,15 @@ bool CFixtureItem::SelectAlternate(bool flag)
 
 bool CFixtureItem::SelectBeams(const QList<bool>& marks)
 {
-    if (!m_fixture)
+    if (!SetMarkedBeams(m_fixture, marks, true))
         return false;
-    bool any = false;
-    const int n = std::min(marks.size(), m_fixture->m_selectedBeams.size());
-    for (int i = 0; i < n; ++i)
-        if (marks[i]) {
-            m_fixture->m_selectedBeams[i] = true;
-            any = true;
-        }
-    if (any)
-        m_selected = true;
-    return any;
+    m_selected = true;
+    return true;
 }
 
 bool CFixtureItem::UnselectBeams(const QList<bool>& marks)
 {
-    if (!m_fixture)
-        return false;
-    bool any = false;
-    const int n = std::min(marks.size(), m_fixture->m_selectedBeams.size());
-    for (int i = 0; i < n; ++i)
-        if (marks[i]) {
-            m_fixture->m_selectedBeams[i] = false;
-            any = true;
-        }
-    if (!any)
+    if (!SetMarkedBeams(m_fixture, marks, false))
         return false;
     m_selected = AnyBeam(m_fixture);
     return m_selected;
@@ -159,32 +156,25 @@ bool CFixtureItem::ForBeamsUnder(const QPoint& origin, const std::function<bool(
     return under;
 }
 
-bool CFixtureItem::Contains(const QPoint& point, bool additive)
+bool CFixtureItem::HitBeams(const std::function<bool(const QRect&)>& test, bool additive, bool exclusive)
 {
     const bool was = m_selected;
     m_selected = false;
-    const bool under = ForBeamsUnder(
-        m_rect.topLeft(), [&](const QRect& r) { return r.contains(point); },
-        [&](int b) {
-            if (m_fixture && m_fixture->HitBeam(b, additive, true))
-                m_selected = true;
-        });
+    const bool under = ForBeamsUnder(m_rect.topLeft(), test, [&](int b) {
+        if (m_fixture && m_fixture->HitBeam(b, additive, exclusive))
+            m_selected = true;
+    });
     if (!under)
         m_selected = was;
     return under;
 }
 
+bool CFixtureItem::Contains(const QPoint& point, bool additive)
+{
+    return HitBeams([&](const QRect& r) { return r.contains(point); }, additive, true);
+}
+
 bool CFixtureItem::Intersects(const QRect& band, bool additive)
 {
-    const bool was = m_selected;
-    m_selected = false;
-    const bool under = ForBeamsUnder(
-        m_rect.topLeft(), [&](const QRect& r) { return r.intersects(band); },
-        [&](int b) {
-            if (m_fixture && m_fixture->HitBeam(b, additive, false))
-                m_selected = true;
-        });
-    if (!under)
-        m_selected = was;
-    return under;
+    return HitBeams([&](const QRect& r) { return r.intersects(band); }, additive, false);
 }

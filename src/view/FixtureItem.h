@@ -57,11 +57,16 @@ protected:
                             bool drawFull);
     // Calls hit(beam) for every beam of the painter whose rectangle, moved to
     // origin, passes the test; false when none did.
+    // The click and band tests: HitBeam on every beam that passes the test;
+    // the selected flag kept when none does.
+    bool HitBeams(const std::function<bool(const QRect&)>& test, bool additive, bool exclusive);
     bool ForBeamsUnder(const QPoint& origin, const std::function<bool(const QRect&)>& test,
                        const std::function<void(int)>& hit) const;
 };
 
 // Any beam of the fixture selected; false without fixture.
 bool AnyBeam(const CFixture* fixture);
+// Sets the beams marked true to value (over the shorter list); false when no mark was true.
+bool SetMarkedBeams(CFixture* fixture, const QList<bool>& marks, bool value);
 // Sets every beam flag of the fixture to value.
 void SetAllBeams(CFixture* fixture, bool value);

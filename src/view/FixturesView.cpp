@@ -92,24 +92,30 @@ CFixturesView::~CFixturesView()
 void CFixturesView::AddFixtureItem(CFixtureItem* item)
 {
     m_fixtureItems.append(item);
-    m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
+    ItemsChanged();
 }
 
 void CFixturesView::AddMatrixItem(CMatrixItem* item)
 {
     m_matrixItems.append(item);
-    m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
+    ItemsChanged();
 }
 
 void CFixturesView::RemoveFixtureItem(CFixtureItem* item)
 {
     m_fixtureItems.removeOne(item);
-    m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
+    ItemsChanged();
 }
 
 void CFixturesView::RemoveMatrixItem(CMatrixItem* item)
 {
     m_matrixItems.removeOne(item);
+    ItemsChanged();
+}
+
+void CFixturesView::ItemsChanged()
+{
+    // Every item is compared afresh at the next refresh.
     m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
 }
 
@@ -119,7 +125,7 @@ void CFixturesView::DeleteItems()
     qDeleteAll(m_matrixItems);
     m_fixtureItems.clear();
     m_matrixItems.clear();
-    m_levelStamps.clear();
+    ItemsChanged();
 }
 
 void CFixturesView::Reset()
@@ -308,35 +314,21 @@ void CFixturesView::SelectActive()
 
 void CFixturesView::SelectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams)
 {
-    for (int k = 0; k < fixtures.size() && k < beams.size(); ++k) {
-        const auto found = std::find_if(m_fixtureItems.begin(), m_fixtureItems.end(),
-                                        [&](const CFixtureItem* item) { return item->m_fixture == fixtures[k]; });
-        if (found != m_fixtureItems.end()) {
-            (*found)->SelectBeams(beams[k]);
-            continue;
-        }
-        for (CMatrixItem* item : m_matrixItems) {
-            const CMatrix* matrix = item->GetMatrix();
-            if (!matrix)
-                continue;
-            const auto member = std::find(matrix->m_members.begin(), matrix->m_members.end(), fixtures[k]);
-            if (member != matrix->m_members.end()) {
-                item->SelectCellBeams(int(member - matrix->m_members.begin()), beams[k]);
-                break;
-            }
-        }
-    }
-    update();
-    emit selChanged();
+    ApplyGroup(fixtures, beams, true);
 }
 
 void CFixturesView::UnselectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams)
+{
+    ApplyGroup(fixtures, beams, false);
+}
+
+void CFixturesView::ApplyGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams, bool select)
 {
     for (int k = 0; k < fixtures.size() && k < beams.size(); ++k) {
         const auto found = std::find_if(m_fixtureItems.begin(), m_fixtureItems.end(),
                                         [&](const CFixtureItem* item) { return item->m_fixture == fixtures[k]; });
         if (found != m_fixtureItems.end()) {
-            (*found)->UnselectBeams(beams[k]);
+            select ? (*found)->SelectBeams(beams[k]) : (*found)->UnselectBeams(beams[k]);
             continue;
         }
         for (CMatrixItem* item : m_matrixItems) {
@@ -345,7 +337,8 @@ void CFixturesView::UnselectGroup(const QList<CFixture*>& fixtures, const QList<
                 continue;
             const auto member = std::find(matrix->m_members.begin(), matrix->m_members.end(), fixtures[k]);
             if (member != matrix->m_members.end()) {
-                item->UnselectCellBeams(int(member - matrix->m_members.begin()), beams[k]);
+                const int cell = int(member - matrix->m_members.begin());
+                select ? item->SelectCellBeams(cell, beams[k]) : item->UnselectCellBeams(cell, beams[k]);
                 break;
             }
         }

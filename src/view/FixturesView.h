@@ -107,6 +107,8 @@ private:
     void ClampIntoScene(QRect& rect) const;
     void PlaceAt(CFixtureItem* item, const QPoint& topLeft);
     QList<CFixtureItem*> SelectedFixtureItems() const;
+    void ItemsChanged();
+    void ApplyGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams, bool select);
     void RenderBackground(const QRect& area);
     void Modified();
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -65,20 +66,8 @@ CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
 
 CFixturesWnd::~CFixturesWnd()
 {
-    // The show outlives the window: it keeps the positions, not the items.
-    if (ItemsMatchShow()) {
-        for (CFixtureItem* item : m_view->FixtureItems()) {
-            item->m_fixture->m_position = item->m_rect.topLeft();
-            item->m_fixture->m_item = nullptr;
-        }
-        for (CMatrixItem* item : m_view->MatrixItems()) {
-            CMatrix* matrix = item->GetMatrix();
-            matrix->m_position = item->m_rect.topLeft();
-            matrix->SetItem(nullptr);
-            for (CFixture* member : matrix->m_members)
-                member->m_item = nullptr;
-        }
-    }
+    // The show may outlive the window: it keeps the positions, not the items.
+    DetachItems();
 }
 
 bool CFixturesWnd::ItemsMatchShow() const
@@ -116,27 +105,34 @@ void CFixturesWnd::SyncItems()
         RebuildItems();
 }
 
+void CFixturesWnd::DetachItems()
+{
+    // Positions of what is still in the show are kept, and no fixture or
+    // matrix keeps pointing at an item; items of what is gone are dropped
+    // without following their pointers.
+    if (!g_project)
+        return;
+    QSet<const CPlanItem*> items;
+    for (const CFixtureItem* item : m_view->FixtureItems())
+        items.insert(item);
+    for (const CMatrixItem* item : m_view->MatrixItems())
+        items.insert(item);
+    for (CFixture* fixture : g_project->m_patch)
+        if (items.contains(fixture->m_item)) {
+            if (StandsAlone(fixture))
+                fixture->m_position = fixture->m_item->m_rect.topLeft();
+            fixture->m_item = nullptr;
+        }
+    for (CMatrix* matrix : g_project->m_matrices)
+        if (items.contains(matrix->GetItem())) {
+            matrix->m_position = matrix->GetItem()->m_rect.topLeft();
+            matrix->SetItem(nullptr);
+        }
+}
+
 void CFixturesWnd::RebuildItems()
 {
-    // Positions of what is still in the show are kept; items of what is gone
-    // are dropped without following their pointers.
-    if (g_project) {
-        for (CFixtureItem* item : m_view->FixtureItems())
-            if (g_project->m_patch.contains(item->m_fixture) && item->m_fixture->m_item == item) {
-                item->m_fixture->m_position = item->m_rect.topLeft();
-                item->m_fixture->m_item = nullptr;
-            }
-        for (CMatrixItem* item : m_view->MatrixItems()) {
-            CMatrix* matrix = item->GetMatrix();
-            if (g_project->m_matrices.contains(matrix) && matrix->GetItem() == item) {
-                matrix->m_position = item->m_rect.topLeft();
-                matrix->SetItem(nullptr);
-                for (CFixture* member : matrix->m_members)
-                    if (member->m_item == item)
-                        member->m_item = nullptr;
-            }
-        }
-    }
+    DetachItems();
     m_view->DeleteItems();
     if (!g_project)
         return;

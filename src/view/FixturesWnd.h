@@ -40,6 +40,7 @@ protected:
 private:
     bool ItemsMatchShow() const;
     void SyncItems();
+    void DetachItems();
     void RebuildItems();
     void ApplyViewParams();
     void ToggleDrawFlag(bool picture);

@@ -97,36 +97,18 @@ bool CMatrixItem::SelectAlternate(bool flag)
 
 bool CMatrixItem::SelectCellBeams(int cell, const QList<bool>& marks)
 {
-    CFixture* member = Member(cell);
-    if (!member)
+    if (!SetMarkedBeams(Member(cell), marks, true))
         return false;
-    bool any = false;
-    const int n = std::min(marks.size(), member->m_selectedBeams.size());
-    for (int i = 0; i < n; ++i)
-        if (marks[i]) {
-            member->m_selectedBeams[i] = true;
-            any = true;
-        }
-    if (any)
-        m_selected = true;
-    return any;
+    m_selected = true;
+    return true;
 }
 
 bool CMatrixItem::UnselectCellBeams(int cell, const QList<bool>& marks)
 {
-    CFixture* member = Member(cell);
-    if (!member)
+    if (!SetMarkedBeams(Member(cell), marks, false))
         return false;
-    bool any = false;
-    const int n = std::min(marks.size(), member->m_selectedBeams.size());
-    for (int i = 0; i < n; ++i)
-        if (marks[i]) {
-            member->m_selectedBeams[i] = false;
-            any = true;
-        }
-    if (any)
-        UpdateSelected();
-    return any;
+    UpdateSelected();
+    return true;
 }
 
 void CMatrixItem::Unselect(int cell)

@@ -86,4 +86,11 @@ TEST_F(PlanTest, ThePlanShowsThePlayingShowsFixturesInTheirColours)
     ASSERT_TRUE(project.StopScene(nullptr));
     Ticks(2, 40);
     EXPECT_EQ(seen(QPoint(45, 65)), plain);
+
+    // Zoomed in, with one fixture selected: labels and the selection colour.
+    view->m_zoom = 2.0f;
+    view->ApplyZoom();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(85, 65) * 2);
+    EXPECT_EQ(seen(QPoint(81, 61)), QColor(247, 182, 131));
+    Shot(QStringLiteral("plan-zoom2.png"));
 }
