@@ -33,9 +33,18 @@ struct PaintTools
     QPen selection{QColor(229, 121, 72), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
     QPen pictureSelection{QColor(229, 121, 72)};
     QPen ink{Qt::black};
-    QFont large{QStringLiteral("Arial"), 8};
-    QFont small{QStringLiteral("Arial"), 3};
-    QFont picture{QStringLiteral("Arial"), 2};
+    // Sizes in symbol units, drawn through the zoom like the outlines, so
+    // the three-line label fits its 20-unit cell on any screen.
+    QFont large = Font(6);
+    QFont small = Font(5);
+    QFont picture = Font(3);
+
+    static QFont Font(int units)
+    {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(units);
+        return font;
+    }
 };
 
 const PaintTools& Tools()

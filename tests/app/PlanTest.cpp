@@ -91,6 +91,6 @@ TEST_F(PlanTest, ThePlanShowsThePlayingShowsFixturesInTheirColours)
     view->m_zoom = 2.0f;
     view->ApplyZoom();
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(85, 65) * 2);
-    EXPECT_EQ(seen(QPoint(81, 61)), QColor(247, 182, 131));
+    EXPECT_EQ(view->grab().toImage().pixelColor(162, 157), QColor(247, 182, 131));
     Shot(QStringLiteral("plan-zoom2.png"));
 }
