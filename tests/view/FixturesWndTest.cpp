@@ -9,6 +9,7 @@
 #include "FixturesWnd.h"
 #include "MatrixItem.h"
 
+#include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -126,4 +127,52 @@ TEST(FixturesWndTest, AHugePlanKeepsOnlyItsVisiblePartAsBackground)
     const QImage seen = scroll.grab().toImage();
     EXPECT_EQ(seen.pixelColor(100, 100), QColor(Qt::white));
     EXPECT_LE(view->GetBackgroundSize().width(), 400);
+}
+
+// A picture of a playing plan: a matrix in rainbow colours, round, octagonal
+// and triangular fixtures, a selected beam, on the grid at zoom 2. Written
+// only when ORVANE_PLAN_SHOT names a folder.
+TEST(FixturesWndShot, WritesThePicture)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVANE_PLAN_SHOT names no folder";
+    PlanShow plan;
+    CProfile* rgb = plan.fixture->m_profile;
+    for (int shape = 1; shape <= 3; ++shape) {
+        CProfile* p = plan.show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+        p->m_shapeType = shape;
+        CFixture* f = plan.show.Patch(p, 0, 100 + shape * 3, 20 + shape);
+        f->m_position = QPoint(40 + shape * 30, 100);
+        plan.show.project.m_computedLevels[0][size_t(100 + shape * 3 + shape - 1)] = 255;
+    }
+    CMatrix* big = plan.show.project.AddMatrix(rgb, 2, 8, 4, nullptr);
+    big->m_position = QPoint(40, 140);
+    for (int i = 0; i < 32; ++i) {
+        CFixture* member = plan.show.Patch(rgb, 1, i * 3, 100 + i);
+        member->m_matrixIndex = 2;
+        big->AddMember(member, QRect((i % 8) * 20, (i / 8) * 20, 20, 20));
+        const QColor c = QColor::fromHsv((i * 360 / 32) % 360, 255, 255);
+        plan.show.project.m_computedLevels[1][size_t(i * 3)] = quint8(c.red());
+        plan.show.project.m_computedLevels[1][size_t(i * 3 + 1)] = quint8(c.green());
+        plan.show.project.m_computedLevels[1][size_t(i * 3 + 2)] = quint8(c.blue());
+    }
+    plan.show.project.m_computedLevels[0][0] = 255;
+    plan.show.project.m_computedLevels[0][1] = 160;
+    plan.fixture->m_selectedBeams = {true};
+    CFixturesWnd wnd(nullptr);
+    wnd.resize(700, 500);
+    CFixturesView* view = wnd.GetView();
+    view->m_gridShown = true;
+    view->m_zoom = 2.0f;
+    view->ApplyZoom();
+    wnd.OnPlayStarted();
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    wnd.OnTick(1000);
+    QTest::qWait(50);
+    ASSERT_TRUE(wnd.grab().save(QDir(folder).filePath(QStringLiteral("plan-shapes.png"))));
+    wnd.OnPlayStopped();
+    QTest::qWait(50);
+    ASSERT_TRUE(wnd.grab().save(QDir(folder).filePath(QStringLiteral("plan-shapes-stopped.png"))));
 }
