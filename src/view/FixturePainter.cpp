@@ -194,8 +194,8 @@ void FixturePainter::FillFramed(QPainter& painter, const QRect& r, const QColor&
     painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), frame);
 }
 
-void FixturePainter::FillBeams(QPainter& painter, const QPoint& topLeft, double zoom,
-                               const std::function<void(int, QColor&, bool&)>& look) const
+template <class Look>
+void FixturePainter::FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const
 {
     const QTransform base = painter.worldTransform();
     const bool moved = !base.isIdentity();

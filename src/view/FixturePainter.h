@@ -11,8 +11,6 @@
 #include <QRect>
 #include <QTransform>
 
-#include <functional>
-
 #include "Universe.h"
 
 class CChannel;
@@ -77,8 +75,8 @@ private:
     QRect DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const;
     static void FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame, int width);
     // look(beam, fill, selected) gives each beam's fill and frame.
-    void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom,
-                   const std::function<void(int, QColor&, bool&)>& look) const;
+    template <class Look>
+    void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const;
 
     int m_cellWidth = 20;
     int m_cellHeight = 20;

@@ -678,7 +678,14 @@ void CFixturesView::paintEvent(QPaintEvent* event)
     const QPixmap& bandPicture = SelectPicture();
     const QRect exposed = event->rect();
     QPainter painter(this);
-    if (!m_backgroundArea.contains(exposed)) {
+    const bool plain = !m_gridShown && !(m_pictureShown && !m_picture.isNull());
+    if (plain) {
+        // A plain colour needs no picture of it.
+        if (!m_background.isNull()) {
+            m_background = QPixmap();
+            m_backgroundArea = QRect();
+        }
+    } else if (!m_backgroundArea.contains(exposed)) {
         // The visible part, so a scroll by a few pixels does not draw it again.
         QRect area = visibleRegion().boundingRect() | exposed;
         RenderBackground(area & rect());
