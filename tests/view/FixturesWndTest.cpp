@@ -176,3 +176,53 @@ TEST(FixturesWndShot, WritesThePicture)
     QTest::qWait(50);
     ASSERT_TRUE(wnd.grab().save(QDir(folder).filePath(QStringLiteral("plan-shapes-stopped.png"))));
 }
+
+namespace {
+
+// Collects the regions the view repaints.
+class PaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+} // namespace
+
+TEST(FixturesWndTest, TheTickRepaintsOnlyTheFixturesWhoseLevelsChanged)
+{
+    PlanShow plan;
+    CFixturesWnd wnd(nullptr);
+    wnd.resize(400, 300);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    CFixturesView* view = wnd.GetView();
+    PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    wnd.OnPlayStarted();
+    const int period = 2 * 40;
+    wnd.OnTick(period);
+    QTest::qWait(20);
+
+    // Nothing changed: no repaint at all.
+    recorder.painted = QRegion();
+    wnd.OnTick(period);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.isEmpty());
+
+    // The matrix's second member changed: its block is repainted, the fixture is not.
+    plan.show.project.m_computedLevels[0][13] = 90;
+    wnd.OnTick(period / 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.isEmpty()) << "before the refresh period";
+    wnd.OnTick(period / 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.intersects(QRect(100, 40, 40, 20)));
+    EXPECT_FALSE(recorder.painted.intersects(QRect(40, 40, 20, 20)));
+    view->removeEventFilter(&recorder);
+}
