@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -280,4 +281,15 @@ TEST_F(PlanTest, SelectionCommandsRunAcrossItems)
     m_view.UnselectGroup({item->m_fixture}, {{true, true, true}});
     EXPECT_FALSE(item->m_selected);
     EXPECT_EQ(changed.count(), 5);
+}
+
+TEST_F(PlanTest, HoveringAFixtureShowsItsToolTip)
+{
+    Add(QPoint(10, 10));
+    m_view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_view));
+    Send(&m_view, QEvent::MouseMove, QPoint(15, 15), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("F1 - #1\n@ : 1 - 1 [U1]"));
+    Send(&m_view, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
