@@ -101,6 +101,21 @@ bool CFixture::IsSelected() const
     return m_selectedBeams.contains(true);
 }
 
+bool CFixture::HitBeam(int beam, bool toggle, bool exclusive)
+{
+    if (beam < 0 || beam >= m_selectedBeams.size())
+        return false;
+    if (toggle) {
+        m_selectedBeams[beam] = !m_selectedBeams[beam];
+        return m_selectedBeams[beam];
+    }
+    if (exclusive && !m_selectedBeams[beam])
+        for (bool& flag : m_selectedBeams)
+            flag = false;
+    m_selectedBeams[beam] = true;
+    return true;
+}
+
 int CFixture::FirstActiveColorGroup(bool alt) const
 {
     if (!m_profile)

@@ -39,6 +39,9 @@ public:
     bool IsChannelActive(const CChannel* c) const;
     // Any beam selected.
     bool IsSelected() const;
+    // A click on one beam: toggle inverts it; else, exclusive and not yet
+    // selected, the other beams are cleared first. The beam's new flag.
+    bool HitBeam(int beam, bool toggle, bool exclusive);
     int FirstActiveColorGroup(bool alt) const;
     int FirstActivePanTiltGroup(bool alt) const;
     int FirstActiveDimmer(bool alt) const;

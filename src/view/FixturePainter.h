@@ -1,19 +1,32 @@
-// The fixture symbol of the 2D plan: one shape per beam of the profile, laid
-// out on the profile's beam grid, with the fixture number. Windows that draw
-// fixtures (the plan, the matrix grid, the profile previews) embed one and
-// bind it to a profile and a unit size before drawing.
+// Draws one fixture symbol: one outline per beam of its profile, in the
+// profile's shape, filled plain, with the profile picture, or in the colours
+// the fixture's current DMX levels give it. Embedded in every plan item and
+// in the profile editor's beams view and previews.
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QList>
 #include <QPainterPath>
-#include <QPixmap>
+#include <QPoint>
 #include <QRect>
+#include <QTransform>
 
+#include "Universe.h"
+
+class CChannel;
+class CFixture;
 class CProfile;
 class QPainter;
-class QPoint;
+
+// Symbol shapes, the shape type of a profile.
+namespace SymbolShape {
+enum : int {
+    Rectangle = 0,   // any value but the three below
+    Circle = 1,      // the ellipse inscribed in each cell
+    Octagon = 2,
+    Triangle = 3,    // point up
+};
+}
 
 class FixturePainter
 {
@@ -21,29 +34,60 @@ public:
     FixturePainter();
     ~FixturePainter();
 
-    // Binds to a profile (not owned) and builds one shape per beam, unitWidth x
-    // unitHeight pixels per beam cell; the symbol rectangle follows.
-    void Init(int shapeType, int number, const CProfile* profile, int unitWidth, int unitHeight);
+    // Once, on a fresh painter: stores the values and builds the beams.
+    void Init(int shapeType, int number, const CProfile* profile, int cellWidth, int cellHeight);
+    // Re-binds to a profile (its shape when not null) and rebuilds.
+    void SetProfile(const CProfile* profile);
+    // Lays the beams out from the profile; again whenever its beams change.
+    void Build();
 
-    // The symbol with its beam colours and number; zoom scales it about pos.
-    void Paint(QPainter& painter, const QPoint& pos, double zoom) const;
-    // The number alone, for callers that keep the coloured symbol as a picture.
-    void PaintNumber(QPainter& painter, const QPoint& pos, double zoom) const;
-    // Every beam outlined dark and filled grey, as an unlit fixture.
-    void PaintBeams(QPainter& painter, const QPoint& pos, double zoom) const;
-    // As PaintBeams, with the beam of that index filled white.
-    void PaintBeamsSelected(QPainter& painter, const QPoint& pos, double zoom, int beam) const;
+    // Outlines filled with m_colors, then the labels (zoom 1 and above).
+    void Paint(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    // The number alone (m_number above 0), for callers that keep the coloured
+    // symbol as a picture.
+    void PaintNumber(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    // The beam editor's layout: every outline grey, one of them white.
+    void PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    void PaintBeamsSelected(QPainter& painter, const QPoint& topLeft, double zoom, int beam) const;
+    // The colours the fixture emits at its current computed levels; level >= 1
+    // brightens them by 100 / level (an effect's intensity). Nothing without a fixture.
+    void PaintColors(QPainter& painter, const QPoint& topLeft, double zoom, const QList<bool>& beamSelection,
+                     int level);
+    // The profile picture in every beam. Nothing without a fixture.
+    void PaintPicture(QPainter& painter, const QPoint& topLeft, double zoom, const QList<bool>& beamSelection) const;
 
-    int BeamCount() const { return int(m_shapes.size()); }
+    // Fills m_colors from the fixture's levels in the computed buffers (one
+    // per universe); PaintColors draws with it.
+    void ComputeColors(CFixture& fixture, const UniverseBuffers& levels);
 
-    int m_number = 0;                   // shown on the symbol; 0 shows none
-    QList<QColor> m_beamColors;         // per beam; missing ones draw grey
-    QRect m_symbolRect;                 // extent at the bound unit size
+    int GetBeamCount() const { return m_beamCount; }
+    const QList<QRect>& GetBeamRects() const { return m_beamRects; }
+    const CProfile* GetProfile() const { return m_profile; }
+
+    int m_number = -1;                  // the label when there is no fixture
+    QRect m_symbolRect;                 // the whole symbol, top-left (0, 0)
+    CFixture* m_fixture = nullptr;        // not owned; callers may re-point it before each draw
+    QList<QColor> m_colors;             // per beam; callers may set them before Paint
 
 private:
-    void Outline(QPainter& painter, const QPoint& pos, double zoom) const;
+    void ApplyColor(const CChannel* channel, const QColor& color, int mode);
+    void Begin(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    void DrawOutline(QPainter& painter, int beam) const;
+    // Rectangles under a plain scale: filled in device pixels.
+    bool FastRects(const QPainter& painter) const;
+    QRect DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const;
+    static void FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame, int width);
+    // look(beam, fill, selected) gives each beam's fill and frame.
+    template <class Look>
+    void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const;
 
-    QList<QPainterPath> m_shapes;       // per beam, in symbol pixels
-    QFont m_font;                       // of the number, sized to the symbol
-    mutable QList<QPixmap> m_digits;    // 0 to 9 in that font, drawn on first use
+    int m_cellWidth = 20;
+    int m_cellHeight = 20;
+    int m_beamCount = 1;
+    int m_shape = SymbolShape::Rectangle;
+    const CProfile* m_profile = nullptr;   // not owned
+    QList<QRect> m_beamRects;
+    QList<bool> m_coloured;             // scratch of ComputeColors
+    QList<QPainterPath> m_outlines;
+    QList<QRectF> m_cells;              // each beam's cell, floating point
 };

@@ -11,6 +11,7 @@
 #include "DrawMatrix.h"
 #include "DrawPatch.h"
 #include "DrawScenes.h"
+#include "DrawView.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1099,5 +1100,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc")))) != 0)
         return 1;
-    return DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc"))));
+    if (DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc")))) != 0)
+        return 1;
+    return DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc"))));
 }

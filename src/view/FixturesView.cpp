@@ -1,0 +1,725 @@
+#include "FixturesView.h"
+
+#include "AppSettings.h"
+#include "ControlSeams.h"
+#include "Fixture.h"
+#include "FixtureItem.h"
+#include "Matrix.h"
+#include "MatrixDimDlg.h"
+#include "MatrixItem.h"
+#include "Profile.h"
+#include "Project.h"
+#include "ViewPictures.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace {
+
+// Built once for the process, like the painter's.
+struct ViewPens
+{
+    QPen band{QColor(229, 121, 72)};
+    QPen frame{QColor(160, 160, 160)};
+    QPen grid{QColor(200, 200, 200), 0};
+};
+
+const ViewPens& Pens()
+{
+    static const ViewPens pens;
+    return pens;
+}
+
+int Truncated(float value)
+{
+    return int(value);
+}
+
+// Halves rounded upward.
+int RoundHalfUp(float value)
+{
+    return int(std::floor(value + 0.5f));
+}
+
+bool HasLevel(const CFixture* fixture)
+{
+    if (!g_project || !fixture || !fixture->m_profile || fixture->m_universe < 0
+        || fixture->m_universe >= int(g_project->m_computedLevels.size()))
+        return false;
+    const UniverseBuffer& levels = g_project->m_computedLevels[size_t(fixture->m_universe)];
+    const int end = std::min(kUniverseSize, fixture->m_address + fixture->m_profile->GetChannelCount());
+    for (int c = std::max(0, fixture->m_address); c < end; ++c)
+        if (levels[size_t(c)])
+            return true;
+    return false;
+}
+
+// A digest of the fixture's levels: a change shows as a different value.
+quint32 LevelStamp(const CFixture* fixture, quint32 stamp)
+{
+    if (!g_project || !fixture || fixture->m_universe < 0
+        || fixture->m_universe >= int(g_project->m_computedLevels.size()))
+        return stamp;
+    const UniverseBuffer& levels = g_project->m_computedLevels[size_t(fixture->m_universe)];
+    const int end = std::min(kUniverseSize, fixture->m_address + fixture->GetChannelCount());
+    for (int c = std::max(0, fixture->m_address); c < end; ++c)
+        stamp = (stamp ^ levels[size_t(c)]) * 16777619u;
+    return stamp;
+}
+
+} // namespace
+
+CFixturesView::CFixturesView(float zoom, QWidget* parent) : QWidget(parent), m_zoom(zoom)
+{
+    setObjectName(QStringLiteral("fixturesView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(Truncated(float(m_sceneRect.width()) * m_zoom), Truncated(float(m_sceneRect.height()) * m_zoom));
+    BuildBackground();
+    setMouseTracking(true);
+}
+
+CFixturesView::~CFixturesView()
+{
+    qDeleteAll(m_fixtureItems);
+    qDeleteAll(m_matrixItems);
+}
+
+void CFixturesView::AddFixtureItem(CFixtureItem* item)
+{
+    m_fixtureItems.append(item);
+    ItemsChanged();
+}
+
+void CFixturesView::AddMatrixItem(CMatrixItem* item)
+{
+    m_matrixItems.append(item);
+    ItemsChanged();
+}
+
+void CFixturesView::RemoveFixtureItem(CFixtureItem* item)
+{
+    m_fixtureItems.removeOne(item);
+    ItemsChanged();
+}
+
+void CFixturesView::RemoveMatrixItem(CMatrixItem* item)
+{
+    m_matrixItems.removeOne(item);
+    ItemsChanged();
+}
+
+void CFixturesView::ItemsChanged()
+{
+    // Every item is compared afresh at the next refresh.
+    m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
+}
+
+void CFixturesView::DeleteItems()
+{
+    qDeleteAll(m_fixtureItems);
+    qDeleteAll(m_matrixItems);
+    m_fixtureItems.clear();
+    m_matrixItems.clear();
+    ItemsChanged();
+}
+
+void CFixturesView::Reset()
+{
+    DeleteItems();
+    update();
+}
+
+// ------------------------------------------------------------ scene and background
+
+void CFixturesView::SetSceneSize(int width, int height)
+{
+    m_sceneRect = QRect(0, 0, width, height);
+    if (width >= 1 && height >= 1) {
+        setFixedSize(Truncated(float(width) * m_zoom), Truncated(float(height) * m_zoom));
+        BuildBackground();
+    }
+}
+
+void CFixturesView::ApplyZoom()
+{
+    if (!m_sceneRect.isValid())
+        return;
+    setFixedSize(Truncated(float(m_sceneRect.width()) * m_zoom), Truncated(float(m_sceneRect.height()) * m_zoom));
+    BuildBackground();
+}
+
+void CFixturesView::LoadBackgroundPicture()
+{
+    if (!m_picturePath.isEmpty())
+        m_picture = QPixmap(m_picturePath);
+}
+
+void CFixturesView::BuildBackground()
+{
+    // Drawn again at the next paint, for the part then visible: a whole plan
+    // of 10000 x 10000 units at zoom 3 would not fit in memory.
+    m_background = QPixmap();
+    m_backgroundArea = QRect();
+    update();
+}
+
+void CFixturesView::RenderBackground(const QRect& area)
+{
+    m_backgroundArea = area;
+    m_background = QPixmap(area.size());
+    QPainter p(&m_background);
+    p.translate(-area.topLeft());
+    p.scale(m_zoom, m_zoom);
+    const QRect& s = m_sceneRect;
+    p.fillRect(s, m_backColor);
+    if (m_pictureShown && !m_picture.isNull()) {
+        const int pw = m_picture.width();
+        const int ph = m_picture.height();
+        if (m_pictureMode == 0) {
+            p.drawPixmap(s, m_picture);
+        } else if (m_pictureMode == 1) {
+            const float sx = float(s.width()) / float(pw);
+            const float sy = float(s.height()) / float(ph);
+            if (sx >= sy) {
+                const int w = int(float(pw) * sy);
+                p.drawPixmap(QRect(s.left() + (s.width() - w) / 2, s.top(), w, s.height()), m_picture);
+            } else {
+                const int h = int(float(ph) * sx);
+                p.drawPixmap(QRect(s.left(), s.top() + (s.height() - h) / 2, s.width(), h), m_picture);
+            }
+        } else {
+            p.drawPixmap(s.left() + (s.width() - pw) / 2, s.top() + (s.height() - ph) / 2, m_picture);
+        }
+    }
+    if (m_gridShown && m_gridStep > 0) {
+        p.setPen(Pens().grid);
+        // Only the lines inside the area.
+        const int first = std::max(1, int(float(area.left()) / m_zoom) / m_gridStep);
+        const int lastX = std::min(s.width() / m_gridStep, int(float(area.right()) / m_zoom) / m_gridStep + 1);
+        for (int i = first; i <= lastX; ++i)
+            p.drawLine(i * m_gridStep, s.top(), i * m_gridStep, s.bottom());
+        const int firstY = std::max(1, int(float(area.top()) / m_zoom) / m_gridStep);
+        const int lastY = std::min(s.height() / m_gridStep, int(float(area.bottom()) / m_zoom) / m_gridStep + 1);
+        for (int i = firstY; i <= lastY; ++i)
+            p.drawLine(s.left(), i * m_gridStep, s.right(), i * m_gridStep);
+    }
+}
+
+QRect CFixturesView::GetItemsExtent() const
+{
+    int right = 0;
+    int bottom = 0;
+    for (const CFixtureItem* item : m_fixtureItems) {
+        right = std::max(right, item->m_rect.right());
+        bottom = std::max(bottom, item->m_rect.bottom());
+    }
+    for (const CMatrixItem* item : m_matrixItems) {
+        right = std::max(right, item->m_rect.right());
+        bottom = std::max(bottom, item->m_rect.bottom());
+    }
+    return QRect(QPoint(0, 0), QPoint(right + 10, bottom + 10));
+}
+
+QPoint CFixturesView::GetNewItemsOrigin(int width, int height) const
+{
+    QRect r;
+    for (const CFixtureItem* item : m_fixtureItems)
+        r |= item->m_rect.adjusted(0, 0, -1, -1);
+    for (const CMatrixItem* item : m_matrixItems)
+        r |= item->m_rect;
+    if ((m_fixtureItems.isEmpty() && m_matrixItems.isEmpty()) || r.isEmpty() || r.left() >= width + 30)
+        return QPoint(10, 10);
+    if (m_sceneRect.bottom() < height + 30 + r.bottom())
+        return QPoint(r.right() + 22, 10);
+    return QPoint(10, r.bottom() + 22);
+}
+
+// ------------------------------------------------------------ selection
+
+void CFixturesView::SelectAll()
+{
+    for (CFixtureItem* item : m_fixtureItems)
+        item->SelectAll();
+    for (CMatrixItem* item : m_matrixItems)
+        item->SelectAll();
+    update();
+    emit selChanged();
+}
+
+void CFixturesView::UnselectAll(bool repaint)
+{
+    for (CFixtureItem* item : m_fixtureItems)
+        item->UnselectAll();
+    for (CMatrixItem* item : m_matrixItems)
+        item->Unselect(-1);
+    if (repaint)
+        update();
+}
+
+void CFixturesView::UnselectAllExcept(int fixtureIndex, int matrixIndex)
+{
+    for (int i = 0; i < m_fixtureItems.size(); ++i)
+        if (i != fixtureIndex)
+            m_fixtureItems[i]->UnselectAll();
+    for (int i = 0; i < m_matrixItems.size(); ++i)
+        if (i != matrixIndex)
+            m_matrixItems[i]->Unselect(-1);
+}
+
+void CFixturesView::InvertSelection()
+{
+    for (CFixtureItem* item : m_fixtureItems)
+        item->InvertSelection();
+    for (CMatrixItem* item : m_matrixItems)
+        item->InvertSelection();
+    update();
+    emit selChanged();
+}
+
+void CFixturesView::SelectAlternate()
+{
+    bool flag = true;
+    for (CFixtureItem* item : m_fixtureItems)
+        flag = item->SelectAlternate(flag);
+    for (CMatrixItem* item : m_matrixItems)
+        flag = item->SelectAlternate(flag);
+    update();
+    emit selChanged();
+}
+
+void CFixturesView::SelectActive()
+{
+    UnselectAll(false);
+    for (CFixtureItem* item : m_fixtureItems)
+        if (HasLevel(item->m_fixture))
+            item->SelectAll();
+    for (CMatrixItem* item : m_matrixItems) {
+        const CMatrix* matrix = item->GetMatrix();
+        if (!matrix)
+            continue;
+        for (CFixture* member : matrix->m_members)
+            if (HasLevel(member)) {
+                SetAllBeams(member, true);
+                item->m_selected = true;
+            }
+    }
+    update();
+    emit selChanged();
+}
+
+void CFixturesView::SelectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams)
+{
+    ApplyGroup(fixtures, beams, true);
+}
+
+void CFixturesView::UnselectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams)
+{
+    ApplyGroup(fixtures, beams, false);
+}
+
+void CFixturesView::ApplyGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams, bool select)
+{
+    for (int k = 0; k < fixtures.size() && k < beams.size(); ++k) {
+        const auto found = std::find_if(m_fixtureItems.begin(), m_fixtureItems.end(),
+                                        [&](const CFixtureItem* item) { return item->m_fixture == fixtures[k]; });
+        if (found != m_fixtureItems.end()) {
+            select ? (*found)->SelectBeams(beams[k]) : (*found)->UnselectBeams(beams[k]);
+            continue;
+        }
+        for (CMatrixItem* item : m_matrixItems) {
+            const CMatrix* matrix = item->GetMatrix();
+            if (!matrix)
+                continue;
+            const auto member = std::find(matrix->m_members.begin(), matrix->m_members.end(), fixtures[k]);
+            if (member != matrix->m_members.end()) {
+                const int cell = int(member - matrix->m_members.begin());
+                select ? item->SelectCellBeams(cell, beams[k]) : item->UnselectCellBeams(cell, beams[k]);
+                break;
+            }
+        }
+    }
+    update();
+    emit selChanged();
+}
+
+QList<CFixtureItem*> CFixturesView::SelectedFixtureItems() const
+{
+    QList<CFixtureItem*> selected;
+    for (CFixtureItem* item : m_fixtureItems)
+        if (item->m_selected)
+            selected.append(item);
+    return selected;
+}
+
+QPoint CFixturesView::GetSelectionCentre() const
+{
+    const QList<CFixtureItem*> selected = SelectedFixtureItems();
+    if (selected.isEmpty())
+        return m_sceneRect.center();
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    for (const CFixtureItem* item : selected) {
+        left = std::min(left, item->m_rect.left());
+        right = std::max(right, item->m_rect.left());
+        top = std::min(top, item->m_rect.top());
+        bottom = std::max(bottom, item->m_rect.top());
+    }
+    return QPoint((left + right) / 2, (top + bottom) / 2);
+}
+
+QPoint CFixturesView::GetSelectionTopLeft() const
+{
+    QPoint corner(m_sceneRect.right(), m_sceneRect.bottom());
+    for (const CFixtureItem* item : SelectedFixtureItems())
+        corner = QPoint(std::min(corner.x(), item->m_rect.left()), std::min(corner.y(), item->m_rect.top()));
+    return corner;
+}
+
+// ------------------------------------------------------------ moving and placement
+
+void CFixturesView::StorePositions()
+{
+    for (CFixtureItem* item : m_fixtureItems)
+        item->m_storedRect = item->m_rect;
+    for (CMatrixItem* item : m_matrixItems)
+        item->m_storedRect = item->m_rect;
+}
+
+void CFixturesView::ClampIntoScene(QRect& r) const
+{
+    if (r.left() < m_sceneRect.left())
+        r.translate(m_sceneRect.left() - r.left(), 0);
+    else if (r.right() > m_sceneRect.right())
+        r.translate(m_sceneRect.right() - r.right(), 0);
+    if (r.top() < m_sceneRect.top())
+        r.translate(0, m_sceneRect.top() - r.top());
+    else if (r.bottom() > m_sceneRect.bottom())
+        r.translate(0, m_sceneRect.bottom() - r.bottom());
+}
+
+void CFixturesView::MoveItem(CFixtureItem* item, int dx, int dy)
+{
+    QRect r = item->m_storedRect.translated(dx, dy);
+    if (m_magnetic && m_gridShown && m_gridStep > 0)
+        r.translate(-(r.left() % m_gridStep), -(r.top() % m_gridStep));
+    ClampIntoScene(r);
+    item->m_rect = r;
+}
+
+void CFixturesView::PlaceAt(CFixtureItem* item, const QPoint& topLeft)
+{
+    QRect r = item->m_rect;
+    r.moveTopLeft(topLeft);
+    ClampIntoScene(r);
+    item->m_rect = r;
+}
+
+void CFixturesView::Modified()
+{
+    if (g_project && g_project->GetHost())
+        g_project->GetHost()->SetModified();
+}
+
+void CFixturesView::SetPosLine()
+{
+    if (m_locked)
+        return;
+    const QPoint origin = GetSelectionTopLeft();
+    int x = origin.x();
+    for (CFixtureItem* item : SelectedFixtureItems()) {
+        const int width = item->m_rect.width();
+        PlaceAt(item, QPoint(x, origin.y()));
+        x += width;
+    }
+    update();
+    Modified();
+}
+
+void CFixturesView::SetPosCircle()
+{
+    if (m_locked)
+        return;
+    const QList<CFixtureItem*> selected = SelectedFixtureItems();
+    const int n = selected.size();
+    int wmax = 0;
+    int hmax = 0;
+    for (const CFixtureItem* item : selected) {
+        wmax = std::max(wmax, item->m_rect.width());
+        hmax = std::max(hmax, item->m_rect.height());
+    }
+    const int r = std::min(wmax, hmax) * n / 3;
+    const QPoint c = GetSelectionCentre();
+    for (int k = 0; k < n; ++k) {
+        const float a = float(double(k) * 2.0 * M_PI / double(n));
+        PlaceAt(selected[k], QPoint(int(std::cos(a) * float(r) + float(c.x())),
+                                    int(std::sin(a) * float(r) + float(c.y()))));
+    }
+    update();
+    Modified();
+}
+
+void CFixturesView::SetPosMatrix()
+{
+    if (m_locked)
+        return;
+    const QList<CFixtureItem*> selected = SelectedFixtureItems();
+    int rows = 0;
+    int columns = 0;
+    if (!CMatrixDimDlg::Ask(selected.size(), this, rows, columns) || columns < 1)
+        return;
+    const QPoint o = GetSelectionTopLeft();
+    int x = o.x();
+    int y = o.y();
+    int rowHeight = 0;
+    int inRow = 0;
+    for (CFixtureItem* item : selected) {
+        PlaceAt(item, QPoint(x, y));
+        rowHeight = std::max(rowHeight, item->m_rect.height());
+        if (++inRow == columns) {
+            inRow = 0;
+            x = o.x();
+            y += rowHeight;
+            rowHeight = 0;
+        } else {
+            x += item->m_rect.width();
+        }
+    }
+    update();
+    Modified();
+}
+
+// ------------------------------------------------------------ live refresh
+
+void CFixturesView::RefreshLevels()
+{
+    size_t k = 0;
+    auto check = [&](CFixtureItem* item, quint32 stamp) {
+        if (k < m_levelStamps.size() && m_levelStamps[k] != stamp) {
+            m_levelStamps[k] = stamp;
+            update(ToWidget(item->m_rect).adjusted(-2, -2, 3, 3));
+        }
+        ++k;
+    };
+    for (CFixtureItem* item : m_fixtureItems)
+        check(item, LevelStamp(item->m_fixture, 2166136261u));
+    for (CMatrixItem* item : m_matrixItems) {
+        quint32 stamp = 2166136261u;
+        if (const CMatrix* matrix = item->GetMatrix())
+            for (const CFixture* member : matrix->m_members)
+                stamp = LevelStamp(member, stamp);
+        check(item, stamp);
+    }
+}
+
+// ------------------------------------------------------------ mouse
+
+QPoint CFixturesView::ToScene(const QPoint& p) const
+{
+    return QPoint(RoundHalfUp(float(p.x()) / m_zoom), RoundHalfUp(float(p.y()) / m_zoom));
+}
+
+QRect CFixturesView::ToWidget(const QRect& r) const
+{
+    return QRect(QPoint(int(std::floor(float(r.left()) * m_zoom)), int(std::floor(float(r.top()) * m_zoom))),
+                 QPoint(int(std::ceil(float(r.right() + 1) * m_zoom)), int(std::ceil(float(r.bottom() + 1) * m_zoom))));
+}
+
+void CFixturesView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressPoint = event->pos();
+    const QPoint point = ToScene(m_pressPoint);
+    const bool right = event->button() == Qt::RightButton;
+    const bool additive = !right && (m_locked || (event->modifiers() & Qt::ControlModifier));
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    auto taken = [&]() {
+        update();
+        if (right) {
+            ShowContextMenu(m_pressPoint);
+            return;
+        }
+        if (m_locked)
+            return;
+        StorePositions();
+        m_dragActive = true;
+    };
+    for (int i = 0; i < m_fixtureItems.size(); ++i) {
+        CFixtureItem* item = m_fixtureItems[i];
+        const bool was = item->m_selected;
+        if (!item->Contains(point, additive))
+            continue;
+        if (!additive && !was)
+            UnselectAllExcept(i, -1);
+        taken();
+        return;
+    }
+    if (!m_locked || shift || right) {
+        for (int i = 0; i < m_matrixItems.size(); ++i) {
+            CMatrixItem* item = m_matrixItems[i];
+            const bool was = item->m_selected;
+            if (!item->HitTest(point, additive, shift))
+                continue;
+            if (!additive && !was)
+                UnselectAllExcept(-1, i);
+            taken();
+            return;
+        }
+    }
+    m_band = QRect();
+    if (!right)
+        m_bandActive = true;
+}
+
+void CFixturesView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->pos();
+    if (m_bandActive) {
+        m_band = QRect(std::min(m_pressPoint.x(), p.x()), std::min(m_pressPoint.y(), p.y()),
+                       std::abs(p.x() - m_pressPoint.x()), std::abs(p.y() - m_pressPoint.y()));
+        update();
+        return;
+    }
+    if (m_dragActive) {
+        const int dx = Truncated(float(p.x() - m_pressPoint.x()) / m_zoom);
+        const int dy = Truncated(float(p.y() - m_pressPoint.y()) / m_zoom);
+        for (CFixtureItem* item : m_fixtureItems)
+            if (item->m_selected)
+                MoveItem(item, dx, dy);
+        for (CMatrixItem* item : m_matrixItems)
+            if (item->m_selected)
+                MoveItem(item, dx, dy);
+        update();
+        return;
+    }
+    if (!m_toolTips)
+        return;
+    const QPoint point = ToScene(p);
+    for (const CFixtureItem* item : m_fixtureItems) {
+        if (!item->m_rect.contains(point))
+            continue;
+        if (const CFixture* f = item->m_fixture)
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("%1 - #%2\n@ : %3 - %4 [U%5]")
+                                   .arg(f->m_name)
+                                   .arg(f->m_id)
+                                   .arg(f->m_address + 1)
+                                   .arg(f->m_address + f->GetChannelCount())
+                                   .arg(f->m_universe + 1),
+                               this);
+        return;
+    }
+    for (const CMatrixItem* item : m_matrixItems) {
+        const CMatrix* matrix = item->GetMatrix();
+        if (!matrix || !item->m_rect.contains(point))
+            continue;
+        const QString profile = matrix->m_profile ? QFileInfo(matrix->m_profile->m_libraryPath).completeBaseName()
+                                                  : QString();
+        QToolTip::showText(event->globalPos(),
+                           QStringLiteral("Matrix #%1 [%2 x %3]\n%4")
+                               .arg(matrix->m_number)
+                               .arg(matrix->m_rows)
+                               .arg(matrix->m_columns)
+                               .arg(profile),
+                           this);
+        return;
+    }
+    QToolTip::hideText();
+}
+
+void CFixturesView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_bandActive) {
+        m_dragActive = false;
+        emit selChanged();
+        return;
+    }
+    m_bandActive = false;
+    QRect band(Truncated(float(m_band.left()) / m_zoom), Truncated(float(m_band.top()) / m_zoom),
+               Truncated(float(m_band.width()) / m_zoom), Truncated(float(m_band.height()) / m_zoom));
+    if (band.right() < band.left() || band.bottom() < band.top())
+        band = QRect(ToScene(event->pos()), QSize(1, 1));
+    const bool additive = m_locked || (event->modifiers() & Qt::ControlModifier);
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (!additive)
+        UnselectAll(false);
+    bool touched = false;
+    for (CFixtureItem* item : m_fixtureItems)
+        touched = item->Intersects(band, additive) || touched;
+    for (CMatrixItem* item : m_matrixItems)
+        touched = item->HitRect(band, additive, shift) || touched;
+    if (!touched && additive)
+        UnselectAll(false);
+    m_band = QRect();
+    update();
+    emit selChanged();
+}
+
+void CFixturesView::ShowContextMenu(const QPoint& point)
+{
+    QMenu menu(this);
+    for (QAction* action : m_menuActions) {
+        if (action)
+            menu.addAction(action);
+        else
+            menu.addSeparator();
+    }
+    if (menu.isEmpty())
+        return;
+    ControlSeams().ExecMenu(&menu, mapToGlobal(point));
+}
+
+// ------------------------------------------------------------ painting
+
+void CFixturesView::paintEvent(QPaintEvent* event)
+{
+    const QPixmap& bandPicture = SelectPicture();
+    const QRect exposed = event->rect();
+    QPainter painter(this);
+    const bool plain = !m_gridShown && !(m_pictureShown && !m_picture.isNull());
+    if (plain) {
+        // A plain colour needs no picture of it.
+        if (!m_background.isNull()) {
+            m_background = QPixmap();
+            m_backgroundArea = QRect();
+        }
+    } else if (!m_backgroundArea.contains(exposed)) {
+        // The visible part, so a scroll by a few pixels does not draw it again.
+        QRect area = visibleRegion().boundingRect() | exposed;
+        RenderBackground(area & rect());
+    }
+    if (!m_background.isNull())
+        painter.drawPixmap(exposed, m_background, exposed.translated(-m_backgroundArea.topLeft()));
+    else
+        painter.fillRect(exposed, m_backColor);
+
+    const float zoom = m_zoom;
+    const bool drawColours = g_settings && g_settings->m_view2DColors;
+    const bool effectColours = g_project && g_project->m_fixturesWndLock && drawColours;
+    const int level = effectColours && m_effectLevel ? m_effectLevel() : -1;
+    const bool colours = m_editingDisabled || drawColours;
+    auto paint = [&](CFixtureItem* item) {
+        if (!ToWidget(item->m_rect).adjusted(-2, -2, 2, 2).intersects(exposed))
+            return;
+        if (effectColours)
+            item->PaintColors(painter, zoom, level);
+        else
+            item->Paint(painter, zoom, colours);
+    };
+    for (CFixtureItem* item : m_fixtureItems)
+        paint(item);
+    for (CMatrixItem* item : m_matrixItems)
+        paint(item);
+
+    if (m_bandActive && !m_band.isNull()) {
+        painter.drawPixmap(m_band, bandPicture);
+        painter.setPen(Pens().band);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_band);
+    }
+    painter.setPen(Pens().frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}

@@ -1,0 +1,124 @@
+// The 2D plan: one symbol per patched fixture and one block per matrix on a
+// rectangular scene over a colour, an optional picture and an optional grid.
+// Clicks and rubber bands select fixtures, beams and matrix cells; drags move
+// the selection; placement commands arrange it on a line, a circle or rows.
+// The fixtures window owns it, fills its items and sets its options.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+
+#include <functional>
+
+class CFixture;
+class CFixtureItem;
+class CMatrixItem;
+class QAction;
+
+class CFixturesView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CFixturesView(float zoom, QWidget* parent);
+    ~CFixturesView() override;
+
+    void AddFixtureItem(CFixtureItem* item);
+    void AddMatrixItem(CMatrixItem* item);
+    // Take the item out without deleting it; unknown items are ignored.
+    void RemoveFixtureItem(CFixtureItem* item);
+    void RemoveMatrixItem(CMatrixItem* item);
+    void DeleteItems();
+    void Reset();
+    int FixtureItemCount() const { return m_fixtureItems.size(); }
+    int MatrixItemCount() const { return m_matrixItems.size(); }
+    const QList<CFixtureItem*>& FixtureItems() const { return m_fixtureItems; }
+    const QList<CMatrixItem*>& MatrixItems() const { return m_matrixItems; }
+    int GetGridStep() const { return m_gridStep; }
+
+    void SetSceneSize(int width, int height);
+    void ApplyZoom();
+    void LoadBackgroundPicture();
+    // The background changed: it is drawn again, for the visible part only.
+    void BuildBackground();
+    QRect GetItemsExtent() const;
+    QPoint GetNewItemsOrigin(int width, int height) const;
+    // Size of the background picture held now (the visible part of the plan).
+    QSize GetBackgroundSize() const { return m_background.size(); }
+
+    void SelectAll();
+    void UnselectAll(bool repaint);
+    void UnselectAllExcept(int fixtureIndex, int matrixIndex);
+    void InvertSelection();
+    void SelectAlternate();
+    void SelectActive();
+    void SelectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams);
+    void UnselectGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams);
+    QPoint GetSelectionCentre() const;
+    QPoint GetSelectionTopLeft() const;
+
+    void StorePositions();
+    void MoveItem(CFixtureItem* item, int dx, int dy);
+    void SetPosLine();
+    void SetPosCircle();
+    void SetPosMatrix();
+
+    // Repaints the items whose fixtures' levels changed since the last call
+    // (the plan's live refresh); allocates nothing.
+    void RefreshLevels();
+
+    void ShowContextMenu(const QPoint& point);
+
+    // Options, set by the fixtures window, which then calls SetSceneSize,
+    // ApplyZoom, LoadBackgroundPicture or BuildBackground.
+    int m_gridStep = 10;              // scene units between grid lines and snap points
+    bool m_toolTips = true;
+    QRect m_sceneRect{0, 0, 600, 400};
+    bool m_editingDisabled = false;   // playback or an effect editor: live colours
+    bool m_locked = false;            // no drag, no placement, clicks add to the selection
+    bool m_gridShown = false;
+    bool m_magnetic = false;          // snap moved items (only with the grid shown)
+    bool m_pictureShown = false;
+    float m_zoom = 1.0f;
+    QColor m_backColor{Qt::white};
+    QString m_picturePath;
+    int m_pictureMode = 0;            // 0 stretched, 1 fitted keeping its aspect, 2 centred unscaled
+    QPixmap m_picture;
+    // The context menu's entries, null for a separator.
+    QList<QAction*> m_menuActions;
+    // The intensity of the colour effect being edited, -1 without one.
+    std::function<int()> m_effectLevel;
+
+signals:
+    void selChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPoint ToScene(const QPoint& widgetPoint) const;
+    QRect ToWidget(const QRect& sceneRect) const;
+    void ClampIntoScene(QRect& rect) const;
+    void PlaceAt(CFixtureItem* item, const QPoint& topLeft);
+    QList<CFixtureItem*> SelectedFixtureItems() const;
+    void ItemsChanged();
+    void ApplyGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams, bool select);
+    void RenderBackground(const QRect& area);
+    void Modified();
+
+    QRect m_band;                     // widget pixels
+    QPoint m_pressPoint;
+    bool m_bandActive = false;
+    bool m_dragActive = false;
+    QPixmap m_background;             // the background of m_backgroundArea
+    QRect m_backgroundArea;           // widget pixels
+    QList<CFixtureItem*> m_fixtureItems;   // owned
+    QList<CMatrixItem*> m_matrixItems;     // owned
+    std::vector<quint32> m_levelStamps;    // per item, fixture items first: a digest of its levels
+};

@@ -1,0 +1,228 @@
+// The fixtures window keeps the plan in step with the show: items for its
+// fixtures and matrices from the first paint, none for those deleted, live
+// colours while it plays, and a background no larger than what is visible.
+#include "ViewTestSupport.h"
+
+#include "AppSettings.h"
+#include "FixtureItem.h"
+#include "FixturesView.h"
+#include "FixturesWnd.h"
+#include "MatrixItem.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace view_test;
+
+namespace {
+
+// An RGB fixture at (40, 40) and a one-row matrix of two at (100, 40).
+struct PlanShow
+{
+    PlanShow()
+    {
+        RegisterMatrixHooks();
+        CProfile* rgb = show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+        fixture = show.Patch(rgb, 0, 0, 1);
+        fixture->m_position = QPoint(40, 40);
+        matrix = show.project.AddMatrix(rgb, 1, 2, 1, nullptr);
+        matrix->m_position = QPoint(100, 40);
+        for (int i = 0; i < 2; ++i) {
+            CFixture* member = show.Patch(rgb, 0, 10 + i * 3, 10 + i);
+            member->m_matrixIndex = 1;
+            matrix->AddMember(member, QRect(i * 20, 0, 20, 20));
+        }
+    }
+
+    TestShow show;
+    CFixture* fixture = nullptr;
+    CMatrix* matrix = nullptr;
+};
+
+QColor At(QWidget& w, const QPoint& p)
+{
+    return w.grab().toImage().pixelColor(p);
+}
+
+} // namespace
+
+TEST(FixturesWndTest, ShowsTheShowsFixturesFromTheFirstPaintAndLiveColoursWhilePlaying)
+{
+    PlanShow plan;
+    AppSettings settings(QString{});
+    AppSettings* previous = g_settings;
+    g_settings = &settings;
+    CFixturesWnd wnd(nullptr);
+    CFixturesView* view = wnd.GetView();
+    ASSERT_EQ(view->FixtureItemCount(), 1);
+    ASSERT_EQ(view->MatrixItemCount(), 1);
+    EXPECT_EQ(plan.fixture->GetItem(), view->FixtureItems().first());
+    EXPECT_EQ(view->FixtureItems().first()->m_rect, QRect(40, 40, 20, 20));
+    EXPECT_EQ(view->MatrixItems().first()->m_rect, QRect(100, 40, 40, 20));
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(138, 168, 228));
+
+    // Playing: the levels show at the next refresh period of the tick.
+    wnd.OnPlayStarted();
+    plan.show.project.m_computedLevels[0][0] = 255;
+    plan.show.project.m_computedLevels[0][13 + 2] = 200;
+    wnd.OnTick(settings.m_view2DRefresh * 40);
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(255, 0, 0));
+    EXPECT_EQ(At(*view, QPoint(125, 45)), QColor(0, 0, 200));
+    wnd.OnPlayStopped();
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(138, 168, 228));
+    g_settings = previous;
+}
+
+TEST(FixturesWndTest, DeletedFixturesAndMatricesLeaveNoItem)
+{
+    PlanShow plan;
+    CFixturesWnd wnd(nullptr);
+    CFixturesView* view = wnd.GetView();
+    ASSERT_EQ(view->MatrixItemCount(), 1);
+    view->MatrixItems().first()->SelectAll();
+    // Deleting the members deletes the emptied matrix: the next paint, before
+    // any refresh, must not reach it through the plan.
+    plan.show.project.DeleteFixtures(
+        QList<CFixture*>(plan.matrix->m_members.begin(), plan.matrix->m_members.end()), true);
+    ASSERT_TRUE(plan.show.project.m_matrices.isEmpty());
+    EXPECT_EQ(At(*view, QPoint(105, 45)), QColor(Qt::white));
+    EXPECT_EQ(view->MatrixItemCount(), 0);
+    EXPECT_EQ(view->FixtureItemCount(), 1);
+
+    // A matrix number that names no matrix gives its fixture no item.
+    CFixture* stray = plan.show.Patch(plan.fixture->m_profile, 0, 40, 40);
+    stray->m_matrixIndex = 7;
+    wnd.Refresh();
+    EXPECT_EQ(view->FixtureItemCount(), 1);
+
+    plan.show.project.DeleteFixtures({plan.fixture}, true);
+    wnd.OnPlayStarted();
+    wnd.OnTick(1000);
+    EXPECT_EQ(view->FixtureItemCount(), 0);
+}
+
+TEST(FixturesWndTest, AHugePlanKeepsOnlyItsVisiblePartAsBackground)
+{
+    TestShow show;
+    QScrollArea scroll;
+    scroll.resize(400, 300);
+    auto* view = new CFixturesView(3.0f, nullptr);
+    view->m_gridShown = true;
+    view->SetSceneSize(10000, 10000);
+    scroll.setWidget(view);
+    scroll.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+    EXPECT_EQ(view->size(), QSize(30000, 30000));
+    view->repaint();
+    EXPECT_LE(view->GetBackgroundSize().width(), 400);
+    EXPECT_LE(view->GetBackgroundSize().height(), 300);
+    EXPECT_GT(view->GetBackgroundSize().width(), 0);
+    // Scrolled far away, the background is drawn for the new place.
+    scroll.horizontalScrollBar()->setValue(20000);
+    view->repaint();
+    const QImage seen = scroll.grab().toImage();
+    EXPECT_EQ(seen.pixelColor(100, 100), QColor(Qt::white));
+    EXPECT_LE(view->GetBackgroundSize().width(), 400);
+}
+
+// A picture of a playing plan: a matrix in rainbow colours, round, octagonal
+// and triangular fixtures, a selected beam, on the grid at zoom 2. Written
+// only when ORVANE_PLAN_SHOT names a folder.
+TEST(FixturesWndShot, WritesThePicture)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVANE_PLAN_SHOT names no folder";
+    PlanShow plan;
+    CProfile* rgb = plan.fixture->m_profile;
+    for (int shape = 1; shape <= 3; ++shape) {
+        CProfile* p = plan.show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+        p->m_shapeType = shape;
+        CFixture* f = plan.show.Patch(p, 0, 100 + shape * 3, 20 + shape);
+        f->m_position = QPoint(40 + shape * 30, 100);
+        plan.show.project.m_computedLevels[0][size_t(100 + shape * 3 + shape - 1)] = 255;
+    }
+    CMatrix* big = plan.show.project.AddMatrix(rgb, 2, 8, 4, nullptr);
+    big->m_position = QPoint(40, 140);
+    for (int i = 0; i < 32; ++i) {
+        CFixture* member = plan.show.Patch(rgb, 1, i * 3, 100 + i);
+        member->m_matrixIndex = 2;
+        big->AddMember(member, QRect((i % 8) * 20, (i / 8) * 20, 20, 20));
+        const QColor c = QColor::fromHsv((i * 360 / 32) % 360, 255, 255);
+        plan.show.project.m_computedLevels[1][size_t(i * 3)] = quint8(c.red());
+        plan.show.project.m_computedLevels[1][size_t(i * 3 + 1)] = quint8(c.green());
+        plan.show.project.m_computedLevels[1][size_t(i * 3 + 2)] = quint8(c.blue());
+    }
+    plan.show.project.m_computedLevels[0][0] = 255;
+    plan.show.project.m_computedLevels[0][1] = 160;
+    plan.fixture->m_selectedBeams = {true};
+    CFixturesWnd wnd(nullptr);
+    wnd.resize(700, 500);
+    CFixturesView* view = wnd.GetView();
+    view->m_gridShown = true;
+    view->m_zoom = 2.0f;
+    view->ApplyZoom();
+    wnd.OnPlayStarted();
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    wnd.OnTick(1000);
+    QTest::qWait(50);
+    ASSERT_TRUE(wnd.grab().save(QDir(folder).filePath(QStringLiteral("plan-shapes.png"))));
+    wnd.OnPlayStopped();
+    QTest::qWait(50);
+    ASSERT_TRUE(wnd.grab().save(QDir(folder).filePath(QStringLiteral("plan-shapes-stopped.png"))));
+}
+
+namespace {
+
+// Collects the regions the view repaints.
+class PaintRecorder : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted |= static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion painted;
+};
+
+} // namespace
+
+TEST(FixturesWndTest, TheTickRepaintsOnlyTheFixturesWhoseLevelsChanged)
+{
+    PlanShow plan;
+    CFixturesWnd wnd(nullptr);
+    wnd.resize(400, 300);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    CFixturesView* view = wnd.GetView();
+    PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    wnd.OnPlayStarted();
+    const int period = 2 * 40;
+    wnd.OnTick(period);
+    QTest::qWait(20);
+
+    // Nothing changed: no repaint at all.
+    recorder.painted = QRegion();
+    wnd.OnTick(period);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.isEmpty());
+
+    // The matrix's second member changed: its block is repainted, the fixture is not.
+    plan.show.project.m_computedLevels[0][13] = 90;
+    wnd.OnTick(period / 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.isEmpty()) << "before the refresh period";
+    wnd.OnTick(period / 2);
+    QTest::qWait(20);
+    EXPECT_TRUE(recorder.painted.intersects(QRect(100, 40, 40, 20)));
+    EXPECT_FALSE(recorder.painted.intersects(QRect(40, 40, 20, 20)));
+    view->removeEventFilter(&recorder);
+}
