@@ -56,6 +56,7 @@ class CScrollSaWnd;
 class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
     Q_OBJECT
+    friend class COrvaneOptionsHost;   // the options pages' view of the window
 
 public:
     static constexpr int kTickMs = 25;
@@ -274,6 +275,8 @@ public slots:
     void OnArtNodeDetected();
     void About();
     void OnShortCuts();
+    // The options dialog (OrvaneOptions.cpp).
+    void OnOptions();
 
     void Print();
     void PrintPreview();

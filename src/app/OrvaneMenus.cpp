@@ -59,9 +59,9 @@ void Orvane::ConnectCommands()
     for (int i = 0; i < kManualCount; ++i)
         connect(m_manualActs[i], &QAction::triggered, this, manuals[i]);
 
-    // Their windows come with the DMX levels window and the options dialog.
+    // Its window comes with the DMX levels window.
     m_dmxLevelsAct->setEnabled(false);
-    m_optionsAct->setEnabled(false);
+    connect(m_optionsAct, &QAction::triggered, this, &Orvane::OnOptions);
     // The indicators only show a state.
     for (QAction* indicator : m_networkActs)
         indicator->setEnabled(false);

@@ -116,10 +116,9 @@ TEST_F(MenusTest, EveryActionIsConnectedOrDisabled)
         else
             EXPECT_TRUE(connected) << "a dead end: " << action->text().toStdString();
     }
-    // The DMX levels window and the options dialog come later; the three
-    // indicators only show a state.
+    // The DMX levels window comes later; the three indicators only show a state.
     disabled.sort();
-    EXPECT_EQ(disabled, (QStringList{"", "", "", "DMX Levels", "Options"}));
+    EXPECT_EQ(disabled, (QStringList{"", "", "", "DMX Levels"}));
 }
 
 TEST_F(MenusTest, ToolBarIsFixedWithItsIconsAndAClockThatNeverRelaysItOut)
