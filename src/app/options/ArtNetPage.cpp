@@ -102,10 +102,12 @@ CArtNetPage::CArtNetPage(COptionsHost& host, QWidget* parent) : QWidget(parent),
     m_warningBox = new QGroupBox(this);
     auto* warning = new QVBoxLayout(m_warningBox);
     SetGroupMargins(warning);
-    warning->addWidget(new QLabel(QStringLiteral("All Art-Net implementations require a Sub-Net mask of 255.0.0.0 "
-                                                 "with an IP address of 2.?.?.?.\nProducts implementing Art-Net "
-                                                 "should default to the Primary IP address of 2.?.?.?."),
-                                  m_warningBox));
+    auto* notice = new QLabel(QStringLiteral("All Art-Net implementations require a Sub-Net mask of 255.0.0.0 "
+                                             "with an IP address of 2.?.?.?.\nProducts implementing Art-Net "
+                                             "should default to the Primary IP address of 2.?.?.?."),
+                              m_warningBox);
+    notice->setWordWrap(true);   // the page is narrower than either line
+    warning->addWidget(notice);
     page->addWidget(m_warningBox);
     Retranslate();
 

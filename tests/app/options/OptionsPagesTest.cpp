@@ -23,19 +23,9 @@
 #include <gtest/gtest.h>
 
 using options_test::CFakeOptionsHost;
+using options_test::Find;
 
 namespace {
-
-// The widget of a kind whose text is given; null when none.
-template <class W>
-W* Find(QWidget* root, const QString& text)
-{
-    for (W* widget : root->findChildren<W*>()) {
-        if (widget->text() == text)
-            return widget;
-    }
-    return nullptr;
-}
 
 QStringList Checked(QWidget* root)
 {

@@ -15,12 +15,24 @@
 #include <QPalette>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <set>
 
 namespace options_test {
+
+// The widget of a kind whose text is given; null when none.
+template <class W>
+W* Find(QWidget* root, const QString& text)
+{
+    for (W* widget : root->findChildren<W*>()) {
+        if (widget->text() == text)
+            return widget;
+    }
+    return nullptr;
+}
 
 // Ports by name; the listed ones refuse to open.
 struct FakePorts

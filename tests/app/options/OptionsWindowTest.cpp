@@ -6,6 +6,7 @@
 #include "DevicePage.h"
 #include "GeneralPage.h"
 #include "OptionsDlg.h"
+#include "OptionsTestSupport.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
 #include "TextList.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 using namespace output_test;
+using options_test::Find;
 
 namespace {
 
@@ -36,16 +38,6 @@ public:
     std::function<int(COptionsDlg&)> onOptions;
     std::function<int(QDialog*)> onOther;
 };
-
-template <class W>
-W* Find(QWidget* root, const QString& text)
-{
-    for (W* widget : root->findChildren<W*>()) {
-        if (widget->text() == text)
-            return widget;
-    }
-    return nullptr;
-}
 
 bool WaitFor(const std::function<bool()>& done)
 {
