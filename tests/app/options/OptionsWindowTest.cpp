@@ -4,6 +4,7 @@
 #include "../OutputTestSupport.h"
 
 #include "DevicePage.h"
+#include "FirmwareVersionDlg.h"
 #include "GeneralPage.h"
 #include "OptionsDlg.h"
 #include "OptionsTestSupport.h"
@@ -285,4 +286,35 @@ TEST_F(OptionsWindowTest, TheArtNetRoutingReachesTheSavedShow)
     CProject reread;
     ASSERT_TRUE(reread.Open(Path("routed.dv2")));
     EXPECT_EQ(reread.m_dmxMode, Orvane::kRoutingBoth);
+}
+
+TEST_F(OptionsWindowTest, AnInterfaceThatDoesNotRespondAsksItsFamilyAndCancelChangesNothing)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    CUsbDevice* usb = m_window->Devices().Devices().front();
+    usb->m_notResponding = true;
+    usb->m_errorCount = -1;   // closed
+    const quint32 family = usb->m_family;
+    int asked = 0;
+    m_options->onOther = [&](QDialog* dialog) {
+        EXPECT_NE(qobject_cast<CFirmwareVersionDlg*>(dialog), nullptr);
+        ++asked;
+        return int(QDialog::Rejected);
+    };
+    const int writes = m_ftdi.Interface(0).writes;
+    OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+        EXPECT_EQ(page.findChild<QListWidget*>()->item(0)->text(), "Device #1 : " + GetText(276));
+        for (QComboBox* combo : Combos(page).mid(0, 8))
+            EXPECT_FALSE(combo->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(ApplyButtons(page).at(i)->isEnabled()) << i;
+        Press(Find<QPushButton>(&page, GetText(248)));
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(usb->m_family, family);
+    EXPECT_EQ(m_ftdi.Interface(0).writes, writes) << "nothing written to it";
+    EXPECT_TRUE(m_options->informations.isEmpty());
 }
