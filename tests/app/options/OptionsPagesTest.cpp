@@ -385,3 +385,25 @@ TEST(OptionsDlgTest, OkAppliesGeneralNetworkLiveDeviceMidiArtNetInThatOrder)
     dialog.ApplyAll();
     EXPECT_EQ(seen, (QStringList{"5 0 0", "5 1 1"})) << "General first, Midi after Network and Live";
 }
+
+TEST(OptionsDlgTest, ApplyingAnotherLanguageRetranslatesTheWindowAndEveryPageAtOnce)
+{
+    CFakeOptionsHost host;
+    COptionsDlg dialog(host);
+    const QString english = dialog.PageList()->item(0)->text();
+    QComboBox* language = dialog.GeneralPage()->findChildren<QComboBox*>().at(0);
+    const int other = GetLanguage() == 0 ? 2 : 0;
+    language->setCurrentIndex(GetLanguage());
+    Click(dialog.ApplyButton());
+    EXPECT_FALSE(host.calls.contains("retranslate")) << "the language in use changes nothing";
+
+    language->setCurrentIndex(other);
+    Click(dialog.ApplyButton());
+    EXPECT_EQ(GetLanguage(), other);
+    EXPECT_TRUE(host.calls.contains("retranslate"));
+    EXPECT_EQ(dialog.PageList()->item(0)->text(), GetText(253));
+    EXPECT_NE(dialog.PageList()->item(0)->text(), english);
+    EXPECT_EQ(dialog.PageList()->item(5)->text(), QStringLiteral("Art-Net"));
+    EXPECT_NE(Find<QCheckBox>(&dialog, GetText(172)), nullptr);
+    SetLanguage(0);
+}
