@@ -57,6 +57,7 @@ class CScrollSaWnd;
 class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
     Q_OBJECT
+    friend class COrvaneOptionsHost;   // the options pages' view of the window
 
 public:
     static constexpr int kTickMs = 25;
@@ -282,6 +283,8 @@ public slots:
     // own close comes back through OnDmxLevelsClosed.
     void OnDmxLevels();
     void OnDmxLevelsClosed();
+    // The options dialog (OrvaneOptions.cpp).
+    void OnOptions();
 
     void Print();
     void PrintPreview();

@@ -60,8 +60,7 @@ void Orvane::ConnectCommands()
     for (int i = 0; i < kManualCount; ++i)
         connect(m_manualActs[i], &QAction::triggered, this, manuals[i]);
 
-    // Its window comes with the options dialog.
-    m_optionsAct->setEnabled(false);
+    connect(m_optionsAct, &QAction::triggered, this, &Orvane::OnOptions);
     // The indicators only show a state.
     for (QAction* indicator : m_networkActs)
         indicator->setEnabled(false);

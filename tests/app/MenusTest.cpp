@@ -116,9 +116,9 @@ TEST_F(MenusTest, EveryActionIsConnectedOrDisabled)
         else
             EXPECT_TRUE(connected) << "a dead end: " << action->text().toStdString();
     }
-    // The options dialog comes later; the three indicators only show a state.
+    // The three indicators only show a state.
     disabled.sort();
-    EXPECT_EQ(disabled, (QStringList{"", "", "", "Options"}));
+    EXPECT_EQ(disabled, (QStringList{"", "", ""}));
 }
 
 TEST_F(MenusTest, ToolBarIsFixedWithItsIconsAndAClockThatNeverRelaysItOut)

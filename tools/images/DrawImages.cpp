@@ -9,6 +9,7 @@
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawMatrix.h"
+#include "DrawOptions.h"
 #include "DrawPatch.h"
 #include "DrawScenes.h"
 #include "DrawView.h"
@@ -1091,6 +1092,8 @@ int main(int argc, char** argv)
     if (WritePictureSet(out, qrcPath, Pictures()) != 0)
         return 1;
     if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
+        return 1;
+    if (DrawOptions(out, qrcDir.filePath(QStringLiteral("options/options_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
         return 1;

@@ -1,0 +1,163 @@
+#include "OptionsDlg.h"
+
+#include "ArtNetPage.h"
+#include "DevicePage.h"
+#include "GeneralPage.h"
+#include "LivePage.h"
+#include "MidiPage.h"
+#include "NetworkPage.h"
+#include "OptionsHost.h"
+#include "TextList.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTextOptions = 145;
+constexpr int kTextApply = 160;
+
+struct PageItem
+{
+    const char* icon;
+    int text;   // -1: "Art-Net", not translated
+};
+const PageItem kPageItems[COptionsDlg::kPageCount] = {
+    {":/Orvane/Images/Options/General.png", 253}, {":/Orvane/Images/Options/Network.png", 392},
+    {":/Orvane/Images/Options/Live.png", 254},    {":/Orvane/Images/Options/Device.png", 192},
+    {":/Orvane/Images/Options/Midi.png", 314},    {":/Orvane/Images/Options/ArtNet.png", -1},
+};
+
+QString ItemText(int page)
+{
+    return kPageItems[page].text >= 0 ? GetText(kPageItems[page].text) : QStringLiteral("Art-Net");
+}
+
+} // namespace
+
+COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, Qt::Tool), m_host(host)
+{
+    setWindowTitle(GetText(kTextOptions));
+    setFixedSize(650, 600);
+    setPalette(m_host.Palette());
+    setAutoFillBackground(true);
+
+    m_list = new QListWidget(this);
+    m_list->setViewMode(QListView::IconMode);
+    m_list->setIconSize(QSize(64, 48));
+    m_list->setMovement(QListView::Static);
+    m_list->setFixedWidth(82);
+    m_list->setSpacing(4);
+
+    m_stack = new QStackedWidget(this);
+    m_general = new CGeneralPage(m_host);
+    m_network = new CNetworkPage(m_host);
+    m_live = new CLivePage(m_host);
+    m_device = new CDevicePage(m_host);
+    m_midi = new CMidiPage(m_host);
+    m_artNet = new CArtNetPage(m_host);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet})
+        m_stack->addWidget(page);
+
+    m_apply = new QPushButton(GetText(kTextApply), this);
+    connect(m_apply, &QPushButton::pressed, this, &COptionsDlg::Apply);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    for (int i = 0; i < kPageCount; ++i) {
+        m_items[i] = new QListWidgetItem(QIcon(QString::fromLatin1(kPageItems[i].icon)), ItemText(i), m_list);
+        m_items[i]->setTextAlignment(Qt::AlignHCenter);
+        m_items[i]->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+    connect(m_list, &QListWidget::currentItemChanged, this, &COptionsDlg::changePage);
+    m_list->setCurrentRow(0);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_list);
+    top->addWidget(m_stack, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_apply);
+    bottom->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom);
+}
+
+COptionsDlg::~COptionsDlg() = default;
+
+void COptionsDlg::changePage(QListWidgetItem* current, QListWidgetItem* previous)
+{
+    QListWidgetItem* item = current ? current : previous;
+    if (!item)
+        return;
+    m_page = m_list->row(item);
+    m_stack->setCurrentIndex(m_page);
+    switch (m_page) {
+    case kPageNetwork:
+        m_network->UpdateStates();
+        m_apply->setEnabled(true);
+        break;
+    case kPageDevice:
+        m_apply->setEnabled(false);
+        break;
+    case kPageArtNet:
+        m_artNet->UpdateInterface();
+        m_apply->setEnabled(false);
+        break;
+    default:
+        m_apply->setEnabled(true);
+        break;
+    }
+}
+
+void COptionsDlg::Apply()
+{
+    switch (m_page) {
+    case kPageGeneral:
+        m_general->ApplySettings();
+        setPalette(m_host.Palette());
+        Retranslate();
+        break;
+    case kPageNetwork:
+        m_network->ApplySettings();
+        break;
+    case kPageLive:
+        m_live->ApplySettings();
+        break;
+    case kPageMidi:
+        m_midi->ApplySettings();
+        break;
+    default:
+        break;
+    }
+}
+
+void COptionsDlg::ApplyAll()
+{
+    m_general->ApplySettings();
+    m_network->ApplySettings();
+    m_live->ApplySettings();
+    m_device->ApplySettings();
+    m_midi->ApplySettings();
+    m_artNet->ApplySettings();
+}
+
+void COptionsDlg::Retranslate()
+{
+    setWindowTitle(GetText(kTextOptions));
+    m_apply->setText(GetText(kTextApply));
+    for (int i = 0; i < kPageCount; ++i)
+        m_items[i]->setText(ItemText(i));
+    m_general->Retranslate();
+    m_network->Retranslate();
+    m_live->Retranslate();
+    m_device->Retranslate();
+    m_midi->Retranslate();
+    m_artNet->Retranslate();
+}

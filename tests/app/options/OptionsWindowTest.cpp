@@ -1,0 +1,320 @@
+// The options dialog opened from the main window as a user opens it, with
+// interfaces played by the simulator: what the device page shows and sends,
+// the output pause around it, and what OK changes in the window and the show.
+#include "../OutputTestSupport.h"
+
+#include "DevicePage.h"
+#include "FirmwareVersionDlg.h"
+#include "GeneralPage.h"
+#include "OptionsDlg.h"
+#include "OptionsTestSupport.h"
+#include "SimulatedFtdi.h"
+#include "SimulatorUdpPeer.h"
+#include "TextList.h"
+#include "UsbDevice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace output_test;
+using options_test::Find;
+
+namespace {
+
+// Runs the options dialog through a test's hands instead of a user's.
+class OptionsDialogs : public QuietDialogs
+{
+public:
+    int Exec(QDialog* dialog) override
+    {
+        if (auto* options = qobject_cast<COptionsDlg*>(dialog))
+            return onOptions ? onOptions(*options) : QDialog::Rejected;
+        return onOther ? onOther(dialog) : QDialog::Rejected;
+    }
+    std::function<int(COptionsDlg&)> onOptions;
+    std::function<int(QDialog*)> onOther;
+};
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(done, kEventWaitMs);
+}
+
+void Press(QAbstractButton* button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+class OptionsWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_options = std::make_shared<OptionsDialogs>();
+        m_dialogs = m_options;
+        m_environment.m_dialogs = m_options;
+    }
+
+    // Opens the options dialog on the device page and runs check there.
+    void OnDevicePage(const std::function<void(COptionsDlg&, CDevicePage&)>& check, int result = QDialog::Rejected)
+    {
+        m_options->onOptions = [&](COptionsDlg& dialog) {
+            dialog.PageList()->setCurrentRow(COptionsDlg::kPageDevice);
+            CDevicePage* page = dialog.findChild<CDevicePage*>();
+            EXPECT_NE(page, nullptr);
+            if (page)
+                check(dialog, *page);
+            return result;
+        };
+        m_window->OnOptions();
+    }
+
+    std::shared_ptr<OptionsDialogs> m_options;
+    CSimulatedFtdi m_ftdi{&m_clock};
+};
+
+QList<QComboBox*> Combos(CDevicePage& page)
+{
+    return page.findChildren<QComboBox*>();   // A dir, A univ, B dir, B univ, break, MaB, period, delay, type, key
+}
+
+// The page's three Apply buttons: DMX ports, timings, network.
+QList<QPushButton*> ApplyButtons(CDevicePage& page)
+{
+    QList<QPushButton*> buttons;
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+        if (button->text() == GetText(160))
+            buttons << button;
+    }
+    return buttons;
+}
+
+} // namespace
+
+TEST_F(OptionsWindowTest, TheDevicePageListsAUsbInterfaceAndOffersTheTimingTables)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "Taper 512");
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    CUsbDevice* usb = m_window->Devices().Devices().front();
+    usb->m_displayText = QStringLiteral("Taper 512");
+    usb->m_hasSecondPort = false;
+    usb->m_configCode = 16;
+    usb->m_portAMode = kPortOutput;
+    usb->m_universeA = 0;
+    OnDevicePage([&](COptionsDlg& dialog, CDevicePage& page) {
+        EXPECT_FALSE(dialog.ApplyButton()->isEnabled());
+        QListWidget* list = page.findChild<QListWidget*>();
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("Device #1 : Taper 512 | # DMX Universe 1 | A Out"));
+
+        const QList<QComboBox*> combos = Combos(page);
+        EXPECT_EQ(combos[4]->count(), 179);
+        EXPECT_EQ(combos[4]->itemText(0), QStringLiteral("90 us"));
+        EXPECT_EQ(combos[4]->itemText(178), QStringLiteral("268 us"));
+        EXPECT_EQ(combos[5]->count(), 171);
+        EXPECT_EQ(combos[5]->itemText(0), QStringLiteral("20 us"));
+        EXPECT_EQ(combos[5]->itemText(170), QStringLiteral("246 us"));
+        EXPECT_EQ(combos[6]->count(), 58);
+        QStringList periods;
+        for (int i = 0; i < 10; ++i)
+            periods << combos[6]->itemText(i);
+        EXPECT_EQ(periods, (QStringList{"25 ms", "27 ms", "29 ms", "31 ms", "33 ms", "35 ms", "37 ms", "39 ms",
+                                        "45 ms", "55 ms"}));
+        EXPECT_EQ(combos[6]->itemText(57), QStringLiteral("535 ms"));
+        EXPECT_EQ(combos[7]->count(), 256);
+
+        // Code 16: A is an output that cannot be turned; B does not exist.
+        EXPECT_EQ(combos[0]->currentText(), QStringLiteral("Out"));
+        EXPECT_FALSE(combos[0]->isEnabled());
+        EXPECT_TRUE(combos[1]->isEnabled());
+        EXPECT_EQ(combos[1]->currentIndex(), 0);
+        EXPECT_EQ(combos[2]->currentIndex(), -1);
+        EXPECT_FALSE(combos[2]->isEnabled());
+        EXPECT_FALSE(combos[3]->isEnabled());
+        // A USB interface has no network set-up.
+        EXPECT_FALSE(Find<QRadioButton>(&page, "AdHoc :")->isEnabled());
+        EXPECT_EQ(page.findChildren<QLineEdit*>().last()->text(), QStringLiteral("000.000.000.000"));
+    });
+}
+
+TEST_F(OptionsWindowTest, PortsAndTimingsReachTheInterfaceWithTheOutputPausedAndBack)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    ASSERT_TRUE(m_window->IsOutputEnabled());
+    CUsbDevice* usb = m_window->Devices().Devices().front();
+    usb->m_hasSecondPort = true;
+    usb->m_configCode = 33;
+    std::vector<bool> outputDuringWaits;
+    m_options->onWait = [&] { outputDuringWaits.push_back(m_window->IsOutputEnabled()); };
+    OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+        const QList<QComboBox*> combos = Combos(page);
+        EXPECT_TRUE(combos[0]->isEnabled());
+        combos[0]->setCurrentIndex(0);   // A In
+        combos[2]->setCurrentIndex(1);   // B Out
+        combos[3]->setCurrentIndex(2);
+        Press(ApplyButtons(page).at(0));
+        EXPECT_EQ(m_ftdi.Simulator(0).m_portConfig, 0x42);
+        EXPECT_EQ(usb->m_portAMode, kPortInput);
+        EXPECT_EQ(usb->m_universeB, 2);
+        EXPECT_EQ(page.findChild<QListWidget*>()->item(0)->text(),
+                  QStringLiteral("Device #1 : %1 | # DMX Universe 1 | # DMX Universe 3 | A In B Out")
+                      .arg(CDevicePage::DisplayName(usb->m_displayText)));
+
+        Press(Find<QPushButton>(&page, GetText(57)));   // Default
+        for (int i = 4; i < 8; ++i)
+            EXPECT_EQ(combos[i]->currentIndex(), 0);
+        combos[6]->setCurrentIndex(8);   // 45 ms
+        Press(ApplyButtons(page).at(1));
+    });
+    EXPECT_TRUE(m_window->IsOutputEnabled()) << "every pause ended";
+    EXPECT_FALSE(m_window->IsInterfaceExchangeRunning());
+    ASSERT_FALSE(outputDuringWaits.empty());
+    for (bool on : outputDuringWaits)
+        EXPECT_FALSE(on) << "output off while the interface is talked to";
+    EXPECT_EQ(m_window->Devices().m_dmxTiming, (std::array<quint8, 4>{0, 85, 10, 0}));
+    EXPECT_TRUE(m_window->IsModified());
+    ASSERT_FALSE(m_window->Project().m_dmxConfig.isEmpty());
+    EXPECT_EQ(m_window->Project().m_dmxConfig[0].m_portAMode, int(kPortInput));
+}
+
+TEST_F(OptionsWindowTest, ATimingWithoutAValueKeepsApplyOffUntilEveryTimingHasOne)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    m_window->Devices().Devices().front()->m_configCode = 16;
+    // Break code 1 is 90 us like code 0: the list offers only code 0 for it.
+    m_ftdi.Simulator(0).m_memory.m_timing[0] = 1;
+    m_ftdi.Simulator(0).m_memory.m_timing[1] = 85;
+    OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+        const QList<QComboBox*> combos = Combos(page);
+        EXPECT_EQ(combos[4]->currentIndex(), -1);
+        EXPECT_EQ(combos[5]->currentIndex(), 0);
+        QPushButton* apply = ApplyButtons(page).at(1);
+        EXPECT_FALSE(apply->isEnabled()) << "no code to send for Break";
+        combos[4]->setCurrentIndex(3);
+        EXPECT_TRUE(apply->isEnabled());
+        combos[4]->setCurrentIndex(-1);
+        Press(Find<QPushButton>(&page, GetText(57)));
+        EXPECT_TRUE(apply->isEnabled());
+    });
+    EXPECT_FALSE(m_window->IsInterfaceExchangeRunning());
+}
+
+TEST_F(OptionsWindowTest, AWifiInterfacesAdHocKeyMustHaveTenCharactersAndABarIsRefused)
+{
+    CSimulatorUdpPeer peer(&m_clock);
+    ASSERT_TRUE(peer.Listen(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    m_environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.3"));
+    m_environment.m_wifiInterfacePort = peer.Port();
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    m_window->Settings().m_adHoc = true;
+    OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+        EXPECT_TRUE(page.findChild<QListWidget*>()->item(0)->text().startsWith("Device #1 : 127.0.0.3 | "));
+        const QList<QLineEdit*> edits = page.findChildren<QLineEdit*>();   // version, name, key, router, pwd, 3 addresses
+        QLineEdit* name = edits[1];
+        QLineEdit* key = edits[2];
+        EXPECT_TRUE(key->isEnabled());
+        name->setText(QStringLiteral("stage"));
+        key->setText(QStringLiteral("123456789"));
+        const int sent = peer.m_datagrams;
+        Press(ApplyButtons(page).at(2));
+        EXPECT_EQ(peer.m_datagrams, sent) << "nothing sent";
+        EXPECT_EQ(m_options->informations.last(),
+                  QStringLiteral("AdHoc Config: Password must contain 10 hexadecimal characters"));
+        EXPECT_EQ(m_window->Settings().m_adHocName, QStringLiteral("stage"));
+        EXPECT_EQ(m_window->Settings().m_adHocKey, QStringLiteral("123456789"));
+
+        name->setText(QStringLiteral("a|b"));
+        key->setText(QStringLiteral("0123456789"));
+        Press(ApplyButtons(page).at(2));
+        EXPECT_EQ(peer.m_datagrams, sent);
+        EXPECT_EQ(m_window->Settings().m_adHocName, QStringLiteral("stage")) << "the file could not read it back";
+    });
+}
+
+TEST_F(OptionsWindowTest, AlwaysOnTopChangesOnlyOnOk)
+{
+    Start();
+    for (int result : {QDialog::Rejected, QDialog::Accepted}) {
+        m_options->onOptions = [result](COptionsDlg& dialog) {
+            QTest::mouseClick(dialog.GeneralPage()->AlwaysOnTop(), Qt::LeftButton);
+            QTest::mouseClick(dialog.ApplyButton(), Qt::LeftButton);
+            return result;
+        };
+        m_window->OnOptions();
+        const bool onTop = result == QDialog::Accepted;
+        EXPECT_EQ(m_window->Settings().m_stayOnTop, onTop);
+        EXPECT_EQ(bool(m_window->windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+    }
+}
+
+TEST_F(OptionsWindowTest, TheArtNetRoutingReachesTheSavedShow)
+{
+    ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
+    ASSERT_TRUE(node.IsBound());
+    AimArtNetAt(node);
+    Start();
+    m_options->onOptions = [&](COptionsDlg& dialog) {
+        dialog.PageList()->setCurrentRow(COptionsDlg::kPageArtNet);
+        Press(Find<QPushButton>(&dialog, GetText(368)));
+        EXPECT_TRUE(WaitFor([&] { return dialog.findChild<QListWidget*>() && m_window->ArtNet()
+                                          && m_window->ArtNet()->GetNodeCount() > 0; }));
+        QRadioButton* both = Find<QRadioButton>(&dialog, "Device + Art-Net");
+        EXPECT_TRUE(WaitFor([&] { return both->isEnabled(); }));
+        Press(both);
+        return QDialog::Rejected;
+    };
+    m_window->OnOptions();
+    EXPECT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingBoth);
+    ASSERT_TRUE(m_window->SaveProject(Path("routed.dv2")));
+    CProject reread;
+    ASSERT_TRUE(reread.Open(Path("routed.dv2")));
+    EXPECT_EQ(reread.m_dmxMode, Orvane::kRoutingBoth);
+}
+
+TEST_F(OptionsWindowTest, AnInterfaceThatDoesNotRespondAsksItsFamilyAndCancelChangesNothing)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    Start();
+    ASSERT_EQ(m_window->Devices().Devices().size(), 1u);
+    CUsbDevice* usb = m_window->Devices().Devices().front();
+    usb->m_notResponding = true;
+    usb->m_errorCount = -1;   // closed
+    const quint32 family = usb->m_family;
+    int asked = 0;
+    m_options->onOther = [&](QDialog* dialog) {
+        EXPECT_NE(qobject_cast<CFirmwareVersionDlg*>(dialog), nullptr);
+        ++asked;
+        return int(QDialog::Rejected);
+    };
+    const int writes = m_ftdi.Interface(0).writes;
+    OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+        EXPECT_EQ(page.findChild<QListWidget*>()->item(0)->text(), "Device #1 : " + GetText(276));
+        for (QComboBox* combo : Combos(page).mid(0, 8))
+            EXPECT_FALSE(combo->isEnabled());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(ApplyButtons(page).at(i)->isEnabled()) << i;
+        Press(Find<QPushButton>(&page, GetText(248)));
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(usb->m_family, family);
+    EXPECT_EQ(m_ftdi.Interface(0).writes, writes) << "nothing written to it";
+    EXPECT_TRUE(m_options->informations.isEmpty());
+}
