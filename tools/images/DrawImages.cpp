@@ -8,6 +8,7 @@
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawMatrix.h"
+#include "DrawPresets.h"
 #include "DrawScenes.h"
 #include "PictureSet.h"
 
@@ -1087,6 +1088,8 @@ int main(int argc, char** argv)
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
+        return 1;
+    if (DrawPresets(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/presets_images.qrc")))) != 0)
         return 1;
     return DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc"))));
 }
