@@ -11,6 +11,7 @@
 #include "DrawMatrix.h"
 #include "DrawOptions.h"
 #include "DrawPatch.h"
+#include "DrawPresets.h"
 #include "DrawScenes.h"
 #include "DrawView.h"
 #include "PictureSet.h"
@@ -1100,6 +1101,8 @@ int main(int argc, char** argv)
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
+        return 1;
+    if (DrawPresets(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/presets_images.qrc")))) != 0)
         return 1;
     if (DrawFixtures(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/fixtures_images.qrc")))) != 0)
         return 1;
