@@ -9,6 +9,7 @@
 #include "DrawFixtures.h"
 #include "DrawMatrix.h"
 #include "DrawScenes.h"
+#include "DrawStandAlone.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1085,6 +1086,9 @@ int main(int argc, char** argv)
     if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
+        return 1;
+    if (DrawStandAlone(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../standalone/standalone_images.qrc"))))
+        != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
