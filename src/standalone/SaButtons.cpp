@@ -135,7 +135,7 @@ void CSaButtons::SetHover(int index)
 void CSaButtons::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only a scene row of the page's own tables is a scene to place.
-    if (m_active && m_page->IsOwnDrag(event->source()))
+    if (m_active && m_page->IsOwnDrag(event))
         event->accept();
     else
         event->ignore();
@@ -143,7 +143,7 @@ void CSaButtons::dragEnterEvent(QDragEnterEvent* event)
 
 void CSaButtons::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!m_active || !m_page->IsOwnDrag(event->source())) {
+    if (!m_active || !m_page->IsOwnDrag(event)) {
         event->ignore();
         return;
     }
@@ -159,7 +159,7 @@ void CSaButtons::dragLeaveEvent(QDragLeaveEvent* event)
 
 void CSaButtons::dropEvent(QDropEvent* event)
 {
-    if (!m_active || !m_page->IsOwnDrag(event->source())) {
+    if (!m_active || !m_page->IsOwnDrag(event)) {
         SetHover(-1);
         event->ignore();
         return;

@@ -36,11 +36,12 @@ void CSaTableWnd::startDrag(Qt::DropActions supportedActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(model()->mimeData(indexes));
     ControlSeams().ExecDrag(drag, supportedActions);
+    m_page->SetDragSource(0);   // over, wherever it ended
 }
 
 void CSaTableWnd::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event->source()))
+    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event))
         event->accept();
     else
         event->ignore();
@@ -48,7 +49,7 @@ void CSaTableWnd::dragEnterEvent(QDragEnterEvent* event)
 
 void CSaTableWnd::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event->source()))
+    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event))
         event->accept();
     else
         event->ignore();
@@ -57,7 +58,7 @@ void CSaTableWnd::dragMoveEvent(QDragMoveEvent* event)
 void CSaTableWnd::dropEvent(QDropEvent* event)
 {
     // The view never moves rows itself: the scene changes side and both tables are refilled.
-    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event->source())) {
+    if (m_page->DragSource() != OwnCode() && m_page->IsOwnDrag(event)) {
         m_page->SetDragSource(0);
         m_page->MoveScene(m_kind == Memory);
         event->accept();

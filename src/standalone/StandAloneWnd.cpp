@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -509,10 +511,15 @@ void CStandAloneWnd::SetModified()
         g_project->GetHost()->SetModified();
 }
 
-bool CStandAloneWnd::IsOwnDrag(const QObject* source) const
+bool CStandAloneWnd::IsOwnDrag(const QDropEvent* event) const
 {
-    return source && (source == m_available || source == m_memory || source == m_available->viewport()
-                      || source == m_memory->viewport());
+    // The marker is set only while a drag that began in a table runs; a drag
+    // from elsewhere, even one carrying table rows, is no scene of this page.
+    if (m_dragSource == 0 || !event->mimeData()
+        || !event->mimeData()->hasFormat(QStringLiteral("application/x-qabstractitemmodeldatalist")))
+        return false;
+    const QObject* source = event->source();
+    return !source || source == m_available || source == m_memory;
 }
 
 void CStandAloneWnd::RepaintTimeLine()

@@ -25,6 +25,7 @@ class COVHourEdit;
 class CUsbDevice;
 class QAction;
 class QCalendarWidget;
+class QDropEvent;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -48,7 +49,8 @@ public:
     CScene* CurrentScene() const { return m_scene; }
     int DragSource() const { return m_dragSource; }
     void SetDragSource(int source) { m_dragSource = source; }
-    bool IsOwnDrag(const QObject* source) const;
+    // A scene row dragged from one of the page's tables, being dragged now.
+    bool IsOwnDrag(const QDropEvent* event) const;
     void MoveScene(bool toMemory);
     void AssignButton(int index);
     void RemoveButton(CScene* scene);
