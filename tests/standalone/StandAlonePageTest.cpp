@@ -11,6 +11,7 @@
 #include "OVHourEdit.h"
 #include "SaButtons.h"
 #include "SaTableWnd.h"
+#include "SaTimeLine.h"
 #include "Scene.h"
 #include "ScrollSaWnd.h"
 #include "SimulatedFtdi.h"
@@ -366,4 +367,30 @@ TEST_F(StandAlonePageTest, AUserProgramsAnInterfaceAndSavesItsMemory)
     EXPECT_EQ(m.U16At(at + CSimulatedMemory::kTriggersInScene + 4), PackDeviceDate(QDate(2024, 6, 1)));
     EXPECT_EQ(m.U16At(at + CSimulatedMemory::kTriggersInScene + 6), PackDeviceTime(QTime(20, 15)));
     EXPECT_TRUE(page.isEnabled());
+}
+
+// The page with an interface and scenes, as a picture when a folder is named
+// (ORVANE_SCREENSHOT_DIR); otherwise it only paints.
+TEST_F(StandAlonePageTest, PaintsWithAnInterfaceAndScenes)
+{
+    AddInterface(2, true);
+    const char* names[] = {"Opening", "Warm wash", "Chase", "Blue night", "Finale", "Empty stage"};
+    for (const char* n : names)
+        AddScene(QString::fromLatin1(n), 3);
+    CStandAloneWnd& page = Open();
+    page.Action(4)->trigger();   // every scene in memory, on the buttons
+    show.project.m_scenes[4]->m_memory = 0;
+    page.m_now = [] { return QDateTime(QDate::currentDate(), QTime(9, 0)); };
+    ClickRow(page.MemoryTable(), 0);
+    page.StartBox()->setChecked(true);
+    page.RepeatBox()->setChecked(true);
+    ClickRow(page.MemoryTable(), 2);
+    page.StartBox()->setChecked(true);
+    page.TimeLine()->OnZoomIn();
+    page.TimeLine()->OnZoomIn();
+    const QPixmap shot = window->grab();
+    EXPECT_FALSE(shot.isNull());
+    const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/standalone-page.png")));
 }
