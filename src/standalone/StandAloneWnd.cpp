@@ -63,14 +63,6 @@ QString TwoDigits(int n)
     return n < 10 ? QStringLiteral("0%1").arg(n) : QString::number(n);
 }
 
-QCalendarWidget* NewCalendar(QWidget* parent)
-{
-    auto* c = new QCalendarWidget(parent);
-    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    c->setFixedSize(240, 156);
-    return c;
-}
-
 QString DisplayName(const CUsbDevice* device)
 {
     const QString name = device->m_displayText;
@@ -244,7 +236,7 @@ QGroupBox* CStandAloneWnd::BuildClockGroup()
     timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_texts.push_back({timeLabel, kTextTime, kSuffix});
     m_clockTime = new COVHourEdit(m_clockGroup);
-    m_clockDate = NewCalendar(m_clockGroup);
+    m_clockDate = NewDateCalendar(m_clockGroup);
     auto* picture = new QLabel(m_clockGroup);
     picture->setPixmap(StandAlonePicture(QStringLiteral("StandAlone/Trigger.png")));
     picture->setAlignment(Qt::AlignCenter);
@@ -311,9 +303,9 @@ QGroupBox* CStandAloneWnd::BuildTriggersGroup()
     m_endCheck = check(kTextEnd, kSuffix);
     m_endTime = new COVHourEdit(m_triggerGroup);
     m_endTime->setEnabled(false);
-    m_startDate = NewCalendar(m_triggerGroup);
+    m_startDate = NewDateCalendar(m_triggerGroup);
     m_startDate->setEnabled(false);
-    m_endDate = NewCalendar(m_triggerGroup);
+    m_endDate = NewDateCalendar(m_triggerGroup);
     m_endDate->setEnabled(false);
     auto* daysRow = new QHBoxLayout;
     daysRow->setSpacing(2);

@@ -26,15 +26,15 @@ constexpr int kTextApply = 299;
 constexpr int kTextSave = 300;
 const QString kSuffix = QStringLiteral(" :");
 
-QCalendarWidget* NewCalendar(QWidget* parent)
+} // namespace
+
+QCalendarWidget* NewDateCalendar(QWidget* parent)
 {
     auto* c = new QCalendarWidget(parent);
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     c->setFixedSize(240, 156);
     return c;
 }
-
-} // namespace
 
 QDate SameDayIn(const QDate& selected, int year, int month)
 {
@@ -74,8 +74,8 @@ CSummerDatesDlg::CSummerDatesDlg(CDeviceManager* devices, QWidget* parent, const
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
-    m_summerCal = NewCalendar(group);
-    m_winterCal = NewCalendar(group);
+    m_summerCal = NewDateCalendar(group);
+    m_winterCal = NewDateCalendar(group);
     grid->addWidget(new QLabel(GetText(kTextSummer) + kSuffix, group), 0, 0);
     grid->addWidget(m_summerCal, 1, 0);
     grid->addWidget(new QLabel(GetText(kTextWinter) + kSuffix, group), 0, 1);

@@ -61,3 +61,5 @@ private:
 
 // The same day in the month the calendar turned to, or that month's last day.
 QDate SameDayIn(const QDate& selected, int year, int month);
+// The page's and the dialog's date calendars: 240 x 156, no week numbers.
+QCalendarWidget* NewDateCalendar(QWidget* parent);

@@ -82,35 +82,26 @@ void ThumbBody(QPainter& p, const QRectF& r)
     p.drawLine(QPointF(r.left(), 14.5), QPointF(r.right(), 14.5));
 }
 
-void DrawCurLeft(QPainter& p)
+// A rounded end of the thumb with three grip lines; the body goes on past its open side.
+void ThumbEnd(QPainter& p, bool left)
 {
     QPainterPath path;
-    path.addRoundedRect(QRectF(0.5, 0.5, 26, 14), 5, 5);
-    p.setClipRect(QRectF(0, 0, 20, 15));
-    p.setPen(QPen(QColor(40, 80, 150), 1));
-    p.setBrush(Vertical(QRectF(0, 0, 20, 15), QColor(150, 184, 232), kBlue));
-    p.drawPath(path);
-    p.setPen(QPen(kPaper, 1));
-    for (int x : {7, 10, 13})
-        p.drawLine(QPointF(x + 0.5, 4), QPointF(x + 0.5, 11));
-}
-
-void DrawCurCenter(QPainter& p)
-{
-    ThumbBody(p, QRectF(0, 0, 16, 15));
-}
-
-void DrawCurRight(QPainter& p)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(-6.5, 0.5, 26, 14), 5, 5);
+    path.addRoundedRect(QRectF(left ? 0.5 : -6.5, 0.5, 26, 14), 5, 5);
     p.setClipRect(QRectF(0, 0, 20, 15));
     p.setPen(QPen(QColor(40, 80, 150), 1));
     p.setBrush(Vertical(QRectF(0, 0, 20, 15), QColor(150, 184, 232), kBlue));
     p.drawPath(path);
     p.setPen(QPen(kPaper, 1));
     for (int x : {6, 9, 12})
-        p.drawLine(QPointF(x + 0.5, 4), QPointF(x + 0.5, 11));
+        p.drawLine(QPointF(x + (left ? 1.5 : 0.5), 4), QPointF(x + (left ? 1.5 : 0.5), 11));
+}
+
+void DrawCurLeft(QPainter& p) { ThumbEnd(p, true); }
+void DrawCurRight(QPainter& p) { ThumbEnd(p, false); }
+
+void DrawCurCenter(QPainter& p)
+{
+    ThumbBody(p, QRectF(0, 0, 16, 15));
 }
 
 void DrawCursor(QPainter& p)
