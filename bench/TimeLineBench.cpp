@@ -25,11 +25,16 @@ QApplication& App()
     return app;
 }
 
-struct Show
+// The application comes before any widget.
+struct AppFirst
+{
+    AppFirst() { App(); }
+};
+
+struct Show : AppFirst
 {
     Show()
     {
-        App();
         g_project = &project;
         for (int i = 0; i < 255; ++i) {
             CScene* s = project.NewScene(project.m_scenes.size(), QStringLiteral("Scene %1").arg(i + 1));

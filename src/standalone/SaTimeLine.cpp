@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QRegion>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -52,37 +53,61 @@ bool DayFlag(const CSaTrigger& t, const QDate& d)
 
 void TimeLineBar::CutAt(int x, bool dropLater)
 {
-    // A scene that runs on without end gives way to a later start: its
-    // repeats past that start go, once the start lies past its first bar.
-    const bool drop = dropLater && x > rect.right();
-    for (int i = int(segments.size()) - 1; i >= 0; --i) {
-        if (segmentColors[std::size_t(i)] < 0)
-            continue;
-        QRect& r = segments[std::size_t(i)];
-        if (drop && r.left() > x) {
-            segments.erase(segments.begin() + i);
-            segmentColors.erase(segmentColors.begin() + i);
-            continue;
-        }
-        if (r.left() < x && x < r.right()) {
-            r.setRight(x - 1);
-            break;
-        }
+    // The occurrences of a chain come in time order, so their left edges
+    // never go back: the segment that holds x is the last one starting
+    // before it. A scene that runs on without end gives way to a later
+    // start: its repeats past that start go, once the start lies past its
+    // first bar.
+    auto after = std::upper_bound(segments.begin(), segments.end(), x,
+                                  [](int v, const QRect& r) { return v < r.left(); });
+    if (dropLater && x > rect.right()) {
+        const auto at = after - segments.begin();
+        segments.erase(after, segments.end());
+        segmentColors.erase(segmentColors.begin() + at, segmentColors.end());
+        after = segments.end();
     }
+    auto holder = std::lower_bound(segments.begin(), after, x, [](const QRect& r, int v) { return r.left() < v; });
+    if (holder == segments.begin())
+        return;
+    QRect& r = *(holder - 1);
+    if (r.left() < x && x < r.right())
+        r.setRight(x - 1);
 }
 
-void TimeLineBar::Paint(QPainter& painter) const
+void TimeLineBar::Paint(QPainter& painter, std::vector<bool>& covered) const
 {
-    const auto paintOne = [&](const QRect& r, int colorIndex) {
-        painter.fillRect(r, CProject::GetSceneNumberColor(colorIndex));
-        if (r.right() - r.left() + 1 >= kNameMinWidth && scene)
+    // Every bar spans the strip's height and later ones are drawn over
+    // earlier ones, so painting from the last occurrence back, into the
+    // columns still free, shows the same picture with one fill per column.
+    const int width = int(covered.size());
+    const auto paintOne = [&](const QRect& r, int colorIndex, const QRect* next) {
+        QRegion free;
+        int to = std::min(r.right(), width - 1);
+        if (next && next->right() >= r.right())   // the next one of the chain hides the rest
+            to = std::min(to, next->left() - 1);
+        const int from = std::max(r.left(), 0);
+        for (int x = from; x <= to;) {
+            if (covered[std::size_t(x)]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x <= to && !covered[std::size_t(x)])
+                covered[std::size_t(x++)] = true;
+            const QRect part(QPoint(start, r.top()), QPoint(x - 1, r.bottom()));
+            painter.fillRect(part, CProject::GetSceneNumberColor(colorIndex));
+            free += part;
+        }
+        if (r.right() - r.left() + 1 >= kNameMinWidth && scene && !free.isEmpty()) {
+            painter.setClipRegion(free);
             painter.drawText(r.adjusted(kNameInset, 0, -kNameInset, 0), Qt::AlignLeft | Qt::AlignVCenter,
                              scene->GetName());
+            painter.setClipping(false);
+        }
     };
-    paintOne(rect, color);
-    for (std::size_t i = 0; i < segments.size(); ++i)
-        if (segmentColors[i] >= 0)
-            paintOne(segments[i], segmentColors[i]);
+    for (std::size_t i = segments.size(); i-- > 0;)
+        paintOne(segments[i], segmentColors[i], i + 1 < segments.size() ? &segments[i + 1] : nullptr);
+    paintOne(rect, color, segments.empty() ? nullptr : &segments.front());
 }
 
 // ---------------------------------------------------------------- strip
@@ -335,9 +360,11 @@ void CTimeLineCtrl::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     p.setPen(Qt::black);
-    for (const TimeLineBar& bar : BuildBars())
-        if (bar.color >= 0)
-            bar.Paint(p);
+    const std::vector<TimeLineBar> bars = BuildBars();
+    std::vector<bool> covered(std::size_t(std::max(width(), 0)), false);
+    for (auto bar = bars.rbegin(); bar != bars.rend(); ++bar)
+        if (bar->color >= 0)
+            bar->Paint(p, covered);
     p.setPen(Qt::red);
     p.drawLine(m_ruler->GetCursorX(), 0, m_ruler->GetCursorX(), height() - 1);
 }

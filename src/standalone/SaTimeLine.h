@@ -27,7 +27,9 @@ struct TimeLineBar
     std::vector<QRect> segments;
 
     void CutAt(int x, bool dropLater);
-    void Paint(QPainter& painter) const;
+    // Paints what later bars leave in sight: columns painted already (by
+    // bars drawn over this one) are left alone and the others marked.
+    void Paint(QPainter& painter, std::vector<bool>& covered) const;
 };
 
 class CTimeLineCtrl : public QWidget
