@@ -166,7 +166,6 @@ protected:
 
 TEST_F(StandAlonePageTest, WithoutInterfaceEveryControlExistsAndTriggersAreDisabled)
 {
-    AddScene("A");
     CStandAloneWnd& page = Open();
     EXPECT_EQ(page.DeviceList()->count(), 0);
     QStringList universes;
@@ -175,16 +174,23 @@ TEST_F(StandAlonePageTest, WithoutInterfaceEveryControlExistsAndTriggersAreDisab
     EXPECT_EQ(universes, (QStringList{"U1", "U2", "U3", "U4"}));
     EXPECT_EQ(page.Universe2Box()->count(), 4);
     EXPECT_EQ(page.DmxInLevelBox()->itemText(0), "1") << "no empty level";
+    EXPECT_EQ(page.DmxInLevelBox()->itemText(6), "7");
     EXPECT_EQ(page.RemoteBox()->count(), 11);
     EXPECT_EQ(page.ContactBox()->count(), 16);
     EXPECT_EQ(page.DmxInChannelBox()->count(), 256);
     EXPECT_FALSE(page.SaveButton()->isEnabled()) << "nothing to write to";
-    EXPECT_FALSE(page.ModeBox()->isEnabled());
-    // The first available scene is the current one, but the page has no trigger for it until asked.
-    page.AvailableTable()->clearSelection();
-    for (QWidget* w : std::initializer_list<QWidget*>{page.RepeatEdit(), page.StartEdit(), page.EndEdit(),
-                                                      page.StartCalendar(), page.EndCalendar()})
+    for (QWidget* w : std::initializer_list<QWidget*>{page.ModeBox(), page.Universe1Box(), page.Bits16Box(),
+                                                      page.UpdateClockButton()})
         EXPECT_FALSE(w->isEnabled());
+    // No scene is current: every trigger control is cleared and disabled.
+    EXPECT_EQ(page.CurrentScene(), nullptr);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             page.RemoteBox(), page.ContactBox(), page.DmxInChannelBox(), page.DmxInLevelBox(), page.RepeatBox(),
+             page.RepeatEdit(), page.StartBox(), page.StartEdit(), page.StartCalendar(), page.EndBox(),
+             page.EndEdit(), page.EndCalendar(), page.DayBox(0), page.DayBox(6)})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_FALSE(page.Buttons()->IsActive());
+    EXPECT_EQ(page.RemoteBox()->currentIndex(), -1);
 }
 
 TEST_F(StandAlonePageTest, RowsDropOnlyOnTheOtherTable)
