@@ -949,23 +949,18 @@ void CStandAloneWnd::RefreshSceneTables(bool memorySide, bool checkCapacity, boo
             currentInMemory = scene->m_memory;
         }
     }
-    int row = keepSide ? 0 : currentRow;
-    bool memory = keepSide ? memorySide : memorySide;
-    if (!keepSide && m_scene && currentRow >= 0)
-        memory = currentInMemory;
+    bool memory = memorySide;
     if (keepSide) {
-        CSaTableWnd* wanted = memory ? m_memory : m_available;
-        CSaTableWnd* other = memory ? m_available : m_memory;
+        const CSaTableWnd* wanted = memory ? m_memory : m_available;
+        const CSaTableWnd* other = memory ? m_available : m_memory;
         if (wanted->rowCount() == 0 && other->rowCount() > 0)
             memory = !memory;
     }
+    const int row = keepSide ? 0 : (currentRow >= 0 && currentInMemory == memory ? currentRow : -1);
     CSaTableWnd* side = memory ? m_memory : m_available;
-    CSaTableWnd* other = memory ? m_available : m_memory;
-    other->clearSelection();
-    if (row < 0)
-        row = 0;
-    if (row < side->rowCount()) {
-        if (!m_scene || keepSide)
+    (memory ? m_available : m_memory)->clearSelection();
+    if (row >= 0 && row < side->rowCount()) {
+        if (!m_scene)
             m_scene = memory ? g_project->GetMemoryScene(row) : g_project->GetNoMemoryScene(row);
         side->setCurrentCell(row, 0);
     }
