@@ -847,7 +847,6 @@ void CStandAloneWnd::OnCheckSummerTime(int state)
                 m_devices->m_dstStart[std::size_t(i)] = dialog.SummerDates()[std::size_t(i)];
                 m_devices->m_dstEnd[std::size_t(i)] = dialog.WinterDates()[std::size_t(i)];
             }
-            m_devices->FillDstTable();
             m_writer->SetSummerTime(m_device, true);
         } else {
             s.m_summerTime = false;

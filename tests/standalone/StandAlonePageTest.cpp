@@ -4,6 +4,8 @@
 // the interface's memory image.
 #include "StandAloneWnd.h"
 
+#include "SummerDatesDlg.h"
+
 #include "ControlSeams.h"
 #include "DeviceManager.h"
 #include "FakeLinkClock.h"
@@ -33,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -43,9 +46,14 @@ class PageSeams : public CControlSeams
 public:
     int Exec(QDialog* dialog) override
     {
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
             warnings.append(box->text());
-        return QDialog::Rejected;
+            return QDialog::Rejected;
+        }
+        dialogs.append(QString::fromLatin1(dialog->metaObject()->className()));
+        if (onDialog)
+            onDialog(dialog);
+        return dialogResult;
     }
     QAction* ExecMenu(QMenu* menu, const QPoint&) override
     {
@@ -77,6 +85,9 @@ public:
     bool dropped = false;
     int drags = 0;
     QStringList warnings;
+    QStringList dialogs;
+    int dialogResult = QDialog::Rejected;
+    std::function<void(QDialog*)> onDialog;
 };
 
 } // namespace
@@ -399,4 +410,32 @@ TEST_F(StandAlonePageTest, PaintsWithAnInterfaceAndScenes)
     const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/standalone-page.png")));
+}
+
+TEST_F(StandAlonePageTest, SummerTimeTakesTheDialogsDatesOnlyWhenAccepted)
+{
+    CUsbDevice* device = AddInterface(2);
+    device->m_saSettings->m_summerTime = false;
+    CStandAloneWnd& page = Open();
+    ASSERT_EQ(page.CurrentDevice(), device);
+    ASSERT_TRUE(page.SummerTimeBox()->isEnabled());
+    page.SummerTimeBox()->setChecked(false);
+    const QDate before = manager.m_dstStart[5];
+
+    seams->dialogResult = QDialog::Rejected;
+    seams->onDialog = [](QDialog* d) {
+        auto* dialog = qobject_cast<CSummerDatesDlg*>(d);
+        dialog->YearBox()->setCurrentIndex(5);
+        dialog->SummerCalendar()->setSelectedDate(QDate(2015, 3, 22));
+    };
+    page.SummerTimeBox()->setChecked(true);
+    EXPECT_EQ(seams->dialogs, QStringList{"CSummerDatesDlg"});
+    EXPECT_FALSE(page.SummerTimeBox()->isChecked()) << "Cancel turns the option off";
+    EXPECT_FALSE(device->m_saSettings->m_summerTime);
+    EXPECT_EQ(manager.m_dstStart[5], before);
+
+    seams->dialogResult = QDialog::Accepted;
+    page.SummerTimeBox()->setChecked(true);
+    EXPECT_TRUE(device->m_saSettings->m_summerTime);
+    EXPECT_EQ(manager.m_dstStart[5], QDate(2015, 3, 22));
 }
