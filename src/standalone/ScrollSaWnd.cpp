@@ -1,20 +1,20 @@
 #include "ScrollSaWnd.h"
 
-#include "TextList.h"
+#include "StandAloneWnd.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
+#include <QScrollArea>
 
-namespace {
-constexpr int kTextStandAlone = 189;   // "Stand alone mode"
-}
-
-CScrollSaWnd::CScrollSaWnd(CDeviceManager* devices, QWidget* mainWindow)
-    : QScrollArea(mainWindow), m_devices(devices)
+CScrollSaWnd::CScrollSaWnd(CDeviceManager* devices, QWidget* mainWindow) : QWidget(nullptr)
 {
-    auto* caption = new QLabel(GetText(kTextStandAlone));
-    caption->setAlignment(Qt::AlignCenter);
-    setWidget(caption);
-    setWidgetResizable(true);
+    Q_UNUSED(mainWindow)
+    m_page = new CStandAloneWnd(devices, this);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(m_page);
+    scroll->setWidgetResizable(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
 }
 
 CScrollSaWnd::~CScrollSaWnd() = default;

@@ -13,6 +13,7 @@
 #include "DrawPatch.h"
 #include "DrawPresets.h"
 #include "DrawScenes.h"
+#include "DrawStandAlone.h"
 #include "DrawView.h"
 #include "PictureSet.h"
 
@@ -1097,6 +1098,9 @@ int main(int argc, char** argv)
     if (DrawOptions(out, qrcDir.filePath(QStringLiteral("options/options_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
+        return 1;
+    if (DrawStandAlone(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../standalone/standalone_images.qrc"))))
+        != 0)
         return 1;
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
         return 1;
