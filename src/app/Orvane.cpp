@@ -4,6 +4,7 @@
 #include "ChannelsWnd.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
+#include "LiveWnd.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
@@ -269,7 +270,9 @@ void Orvane::closeEvent(QCloseEvent* event)
     }
     StopRemoteServer();
     m_outputEnabled = false;
-    if (!m_liveOpen && m_project.m_running)
+    if (m_liveOpen && LiveBoard())
+        LiveBoard()->CloseBoard(false);
+    else if (m_project.m_running)
         m_project.RequestStop(nullptr, false);
     event->accept();
 }
@@ -651,6 +654,8 @@ void Orvane::SetTexts()
     m_fileMenu->setTitle(GetText(kTextFile));
     m_toolsMenu->setTitle(GetText(kTextTools));
     m_helpMenu->setTitle(GetText(kTextHelp));
+    if (CLiveWnd* board = LiveBoard())
+        board->UpdateTexts();
 
     if (!m_scenesTab)
         return;   // the stand-alone window is the centre
@@ -824,20 +829,6 @@ void Orvane::SelectCurrentStep(bool programs)
     CStepsWnd* steps = programs ? m_programStepsWnd : m_sceneStepsWnd;
     if (steps)
         steps->Refresh();
-}
-
-void Orvane::OnLivePlayStarted(bool program, CScene* from, CScene* to)
-{
-    // The live board's panels follow here once the board is built.
-    Q_UNUSED(program)
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-}
-
-void Orvane::OnLivePlayStopped(bool program, CScene* scene)
-{
-    Q_UNUSED(program)
-    Q_UNUSED(scene)
 }
 
 void Orvane::RefreshFixtureLevels()
