@@ -74,24 +74,23 @@ void CLiveFaderWnd::OnFaderChanged(int value)
 
 void CLiveFaderWnd::OnDefault()
 {
-    Apply(kNeutral);
-    Report(kNeutral);
-    if (m_fader->Value() != kNeutral)
-        m_fader->SetValue(kNeutral);
+    Step(kNeutral - m_level);
 }
 
 void CLiveFaderWnd::StepUp()
 {
-    const int value = std::min(100, m_level + kStep);
-    Apply(value);
-    Report(value);
-    if (m_fader->Value() != value)
-        m_fader->SetValue(value);
+    Step(kStep);
 }
 
 void CLiveFaderWnd::StepDown()
 {
-    const int value = std::max(0, m_level - kStep);
+    Step(-kStep);
+}
+
+void CLiveFaderWnd::Step(int delta)
+{
+    // Reported even when held at a bound.
+    const int value = qBound(0, m_level + delta, 100);
     Apply(value);
     Report(value);
     if (m_fader->Value() != value)

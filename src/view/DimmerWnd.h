@@ -43,6 +43,7 @@ protected:
 
 private:
     void Apply(int value);
+    void Step(int delta);
 
     int m_titleText;
     int& m_level;        // the show's live level or speed

@@ -67,27 +67,28 @@ void CLiveToolBarWnd::OnNext()
     Next();
 }
 
-void CLiveToolBarWnd::SetBlackOut(bool on)
+void CLiveToolBarWnd::SetExclusive(int button, bool on)
 {
     CRenderParams& render = m_project.m_render;
-    if (on && render.m_beamOn) {
-        render.m_beamOn = 0;
-        SetIcon(kBeamOn, false);
+    quint8& flag = button == kBlackOut ? render.m_blackOut : render.m_beamOn;
+    quint8& other = button == kBlackOut ? render.m_beamOn : render.m_blackOut;
+    if (on && other) {
+        other = 0;
+        SetIcon(button == kBlackOut ? kBeamOn : kBlackOut, false);
     }
-    render.m_blackOut = on ? 1 : 0;
-    SetIcon(kBlackOut, on);
+    flag = on ? 1 : 0;
+    SetIcon(button, on);
+}
+
+void CLiveToolBarWnd::SetBlackOut(bool on)
+{
+    SetExclusive(kBlackOut, on);
     emit boChanged(on);
 }
 
 void CLiveToolBarWnd::SetBeamOn(bool on)
 {
-    CRenderParams& render = m_project.m_render;
-    if (on && render.m_blackOut) {
-        render.m_blackOut = 0;
-        SetIcon(kBlackOut, false);
-    }
-    render.m_beamOn = on ? 1 : 0;
-    SetIcon(kBeamOn, on);
+    SetExclusive(kBeamOn, on);
     emit whiteChanged(on);
 }
 

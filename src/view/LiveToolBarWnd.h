@@ -46,6 +46,9 @@ protected:
 
 private:
     void SetIcon(int button, bool on);
+    // Black-out or full white on or off; switched on, it clears the other
+    // without a report.
+    void SetExclusive(int button, bool on);
 
     CProject& m_project;
     QPushButton* m_buttons[4] = {};
