@@ -7,11 +7,11 @@
 #include "LiveWnd.h"
 #include "Project.h"
 #include "Scene.h"
-#include "VideoPlayer.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QMediaPlayer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -279,7 +279,7 @@ void CLiveButtonsWnd::StopSound()
         return;
     m_soundPlaying = false;
     if (m_player)
-        m_player->Close();
+        m_player->stop();
 }
 
 void CLiveButtonsWnd::ClearPlaying()
@@ -311,15 +311,12 @@ void CLiveButtonsWnd::MarkPlaying(int index)
     m_playing.append(index);
     const CScene* item = Item(index);
     if (!m_kind && item && item->m_playSound && QFileInfo::exists(item->m_soundPath)) {
-        if (!m_player) {
-            m_player = new CVideoPlayer(this);
-            m_player->hide();
-        }
+        if (!m_player)
+            m_player = new QMediaPlayer(this);
         // A machine without an audio device plays it silently.
-        if (m_player->OpenFile(item->m_soundPath, true)) {
-            m_player->Play();
-            m_soundPlaying = true;
-        }
+        m_player->setMedia(QUrl::fromLocalFile(item->m_soundPath));
+        m_player->play();
+        m_soundPlaying = true;
     }
     emit sceneChanged(index + 1, true);
 }

@@ -16,7 +16,7 @@
 class CLiveHost;
 class CProject;
 class CScene;
-class CVideoPlayer;
+class QMediaPlayer;
 
 class CLiveButtonsWnd : public QWidget
 {
@@ -102,6 +102,6 @@ private:
     QList<int> m_shown;
     QList<int> m_playing;
     QList<QRect> m_cells;
-    CVideoPlayer* m_player = nullptr;   // hidden child, made at the first sound
+    QMediaPlayer* m_player = nullptr;   // made at the first sound
     bool m_active = false;
 };

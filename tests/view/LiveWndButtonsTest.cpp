@@ -2,7 +2,10 @@
 // do to the show, and how the panels follow the engine.
 #include "LiveWndFixture.h"
 
+#include <QDataStream>
 #include <QDrag>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -168,4 +171,50 @@ TEST_F(LiveWndTest, StopOfEverythingDarkensBothPanelsAndReportsEachProgram)
     EXPECT_EQ(programs[0][0].toInt(), 1);
     EXPECT_EQ(programs[1][0].toInt(), 2);
     EXPECT_FALSE(programs[1][1].toBool());
+}
+
+namespace {
+
+// A half-second 8 kHz mono tone as a plain PCM wave file.
+bool WriteWave(const QString& path)
+{
+    const int samples = 4000;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        out << qint16((i % 20 < 10) ? 8000 : -8000);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+TEST_F(LiveWndTest, AStartedSceneSoundsItsFileAndAMissingOneIsSilent)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString wave = dir.filePath(QStringLiteral("gong.wav"));
+    ASSERT_TRUE(WriteWave(wave));
+    CScene* sounding = Item(false, "Gong", 0);
+    sounding->m_playSound = 1;
+    sounding->m_soundPath = wave;
+    CScene* missing = Item(false, "Lost", 1);
+    missing->m_playSound = 1;
+    missing->m_soundPath = dir.filePath(QStringLiteral("none.wav"));
+    Open();
+    CLiveButtonsWnd& panel = Scenes();
+    SetWidth(panel, 672);
+
+    QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, Centre(panel, 0));
+    EXPECT_TRUE(panel.IsSoundPlaying()) << "plays, silently where there is no audio device";
+    QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, Centre(panel, 1));
+    EXPECT_EQ(panel.PlayingIndexes(), QList<int>({1})) << "a missing sound stops nothing";
+    EXPECT_FALSE(panel.IsSoundPlaying()) << "the next scene ended the first one's sound";
 }
