@@ -126,3 +126,24 @@ TEST_F(LiveWndTest, APickedColourSwitchesTheLiveColourOnAndUncheckingReportsBlac
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(m_project.m_render.m_colorOverride, 0);
 }
+
+TEST_F(LiveWndTest, NextPlaysTheFollowingLiveSceneAndTheButtonsFollowTheEngine)
+{
+    Item(false, "A", 0);
+    CScene* skipped = Item(false, "Not live", 1);
+    skipped->m_live = 0;
+    Item(false, "C", 2, 90);
+    CLiveWnd& board = Open();
+    Scenes().StartButton(0);
+    QSignalSpy changes(&Scenes(), &CLiveButtonsWnd::sceneChanged);
+    QTest::mouseClick(board.ToolBar()->Button(2), Qt::LeftButton);
+    EXPECT_EQ(Scenes().PlayingIndexes(), QList<int>({2})) << "the engine's report lit the next live scene";
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes[0], QList<QVariant>({1, false}));
+    EXPECT_EQ(changes[1], QList<QVariant>({3, true}));
+    m_play.Run(4, 25);
+    EXPECT_EQ(m_play.Output(2).last(), 90);
+    // And round to the first again.
+    QTest::mouseClick(board.ToolBar()->Button(2), Qt::LeftButton);
+    EXPECT_EQ(Scenes().PlayingIndexes(), QList<int>({0}));
+}
