@@ -37,11 +37,6 @@ int SizeIndex(int mode)
     return mode == 1 || mode == 2 ? mode : 0;
 }
 
-bool IsLivePlayable(const CScene* item)
-{
-    return item && item->m_live && item->CanPlay();
-}
-
 } // namespace
 
 CLiveButtonsWnd::CLiveButtonsWnd(CLiveHost& host, quint8 kind, QWidget* parent)

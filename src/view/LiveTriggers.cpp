@@ -25,17 +25,17 @@ namespace {
 // several readings acts once. They outlive the board.
 std::array<int, 3> g_interfaceCodes{};
 
-bool IsLivePlayable(const CScene* item)
-{
-    return item && item->m_live && item->CanPlay();
-}
-
 } // namespace
 
 QString LiveTriggerText(const CTrigger& trigger)
 {
     const QString parts = trigger.GetText();
     return QLatin1Char('[') + (parts.isEmpty() ? QStringLiteral("...") : parts) + QLatin1Char(']');
+}
+
+bool IsLivePlayable(const CScene* item)
+{
+    return item && item->m_live && item->CanPlay();
 }
 
 bool LiveHasAnyTrigger(const CScene& item)

@@ -26,6 +26,8 @@ class QScrollArea;
 QString LiveTriggerText(const CTrigger& trigger);
 // A live trigger or any stand-alone number.
 bool LiveHasAnyTrigger(const CScene& item);
+// Only entries that are live and can play get buttons and answer triggers.
+bool IsLivePlayable(const CScene* item);
 
 class CLiveWnd : public QDialog
 {
