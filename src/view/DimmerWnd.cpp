@@ -20,8 +20,8 @@ constexpr int kTextSpeed = 110;
 constexpr int kDefaultWidth = 40;
 } // namespace
 
-CLiveFaderWnd::CLiveFaderWnd(CProject& project, int titleText, int& level, bool rerender, QWidget* parent)
-    : QWidget(parent), m_project(project), m_titleText(titleText), m_level(level), m_rerender(rerender)
+CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
+    : QWidget(parent), m_titleText(titleText), m_level(level)
 {
     m_title = new CTitleWnd(GetText(titleText), this);
     m_fader = new CSliderCtrl(QString(), true, this);
@@ -56,10 +56,9 @@ int CLiveFaderWnd::Value() const
 
 void CLiveFaderWnd::Apply(int value)
 {
+    // The engine renders every playing step with the live level at each
+    // tick, so the next tick shows it.
     m_level = value;
-    // Playing entries take the new level now rather than at their next step.
-    if (m_rerender && m_project.m_running)
-        m_project.RebaseFades();
 }
 
 void CLiveFaderWnd::OnFaderChanged(int value)
@@ -120,11 +119,11 @@ void CLiveFaderWnd::paintEvent(QPaintEvent*)
 }
 
 CDimmerWnd::CDimmerWnd(CProject& project, QWidget* parent)
-    : CLiveFaderWnd(project, kTextDimmer, project.m_render.m_liveLevel, true, parent)
+    : CLiveFaderWnd(kTextDimmer, project.m_render.m_liveLevel, parent)
 {
 }
 
 CSpeedWnd::CSpeedWnd(CProject& project, QWidget* parent)
-    : CLiveFaderWnd(project, kTextSpeed, project.m_render.m_liveSpeed, false, parent)
+    : CLiveFaderWnd(kTextSpeed, project.m_render.m_liveSpeed, parent)
 {
 }

@@ -33,13 +33,11 @@ public slots:
     void OnDefault();
 
 protected:
-    CLiveFaderWnd(CProject& project, int titleText, int& level, bool rerender, QWidget* parent);
+    CLiveFaderWnd(int titleText, int& level, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
     // The fader moved (the user, or a value set on it).
     void OnFaderChanged(int value);
     virtual void Report(int value) = 0;
-
-    CProject& m_project;
 
 private:
     void Apply(int value);
@@ -47,7 +45,6 @@ private:
 
     int m_titleText;
     int& m_level;        // the show's live level or speed
-    bool m_rerender;     // a level change shows at once, a speed change at the next step
     CTitleWnd* m_title = nullptr;
     CSliderCtrl* m_fader = nullptr;
     QPushButton* m_default = nullptr;

@@ -2,6 +2,8 @@
 // do to the show, and how the panels follow the engine.
 #include "LiveWndFixture.h"
 
+#include "DimmerWnd.h"
+
 #include <QDataStream>
 #include <QDrag>
 #include <QFile>
@@ -73,6 +75,13 @@ TEST_F(LiveWndTest, ClickedButtonsStartAndStopScenesAndTheOutputsFollow)
     QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, Centre(panel, 0));
     EXPECT_EQ(panel.PlayingIndexes(), QList<int>({0}));
     m_play.Run(4, 25);
+    EXPECT_EQ(m_play.Output(0).last(), 200);
+    // The live dimmer shows at the next tick, the half level unchanged.
+    m_board->DimmerPanel()->SetValue(0);
+    m_play.Run(1, 25);
+    EXPECT_LT(m_play.Output(0).last(), 200);
+    m_board->DimmerPanel()->SetValue(50);
+    m_play.Run(1, 25);
     EXPECT_EQ(m_play.Output(0).last(), 200);
 
     // Another scene replaces it: the old button goes dark at once.
