@@ -4,12 +4,14 @@
 #include "ChannelsWnd.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
+#include "LiveWnd.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
+#include "StandAloneWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
 #include "TimeWidget.h"
@@ -270,7 +272,9 @@ void Orvane::closeEvent(QCloseEvent* event)
     }
     StopRemoteServer();
     m_outputEnabled = false;
-    if (!m_liveOpen && m_project.m_running)
+    if (m_liveOpen && LiveBoard())
+        LiveBoard()->CloseBoard(false);
+    else if (m_project.m_running)
         m_project.RequestStop(nullptr, false);
     event->accept();
 }
@@ -657,7 +661,11 @@ void Orvane::SetTexts()
     m_fileMenu->setTitle(GetText(kTextFile));
     m_toolsMenu->setTitle(GetText(kTextTools));
     m_helpMenu->setTitle(GetText(kTextHelp));
+    if (CLiveWnd* board = LiveBoard())
+        board->UpdateTexts();
 
+    if (m_standAloneWnd)
+        m_standAloneWnd->Page()->UpdateTexts();
     if (!m_scenesTab)
         return;   // the stand-alone window is the centre
     m_scenesTab->setTabText(0, GetText(kTextScenes));
@@ -830,20 +838,6 @@ void Orvane::SelectCurrentStep(bool programs)
     CStepsWnd* steps = programs ? m_programStepsWnd : m_sceneStepsWnd;
     if (steps)
         steps->SelectCurrentStep();
-}
-
-void Orvane::OnLivePlayStarted(bool program, CScene* from, CScene* to)
-{
-    // The live board's panels follow here once the board is built.
-    Q_UNUSED(program)
-    Q_UNUSED(from)
-    Q_UNUSED(to)
-}
-
-void Orvane::OnLivePlayStopped(bool program, CScene* scene)
-{
-    Q_UNUSED(program)
-    Q_UNUSED(scene)
 }
 
 void Orvane::RefreshFixtureLevels()

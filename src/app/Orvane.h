@@ -53,6 +53,8 @@ class CScenesWnd;
 class CStep;
 class CStepsWnd;
 class CScrollSaWnd;
+class CLiveWnd;
+class COrvaneLiveBoard;
 
 class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
@@ -88,9 +90,10 @@ public:
     bool IsLoading() const { return m_loading; }
     bool IsLiveOpen() const { return m_liveOpen; }
     bool IsStandAloneOpen() const { return m_standAloneOpen; }
-    // The live board hides the main window while it shows; until the board
-    // is built the main window stays shown.
-    bool IsLiveBoardShown() const { return false; }
+    // The live board hides the main window while it shows.
+    bool IsLiveBoardShown() const { return m_liveOpen; }
+    // Null until the live board was first opened (OrvaneLive.cpp).
+    CLiveWnd* LiveBoard() const;
     bool IsOutputEnabled() const { return m_outputEnabled; }
     QTimer* TickTimer() const { return m_timer; }
 
@@ -345,7 +348,7 @@ private:
     void ConnectCommands();
     void RouteMidi(int kind, quint8 channel, quint8 number, int value);
     // The live board's part of the remote commands (scenes, programs, colour,
-    // playback) until the live board takes them over.
+    // playback).
     void RunLiveCommand(int typ);
     // Waits out and takes the project's remote busy byte for one use.
     void WithRemoteBusy(const std::function<void()>& work);
@@ -484,6 +487,11 @@ private:
     std::unique_ptr<CSpServer> m_spServer;   // created on the first start, deleted on stop
     CScrollSaWnd* m_standAloneWnd = nullptr; // the central widget while open
     MidiLearner m_triggerMidi;
+
+    // The live board and what it asks of the main window (OrvaneLive.cpp);
+    // a child, made at the first opening.
+    friend class COrvaneLiveBoard;
+    COrvaneLiveBoard* m_liveBoard = nullptr;
 };
 
 extern Orvane* g_mainWindow;   // set once by the main window's constructor

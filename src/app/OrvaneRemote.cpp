@@ -7,6 +7,7 @@
 #include "ChannelsWnd.h"
 #include "EditShell.h"
 #include "FixturesWnd.h"
+#include "LiveWnd.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
@@ -214,55 +215,6 @@ void Orvane::OnSmartPhoneConnexionClose()
     WithRemoteBusy([this] { m_project.m_remoteChannels.clear(); });
 }
 
-void Orvane::RunLiveCommand(int typ)
-{
-    CSpServer& server = *m_spServer;
-    switch (typ) {
-    case RemoteMsgScene:
-    case RemoteMsgProgram: {
-        const bool program = typ == RemoteMsgProgram;
-        const SpListEntry& command = program ? server.m_programCommand : server.m_sceneCommand;
-        const QList<CScene*>& items = program ? m_project.m_programs : m_project.m_scenes;
-        if (command.id < 1 || command.id > items.size())
-            return;
-        CScene* item = items[command.id - 1];
-        if (command.s) {
-            m_project.m_currentItem = item;
-            m_project.Play(program, true);
-        } else if (IsPlaying(item)) {
-            m_project.RequestStop(item, true);
-        }
-        break;
-    }
-    case RemoteMsgColor: {
-        CRenderParams& render = m_project.m_render;
-        render.m_colorOverride = server.m_color.on ? 1 : 0;
-        render.m_red = quint8(qBound(0, server.m_color.r, 255));
-        render.m_green = quint8(qBound(0, server.m_color.g, 255));
-        render.m_blue = quint8(qBound(0, server.m_color.b, 255));
-        render.m_white = quint8(qBound(0, server.m_color.w, 255));
-        break;
-    }
-    case RemoteMsgCommands: {
-        const SpPlaybackState& playback = server.m_playback;
-        CRenderParams& render = m_project.m_render;
-        render.m_blackOut = playback.bo ? 1 : 0;
-        render.m_beamOn = playback.white ? 1 : 0;
-        render.m_liveLevel = qBound(0, playback.dim, 100);
-        render.m_liveSpeed = qBound(0, playback.speed, 100);
-        m_project.m_paused = playback.hold ? 1 : 0;
-        CScene* playing = m_project.m_playingEntry ? m_project.m_playingEntry->m_scene : nullptr;
-        if (playing && playback.next)
-            m_project.PlayNextScene(playing, false, true);
-        else if (playing && playback.prev)
-            m_project.PlayPreviousScene(playing, false, true);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void Orvane::StartNimbra()
 {
     // Not reported when it fails to start.
@@ -276,22 +228,6 @@ void Orvane::ShowIP()
 }
 
 // ------------------------------------------------------------ live board
-
-void Orvane::Live()
-{
-    if (m_liveOpen) {
-        // The board closes itself without the password question and calls back.
-        OnLiveClosed();
-        return;
-    }
-    if (m_settings.m_remoteStartMode == 2)
-        StartRemoteServer();
-    // The main window stays shown until the live board itself is built.
-    m_project.ClearActiveUniverses();
-    m_liveOpen = true;
-    m_project.m_render.m_liveMode = 1;
-    OnSmartPhoneMessageInit(QString());
-}
 
 void Orvane::OnLiveClosed()
 {
@@ -368,8 +304,11 @@ void Orvane::CloseStandAlone()
 
 void Orvane::RouteMidi(int kind, quint8 channel, quint8 number, int value)
 {
-    if (m_liveOpen)
-        return;   // the live board's own handler takes them once it is built
+    if (m_liveOpen) {
+        if (CLiveWnd* board = LiveBoard())
+            board->OnMidiTrigger(kind, channel, number, value);
+        return;
+    }
     if (CSceneKeyDlg* dialog = EditShell().m_keyDlg)
         dialog->SetMidiTrigger(kind, channel, number, value);
     else if (CTriggerDlg* trigger = EditShell().m_triggerDlg)

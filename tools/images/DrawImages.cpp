@@ -8,6 +8,7 @@
 #include "DrawChannels.h"
 #include "DrawControls.h"
 #include "DrawFixtures.h"
+#include "DrawLive.h"
 #include "DrawMatrix.h"
 #include "DrawOptions.h"
 #include "DrawPatch.h"
@@ -1101,6 +1102,8 @@ int main(int argc, char** argv)
         return 1;
     if (DrawStandAlone(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../standalone/standalone_images.qrc"))))
         != 0)
+        return 1;
+    if (DrawLive(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/live_images.qrc")))) != 0)
         return 1;
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
         return 1;
