@@ -11,6 +11,7 @@
 #include "ProgramsWnd.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
+#include "ScrollSaWnd.h"
 #include "StandAloneWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
