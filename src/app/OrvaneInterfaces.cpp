@@ -319,7 +319,13 @@ void Orvane::StartArtNet(bool noRepoll)
 
     const BindResult bound = BindOnNetwork(
         m_settings.m_ownArtNetInterface, m_settings.m_artNetInterface, true, m_environment.m_localAddress,
-        [this](const QString& address, bool bindToAddress) { return m_artNet->OpenSocket(address, bindToAddress); });
+        [this](const QString& address, bool bindToAddress) {
+            if (!m_artNet->OpenSocket(address, bindToAddress))
+                return false;
+            // Nodes on the chosen interface's own network hear the poll too.
+            m_artNet->SetNetwork(QHostAddress(address), CArtNetManager::InterfaceNetmask(address));
+            return true;
+        });
     if (bound == kBindNone)
         return;
     const bool open = bound == kBindOpen;

@@ -304,6 +304,30 @@ TEST_F(InterfacesTest, ArtNetPollsTheLoopbackNodeWhichIsListedAndEnablesOutput)
     EXPECT_EQ(node.polls, 2);
 }
 
+TEST_F(InterfacesTest, ArtNetSharesItsPortAndAlsoPollsTheChosenInterfacesNetwork)
+{
+    ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
+    ASSERT_TRUE(node.IsBound());
+    AimArtNetAt(node);
+    // Another Art-Net program already holds the port on the chosen address.
+    QUdpSocket other;
+    ASSERT_TRUE(other.bind(QHostAddress(QStringLiteral("127.0.0.1")), node.Port(),
+                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+    // The chosen 127.0.0.1 sits on loopback's 127.0.0.0/8: its broadcast.
+    QUdpSocket networkEar;
+    ASSERT_TRUE(networkEar.bind(QHostAddress(QStringLiteral("127.255.255.255")), node.Port()));
+
+    Orvane* window = Start();
+    window->StartArtNet(false);
+    ASSERT_NE(window->ArtNet(), nullptr);
+    EXPECT_TRUE(window->ArtNet()->IsOpen());
+    EXPECT_FALSE(window->IsNetworkFailed(Orvane::kIndicatorArtNet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
+    EXPECT_EQ(window->ArtNet()->GetNode(0).m_ip, QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(networkEar.hasPendingDatagrams() || networkEar.waitForReadyRead(kEventWaitMs));
+    EXPECT_EQ(networkEar.pendingDatagramSize(), CArtNetManager::kPollSize);
+}
+
 TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
 {
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});

@@ -1,5 +1,6 @@
 #include "ArtNetManager.h"
 
+#include <QNetworkInterface>
 #include <QUdpSocket>
 
 #include <algorithm>
@@ -84,7 +85,9 @@ bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
         if (local.isNull() || local.protocol() != QAbstractSocket::IPv4Protocol)
             return false;
     }
-    if (!m_socket->bind(local, m_port))
+    // Another Art-Net program (a visualiser, a node daemon) may hold the port
+    // as well; both get the broadcast replies.
+    if (!m_socket->bind(local, m_port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return false;
 
     m_boundAddress = address;
@@ -92,12 +95,69 @@ bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
     return true;
 }
 
+void CArtNetManager::SetPollAddress(const QHostAddress& address)
+{
+    m_pollAddress = address;
+    m_pollDestinations = ComputePollDestinations(m_networkAddress, m_netmask, m_pollAddress);
+}
+
+void CArtNetManager::SetNetwork(const QHostAddress& address, const QHostAddress& netmask)
+{
+    m_networkAddress = address;
+    m_netmask = netmask;
+    m_pollDestinations = ComputePollDestinations(m_networkAddress, m_netmask, m_pollAddress);
+}
+
+QHostAddress CArtNetManager::DirectedBroadcast(const QHostAddress& address, const QHostAddress& netmask)
+{
+    bool addressIpv4 = false;
+    bool maskIpv4 = false;
+    const quint32 ip = address.toIPv4Address(&addressIpv4);
+    const quint32 mask = netmask.toIPv4Address(&maskIpv4);
+    if (!addressIpv4 || !maskIpv4 || ip == 0)
+        return {};
+    const quint32 hostBits = ~mask;
+    const bool contiguous = (hostBits & (hostBits + 1)) == 0;
+    // /0 would be the limited broadcast; /31 and /32 networks have none.
+    if (!contiguous || mask == 0 || hostBits < 3)
+        return {};
+    return QHostAddress((ip & mask) | hostBits);
+}
+
+QVector<QHostAddress> CArtNetManager::ComputePollDestinations(const QHostAddress& address,
+                                                              const QHostAddress& netmask,
+                                                              const QHostAddress& standard)
+{
+    QVector<QHostAddress> destinations;
+    const QHostAddress broadcast = DirectedBroadcast(address, netmask);
+    if (!broadcast.isNull())
+        destinations.append(broadcast);
+    if (!standard.isNull() && !standard.isEqual(broadcast, QHostAddress::TolerantConversion))
+        destinations.append(standard);
+    return destinations;
+}
+
+QHostAddress CArtNetManager::InterfaceNetmask(const QString& address)
+{
+    const QHostAddress wanted(address);
+    if (wanted.isNull())
+        return {};
+    for (const QNetworkInterface& networkInterface : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : networkInterface.addressEntries()) {
+            if (entry.ip().isEqual(wanted, QHostAddress::TolerantConversion))
+                return entry.netmask();
+        }
+    }
+    return {};
+}
+
 void CArtNetManager::SendArtPoll()
 {
     if (!m_open)
         return;
-    m_socket->writeDatagram(reinterpret_cast<const char*>(m_pollPacket.data()), kPollSize,
-                            m_pollAddress, m_port);
+    for (const QHostAddress& destination : m_pollDestinations)
+        m_socket->writeDatagram(reinterpret_cast<const char*>(m_pollPacket.data()), kPollSize, destination,
+                                m_port);
 }
 
 void CArtNetManager::SendArtDmx(int nodeIndex, int portIndex, const quint8* levels)

@@ -2,7 +2,7 @@
 // instead of the DMX interfaces. Owns one UDP socket on the Art-Net port,
 // finds nodes by polling and lists one record per node that answers. Created
 // by the main window on first use, which polls and sends every output tick;
-// the Art-Net options page lists the nodes. The poll destination and the port
+// the Art-Net options page lists the nodes. The poll destinations and the port
 // are seams, so tests play the nodes on loopback.
 #pragma once
 
@@ -36,14 +36,32 @@ public:
     explicit CArtNetManager(QObject* parent = nullptr);
     ~CArtNetManager() override;
 
-    // Seams: where the poll goes (2.255.255.255) and the UDP port bound and
-    // sent to (6454). Set before OpenSocket.
-    void SetPollAddress(const QHostAddress& address) { m_pollAddress = address; }
+    // Seams: where the poll for the original 2.x network goes (2.255.255.255)
+    // and the UDP port bound and sent to (6454). Set before OpenSocket.
+    void SetPollAddress(const QHostAddress& address);
     void SetPort(quint16 port) { m_port = port; }
 
+    // The network of the interface chosen for Art-Net: the poll also goes to
+    // its directed broadcast. A null netmask leaves only the 2.x poll.
+    void SetNetwork(const QHostAddress& address, const QHostAddress& netmask);
+    // Where each poll goes, directed broadcast first.
+    const QVector<QHostAddress>& PollDestinations() const { return m_pollDestinations; }
+
+    // The broadcast address of the network of address/netmask; null when
+    // either is missing or not IPv4, or the mask leaves no broadcast (a
+    // non-contiguous mask, /0, /31, /32).
+    static QHostAddress DirectedBroadcast(const QHostAddress& address, const QHostAddress& netmask);
+    // The directed broadcast, then standard when it is another address.
+    static QVector<QHostAddress> ComputePollDestinations(const QHostAddress& address, const QHostAddress& netmask,
+                                                         const QHostAddress& standard);
+    // The netmask a local interface holds for the dotted address; null when
+    // no interface holds it.
+    static QHostAddress InterfaceNetmask(const QString& address);
+
     // Binds (again) to the Art-Net port, on the given dotted address when
-    // useAddress is set, else on every local IPv4 address. False leaves the
-    // manager closed.
+    // useAddress is set, else on every local IPv4 address. The port is shared,
+    // so another Art-Net program on this computer may hold it too. False
+    // leaves the manager closed.
     bool OpenSocket(const QString& address, bool useAddress);
     bool IsOpen() const { return m_open; }
     QString BoundAddress() const { return m_boundAddress; }
@@ -78,6 +96,9 @@ private:
     bool m_open = false;
     QString m_boundAddress;
     QHostAddress m_pollAddress{QStringLiteral("2.255.255.255")};
+    QHostAddress m_networkAddress;
+    QHostAddress m_netmask;
+    QVector<QHostAddress> m_pollDestinations{m_pollAddress};
     quint16 m_port = kArtNetPort;
 
     QVector<ArtNetNode> m_nodes;   // in order of first reply

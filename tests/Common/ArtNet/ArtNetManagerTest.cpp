@@ -46,6 +46,18 @@ QByteArray Hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
+// The next datagram a socket receives, with its sender; empty when none comes
+// within the wait.
+QByteArray Receive(QUdpSocket& socket, int waitMs = 2000, QHostAddress* sender = nullptr,
+                   quint16* senderPort = nullptr)
+{
+    if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(waitMs))
+        return {};
+    QByteArray bytes(int(socket.pendingDatagramSize()), '\0');
+    socket.readDatagram(bytes.data(), bytes.size(), sender, senderPort);
+    return bytes;
+}
+
 } // namespace
 
 TEST(ArtNetManagerTest, PollRepliesAreReadFieldByFieldWithinTheirLength)
@@ -164,18 +176,6 @@ protected:
         manager.SetPort(port);
         manager.SetPollAddress(QHostAddress("127.0.0.2"));
         ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
-    }
-
-    // The next datagram a node receives, with its sender; empty when none
-    // comes within the wait.
-    static QByteArray Receive(QUdpSocket& socket, int waitMs = 2000, QHostAddress* sender = nullptr,
-                              quint16* senderPort = nullptr)
-    {
-        if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(waitMs))
-            return {};
-        QByteArray bytes(int(socket.pendingDatagramSize()), '\0');
-        socket.readDatagram(bytes.data(), bytes.size(), sender, senderPort);
-        return bytes;
     }
 
     // A node answers; returns once the manager has listed it.
@@ -329,4 +329,148 @@ TEST(ArtNetManagerTest, BoundToEveryAddressItNamesSendersDotted)
     node.writeDatagram(Reply(1, 0, {1}), QHostAddress("127.0.0.1"), port);
     ASSERT_TRUE(detected.wait(2000));
     EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
+}
+
+TEST(ArtNetManagerTest, PollsGoToTheChosenNetworksBroadcastAndToTheOriginalNetwork)
+{
+    const QHostAddress original("2.255.255.255");
+    struct Case {
+        const char* address;
+        const char* netmask;   // "" = none known
+        std::vector<const char*> destinations;
+    };
+    const Case cases[] = {
+        {"10.1.2.3", "255.0.0.0", {"10.255.255.255", "2.255.255.255"}},
+        {"192.168.1.20", "255.255.255.0", {"192.168.1.255", "2.255.255.255"}},
+        {"172.20.5.4", "255.240.0.0", {"172.31.255.255", "2.255.255.255"}},
+        {"192.168.1.5", "255.255.255.252", {"192.168.1.7", "2.255.255.255"}},
+        {"2.1.2.3", "255.255.0.0", {"2.1.255.255", "2.255.255.255"}},
+        {"::ffff:192.168.7.9", "255.255.255.0", {"192.168.7.255", "2.255.255.255"}},
+        // The original network itself: one poll, not two.
+        {"2.0.0.10", "255.0.0.0", {"2.255.255.255"}},
+        {"10.0.0.1", "", {"2.255.255.255"}},
+        {"", "255.255.255.0", {"2.255.255.255"}},
+        {"0.0.0.0", "255.0.0.0", {"2.255.255.255"}},
+        {"fe80::1", "255.255.255.0", {"2.255.255.255"}},
+        // Masks that leave no broadcast of their own, never the limited one.
+        {"10.0.0.1", "0.0.0.0", {"2.255.255.255"}},
+        {"10.0.0.1", "255.255.255.255", {"2.255.255.255"}},
+        {"10.0.0.1", "255.255.255.254", {"2.255.255.255"}},
+        {"10.0.0.1", "255.0.255.0", {"2.255.255.255"}},
+    };
+    for (const Case& c : cases) {
+        const QHostAddress address(QString::fromLatin1(c.address));
+        const QHostAddress netmask(QString::fromLatin1(c.netmask));
+        QVector<QHostAddress> expected;
+        for (const char* destination : c.destinations)
+            expected.append(QHostAddress(QString::fromLatin1(destination)));
+        EXPECT_EQ(CArtNetManager::ComputePollDestinations(address, netmask, original), expected)
+            << c.address << " / " << c.netmask;
+
+        // The manager keeps them, whichever seam is set last.
+        CArtNetManager manager;
+        manager.SetNetwork(address, netmask);
+        EXPECT_EQ(manager.PollDestinations(), expected) << c.address << " / " << c.netmask;
+    }
+
+    CArtNetManager manager;
+    EXPECT_EQ(manager.PollDestinations(), QVector<QHostAddress>{original});
+    manager.SetPollAddress(QHostAddress("127.0.0.2"));
+    manager.SetNetwork(QHostAddress("127.0.0.1"), QHostAddress("255.255.255.0"));
+    EXPECT_EQ(manager.PollDestinations(),
+              (QVector<QHostAddress>{QHostAddress("127.0.0.255"), QHostAddress("127.0.0.2")}));
+    manager.SetNetwork(QHostAddress("127.0.0.1"), QHostAddress());
+    EXPECT_EQ(manager.PollDestinations(), QVector<QHostAddress>{QHostAddress("127.0.0.2")});
+}
+
+TEST(ArtNetManagerTest, TheNetmaskIsTheOneTheInterfaceHolds)
+{
+    // Loopback is up wherever the tests run; the documentation range is held by no interface.
+    EXPECT_EQ(CArtNetManager::InterfaceNetmask("127.0.0.1"), QHostAddress("255.0.0.0"));
+    EXPECT_TRUE(CArtNetManager::InterfaceNetmask("192.0.2.1").isNull());
+    EXPECT_TRUE(CArtNetManager::InterfaceNetmask("not an address").isNull());
+}
+
+TEST(ArtNetManagerTest, ANodeOnTheChosenNetworkIsPolledListedAndLit)
+{
+    // The manager on 127.0.0.1 of a loopback network 127.0.0.0/24, whose
+    // broadcast address 127.0.0.255 a node listens on; the node answers and
+    // takes its levels on 127.0.0.5. The original network's poll goes to
+    // another node on 127.0.0.2.
+    QUdpSocket node;
+    ASSERT_TRUE(node.bind(QHostAddress("127.0.0.5"), 0));
+    const quint16 port = node.localPort();
+    QUdpSocket nodeEar;
+    ASSERT_TRUE(nodeEar.bind(QHostAddress("127.0.0.255"), port));
+    QUdpSocket originalNode;
+    ASSERT_TRUE(originalNode.bind(QHostAddress("127.0.0.2"), port));
+    CArtNetManager manager;
+    manager.SetPort(port);
+    manager.SetPollAddress(QHostAddress("127.0.0.2"));
+    manager.SetNetwork(QHostAddress("127.0.0.1"), QHostAddress("255.255.255.0"));
+
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    manager.SendArtPoll();
+    const QByteArray poll = Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00");
+    EXPECT_EQ(Receive(nodeEar), poll);
+    EXPECT_EQ(Receive(originalNode), poll);
+    // One poll each.
+    EXPECT_TRUE(Receive(nodeEar, 50).isEmpty());
+    EXPECT_TRUE(Receive(originalNode, 0).isEmpty());
+
+    QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+    node.writeDatagram(Reply(1, 0, {5}, "Own network"), QHostAddress("127.0.0.1"), port);
+    originalNode.writeDatagram(Reply(1, 0, {6}, "Original network"), QHostAddress("127.0.0.1"), port);
+    while (detected.count() < 2)
+        ASSERT_TRUE(detected.wait(2000));
+
+    std::array<quint8, 512> levels{};
+    levels[0] = 200;
+    for (int i = 0; i < manager.GetNodeCount(); ++i)
+        manager.SendArtDmx(i, 0, levels.data());
+    const QByteArray own = Receive(node);
+    ASSERT_EQ(own.size(), 530);
+    EXPECT_EQ(quint8(own[14]), 5);
+    EXPECT_EQ(quint8(own[18]), 200);
+    const QByteArray original = Receive(originalNode);
+    ASSERT_EQ(original.size(), 530);
+    EXPECT_EQ(quint8(original[14]), 6);
+}
+
+TEST(ArtNetManagerTest, AnotherArtNetProgramMayHoldThePortBeforeOrAfter)
+{
+    QUdpSocket probe;   // finds a free port
+    ASSERT_TRUE(probe.bind(QHostAddress("127.0.0.1"), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    const auto share = QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint;
+
+    // Started before Orvane, on every address.
+    QUdpSocket before;
+    ASSERT_TRUE(before.bind(QHostAddress::AnyIPv4, port, share));
+    CArtNetManager onAddress;
+    onAddress.SetPort(port);
+    ASSERT_TRUE(onAddress.OpenSocket("127.0.0.1", true));
+    CArtNetManager onEvery;
+    onEvery.SetPort(port);
+    ASSERT_TRUE(onEvery.OpenSocket("127.0.0.1", false));
+    // Started after Orvane.
+    QUdpSocket after;
+    ASSERT_TRUE(after.bind(QHostAddress::AnyIPv4, port, share));
+
+    // A reply to the chosen address reaches the manager bound there.
+    QUdpSocket node;
+    ASSERT_TRUE(node.bind(QHostAddress("127.0.0.2"), 0));
+    QSignalSpy onAddressDetected(&onAddress, &CArtNetManager::nodeDetected);
+    node.writeDatagram(Reply(1, 0, {1}, "unicast"), QHostAddress("127.0.0.1"), port);
+    ASSERT_TRUE(onAddressDetected.wait(2000));
+    EXPECT_EQ(onAddress.GetNode(0).m_longName, "unicast");
+
+    // A broadcast reply reaches every program on every address.
+    QSignalSpy onEveryDetected(&onEvery, &CArtNetManager::nodeDetected);
+    node.writeDatagram(Reply(1, 0, {2}, "broadcast"), QHostAddress("127.255.255.255"), port);
+    ASSERT_TRUE(onEveryDetected.wait(2000));
+    EXPECT_EQ(onEvery.GetNode(0).m_longName, "broadcast");
+    for (QUdpSocket* other : {&before, &after})
+        EXPECT_EQ(Receive(*other).mid(44, 9), "broadcast");
 }
