@@ -3,12 +3,15 @@
 // with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3.
 #include "ArtNetManager.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -473,4 +476,77 @@ TEST(ArtNetManagerTest, AnotherArtNetProgramMayHoldThePortBeforeOrAfter)
     EXPECT_EQ(onEvery.GetNode(0).m_longName, "broadcast");
     for (QUdpSocket* other : {&before, &after})
         EXPECT_EQ(Receive(*other).mid(44, 9), "broadcast");
+}
+
+// Real interfaces in a network namespace of this test's own (veth pairs on
+// 10.1.0.0/24, 192.168.5.0/24 and 2.0.0.0/8, both ends here): the netmask comes
+// from the interface and the original network's poll goes to 2.255.255.255
+// itself. Runs only inside the namespace the next test makes.
+TEST(ArtNetManagerTest, InOwnNamespaceNodesOnTheChosenAndTheOriginalNetworkAreFoundAndLit)
+{
+    if (qEnvironmentVariableIsEmpty("ORVANE_ARTNET_OWN_NAMESPACE"))
+        GTEST_SKIP() << "only inside the namespace of the test below";
+    struct Case { const char* chosen; const char* node; const char* broadcast; };
+    for (const Case& c : {Case{"10.1.0.1", "10.1.0.2", "10.1.0.255"}, Case{"192.168.5.1", "192.168.5.2",
+                                                                          "192.168.5.255"}}) {
+        SCOPED_TRACE(c.chosen);
+        QUdpSocket node;
+        ASSERT_TRUE(node.bind(QHostAddress(c.node), 0));
+        const quint16 port = node.localPort();
+        QUdpSocket nodeEar;
+        ASSERT_TRUE(nodeEar.bind(QHostAddress(c.broadcast), port));
+        QUdpSocket originalNode;
+        ASSERT_TRUE(originalNode.bind(QHostAddress("2.0.0.2"), port));
+        QUdpSocket originalEar;
+        ASSERT_TRUE(originalEar.bind(QHostAddress("2.255.255.255"), port));
+
+        CArtNetManager manager;
+        manager.SetPort(port);
+        ASSERT_TRUE(manager.OpenSocket(c.chosen, true));
+        EXPECT_EQ(CArtNetManager::InterfaceNetmask(c.chosen), QHostAddress("255.255.255.0"));
+        manager.SetNetwork(QHostAddress(c.chosen), CArtNetManager::InterfaceNetmask(c.chosen));
+        manager.SendArtPoll();
+        EXPECT_EQ(Receive(nodeEar).size(), CArtNetManager::kPollSize);
+        EXPECT_EQ(Receive(originalEar).size(), CArtNetManager::kPollSize);
+
+        QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
+        node.writeDatagram(Reply(1, 0, {3}, "own"), QHostAddress(c.chosen), port);
+        originalNode.writeDatagram(Reply(1, 0, {4}, "original"), QHostAddress(c.chosen), port);
+        while (detected.count() < 2)
+            ASSERT_TRUE(detected.wait(2000));
+        std::array<quint8, 512> levels{};
+        for (int i = 0; i < manager.GetNodeCount(); ++i)
+            manager.SendArtDmx(i, 0, levels.data());
+        EXPECT_EQ(Receive(node).size(), CArtNetManager::kDmxSize);
+        EXPECT_EQ(Receive(originalNode).size(), CArtNetManager::kDmxSize);
+    }
+}
+
+TEST(ArtNetManagerTest, NodesOnRealNetworksOfAPrivateNamespace)
+{
+    if (!qEnvironmentVariableIsEmpty("ORVANE_ARTNET_OWN_NAMESPACE"))
+        GTEST_SKIP() << "already inside";
+    // Everything below happens in a fresh namespace: nothing reaches a real network.
+    const QString setup = QStringLiteral(
+        "ip link set lo up"
+        " && ip link add own0 type veth peer name own1 && ip link add own2 type veth peer name own3"
+        " && ip link add std0 type veth peer name std1"
+        " && ip addr add 10.1.0.1/24 dev own0 && ip addr add 10.1.0.2/24 dev own1"
+        " && ip addr add 192.168.5.1/24 dev own2 && ip addr add 192.168.5.2/24 dev own3"
+        " && ip addr add 2.0.0.1/8 dev std0 && ip addr add 2.0.0.2/8 dev std1"
+        " && for l in own0 own1 own2 own3 std0 std1; do ip link set $l up || exit 77; done"
+        " || exit 77; ORVANE_ARTNET_OWN_NAMESPACE=1 exec \"$0\" --gtest_filter=ArtNetManagerTest.InOwnNamespace*");
+    QProcess inner;
+    inner.setProcessChannelMode(QProcess::MergedChannels);
+    inner.start(QStringLiteral("unshare"),
+                {geteuid() == 0 ? QStringLiteral("-n") : QStringLiteral("-rn"), QStringLiteral("sh"),
+                 QStringLiteral("-c"), setup, QCoreApplication::applicationFilePath()});
+    if (!inner.waitForStarted(5000))
+        GTEST_SKIP() << "no unshare here";
+    ASSERT_TRUE(inner.waitForFinished(60000));
+    const QByteArray output = inner.readAll();
+    if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
+        GTEST_SKIP() << "no private namespace with veth pairs here: " << output.toStdString();
+    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
