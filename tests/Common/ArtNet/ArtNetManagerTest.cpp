@@ -1,6 +1,7 @@
 // The Art-Net manager against nodes played by the tests: poll replies fed to
 // the per-datagram step directly, and whole exchanges over real UDP sockets
-// with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3.
+// with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3, or
+// on veth pairs of a network namespace the test makes itself.
 #include "ArtNetManager.h"
 
 #include <QCoreApplication>
@@ -394,36 +395,42 @@ TEST(ArtNetManagerTest, TheNetmaskIsTheOneTheInterfaceHolds)
     EXPECT_TRUE(CArtNetManager::InterfaceNetmask("not an address").isNull());
 }
 
-TEST(ArtNetManagerTest, ANodeOnTheChosenNetworkIsPolledListedAndLit)
+namespace {
+
+// The manager bound on chosen polls: a node listening on the chosen network's
+// broadcast address and one on the original network's poll address hear it
+// once each, answer from their own addresses and get their levels there.
+void ExpectBothNetworksFoundAndLit(const char* chosen, const QHostAddress& netmask, const char* nodeAddress,
+                                   const char* broadcast, const char* originalAddress, const char* originalPoll)
 {
-    // The manager on 127.0.0.1 of a loopback network 127.0.0.0/24, whose
-    // broadcast address 127.0.0.255 a node listens on; the node answers and
-    // takes its levels on 127.0.0.5. The original network's poll goes to
-    // another node on 127.0.0.2.
     QUdpSocket node;
-    ASSERT_TRUE(node.bind(QHostAddress("127.0.0.5"), 0));
+    ASSERT_TRUE(node.bind(QHostAddress(nodeAddress), 0));
     const quint16 port = node.localPort();
     QUdpSocket nodeEar;
-    ASSERT_TRUE(nodeEar.bind(QHostAddress("127.0.0.255"), port));
+    ASSERT_TRUE(nodeEar.bind(QHostAddress(broadcast), port));
     QUdpSocket originalNode;
-    ASSERT_TRUE(originalNode.bind(QHostAddress("127.0.0.2"), port));
+    ASSERT_TRUE(originalNode.bind(QHostAddress(originalAddress), port));
+    QUdpSocket originalEar;
+    const bool separateEar = qstrcmp(originalAddress, originalPoll) != 0;
+    if (separateEar)
+        ASSERT_TRUE(originalEar.bind(QHostAddress(originalPoll), port));
+    QUdpSocket& originalHears = separateEar ? originalEar : originalNode;
+
     CArtNetManager manager;
     manager.SetPort(port);
-    manager.SetPollAddress(QHostAddress("127.0.0.2"));
-    manager.SetNetwork(QHostAddress("127.0.0.1"), QHostAddress("255.255.255.0"));
-
-    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    manager.SetPollAddress(QHostAddress(originalPoll));
+    manager.SetNetwork(QHostAddress(chosen), netmask);
+    ASSERT_TRUE(manager.OpenSocket(chosen, true));
     manager.SendArtPoll();
     const QByteArray poll = Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00");
     EXPECT_EQ(Receive(nodeEar), poll);
-    EXPECT_EQ(Receive(originalNode), poll);
-    // One poll each.
+    EXPECT_EQ(Receive(originalHears), poll);
     EXPECT_TRUE(Receive(nodeEar, 50).isEmpty());
-    EXPECT_TRUE(Receive(originalNode, 0).isEmpty());
+    EXPECT_TRUE(Receive(originalHears, 0).isEmpty());
 
     QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
-    node.writeDatagram(Reply(1, 0, {5}, "Own network"), QHostAddress("127.0.0.1"), port);
-    originalNode.writeDatagram(Reply(1, 0, {6}, "Original network"), QHostAddress("127.0.0.1"), port);
+    node.writeDatagram(Reply(1, 0, {5}, "Own network"), QHostAddress(chosen), port);
+    originalNode.writeDatagram(Reply(1, 0, {6}, "Original network"), QHostAddress(chosen), port);
     while (detected.count() < 2)
         ASSERT_TRUE(detected.wait(2000));
 
@@ -432,12 +439,22 @@ TEST(ArtNetManagerTest, ANodeOnTheChosenNetworkIsPolledListedAndLit)
     for (int i = 0; i < manager.GetNodeCount(); ++i)
         manager.SendArtDmx(i, 0, levels.data());
     const QByteArray own = Receive(node);
-    ASSERT_EQ(own.size(), 530);
+    ASSERT_EQ(own.size(), CArtNetManager::kDmxSize);
     EXPECT_EQ(quint8(own[14]), 5);
     EXPECT_EQ(quint8(own[18]), 200);
     const QByteArray original = Receive(originalNode);
-    ASSERT_EQ(original.size(), 530);
+    ASSERT_EQ(original.size(), CArtNetManager::kDmxSize);
     EXPECT_EQ(quint8(original[14]), 6);
+}
+
+} // namespace
+
+TEST(ArtNetManagerTest, ANodeOnTheChosenNetworkIsPolledListedAndLit)
+{
+    // A loopback network 127.0.0.0/24; the original network's poll aimed at
+    // a node on 127.0.0.2.
+    ExpectBothNetworksFoundAndLit("127.0.0.1", QHostAddress("255.255.255.0"), "127.0.0.5", "127.0.0.255",
+                                  "127.0.0.2", "127.0.0.2");
 }
 
 TEST(ArtNetManagerTest, AnotherArtNetProgramMayHoldThePortBeforeOrAfter)
@@ -490,35 +507,9 @@ TEST(ArtNetManagerTest, InOwnNamespaceNodesOnTheChosenAndTheOriginalNetworkAreFo
     for (const Case& c : {Case{"10.1.0.1", "10.1.0.2", "10.1.0.255"}, Case{"192.168.5.1", "192.168.5.2",
                                                                           "192.168.5.255"}}) {
         SCOPED_TRACE(c.chosen);
-        QUdpSocket node;
-        ASSERT_TRUE(node.bind(QHostAddress(c.node), 0));
-        const quint16 port = node.localPort();
-        QUdpSocket nodeEar;
-        ASSERT_TRUE(nodeEar.bind(QHostAddress(c.broadcast), port));
-        QUdpSocket originalNode;
-        ASSERT_TRUE(originalNode.bind(QHostAddress("2.0.0.2"), port));
-        QUdpSocket originalEar;
-        ASSERT_TRUE(originalEar.bind(QHostAddress("2.255.255.255"), port));
-
-        CArtNetManager manager;
-        manager.SetPort(port);
-        ASSERT_TRUE(manager.OpenSocket(c.chosen, true));
         EXPECT_EQ(CArtNetManager::InterfaceNetmask(c.chosen), QHostAddress("255.255.255.0"));
-        manager.SetNetwork(QHostAddress(c.chosen), CArtNetManager::InterfaceNetmask(c.chosen));
-        manager.SendArtPoll();
-        EXPECT_EQ(Receive(nodeEar).size(), CArtNetManager::kPollSize);
-        EXPECT_EQ(Receive(originalEar).size(), CArtNetManager::kPollSize);
-
-        QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
-        node.writeDatagram(Reply(1, 0, {3}, "own"), QHostAddress(c.chosen), port);
-        originalNode.writeDatagram(Reply(1, 0, {4}, "original"), QHostAddress(c.chosen), port);
-        while (detected.count() < 2)
-            ASSERT_TRUE(detected.wait(2000));
-        std::array<quint8, 512> levels{};
-        for (int i = 0; i < manager.GetNodeCount(); ++i)
-            manager.SendArtDmx(i, 0, levels.data());
-        EXPECT_EQ(Receive(node).size(), CArtNetManager::kDmxSize);
-        EXPECT_EQ(Receive(originalNode).size(), CArtNetManager::kDmxSize);
+        ExpectBothNetworksFoundAndLit(c.chosen, CArtNetManager::InterfaceNetmask(c.chosen), c.node, c.broadcast,
+                                      "2.0.0.2", "2.255.255.255");
     }
 }
 
