@@ -132,4 +132,36 @@ void BM_Patch500(benchmark::State& state)
 }
 BENCHMARK(BM_Patch500)->Name("BM_PatchClick/500fixtures/6channels")->Unit(benchmark::kMillisecond);
 
+// DragMove500: 500 selected one-channel fixtures dragged over a universe that
+// also holds 12 unselected ones, on the 16,000-entry show; one mouse move
+// re-places the selection and marks its conflicts. Reported: time per move.
+void BM_DragMove500(benchmark::State& state)
+{
+    BigShow show;
+    CProfile* one = MakeProfile(show.project, 1, QStringLiteral("One.dvp"));
+    int id = 1;
+    for (int u = 1; u < kUniverses; ++u)
+        for (int i = 0; i < kPerUniverse; ++i, ++id)
+            show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("One.%1").arg(id), one, false, false, nullptr);
+    for (int i = 0; i < 500; ++i, ++id)
+        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Sel.%1").arg(id), one, false, false, nullptr);
+    for (int i = 500; i < 512; ++i, ++id)
+        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Fix.%1").arg(id), one, false, false, nullptr);
+    CAddFixturesDlg dialog(show.project, 512);
+    CPatchTab* tab = dialog.GetPatchTab();
+    for (CFixture* fixture : qAsConst(show.project.m_patch))
+        tab->AddPatchEntry(fixture);
+    for (const auto& entry : tab->GetEntries())
+        if (entry->m_universe == 0 && entry->m_first < 500)
+            tab->AddToSelection(entry.get());
+    int delta = 0;
+    for (auto _ : state) {
+        delta = (delta + 1) % 12;
+        tab->MoveSelection(0, delta);
+    }
+    state.counters["selected"] = tab->GetSelection().size();
+    state.counters["entries"] = double(tab->GetEntries().size());
+}
+BENCHMARK(BM_DragMove500)->Name("BM_DragMove/500selected/16000entries")->Unit(benchmark::kMillisecond);
+
 } // namespace
