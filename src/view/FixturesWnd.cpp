@@ -93,11 +93,14 @@ std::function<QList<int>(const QList<CFixture*>&, QWidget*)> CFixturesWnd::s_ask
 
 QString CFixturesWnd::NameForId(const QString& name, int id)
 {
-    // Only a trailing ".digits" is the old id: "LED 2.5m" keeps its dot.
+    // Only a trailing ".digits" is an old id: "LED 2.5m" keeps its name, a
+    // name without a dot gets the id appended.
     static const QRegularExpression trailingId(QStringLiteral("\\.\\d+$"));
-    QString base = name;
-    base.remove(trailingId);
-    return base + QStringLiteral(".%1").arg(id);
+    const QString suffix = QStringLiteral(".%1").arg(id);
+    if (!name.contains(QLatin1Char('.')))
+        return name + suffix;
+    const QRegularExpressionMatch match = trailingId.match(name);
+    return match.hasMatch() ? name.left(match.capturedStart()) + suffix : name;
 }
 
 CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
