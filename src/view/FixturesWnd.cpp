@@ -11,6 +11,7 @@
 #include "Project.h"
 #include "TextList.h"
 #include "ViewOptionsDlg.h"
+#include "ViewPictures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,6 +117,7 @@ CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
     m_view = new CFixturesView(zoom, nullptr);
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignCenter);
+    InitFixturesWndPictures();
     CreateActions();
     CreateToolBars();
     connect(m_view, &CFixturesView::selChanged, this, &CFixturesWnd::OnSelChanged);
