@@ -377,43 +377,33 @@ void CFixturesWnd::AssignIDs()
 
 void CFixturesWnd::ZoomIn()
 {
-    float& zoom = m_view->m_zoom;
-    if (zoom >= 3.0f)
-        return;
-    if (zoom == 0.1f)
-        zoom = 0.25f;
-    else if (zoom == 0.25f)
-        zoom = 0.5f;
-    else if (zoom == 0.5f)
-        zoom = 1.0f;
-    else if (zoom == 1.0f)
-        zoom = 2.0f;
-    else {
-        zoom = 3.0f;
-        m_zoomInAct->setEnabled(false);
-    }
-    m_zoomOutAct->setEnabled(true);
-    m_view->ApplyZoom();
+    StepZoom(1);
 }
 
 void CFixturesWnd::ZoomOut()
 {
+    StepZoom(-1);
+}
+
+void CFixturesWnd::StepZoom(int direction)
+{
+    static const float ladder[] = {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 3.0f};
+    const int end = direction > 0 ? 5 : 0;
     float& zoom = m_view->m_zoom;
-    if (zoom <= 0.1f)
+    if (direction > 0 ? zoom >= ladder[end] : zoom <= ladder[end])
         return;
-    if (zoom == 3.0f)
-        zoom = 2.0f;
-    else if (zoom == 2.0f)
-        zoom = 1.0f;
-    else if (zoom == 1.0f)
-        zoom = 0.5f;
-    else if (zoom == 0.5f)
-        zoom = 0.25f;
-    else {
-        zoom = 0.1f;
-        m_zoomOutAct->setEnabled(false);
+    int at = -1;
+    for (int i = 0; i <= 5; ++i)
+        if (zoom == ladder[i])
+            at = i;
+    // Reaching the end, or leaving a factor off the ladder, turns the way on off.
+    if (at >= 0 && at + direction != end) {
+        zoom = ladder[at + direction];
+    } else {
+        zoom = ladder[end];
+        (direction > 0 ? m_zoomInAct : m_zoomOutAct)->setEnabled(false);
     }
-    m_zoomInAct->setEnabled(true);
+    (direction > 0 ? m_zoomOutAct : m_zoomInAct)->setEnabled(true);
     m_view->ApplyZoom();
 }
 

@@ -91,6 +91,7 @@ private:
     void SetChecked(QAction* action, bool on);
     void ClearSelection();
     void UpdateLockActions();
+    void StepZoom(int direction);
     void SetModified();
     bool ItemsMatchShow() const;
     void SyncItems();
