@@ -26,6 +26,9 @@
 #include <QSpinBox>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int kRefreshUnitMs = 40;    // the 2D refresh setting counts in these
@@ -309,6 +312,61 @@ void CFixturesWnd::AddFixtures()
     if (Running())
         return;
     emit addFixturesRequested();
+}
+
+void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
+{
+    SyncItems();
+    QList<CPlanItem*> items;
+    int width = 0;
+    int height = 0;
+    for (CFixture* fixture : created)
+        if (StandsAlone(fixture) && fixture->GetItem()) {
+            CPlanItem* item = fixture->GetItem();
+            items.append(item);
+            width = std::max(width, item->m_rect.width());
+            height = std::max(height, item->m_rect.height());
+        }
+    const int count = items.size();
+    int columns = int(std::sqrt(double(count)));
+    if (columns > 0 && count / columns > columns)
+        columns = count / columns;
+    // Every row counts, the last short one too, so the block fits its place.
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    // The new ones are set aside while the free place is looked for; the
+    // show appends them, so they come back last, in the show's order.
+    for (CPlanItem* item : items)
+        m_view->RemoveFixtureItem(static_cast<CFixtureItem*>(item));
+    const QPoint origin = m_view->GetNewItemsOrigin(columns * width, rows * height);
+    for (CPlanItem* item : items)
+        m_view->AddFixtureItem(static_cast<CFixtureItem*>(item));
+    int x = origin.x();
+    int y = origin.y();
+    int column = 0;
+    int rowBottom = 20;
+    for (CPlanItem* item : items) {
+        item->m_rect.moveTopLeft(QPoint(x, y));
+        rowBottom = std::max(rowBottom, item->m_rect.bottom());
+        if (++column == columns) {
+            column = 0;
+            x = origin.x();
+            y = rowBottom + 1;
+            rowBottom = 20;
+        } else {
+            x += item->m_rect.width();
+        }
+    }
+    for (CFixture* fixture : created)
+        if (StandsAlone(fixture) && fixture->GetItem())
+            fixture->m_position = fixture->GetItem()->m_rect.topLeft();
+    // The scene grows to hold its items and never shrinks.
+    const QRect extent = m_view->GetItemsExtent();
+    const QRect scene = m_view->m_sceneRect;
+    if (scene.isValid())
+        m_view->SetSceneSize(std::max(scene.width(), extent.width()), std::max(scene.height(), extent.height()));
+    else
+        m_view->SetSceneSize(std::max(extent.width(), 600), std::max(extent.height(), 400));
+    m_view->update();
 }
 
 void CFixturesWnd::DelFixtures()

@@ -33,6 +33,10 @@ public:
     void OnTick(int elapsedMs);
     void OnPlayStarted();
     void OnPlayStopped();
+    // Lays the fixtures just patched out on the plan, rows of about the
+    // square root of their count from the first free place, and grows the
+    // scene to hold them.
+    void PlaceNewFixtures(const QList<CFixture*>& created);
     void UpdateTexts();
     void SetEditEnabled(bool on);
     void EnableSelectionActions(bool on);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -266,4 +267,42 @@ TEST(FixturesWndCommandsTest, OptionsReachThePlanAndTheSceneNeverShrinksBelowIts
     };
     plan.Act("optionsAction")->trigger();
     EXPECT_EQ(view->m_sceneRect.size(), QSize(460, 700));
+}
+
+TEST(FixturesWndCommandsTest, NewFixturesLayOutInRowsAndTheSceneNeverShrinks)
+{
+    const struct
+    {
+        int count;
+        QList<int> rows;
+    } cases[] = {{5, {2, 2, 1}}, {8, {4, 4}}, {1, {1}}};
+    for (const auto& c : cases) {
+        Plan plan({});
+        CFixturesView* view = plan.wnd->GetView();
+        view->SetSceneSize(900, 700);
+        CProfile* rgb = plan.show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+        QList<CFixture*> created;
+        for (int i = 0; i < c.count; ++i)
+            created.append(plan.show.Patch(rgb, 0, i * 3, i + 1));
+        plan.wnd->PlaceNewFixtures(created);
+        QMap<int, int> perRow;
+        for (CFixture* f : created)
+            ++perRow[f->GetItem()->m_rect.top()];
+        EXPECT_EQ(perRow.values(), c.rows) << c.count;
+        EXPECT_EQ(created.first()->GetItem()->m_rect.topLeft(), QPoint(10, 10));
+        EXPECT_EQ(view->m_sceneRect.size(), QSize(900, 700));
+        // Items of a row touch; the next row starts one below.
+        EXPECT_EQ(created.last()->m_position, created.last()->GetItem()->m_rect.topLeft());
+    }
+
+    // A scene too small for the new block grows to hold it.
+    Plan plan({});
+    plan.wnd->GetView()->SetSceneSize(30, 30);
+    CProfile* rgb = plan.show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+    QList<CFixture*> created;
+    for (int i = 0; i < 4; ++i)
+        created.append(plan.show.Patch(rgb, 0, i * 3, i + 1));
+    plan.wnd->PlaceNewFixtures(created);
+    const QRect extent = plan.wnd->GetView()->GetItemsExtent();
+    EXPECT_EQ(plan.wnd->GetView()->m_sceneRect.size(), extent.size());
 }
