@@ -727,12 +727,17 @@ void CFixturesWnd::OnPlayStarted()
 {
     m_view->m_editingDisabled = true;
     m_sinceRefreshMs = 0;
+    // The patch stays as it is while the show plays.
+    EnableSelectionActions(false);
+    m_addAct->setEnabled(false);
     m_view->update();
 }
 
 void CFixturesWnd::OnPlayStopped()
 {
     m_view->m_editingDisabled = false;
+    EnableSelectionActions(g_project && !g_project->m_selectedFixtures.isEmpty());
+    m_addAct->setEnabled(true);
     m_view->update();
 }
 

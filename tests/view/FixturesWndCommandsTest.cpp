@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
@@ -103,9 +104,37 @@ TEST(FixturesWndCommandsTest, SelectionReachesTheShowInIdOrderAndEnablesTheComma
     plan.Act("lockAction")->trigger();
     EXPECT_TRUE(plan.Act("posLineAction")->isEnabled());
 
+    // Playing keeps the patch as it is.
+    plan.wnd->OnPlayStarted();
+    EXPECT_FALSE(plan.Act("addAction")->isEnabled());
+    EXPECT_FALSE(plan.Act("removeAction")->isEnabled());
+    plan.wnd->OnPlayStopped();
+    EXPECT_TRUE(plan.Act("addAction")->isEnabled());
+    EXPECT_TRUE(plan.Act("removeAction")->isEnabled());
+
     plan.Act("invertAction")->trigger();
     EXPECT_TRUE(plan.show.project.m_selectedFixtures.isEmpty());
     EXPECT_FALSE(plan.Act("removeAction")->isEnabled());
+}
+
+// Pictures of the two dialogs, written only when ORVANE_PLAN_SHOT names a folder.
+TEST(FixturesWndShot, WritesTheDialogs)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVANE_PLAN_SHOT names no folder";
+    Plan plan({1, 2});
+    plan.Act("selectAllAction")->trigger();
+    for (const char* key : {"F1", "F4", "F10"})
+        plan.show.project.SetGroup(QString::fromLatin1(key));
+    CGroupShortCutDlg groups(plan.wnd.get());
+    groups.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&groups));
+    EXPECT_TRUE(groups.grab().save(QDir(folder).filePath(QStringLiteral("groups.png"))));
+    CViewOptionsDlg options(plan.wnd->GetView(), plan.wnd.get());
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&options));
+    EXPECT_TRUE(options.grab().save(QDir(folder).filePath(QStringLiteral("options.png"))));
 }
 
 TEST(FixturesWndCommandsTest, RemoveDeletesTheSelectedFixturesAndTheirItems)
