@@ -21,6 +21,7 @@ CGroupShortCutDlg::CGroupShortCutDlg(QWidget* parent) : QDialog(parent, Qt::Tool
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
 
     auto* keyBox = new QGroupBox(GetText(312), this);
     auto* keyRow = new QHBoxLayout(keyBox);

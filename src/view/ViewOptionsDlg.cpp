@@ -56,12 +56,16 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
 
     // The scene never shrinks below what its items cover.
     const QRect extent = view->GetItemsExtent();
     auto* sizeBox = new QGroupBox(GetText(140), this);
     sizeBox->setFixedHeight(70);
+    // The fixed heights leave little room: the boxes' layouts are tight.
     auto* sizeGrid = new QGridLayout(sizeBox);
+    sizeGrid->setContentsMargins(6, 0, 6, 2);
+    sizeGrid->setVerticalSpacing(0);
     auto* widthLabel = new QLabel(GetText(141), sizeBox);
     widthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     widthLabel->setFixedWidth(70);
@@ -80,6 +84,8 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
     auto* propBox = new QGroupBox(GetText(148), this);
     propBox->setFixedHeight(70);
     auto* propColumn = new QVBoxLayout(propBox);
+    propColumn->setContentsMargins(6, 0, 6, 2);
+    propColumn->setSpacing(0);
     m_grid = new QCheckBox(GetText(146), propBox);
     m_grid->setChecked(view->m_gridShown);
     m_magnetic = new QCheckBox(GetText(147), propBox);
@@ -93,6 +99,8 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
     auto* backBox = new QGroupBox(GetText(149), this);
     backBox->setFixedHeight(120);
     auto* backColumn = new QVBoxLayout(backBox);
+    backColumn->setContentsMargins(6, 0, 6, 2);
+    backColumn->setSpacing(2);
     QHBoxLayout* colorRow = Row();
     colorRow->setSpacing(0);
     auto* colorButton = new QPushButton(QIcon(kIcons + QStringLiteral("Color.png")), QString(), backBox);
