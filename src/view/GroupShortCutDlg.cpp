@@ -1,6 +1,7 @@
 #include "GroupShortCutDlg.h"
 
 #include "KeyNames.h"
+#include "PlanDialog.h"
 #include "Project.h"
 #include "TextList.h"
 
@@ -15,13 +16,7 @@
 
 CGroupShortCutDlg::CGroupShortCutDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
 {
-    setWindowTitle(GetText(348));
-    if (parent && parent->window())
-        setPalette(parent->window()->palette());
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
+    QVBoxLayout* layout = PlanDialogColumn(this, GetText(348), parent);
 
     auto* keyBox = new QGroupBox(GetText(312), this);
     auto* keyRow = new QHBoxLayout(keyBox);

@@ -1,6 +1,7 @@
 #include "ViewOptionsDlg.h"
 
 #include "FixturesView.h"
+#include "PlanDialog.h"
 #include "TextList.h"
 
 #include <QCheckBox>
@@ -50,13 +51,7 @@ std::function<QString(QWidget*)> CViewOptionsDlg::s_pickImage = [](QWidget* pare
 
 CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog(parent, Qt::Tool)
 {
-    setWindowTitle(GetText(145));
-    if (parent && parent->window())
-        setPalette(parent->window()->palette());
-    setAutoFillBackground(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSpacing(2);
+    QVBoxLayout* layout = PlanDialogColumn(this, GetText(145), parent);
 
     // The scene never shrinks below what its items cover.
     const QRect extent = view->GetItemsExtent();
