@@ -5,6 +5,7 @@
 
 #include "AddFixturesDlg.h"
 #include "Fixture.h"
+#include "FixturesWnd.h"
 #include "MatrixHooks.h"
 #include "PatchTab.h"
 #include "Universe.h"
@@ -31,8 +32,10 @@ void Orvane::OnAddFixtures()
     tab->UpdateFixtureCount();
 
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
-        if (!dialog->ApplyPatch().isEmpty() || !dialog->GetPatchTab()->GetRemovedFixtures().isEmpty())
+        const QList<CFixture*> created = dialog->ApplyPatch();
+        if (!created.isEmpty() || !dialog->GetPatchTab()->GetRemovedFixtures().isEmpty())
             m_modified = true;
+        m_fixturesWnd->PlaceNewFixtures(created);
         SetPatchEditing(false);
         RefreshViews();
         dialog->deleteLater();

@@ -1,71 +1,588 @@
 #include "FixturesWnd.h"
 
 #include "AppSettings.h"
+#include "ControlSeams.h"
 #include "Fixture.h"
 #include "FixtureItem.h"
 #include "FixturesView.h"
+#include "GroupShortCutDlg.h"
 #include "Matrix.h"
 #include "MatrixItem.h"
 #include "Project.h"
 #include "TextList.h"
+#include "ViewOptionsDlg.h"
+#include "ViewPictures.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
-#include <QVBoxLayout>
+#include <QSpinBox>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kRefreshUnitMs = 40;    // the 2D refresh setting counts in these
-const int kTextDrawPicture = 114;
-const int kTextPosLine = 115;
-const int kTextPosCircle = 116;
-const int kTextPosMatrix = 117;
-const int kTextDrawFull = 376;
+const QString kIcons = QStringLiteral(":/Orvane/Images/Icons/");
 
 bool StandsAlone(const CFixture* fixture)
 {
     return fixture->m_matrixIndex < 0;
 }
 
+bool Running()
+{
+    return g_project && g_project->m_running;
+}
+
+// Fixtures in a matrix follow their matrix; the others are ordered by id.
+void AddToSelection(QList<CFixture*>& fixtures, QList<CMatrix*>& matrices, CPlanItem* item, bool isMatrix)
+{
+    if (!isMatrix) {
+        CFixture* fixture = static_cast<CFixtureItem*>(item)->m_fixture;
+        if (!fixture)
+            return;
+        int at = 0;
+        while (at < fixtures.size() && fixtures[at]->m_id <= fixture->m_id)
+            ++at;
+        fixtures.insert(at, fixture);
+        return;
+    }
+    CMatrix* matrix = static_cast<CMatrixItem*>(item)->GetMatrix();
+    if (!matrix)
+        return;
+    for (CFixture* member : matrix->m_members)
+        if (member->IsSelected())
+            fixtures.append(member);
+    matrices.append(matrix);
+}
+
+// The id dialog of the program: one spin box per fixture.
+QList<int> AskIds(const QList<CFixture*>& fixtures, QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(GetText(286));
+    auto* form = new QFormLayout(&dialog);
+    QList<QSpinBox*> spins;
+    for (CFixture* fixture : fixtures) {
+        auto* spin = new QSpinBox(&dialog);
+        spin->setRange(1, 9999);
+        spin->setValue(fixture->m_id);
+        form->addRow(fixture->m_name, spin);
+        spins.append(spin);
+    }
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(box);
+    QList<int> ids;
+    if (ControlSeams().Exec(&dialog) == QDialog::Accepted)
+        for (QSpinBox* spin : spins)
+            ids.append(spin->value());
+    return ids;
+}
+
 } // namespace
+
+std::function<QList<int>(const QList<CFixture*>&, QWidget*)> CFixturesWnd::s_askIds = AskIds;
+
+QString CFixturesWnd::NameForId(const QString& name, int id)
+{
+    // Only a trailing ".digits" is an old id: "LED 2.5m" keeps its name, a
+    // name without a dot gets the id appended.
+    static const QRegularExpression trailingId(QStringLiteral("\\.\\d+$"));
+    const QString suffix = QStringLiteral(".%1").arg(id);
+    if (!name.contains(QLatin1Char('.')))
+        return name + suffix;
+    const QRegularExpressionMatch match = trailingId.match(name);
+    return match.hasMatch() ? name.left(match.capturedStart()) + suffix : name;
+}
 
 CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fixturesWnd"));
     setMinimumSize(200, 150);
+    for (int n = 0; n < 12; ++n)
+        m_shortcutKeys.append(Qt::Key_F1 + n);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("fixturesScroll"));
     m_scroll->setBackgroundRole(QPalette::Dark);
-    m_view = new CFixturesView(1.0f, nullptr);
+    const float zoom = g_project && g_project->m_view.m_scale > 0 ? g_project->m_view.m_scale : 1.0f;
+    m_view = new CFixturesView(zoom, nullptr);
     m_scroll->setWidget(m_view);
-    auto* layout = new QVBoxLayout(this);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    InitFixturesWndPictures();
+    CreateActions();
+    CreateToolBars();
+    connect(m_view, &CFixturesView::selChanged, this, &CFixturesWnd::OnSelChanged);
+    auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_scroll);
-
-    m_drawPictureAct = new QAction(GetText(kTextDrawPicture), this);
-    m_drawPictureAct->setCheckable(true);
-    connect(m_drawPictureAct, &QAction::triggered, this, &CFixturesWnd::DrawPicture);
-    m_drawFullAct = new QAction(GetText(kTextDrawFull), this);
-    m_drawFullAct->setCheckable(true);
-    connect(m_drawFullAct, &QAction::triggered, this, &CFixturesWnd::DrawFullColors);
-    auto* line = new QAction(GetText(kTextPosLine), this);
-    connect(line, &QAction::triggered, m_view, &CFixturesView::SetPosLine);
-    auto* circle = new QAction(GetText(kTextPosCircle), this);
-    connect(circle, &QAction::triggered, m_view, &CFixturesView::SetPosCircle);
-    auto* matrix = new QAction(GetText(kTextPosMatrix), this);
-    connect(matrix, &QAction::triggered, m_view, &CFixturesView::SetPosMatrix);
-    // "Add fixtures" asks the main window for the add-fixtures dialog.
-    auto* add = new QAction(tr("Add fixtures"), this);
-    add->setObjectName(QStringLiteral("addFixturesAction"));
-    connect(add, &QAction::triggered, this, &CFixturesWnd::addFixturesRequested);
-    m_view->m_menuActions = {add, nullptr, m_drawPictureAct, m_drawFullAct, nullptr, line, circle, matrix};
+    layout->setSpacing(0);
+    layout->addWidget(m_topBar, 0, 0, 1, 2);
+    layout->addWidget(m_sideBar, 1, 0);
+    layout->addWidget(m_scroll, 1, 1);
 
     // Every paint first drops the items of fixtures and matrices the show no
     // longer has, so the plan never draws through a deleted one.
     m_view->installEventFilter(this);
     RebuildItems();
+    UpdateLockActions();
+    UpdateGroupButtons();
+}
+
+QAction* CFixturesWnd::NewAction(const char* name, const QString& icon, int textId, void (CFixturesWnd::*slot)(),
+                                 bool checkable)
+{
+    auto* action = new QAction(QIcon(kIcons + icon + QStringLiteral(".png")), GetText(textId), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(checkable);
+    action->setData(icon);
+    connect(action, &QAction::triggered, this, slot);
+    m_textIds.append({action, textId});
+    return action;
+}
+
+void CFixturesWnd::CreateActions()
+{
+    m_addAct = NewAction("addAction", QStringLiteral("AddFixture"), 38, &CFixturesWnd::AddFixtures);
+    m_removeAct = NewAction("removeAction", QStringLiteral("DelFixture"), 42, &CFixturesWnd::DelFixtures);
+    m_defaultLevelsAct = NewAction("defaultLevelsAction", QStringLiteral("DefaultLevels"), 144,
+                                   &CFixturesWnd::DefaultLevels);
+    m_assignIdsAct = NewAction("assignIdsAction", QStringLiteral("AssignIDs"), 286, &CFixturesWnd::AssignIDs);
+    m_zoomInAct = NewAction("zoomInAction", QStringLiteral("ZoomIn"), 46, &CFixturesWnd::ZoomIn);
+    m_zoomOutAct = NewAction("zoomOutAction", QStringLiteral("ZoomOut"), 47, &CFixturesWnd::ZoomOut);
+    m_drawPictureAct = NewAction("drawPictureAction", QStringLiteral("DrawPicture"), 114,
+                                 &CFixturesWnd::DrawPicture, true);
+    m_drawColorsAct = NewAction("drawColorsAction", QStringLiteral("DrawColors"), 168, &CFixturesWnd::DrawColors,
+                                true);
+    m_drawFullAct = NewAction("drawFullAction", QStringLiteral("DrawFullColors"), 376,
+                              &CFixturesWnd::DrawFullColors, true);
+    m_optionsAct = NewAction("optionsAction", QStringLiteral("Params"), 145, &CFixturesWnd::Options);
+    m_lockAct = NewAction("lockAction", QStringLiteral("Lock"), 107, &CFixturesWnd::Lock, true);
+    m_posLineAct = NewAction("posLineAction", QStringLiteral("PosLine"), 115, &CFixturesWnd::SetPosLine);
+    m_posCircleAct = NewAction("posCircleAction", QStringLiteral("PosCircle"), 116, &CFixturesWnd::SetPosCircle);
+    m_posMatrixAct = NewAction("posMatrixAction", QStringLiteral("PosMatrix"), 117, &CFixturesWnd::SetPosMatrix);
+    m_groupAct = NewAction("groupAction", QStringLiteral("AddGroup"), 312, &CFixturesWnd::AddGroup);
+    m_selectActivAct = NewAction("selectActivAction", QStringLiteral("SelectActiv"), 311,
+                                 &CFixturesWnd::SelectActiv);
+    m_selectAllAct = NewAction("selectAllAction", QStringLiteral("SelectAll"), 151, &CFixturesWnd::SelectAll);
+    m_select12Act = NewAction("select12Action", QStringLiteral("Select12"), 152, &CFixturesWnd::Select12);
+    m_invertAct = NewAction("invertAction", QStringLiteral("InvertSelect"), 153, &CFixturesWnd::InvertSelection);
+    SetChecked(m_drawColorsAct, g_settings && g_settings->m_view2DColors);
+    for (int n = 1; n <= 12; ++n) {
+        auto* action = new QAction(QIcon(QStringLiteral(":/Orvane/Images/Fx/F%1.png").arg(n)),
+                                   QStringLiteral("F%1").arg(n), this);
+        action->setData(n - 1);
+        connect(action, &QAction::triggered, this, &CFixturesWnd::OnFx);
+        m_fxActions.append(action);
+    }
+    // The context menu keeps the road to the add-fixtures dialog first.
+    auto* add = new QAction(tr("Add fixtures"), this);
+    add->setObjectName(QStringLiteral("addFixturesAction"));
+    connect(add, &QAction::triggered, this, &CFixturesWnd::AddFixtures);
+    m_view->m_menuActions = {add,           m_removeAct,   m_assignIdsAct,  nullptr,        m_drawPictureAct,
+                             m_drawFullAct, nullptr,       m_posLineAct,    m_posCircleAct, m_posMatrixAct};
+    EnableSelectionActions(false);
+}
+
+void CFixturesWnd::CreateToolBars()
+{
+    m_topBar = new QToolBar(this);
+    m_topBar->setObjectName(QStringLiteral("fixturesToolBar"));
+    m_topBar->setIconSize(QSize(32, 32));
+    m_topBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QList<QList<QAction*>> groups = {
+        {m_addAct, m_removeAct, m_defaultLevelsAct, m_assignIdsAct},
+        {m_zoomInAct, m_zoomOutAct, m_drawPictureAct, m_drawColorsAct, m_optionsAct},
+        {m_lockAct, m_posLineAct, m_posCircleAct, m_posMatrixAct},
+        {m_groupAct, m_selectActivAct, m_selectAllAct, m_select12Act, m_invertAct}};
+    for (int g = 0; g < groups.size(); ++g) {
+        if (g > 0)
+            m_topBar->addSeparator();
+        m_topBar->addActions(groups[g]);
+    }
+    m_sideBar = new QToolBar(this);
+    m_sideBar->setObjectName(QStringLiteral("groupsToolBar"));
+    m_sideBar->setIconSize(QSize(32, 32));
+    m_sideBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_sideBar->setOrientation(Qt::Vertical);
+    m_sideBar->addActions(m_fxActions);
+    m_sideBar->hide();
+}
+
+void CFixturesWnd::UpdateTexts()
+{
+    for (const auto& entry : qAsConst(m_textIds)) {
+        entry.first->setText(GetText(entry.second));
+        entry.first->setToolTip(GetText(entry.second));
+    }
+}
+
+void CFixturesWnd::SetChecked(QAction* action, bool on)
+{
+    action->setChecked(on);
+    const QString icon = action->data().toString();
+    action->setIcon(QIcon(kIcons + icon + (on ? QStringLiteral("Check.png") : QStringLiteral(".png"))));
+}
+
+void CFixturesWnd::EnableSelectionActions(bool on)
+{
+    m_removeAct->setEnabled(on);
+    m_defaultLevelsAct->setEnabled(on);
+    m_assignIdsAct->setEnabled(on);
+    m_drawPictureAct->setEnabled(on && !(g_settings && g_settings->m_view2DColors));
+    m_drawFullAct->setEnabled(on);
+    for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
+        action->setEnabled(on && !m_view->m_locked);
+}
+
+void CFixturesWnd::SetEditEnabled(bool on)
+{
+    EnableSelectionActions(on && g_project && !g_project->m_selectedFixtures.isEmpty());
+    m_addAct->setEnabled(on);
+    m_view->setEnabled(on);
+}
+
+void CFixturesWnd::UpdateLockActions()
+{
+    m_lockAct->setChecked(m_view->m_locked);
+    for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
+        action->setEnabled(!m_view->m_locked && (!g_project || !m_view->m_editingDisabled));
+}
+
+void CFixturesWnd::SetModified()
+{
+    if (g_project && g_project->GetHost())
+        g_project->GetHost()->SetModified();
+}
+
+void CFixturesWnd::OnSelChanged()
+{
+    if (m_inSelChanged || !g_project)
+        return;
+    m_inSelChanged = true;
+    QList<CFixture*> fixtures;
+    QList<CMatrix*> matrices;
+    for (CFixtureItem* item : m_view->FixtureItems())
+        if (item->m_selected)
+            AddToSelection(fixtures, matrices, item, false);
+    for (CMatrixItem* item : m_view->MatrixItems())
+        if (item->m_selected)
+            AddToSelection(fixtures, matrices, item, true);
+    g_project->m_selectedFixtures = fixtures;
+    g_project->m_selectedMatrices = matrices;
+    if (!fixtures.isEmpty()) {
+        if (!m_removeAct->isEnabled())
+            EnableSelectionActions(true);
+        SetChecked(m_drawPictureAct, fixtures.first()->m_drawPicture);
+        SetChecked(m_drawFullAct, fixtures.first()->m_drawFull);
+    } else {
+        if (m_removeAct->isEnabled())
+            EnableSelectionActions(false);
+        SetChecked(m_drawPictureAct, false);
+        SetChecked(m_drawFullAct, false);
+    }
+    g_project->UpdatePresetCapabilities();
+    m_inSelChanged = false;
+}
+
+void CFixturesWnd::ClearSelection()
+{
+    if (g_project) {
+        g_project->m_selectedFixtures.clear();
+        g_project->m_selectedMatrices.clear();
+    }
+    EnableSelectionActions(false);
+    m_view->UnselectAll(true);
+    if (g_project)
+        g_project->UpdatePresetCapabilities();
+}
+
+void CFixturesWnd::AddFixtures()
+{
+    if (Running())
+        return;
+    emit addFixturesRequested();
+}
+
+void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
+{
+    SyncItems();
+    QList<CPlanItem*> items;
+    int width = 0;
+    int height = 0;
+    for (CFixture* fixture : created)
+        if (StandsAlone(fixture) && fixture->GetItem()) {
+            CPlanItem* item = fixture->GetItem();
+            items.append(item);
+            width = std::max(width, item->m_rect.width());
+            height = std::max(height, item->m_rect.height());
+        }
+    const int count = items.size();
+    int columns = int(std::sqrt(double(count)));
+    if (columns > 0 && count / columns > columns)
+        columns = count / columns;
+    // Every row counts, the last short one too, so the block fits its place.
+    const int rows = columns > 0 ? (count + columns - 1) / columns : 0;
+    // The new ones are set aside while the free place is looked for; the
+    // show appends them, so they come back last, in the show's order.
+    for (CPlanItem* item : items)
+        m_view->RemoveFixtureItem(static_cast<CFixtureItem*>(item));
+    const QPoint origin = m_view->GetNewItemsOrigin(columns * width, rows * height);
+    for (CPlanItem* item : items)
+        m_view->AddFixtureItem(static_cast<CFixtureItem*>(item));
+    int x = origin.x();
+    int y = origin.y();
+    int column = 0;
+    int rowBottom = 20;
+    for (CPlanItem* item : items) {
+        item->m_rect.moveTopLeft(QPoint(x, y));
+        rowBottom = std::max(rowBottom, item->m_rect.bottom());
+        if (++column == columns) {
+            column = 0;
+            x = origin.x();
+            y = rowBottom + 1;
+            rowBottom = 20;
+        } else {
+            x += item->m_rect.width();
+        }
+    }
+    for (CFixture* fixture : created)
+        if (StandsAlone(fixture) && fixture->GetItem())
+            fixture->m_position = fixture->GetItem()->m_rect.topLeft();
+    // The scene grows to hold its items and never shrinks.
+    const QRect extent = m_view->GetItemsExtent();
+    const QRect scene = m_view->m_sceneRect;
+    if (scene.isValid())
+        m_view->SetSceneSize(std::max(scene.width(), extent.width()), std::max(scene.height(), extent.height()));
+    else
+        m_view->SetSceneSize(std::max(extent.width(), 600), std::max(extent.height(), 400));
+    m_view->update();
+}
+
+void CFixturesWnd::DelFixtures()
+{
+    if (!g_project || Running())
+        return;
+    QList<CFixture*> doomed;
+    for (CFixture* fixture : qAsConst(g_project->m_selectedFixtures))
+        if (StandsAlone(fixture)) {
+            doomed.append(fixture);
+            if (auto* item = static_cast<CFixtureItem*>(fixture->GetItem())) {
+                m_view->RemoveFixtureItem(item);
+                fixture->m_item = nullptr;
+                delete item;
+            }
+        }
+    const QList<CMatrix*> matrices = g_project->m_selectedMatrices;
+    for (int i = matrices.size() - 1; i >= 0; --i) {
+        CMatrix* matrix = matrices[i];
+        for (CFixture* member : matrix->m_members) {
+            doomed.append(member);
+            member->m_item = nullptr;
+        }
+        if (auto* item = static_cast<CMatrixItem*>(matrix->GetItem())) {
+            m_view->RemoveMatrixItem(item);
+            matrix->SetItem(nullptr);
+            delete item;
+        }
+    }
+    g_project->m_selectedFixtures.clear();
+    g_project->m_selectedMatrices.clear();
+    // The model drops the fixtures from every group, scene and matrix too:
+    // a recall after this never reaches a freed fixture.
+    g_project->DeleteFixtures(doomed, true);
+    ClearSelection();
+    g_project->UpdateActiveUniverses(false);
+    m_view->update();
+    SetModified();
+}
+
+void CFixturesWnd::DefaultLevels()
+{
+    if (g_project)
+        g_project->RenderDefaultLevels(true, true, false);
+}
+
+void CFixturesWnd::AssignIDs()
+{
+    if (!g_project || g_project->m_selectedFixtures.isEmpty() || !s_askIds)
+        return;
+    const QList<CFixture*> fixtures = g_project->m_selectedFixtures;
+    g_project->m_fixturesWndLock = 1;
+    const QList<int> ids = s_askIds(fixtures, this);
+    g_project->m_fixturesWndLock = 0;
+    if (ids.size() != fixtures.size())
+        return;
+    for (int i = 0; i < fixtures.size(); ++i)
+        if (ids[i] != fixtures[i]->m_id) {
+            fixtures[i]->m_id = ids[i];
+            fixtures[i]->m_name = NameForId(fixtures[i]->m_name, ids[i]);
+        }
+    m_view->update();
+    OnSelChanged();
+    SetModified();
+}
+
+void CFixturesWnd::ZoomIn()
+{
+    StepZoom(1);
+}
+
+void CFixturesWnd::ZoomOut()
+{
+    StepZoom(-1);
+}
+
+void CFixturesWnd::StepZoom(int direction)
+{
+    static const float ladder[] = {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 3.0f};
+    const int end = direction > 0 ? 5 : 0;
+    float& zoom = m_view->m_zoom;
+    if (direction > 0 ? zoom >= ladder[end] : zoom <= ladder[end])
+        return;
+    int at = -1;
+    for (int i = 0; i <= 5; ++i)
+        if (zoom == ladder[i])
+            at = i;
+    // Reaching the end, or leaving a factor off the ladder, turns the way on off.
+    if (at >= 0 && at + direction != end) {
+        zoom = ladder[at + direction];
+    } else {
+        zoom = ladder[end];
+        (direction > 0 ? m_zoomInAct : m_zoomOutAct)->setEnabled(false);
+    }
+    (direction > 0 ? m_zoomOutAct : m_zoomInAct)->setEnabled(true);
+    m_view->ApplyZoom();
+}
+
+void CFixturesWnd::DrawColors()
+{
+    if (!g_settings)
+        return;
+    g_settings->m_view2DColors = !g_settings->m_view2DColors;
+    SetChecked(m_drawColorsAct, g_settings->m_view2DColors);
+    m_drawPictureAct->setEnabled(!g_settings->m_view2DColors && m_removeAct->isEnabled());
+    m_view->update();
+}
+
+void CFixturesWnd::RefreshColors()
+{
+    if (g_settings && g_settings->m_view2DColors)
+        m_view->update();
+}
+
+void CFixturesWnd::Options()
+{
+    CViewOptionsDlg dialog(m_view, this);
+    if (ControlSeams().Exec(&dialog) != QDialog::Accepted)
+        return;
+    dialog.Apply(m_view);
+    SetModified();
+}
+
+void CFixturesWnd::Lock()
+{
+    m_view->m_locked = !m_view->m_locked;
+    UpdateLockActions();
+    if (m_view->m_locked)
+        for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
+            action->setEnabled(false);
+    SetModified();
+}
+
+void CFixturesWnd::SetPosLine()
+{
+    m_view->SetPosLine();
+}
+
+void CFixturesWnd::SetPosCircle()
+{
+    m_view->SetPosCircle();
+}
+
+void CFixturesWnd::SetPosMatrix()
+{
+    m_view->SetPosMatrix();
+}
+
+void CFixturesWnd::AddGroup()
+{
+    CGroupShortCutDlg dialog(this);
+    if (ControlSeams().Exec(&dialog) == QDialog::Accepted)
+        UpdateGroupButtons();
+}
+
+void CFixturesWnd::SelectActiv()
+{
+    m_view->SelectActive();
+}
+
+void CFixturesWnd::SelectAll()
+{
+    m_view->SelectAll();
+}
+
+void CFixturesWnd::Select12()
+{
+    m_view->SelectAlternate();
+}
+
+void CFixturesWnd::InvertSelection()
+{
+    m_view->InvertSelection();
+}
+
+void CFixturesWnd::OnFx()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    const int i = action ? action->data().toInt() : -1;
+    if (i >= 0 && i < m_shortcutKeys.size())
+        RecallGroup(m_shortcutKeys[i]);
+}
+
+void CFixturesWnd::UpdateGroupButtons()
+{
+    bool any = false;
+    for (int i = 0; i < m_fxActions.size(); ++i) {
+        bool found = false;
+        if (g_project)
+            for (const CGroup* group : qAsConst(g_project->m_groups))
+                found = found || group->m_shortcutCode == m_shortcutKeys[i];
+        m_fxActions[i]->setVisible(found);
+        any = any || found;
+    }
+    m_sideBar->setVisible(any);
+}
+
+bool CFixturesWnd::RecallGroup(int keyCode)
+{
+    if (!g_project || g_project->m_running || m_view->m_editingDisabled)
+        return false;
+    for (const CGroup* group : qAsConst(g_project->m_groups)) {
+        if (group->m_shortcutCode != keyCode)
+            continue;
+        if (g_project->SelectionMatches(group->m_fixtures, group->m_beamSelections))
+            m_view->UnselectGroup(group->m_fixtures, group->m_beamSelections);
+        else
+            m_view->SelectGroup(group->m_fixtures, group->m_beamSelections);
+        return true;
+    }
+    return false;
+}
+
+bool CFixturesWnd::HandleKey(int key, bool ctrl)
+{
+    return !ctrl && RecallGroup(key);
 }
 
 CFixturesWnd::~CFixturesWnd()
@@ -210,12 +727,17 @@ void CFixturesWnd::OnPlayStarted()
 {
     m_view->m_editingDisabled = true;
     m_sinceRefreshMs = 0;
+    // The patch stays as it is while the show plays.
+    EnableSelectionActions(false);
+    m_addAct->setEnabled(false);
     m_view->update();
 }
 
 void CFixturesWnd::OnPlayStopped()
 {
     m_view->m_editingDisabled = false;
+    EnableSelectionActions(g_project && !g_project->m_selectedFixtures.isEmpty());
+    m_addAct->setEnabled(true);
     m_view->update();
 }
 
@@ -245,7 +767,7 @@ void CFixturesWnd::ToggleDrawFlag(bool picture)
         }
     QAction* action = picture ? m_drawPictureAct : m_drawFullAct;
     if (fixtures.isEmpty()) {
-        action->setChecked(false);
+        SetChecked(action, false);
         return;
     }
     const bool value = !matrices.isEmpty()
@@ -255,7 +777,7 @@ void CFixturesWnd::ToggleDrawFlag(bool picture)
         (picture ? fixture->m_drawPicture : fixture->m_drawFull) = value;
     for (CMatrix* matrix : matrices)
         (picture ? matrix->m_drawPicture : matrix->m_drawFull) = quint8(value);
-    action->setChecked(value);
+    SetChecked(action, value);
     m_view->update();
     if (g_project && g_project->GetHost())
         g_project->GetHost()->SetModified();

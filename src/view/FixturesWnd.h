@@ -1,14 +1,20 @@
 // The fixtures window: the 2D plan of the show's patched fixtures and
-// matrices in a scroll area, upper right of the main window. The main window
-// refreshes it when the show changes and ticks it, so the plan follows the
-// levels while a show plays.
+// matrices in a scroll area, with its command bar above and the group
+// shortcut buttons F1 to F12 beside it. The main window refreshes it when the
+// show changes and ticks it, so the plan follows the levels while a show plays.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
+#include <functional>
+
+class CFixture;
 class CFixturesView;
+class CPlanItem;
 class QAction;
 class QScrollArea;
+class QToolBar;
 
 class CFixturesWnd : public QWidget
 {
@@ -27,21 +33,70 @@ public:
     void OnTick(int elapsedMs);
     void OnPlayStarted();
     void OnPlayStopped();
+    // Lays the fixtures just patched out on the plan, rows of about the
+    // square root of their count from the first free place, and grows the
+    // scene to hold them.
+    void PlaceNewFixtures(const QList<CFixture*>& created);
+    void UpdateTexts();
+    void SetEditEnabled(bool on);
+    void EnableSelectionActions(bool on);
+    void RefreshColors();
+    void UpdateGroupButtons();
+    // True when the key recalled a group; the main window's key routing asks.
+    bool RecallGroup(int keyCode);
+    Q_INVOKABLE bool HandleKey(int key, bool ctrl);
 
     CFixturesView* GetView() const { return m_view; }
+    QToolBar* GetToolBar() const { return m_topBar; }
+    QToolBar* GetGroupBar() const { return m_sideBar; }
 
-    // Flip the draw-picture or draw-full-colours flag of the selection.
-    void DrawPicture();
-    void DrawFullColors();
+    // Asks the new ids of the fixtures (same order); empty when cancelled.
+    // The program's asks the user; tests install their own answers.
+    static std::function<QList<int>(const QList<CFixture*>&, QWidget*)> s_askIds;
+    // The name a fixture gets with a new id: only a trailing ".digits" is
+    // replaced (or ".id" appended when there is none).
+    static QString NameForId(const QString& name, int id);
 
 signals:
-    // The plan's "Add fixtures" command; the main window opens the dialog.
+    // The Add command; the main window opens the add-fixtures dialog.
     void addFixturesRequested();
+
+public slots:
+    void AddFixtures();
+    void DelFixtures();
+    void DefaultLevels();
+    void AssignIDs();
+    void OnSelChanged();
+    void ZoomIn();
+    void ZoomOut();
+    void DrawPicture();
+    void DrawColors();
+    void DrawFullColors();
+    void Options();
+    void Lock();
+    void SetPosLine();
+    void SetPosCircle();
+    void SetPosMatrix();
+    void AddGroup();
+    void SelectActiv();
+    void SelectAll();
+    void Select12();
+    void InvertSelection();
+    void OnFx();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CreateActions();
+    void CreateToolBars();
+    QAction* NewAction(const char* name, const QString& icon, int textId, void (CFixturesWnd::*slot)(),
+                       bool checkable = false);
+    void SetChecked(QAction* action, bool on);
+    void ClearSelection();
+    void UpdateLockActions();
+    void StepZoom(int direction);
+    void SetModified();
     bool ItemsMatchShow() const;
     void SyncItems();
     void DetachItems();
@@ -49,9 +104,32 @@ private:
     void ApplyViewParams();
     void ToggleDrawFlag(bool picture);
 
+    QToolBar* m_topBar = nullptr;
+    QToolBar* m_sideBar = nullptr;
     QScrollArea* m_scroll = nullptr;
-    CFixturesView* m_view = nullptr;      // owned by the scroll area
+    QList<int> m_shortcutKeys;
+    QAction* m_addAct = nullptr;
+    QAction* m_removeAct = nullptr;
+    QAction* m_defaultLevelsAct = nullptr;
+    QAction* m_assignIdsAct = nullptr;
+    QAction* m_zoomInAct = nullptr;
+    QAction* m_zoomOutAct = nullptr;
     QAction* m_drawPictureAct = nullptr;
+    QAction* m_drawColorsAct = nullptr;
     QAction* m_drawFullAct = nullptr;
+    QAction* m_optionsAct = nullptr;
+    QAction* m_lockAct = nullptr;
+    QAction* m_posLineAct = nullptr;
+    QAction* m_posCircleAct = nullptr;
+    QAction* m_posMatrixAct = nullptr;
+    QAction* m_groupAct = nullptr;
+    QAction* m_selectActivAct = nullptr;
+    QAction* m_selectAllAct = nullptr;
+    QAction* m_select12Act = nullptr;
+    QAction* m_invertAct = nullptr;
+    QList<QAction*> m_fxActions;
+    QList<QPair<QAction*, int>> m_textIds;
+    CFixturesView* m_view = nullptr;      // owned by the scroll area
     int m_sinceRefreshMs = 0;
+    bool m_inSelChanged = false;
 };

@@ -15,3 +15,17 @@ const QPixmap& SelectPicture()
     }();
     return picture;
 }
+
+static void InitFixturesWndImages()
+{
+    Q_INIT_RESOURCE(fixtureswnd_images);
+}
+
+void InitFixturesWndPictures()
+{
+    static const bool registered = [] {
+        InitFixturesWndImages();
+        return true;
+    }();
+    Q_UNUSED(registered)
+}

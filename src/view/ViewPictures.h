@@ -6,3 +6,6 @@ class QPixmap;
 
 // The rubber band's fill.
 const QPixmap& SelectPicture();
+
+// Registers the fixtures window's command and group-key pictures (once).
+void InitFixturesWndPictures();

@@ -7,6 +7,7 @@
 #include "FixtureItem.h"
 #include "FixturesView.h"
 #include "FixturesWnd.h"
+#include "KeyNames.h"
 #include "MatrixItem.h"
 
 #include <QDir>
@@ -160,8 +161,13 @@ TEST(FixturesWndShot, WritesThePicture)
     plan.show.project.m_computedLevels[0][0] = 255;
     plan.show.project.m_computedLevels[0][1] = 160;
     plan.fixture->m_selectedBeams = {true};
+    InitKeyNames();
+    plan.show.project.m_selectedFixtures = {plan.fixture};
+    for (const char* key : {"F1", "F2", "F5"})
+        plan.show.project.SetGroup(QString::fromLatin1(key));
+    plan.show.project.m_selectedFixtures.clear();
     CFixturesWnd wnd(nullptr);
-    wnd.resize(700, 500);
+    wnd.resize(900, 560);
     CFixturesView* view = wnd.GetView();
     view->m_gridShown = true;
     view->m_zoom = 2.0f;

@@ -8,6 +8,7 @@
 #include "DrawChannels.h"
 #include "DrawControls.h"
 #include "DrawFixtures.h"
+#include "DrawFixturesWnd.h"
 #include "DrawLive.h"
 #include "DrawMatrix.h"
 #include "DrawOptions.h"
@@ -1104,6 +1105,8 @@ int main(int argc, char** argv)
         != 0)
         return 1;
     if (DrawLive(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/live_images.qrc")))) != 0)
+        return 1;
+    if (DrawFixturesWnd(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/fixtureswnd_images.qrc")))) != 0)
         return 1;
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
         return 1;
