@@ -423,25 +423,26 @@ void CPanTiltWnd::OnPrecValueChanged(int p) { SetPrecision(p); }
 
 void CPanTiltWnd::OnPanValueChanged(int v)
 {
-    if (!m_silent)
+    // The spin box and the slider both report one change: act once.
+    if (!m_silent && v != PanByte())
         SetPos(v, TiltByte(), m_panFineValue, m_tiltFineValue, false);
 }
 
 void CPanTiltWnd::OnTiltValueChanged(int v)
 {
-    if (!m_silent)
+    if (!m_silent && v != TiltByte())
         SetPos(PanByte(), v, m_panFineValue, m_tiltFineValue, false);
 }
 
 void CPanTiltWnd::OnMPanValueChanged(int v)
 {
-    if (!m_silent)
+    if (!m_silent && v != m_panFineValue)
         SetPos(PanByte(), TiltByte(), v, m_tiltFineValue, false);
 }
 
 void CPanTiltWnd::OnMTiltValueChanged(int v)
 {
-    if (!m_silent)
+    if (!m_silent && v != m_tiltFineValue)
         SetPos(PanByte(), TiltByte(), m_panFineValue, v, false);
 }
 

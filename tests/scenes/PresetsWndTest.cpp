@@ -114,8 +114,8 @@ TEST_F(PanTiltWndTest, MovingAFaderEmitsTheWholePosition)
     wnd.SetPos(10, 20, 30, 40, true);
     QSignalSpy spy(&wnd, &CPanTiltWnd::posChanged);
     wnd.TiltFader()->Slider()->setValue(90);
-    ASSERT_GE(spy.count(), 1);
-    EXPECT_EQ(Emitted(spy, spy.count() - 1), Pos(10, 90, 30, 40));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(Emitted(spy, 0), Pos(10, 90, 30, 40));
 }
 
 TEST_F(PanTiltWndTest, DraggingTheGridFollowsThePointerAndEmits)
@@ -261,6 +261,27 @@ TEST_F(PresetsWndTest, NumberKeysMoveTheFocusOnlyWhileNotPlaying)
     ASSERT_TRUE(show.project.Play(false, false));
     EXPECT_FALSE(wnd.HandleKey(Qt::Key_2, false));
     EXPECT_EQ(QApplication::focusWidget(), panTilt->PanFader()->Slider());
+}
+
+// A picture of the tab with a selection, for a developer to look at: written
+// only when ORVANE_SCENES_SHOTS names a folder (run on a real display).
+TEST_F(PresetsWndTest, WritesAPictureOfTheTab)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SCENES_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVANE_SCENES_SHOTS is not set";
+    TestChannel dimmer(CT::Dimmer);
+    dimmer.dimmerStart = 0;
+    Select({CT::Red, CT::Green, CT::Blue, CT::Pan, CT::Tilt, TestChannel(CT::Pan, 3, true), TestChannel(CT::Tilt, 4, true), dimmer}, 0,
+           QStringLiteral("A/Spot.dvp"));
+    show.project.m_presets.m_sameProfile = 0;
+    CPresetsWnd wnd(nullptr);
+    wnd.resize(1250, 340);
+    wnd.UpdatePresets();
+    wnd.DmxPresets()->PanTiltCtrl(false)->SetPos(180, 60, 0, 0, true);
+    wnd.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(wnd.grab().save(folder + QStringLiteral("/presets.png"), "PNG"));
 }
 
 }  // namespace
