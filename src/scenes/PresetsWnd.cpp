@@ -291,38 +291,25 @@ void CDmxPresetsWnd::UpdateModes()
         current->UpdateModes();
 }
 
-void CDmxPresetsWnd::ShowModeCtrls()
-{
-    m_modeCtrlsVisible = true;
-    for (CColorPresetCtrl* color : {m_color, m_masterColor})
-        for (int c = 0; color && c < 4; ++c)
-            if (CPresetModeCtrl* toggle = color->Toggle(c))
-                toggle->show();
-    for (CPanTiltWnd* panTilt : {m_panTilt, m_masterPanTilt})
-        if (panTilt)
-            panTilt->ShowModeCtrls();
-    for (CDimmerPresetWnd* dimmer : {m_dimmer, m_masterDimmer})
-        if (dimmer)
-            dimmer->ShowModeCtrl(true);
-    for (CSelPresetsWnd* panel : qAsConst(m_cache))
-        panel->ShowModeCtrls();
-}
+void CDmxPresetsWnd::ShowModeCtrls() { SetModeCtrlsVisible(true); }
 
-void CDmxPresetsWnd::HideModeCtrls()
+void CDmxPresetsWnd::HideModeCtrls() { SetModeCtrlsVisible(false); }
+
+void CDmxPresetsWnd::SetModeCtrlsVisible(bool visible)
 {
-    m_modeCtrlsVisible = false;
+    m_modeCtrlsVisible = visible;
     for (CColorPresetCtrl* color : {m_color, m_masterColor})
         for (int c = 0; color && c < 4; ++c)
             if (CPresetModeCtrl* toggle = color->Toggle(c))
-                toggle->hide();
+                toggle->setVisible(visible);
     for (CPanTiltWnd* panTilt : {m_panTilt, m_masterPanTilt})
         if (panTilt)
-            panTilt->HideModeCtrls();
+            visible ? panTilt->ShowModeCtrls() : panTilt->HideModeCtrls();
     for (CDimmerPresetWnd* dimmer : {m_dimmer, m_masterDimmer})
         if (dimmer)
-            dimmer->ShowModeCtrl(false);
+            dimmer->ShowModeCtrl(visible);
     for (CSelPresetsWnd* panel : qAsConst(m_cache))
-        panel->HideModeCtrls();
+        visible ? panel->ShowModeCtrls() : panel->HideModeCtrls();
 }
 
 bool CDmxPresetsWnd::FocusByKey(int key, const CPresetsFlags& state)

@@ -85,6 +85,7 @@ private:
     CColorPresetCtrl* MakeColor(bool subtractive, bool white, bool master);
     CPanTiltWnd* MakePanTilt(bool fine, bool master);
     void TakeOut(QWidget*& control);
+    void SetModeCtrlsVisible(bool visible);
 
     QHBoxLayout* m_row = nullptr;
     std::unique_ptr<CChannel> m_dimmerChannel;

@@ -263,6 +263,36 @@ TEST_F(PresetsWndTest, NumberKeysMoveTheFocusOnlyWhileNotPlaying)
     EXPECT_EQ(QApplication::focusWidget(), panTilt->PanFader()->Slider());
 }
 
+TEST_F(PresetsWndTest, ProgramModeShowsTheTogglesAndShortensTheFaders)
+{
+    Select({CT::Pan, CT::Tilt}, 0, QStringLiteral("A/Scan.dvp"));
+    show.project.m_presets.m_sameProfile = 0;
+    CPresetsWnd wnd(nullptr);
+    wnd.show();
+    wnd.UpdatePresets();
+    QCoreApplication::processEvents();   // the layout shows new controls queued
+    CPanTiltWnd* panTilt = wnd.DmxPresets()->PanTiltCtrl(false);
+    ASSERT_NE(panTilt, nullptr);
+    EXPECT_FALSE(panTilt->PanToggle()->isVisible());
+    EXPECT_EQ(panTilt->PanFader()->height(), 256);
+    wnd.SetProgramMode(true);
+    EXPECT_TRUE(panTilt->PanToggle()->isVisible());
+    EXPECT_TRUE(panTilt->TiltToggle()->isVisible());
+    EXPECT_EQ(panTilt->PanFader()->maximumHeight(), 239);
+    // A panel built while in program mode starts with its toggles shown.
+    show.project.m_presets.ClearCapabilities();
+    wnd.UpdatePresets();
+    QCoreApplication::processEvents();   // the layout shows new controls queued
+    show.project.UpdatePresetCapabilities();
+    show.project.m_presets.m_sameProfile = 0;
+    wnd.UpdatePresets();
+    QCoreApplication::processEvents();   // the layout shows new controls queued
+    ASSERT_NE(wnd.DmxPresets()->PanTiltCtrl(false), nullptr);
+    EXPECT_TRUE(wnd.DmxPresets()->PanTiltCtrl(false)->PanToggle()->isVisible());
+    wnd.SetProgramMode(false);
+    EXPECT_FALSE(wnd.DmxPresets()->PanTiltCtrl(false)->PanToggle()->isVisible());
+}
+
 // A picture of the tab with a selection, for a developer to look at: written
 // only when ORVANE_SCENES_SHOTS names a folder (run on a real display).
 TEST_F(PresetsWndTest, WritesAPictureOfTheTab)
