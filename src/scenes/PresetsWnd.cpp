@@ -532,7 +532,17 @@ void CPresetsWnd::SetScrollPos(int pos)
         m_scroll->horizontalScrollBar()->setValue(pos);
 }
 
-void CPresetsWnd::Refresh() { UpdatePresets(); }
+void CPresetsWnd::Refresh()
+{
+    // The main window refreshes after a selection change without asking the
+    // document for the selection's capabilities: ask here, once.
+    if (g_project && !m_refreshing) {
+        m_refreshing = true;
+        g_project->UpdatePresetCapabilities();
+        m_refreshing = false;
+    }
+    UpdatePresets();
+}
 
 void CPresetsWnd::Retranslate() { m_dmx->Retranslate(); }
 

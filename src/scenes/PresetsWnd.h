@@ -130,6 +130,7 @@ public:
 
 private:
     bool m_programMode = false;
+    bool m_refreshing = false;
     CPresetsFlags m_state;
     COVScrollArea* m_scroll = nullptr;
     CDmxPresetsWnd* m_dmx = nullptr;

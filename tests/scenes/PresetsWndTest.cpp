@@ -215,6 +215,17 @@ TEST_F(PresetsWndTest, APanTiltMoveReachesTheSelectedFixture)
     EXPECT_EQ(show.project.m_computedLevels[0][5], 127);
 }
 
+TEST_F(PresetsWndTest, ARefreshAfterASelectionChangeBuildsTheControlsOfTheNewSelection)
+{
+    CPresetsWnd wnd(nullptr);
+    wnd.Refresh();
+    EXPECT_TRUE(wnd.DmxPresets()->RowWidgets().isEmpty());
+    CProfile* profile = show.AddProfile({CT::Pan, CT::Tilt}, 0, QStringLiteral("A/Scan.dvp"));
+    show.PatchSelected(profile, 0, 0, 1);
+    wnd.Refresh();
+    EXPECT_NE(wnd.DmxPresets()->PanTiltCtrl(false), nullptr);
+}
+
 TEST_F(PresetsWndTest, ACachedPresetChannelPanelIsReused)
 {
     Select({CT::GoboWheel, CT::Zoom}, 0, QStringLiteral("A/Gobo.dvp"));
