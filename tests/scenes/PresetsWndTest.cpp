@@ -226,6 +226,26 @@ TEST_F(PresetsWndTest, ARefreshAfterASelectionChangeBuildsTheControlsOfTheNewSel
     EXPECT_NE(wnd.DmxPresets()->PanTiltCtrl(false), nullptr);
 }
 
+TEST_F(PresetsWndTest, ASubtractiveFixtureShowsItsLevelsInverted)
+{
+    Select({CT::Cyan, CT::Magenta, CT::Yellow}, 10, QStringLiteral("A/Cmy.dvp"));
+    show.project.m_presets.m_sameProfile = 0;
+    auto& levels = show.project.m_computedLevels[0];
+    levels[10] = 255;
+    levels[11] = 0;
+    levels[12] = 100;
+    CPresetsWnd wnd(nullptr);
+    wnd.UpdatePresets();
+    CColorPresetCtrl* color = wnd.DmxPresets()->ColorCtrl(false);
+    ASSERT_NE(color, nullptr);
+    quint8 r = 0, g = 0, b = 0, w = 0;
+    color->GetColor(r, g, b, w);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g, 255);
+    EXPECT_EQ(b, 155);
+    EXPECT_EQ(levels[10], 255);   // showing writes nothing back
+}
+
 TEST_F(PresetsWndTest, ACachedPresetChannelPanelIsReused)
 {
     Select({CT::GoboWheel, CT::Zoom}, 0, QStringLiteral("A/Gobo.dvp"));
