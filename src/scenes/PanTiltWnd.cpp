@@ -1,6 +1,7 @@
 #include "PanTiltWnd.h"
 
 #include "AppSettings.h"
+#include "ControlLook.h"
 #include "EditShell.h"
 #include "OVSlider.h"
 #include "PresetModeCtrl.h"
@@ -21,6 +22,11 @@
 
 #include <algorithm>
 
+static void RegisterPanTiltPictures()
+{
+    Q_INIT_RESOURCE(pantilt_images);
+}
+
 namespace {
 constexpr int kWidth = 372;
 constexpr int kToggleWidth = 48;
@@ -30,6 +36,13 @@ const QColor kGridLine(200, 200, 200);
 const QColor kCentreLine(160, 160, 160);
 
 int Clamp(int v) { return std::clamp(v, 0, PanTiltMath::kMax); }
+
+const QPixmap& CursorPicture()
+{
+    static const bool registered = (RegisterPanTiltPictures(), true);
+    Q_UNUSED(registered)
+    return ControlPicture(QStringLiteral(":/Orvane/Images/Icons/Cursor.png"));
+}
 }
 
 namespace PanTiltMath {
@@ -76,13 +89,8 @@ void CPanTiltGrid::paintEvent(QPaintEvent*)
     p.fillRect(0, centre - 1, size, 2, kCentreLine);
     p.setPen(Qt::black);
     p.drawRect(0, 0, size - 1, size - 1);
-    // The cursor: a ringed cross on the position.
     const QPoint c = CursorPixel();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 30, 30), 2));
-    p.drawEllipse(c, 6, 6);
-    p.drawLine(c.x() - 8, c.y(), c.x() + 8, c.y());
-    p.drawLine(c.x(), c.y() - 8, c.x(), c.y() + 8);
+    p.drawPixmap(c - QPoint(8, 8), CursorPicture());
 }
 
 void CPanTiltGrid::mousePressEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 //
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawChannels.h"
+#include "DrawPanTilt.h"
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawLive.h"
@@ -1106,6 +1107,8 @@ int main(int argc, char** argv)
     if (DrawLive(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/live_images.qrc")))) != 0)
         return 1;
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
+        return 1;
+    if (DrawPanTilt(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/pantilt_images.qrc")))) != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
