@@ -20,6 +20,7 @@
 #include "SliderCtrl.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -129,6 +130,27 @@ TEST_F(PanTiltWndTest, DraggingTheGridFollowsThePointerAndEmits)
     ASSERT_GE(spy.count(), 1);
     EXPECT_EQ(Emitted(spy, spy.count() - 1), Pos(63, 64, 255, 0));
     QTest::mouseRelease(wnd.Grid(), Qt::RightButton, {}, QPoint(64, 192));
+}
+
+TEST_F(PanTiltWndTest, ThePointerWrapsAtTheGridEdgeSoPanKeepsGrowing)
+{
+    settings.m_panTiltPrecision = 8;   // a pixel of pointer moves 0.3 pixel of position
+    CPanTiltWnd wnd(false, false, nullptr);
+    CPanTiltGrid* grid = wnd.Grid();
+    auto move = [grid](int x, int y) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, y), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &event);
+    };
+    QTest::mousePress(grid, Qt::LeftButton, {}, QPoint(128, 128));
+    EXPECT_EQ(grid->Pan(), PanTiltMath::PanOfPixel(1));   // no jump: the grab offset holds it
+    move(255, 128);                                        // the right edge: wrapped to the left
+    const int atEdge = grid->Pan();
+    EXPECT_EQ(atEdge, PanTiltMath::PanOfPixel(39));
+    move(3, 128);                                          // the move the wrap caused, ignored
+    EXPECT_EQ(grid->Pan(), atEdge);
+    move(100, 128);
+    EXPECT_EQ(grid->Pan(), PanTiltMath::PanOfPixel(69));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 128));
 }
 
 TEST_F(PanTiltWndTest, ASavedPositionSurvivesARestartAndALeftClickRecallsIt)
