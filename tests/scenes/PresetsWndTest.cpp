@@ -153,6 +153,35 @@ TEST_F(PanTiltWndTest, ThePointerWrapsAtTheGridEdgeSoPanKeepsGrowing)
     QTest::mouseRelease(grid, Qt::LeftButton, {}, QPoint(100, 128));
 }
 
+TEST_F(PanTiltWndTest, PrecisionScalesThePointerAndTheValueStaysInRange)
+{
+    struct Case { int precision; int moveTo; int pan; };
+    const Case cases[] = {
+        {1, 100, PanTiltMath::PanOfPixel(100)},       // one to one from 0 (the right button jumps)
+        {10, 100, PanTiltMath::PanOfPixel(0 + 10)},   // a tenth of the movement
+        {1, 5000, 65535},                             // far past the edge: held at the maximum
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.precision);
+        settings.m_panTiltPrecision = c.precision;
+        CPanTiltWnd wnd(false, false, nullptr);
+        CPanTiltGrid* grid = wnd.Grid();
+        QTest::mousePress(grid, Qt::RightButton, {}, QPoint(0, 128));
+        for (int x = 0; x <= c.moveTo; x += 50) {
+            QMouseEvent event(QEvent::MouseMove, QPointF(std::min(x + 50, c.moveTo), 128), Qt::NoButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &event);
+            EXPECT_GE(grid->Pan(), 0);
+            EXPECT_LE(grid->Pan(), 65535);
+        }
+        if (c.moveTo <= 255)
+            EXPECT_EQ(grid->Pan(), c.pan);
+        else
+            EXPECT_GT(grid->Pan(), 60000);
+        QTest::mouseRelease(grid, Qt::RightButton, {}, QPoint(10, 128));
+    }
+}
+
 TEST_F(PanTiltWndTest, ASavedPositionSurvivesARestartAndALeftClickRecallsIt)
 {
     const QPoint saved(10 * 256 + 30, 20 * 256 + 40);
