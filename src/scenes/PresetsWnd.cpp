@@ -53,7 +53,8 @@ bool IsPlaying() { return g_project && g_project->m_playingEntry; }
 bool CPresetsFlags::operator==(const CPresetsFlags& other) const
 {
     return std::equal(std::begin(m_flags), std::end(m_flags), std::begin(other.m_flags))
-           && m_fixture == other.m_fixture && m_profile == other.m_profile;
+           && m_fixture == other.m_fixture && m_profile == other.m_profile && m_libraryPath == other.m_libraryPath
+           && m_mode == other.m_mode;
 }
 
 bool CPresetsFlags::HasControls() const
@@ -121,6 +122,7 @@ void CDmxPresetsWnd::DeleteCache()
     Clear();
     qDeleteAll(m_cache);
     m_cache.clear();
+    m_cacheProfiles.clear();
 }
 
 void CDmxPresetsWnd::Rebuild(const CPresetsFlags& state)
@@ -129,10 +131,19 @@ void CDmxPresetsWnd::Rebuild(const CPresetsFlags& state)
         AddDimmers(state);
     } else {
         const CProfile* profile = state.m_profile;
-        for (int i = 0; i < m_cache.size() && m_current < 0; ++i)
-            if (profile && m_cache[i]->LibraryPath() == profile->m_libraryPath
-                && m_cache[i]->ModeIndex() == profile->m_currentMode)
-                m_current = i;
+        for (int i = 0; i < m_cache.size() && m_current < 0; ++i) {
+            if (!profile || m_cache[i]->LibraryPath() != profile->m_libraryPath
+                || m_cache[i]->ModeIndex() != profile->m_currentMode)
+                continue;
+            // A panel of a profile the document no longer holds points at its
+            // freed channels: build it again.
+            if (!g_project || !g_project->m_profiles.contains(const_cast<CProfile*>(m_cacheProfiles[i]))) {
+                delete m_cache.takeAt(i);
+                m_cacheProfiles.removeAt(i);
+                break;
+            }
+            m_current = i;
+        }
         if (m_current < 0 && state.m_fixture) {
             auto* panel = new CSelPresetsWnd(const_cast<CFixture*>(state.m_fixture), this);
             if (m_modeCtrlsVisible)
@@ -140,6 +151,7 @@ void CDmxPresetsWnd::Rebuild(const CPresetsFlags& state)
             else
                 panel->HideModeCtrls();
             m_cache << panel;
+            m_cacheProfiles << state.m_fixture->m_profile;
             m_current = m_cache.size() - 1;
         }
         if (CSelPresetsWnd* current = CurrentPresets()) {
@@ -484,10 +496,14 @@ void CPresetsWnd::UpdatePresets()
         std::copy(std::begin(flags), std::end(flags), std::begin(now.m_flags));
         now.m_fixture = s.m_firstFixture;
         now.m_profile = s.m_firstProfile;
+        if (now.m_profile) {
+            now.m_libraryPath = now.m_profile->m_libraryPath;
+            now.m_mode = now.m_profile->m_currentMode;
+        }
     }
     const bool flagsSame = std::equal(std::begin(now.m_flags), std::end(now.m_flags), std::begin(m_state.m_flags));
     const bool changed = !flagsSame || !m_state.m_profile || !now.m_profile
-                         || !m_state.m_profile->IsSameProfile(now.m_profile);
+                         || m_state.m_libraryPath != now.m_libraryPath || m_state.m_mode != now.m_mode;
     if (changed) {
         m_state = now;
         m_dmx->Clear();
@@ -496,6 +512,7 @@ void CPresetsWnd::UpdatePresets()
         m_dmx->Rebuild(m_state);
     } else {
         m_state.m_fixture = now.m_fixture;
+        m_state.m_profile = now.m_profile;
         if (!m_state.HasControls())
             return;
     }

@@ -7,6 +7,7 @@
 #include "ListPanel.h"
 
 #include <QList>
+#include <QString>
 
 #include <memory>
 
@@ -30,6 +31,9 @@ struct CPresetsFlags
     quint8 m_flags[kCount] = {};
     const CFixture* m_fixture = nullptr;
     const CProfile* m_profile = nullptr;
+    // Kept apart: the profile may be gone by the next comparison.
+    QString m_libraryPath;
+    int m_mode = -1;
 
     bool operator==(const CPresetsFlags& other) const;
     // Any control to show.
@@ -98,6 +102,7 @@ private:
     CDimmerPresetWnd* m_masterDimmer = nullptr;
     bool m_shown[6] = {};
     QList<CSelPresetsWnd*> m_cache;               // children, one per profile and mode
+    QList<const CProfile*> m_cacheProfiles;       // what each was built from; compared, never read
     int m_current = -1;
     bool m_modeCtrlsVisible = false;
 };

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -319,6 +320,32 @@ TEST_F(PresetsWndTest, ACachedPresetChannelPanelIsReused)
 
     wnd.Reset();
     EXPECT_EQ(wnd.DmxPresets()->CachedPanels(), 0);
+}
+
+TEST_F(PresetsWndTest, AReloadedProfileGetsANewPanelNotTheStaleOne)
+{
+    CFixture* old = Select({CT::GoboWheel, CT::Zoom}, 0, QStringLiteral("A/Gobo.dvp"));
+    show.project.m_presets.m_sameProfile = 1;
+    CPresetsWnd wnd(nullptr);
+    wnd.UpdatePresets();
+    CSelPresetsWnd* first = wnd.DmxPresets()->CurrentPresets();
+    ASSERT_NE(first, nullptr);
+    QPointer<CSelPresetsWnd> watch(first);
+
+    // The document lets the profile go (kept alive here) and loads it again.
+    CProfile* gone = old->m_profile;
+    show.project.m_profiles.removeAll(gone);
+    show.project.m_selectedFixtures.clear();
+    show.project.UpdatePresetCapabilities();
+    wnd.UpdatePresets();
+    CFixture* fresh = Select({CT::GoboWheel, CT::Zoom}, 0, QStringLiteral("A/Gobo.dvp"));
+    show.project.m_presets.m_sameProfile = 1;
+    wnd.UpdatePresets();
+    EXPECT_TRUE(watch.isNull());
+    ASSERT_NE(wnd.DmxPresets()->CurrentPresets(), nullptr);
+    EXPECT_EQ(wnd.DmxPresets()->CachedPanels(), 1);
+    EXPECT_EQ(wnd.DmxPresets()->CurrentPresets()->Entries().value(0)->Channel(), fresh->m_profile->GetChannel(0));
+    show.project.m_profiles.append(gone);   // the document frees it as before
 }
 
 TEST_F(PresetsWndTest, NumberKeysMoveTheFocusOnlyWhileNotPlaying)
