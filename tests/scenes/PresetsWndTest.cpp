@@ -421,6 +421,9 @@ TEST_F(PresetsWndTest, WritesAPictureOfTheTab)
     wnd.show();
     QTest::qWait(100);
     EXPECT_TRUE(wnd.grab().save(folder + QStringLiteral("/presets.png"), "PNG"));
+    wnd.SetProgramMode(true);
+    QTest::qWait(100);
+    EXPECT_TRUE(wnd.grab().save(folder + QStringLiteral("/presets-program.png"), "PNG"));
 }
 
 }  // namespace
