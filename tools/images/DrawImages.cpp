@@ -6,6 +6,7 @@
 //
 // Usage: DrawImages <image folder> <qrc file>
 #include "DrawChannels.h"
+#include "DrawPanTilt.h"
 #include "DrawControls.h"
 #include "DrawFixtures.h"
 #include "DrawFixturesWnd.h"
@@ -1109,6 +1110,8 @@ int main(int argc, char** argv)
     if (DrawFixturesWnd(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/fixtureswnd_images.qrc")))) != 0)
         return 1;
     if (DrawChannels(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/channels_images.qrc")))) != 0)
+        return 1;
+    if (DrawPanTilt(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/pantilt_images.qrc")))) != 0)
         return 1;
     if (DrawMatrix(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/matrix_images.qrc")))) != 0)
         return 1;
