@@ -10,8 +10,8 @@
 #include "OptionsHost.h"
 #include "ProgramsWnd.h"
 #include "Scene.h"
-#include "SceneKeyDlg.h"
 #include "ScenesWnd.h"
+#include "TriggerDlg.h"
 
 #include <QCheckBox>
 
@@ -64,20 +64,18 @@ public:
 
     bool EditTrigger(CTrigger& trigger, QWidget* parent) override
     {
-        // The scene key dialog edits a trigger the same way; a scene of its own
-        // carries the live command's trigger through it.
+        // The live command's trigger is edited on a copy: Cancel leaves it as it was.
         CEditShell& shell = EditShell();
-        if (shell.m_keyDlg)
+        if (shell.m_keyDlg || shell.m_triggerDlg)
             return false;
-        CScene carrier(QString(), 0);
-        carrier.m_trigger = trigger;
-        CSceneKeyDlg dialog(&carrier, m_window.m_project, parent);
-        shell.m_keyDlg = &dialog;
+        CTrigger edited = trigger;
+        CTriggerDlg dialog(&edited, parent);
+        shell.m_triggerDlg = &dialog;   // MIDI learn reaches it through the window's routing
         const int result = m_window.Dialogs().Exec(&dialog);
-        shell.m_keyDlg = nullptr;
+        shell.m_triggerDlg = nullptr;
         if (result != QDialog::Accepted)
             return false;
-        trigger = carrier.m_trigger;
+        trigger = edited;
         return true;
     }
 
