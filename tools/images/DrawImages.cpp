@@ -5,6 +5,7 @@
 // output depends on nothing but Qt: running it twice gives the same bytes.
 //
 // Usage: DrawImages <image folder> <qrc file>
+#include "DrawCatalogue.h"
 #include "DrawChannels.h"
 #include "DrawPanTilt.h"
 #include "DrawControls.h"
@@ -1121,5 +1122,8 @@ int main(int argc, char** argv)
         return 1;
     if (DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc")))) != 0)
         return 1;
-    return DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc"))));
+    if (DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc")))) != 0)
+        return 1;
+    return DrawCatalogue(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/catalogue_images.qrc"))),
+                         QDir(QDir::cleanPath(out.filePath(QStringLiteral("..")))));
 }

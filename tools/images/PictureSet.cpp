@@ -8,6 +8,24 @@
 
 #include <cstdio>
 
+bool WritePicture(const QDir& imageFolder, const Picture& picture)
+{
+    QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        picture.draw(painter);
+    }
+    const QString file = imageFolder.filePath(picture.path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
 int WritePictureSet(const QDir& imageFolder, const QString& qrcPath, const std::vector<Picture>& pictures,
                     const ExtraPictures& extra)
 {
@@ -17,19 +35,9 @@ int WritePictureSet(const QDir& imageFolder, const QString& qrcPath, const std::
     q << "<!-- Written by tools/images/DrawImages; run tools/images/draw.sh instead of editing. -->\n"
       << "<RCC>\n  <qresource prefix=\"/Orvane/Images\">\n";
     for (const Picture& picture : pictures) {
-        QImage image(picture.size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
-            picture.draw(painter);
-        }
-        const QString file = imageFolder.filePath(picture.path);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG")) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        if (!WritePicture(imageFolder, picture))
             return 1;
-        }
+        const QString file = imageFolder.filePath(picture.path);
         q << "    <file alias=\"" << picture.path << "\">" << qrcDir.relativeFilePath(file) << "</file>\n";
     }
     if (extra && !extra(imageFolder, qrcDir, q))

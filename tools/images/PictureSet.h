@@ -44,3 +44,7 @@ struct Picture
 using ExtraPictures = std::function<bool(const QDir& imageFolder, const QDir& qrcDir, QTextStream& qrc)>;
 int WritePictureSet(const QDir& imageFolder, const QString& qrcPath, const std::vector<Picture>& pictures,
                     const ExtraPictures& extra = {});
+// One picture drawn as WritePictureSet draws it, saved below imageFolder with
+// no resource line: for pictures installed beside the program. False (the
+// reason on stderr) when it cannot be written.
+bool WritePicture(const QDir& imageFolder, const Picture& picture);

@@ -1,0 +1,30 @@
+# The preset catalogue: the pictures tools/images draws under res/System
+# (System/Presets, System/Gobos..., System/Patterns) are copied beside the
+# program, where the channel editor reads them relative to its folder.
+
+function(orvane_add_catalogue)
+    cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _orvane_catalogue_beside_program)
+endfunction()
+
+function(_orvane_catalogue_beside_program)
+    if(NOT TARGET Orvane)
+        return()
+    endif()
+    set(source "${PROJECT_SOURCE_DIR}/res/System")
+    file(GLOB_RECURSE pictures CONFIGURE_DEPENDS "${source}/*.png")
+    set(stamp "${CMAKE_BINARY_DIR}/tools/catalogue.stamp")
+    get_target_property(program_dir Orvane RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT program_dir)
+        get_target_property(program_dir Orvane BINARY_DIR)
+    endif()
+    # A picture removed from the catalogue leaves the copy too.
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND "${CMAKE_COMMAND}" -E rm -rf "${program_dir}/System"
+        COMMAND "${CMAKE_COMMAND}" -E copy_directory "${source}" "${program_dir}/System"
+        COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
+        DEPENDS ${pictures}
+        COMMENT "Copying the preset catalogue beside the program"
+        VERBATIM)
+    add_custom_target(orvane_catalogue ALL DEPENDS "${stamp}")
+    add_dependencies(Orvane orvane_catalogue)
+endfunction()
