@@ -13,10 +13,7 @@ function(_orvane_catalogue_beside_program)
     set(source "${PROJECT_SOURCE_DIR}/res/System")
     file(GLOB_RECURSE pictures CONFIGURE_DEPENDS "${source}/*.png")
     set(stamp "${CMAKE_BINARY_DIR}/tools/catalogue.stamp")
-    get_target_property(program_dir Orvane RUNTIME_OUTPUT_DIRECTORY)
-    if(NOT program_dir)
-        get_target_property(program_dir Orvane BINARY_DIR)
-    endif()
+    orvane_program_dir(program_dir)
     # A picture removed from the catalogue leaves the copy too.
     add_custom_command(OUTPUT "${stamp}"
         COMMAND "${CMAKE_COMMAND}" -E rm -rf "${program_dir}/System"

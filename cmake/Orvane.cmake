@@ -28,6 +28,16 @@ function(orvane_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# orvane_program_dir(<var>): the folder the Orvane program is built into,
+# where the files it reads beside itself go.
+function(orvane_program_dir var)
+    get_target_property(dir Orvane RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+        get_target_property(dir Orvane BINARY_DIR)
+    endif()
+    set(${var} "${dir}" PARENT_SCOPE)
+endfunction()
+
 # Test cases per CTest entry, about: a folder with more runs as several
 # entries in parallel, so that no single test program bounds the test phase.
 set(ORVANE_CASES_PER_TEST_ENTRY 40 CACHE STRING "Test cases per CTest entry, about")

@@ -18,11 +18,7 @@ function(_orvane_starter_profiles_beside_program)
         return()
     endif()
     set(stamp "${CMAKE_BINARY_DIR}/tools/starter_profiles.stamp")
-    # Beside the program (its runtime folder is its directory's build folder).
-    get_target_property(program_dir Orvane RUNTIME_OUTPUT_DIRECTORY)
-    if(NOT program_dir)
-        get_target_property(program_dir Orvane BINARY_DIR)
-    endif()
+    orvane_program_dir(program_dir)
     # The tool is a sanitized build in the test configuration; Qt's one-off
     # allocations must not fail the build.
     add_custom_command(OUTPUT "${stamp}"
