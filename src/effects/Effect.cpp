@@ -2,6 +2,22 @@
 
 #include "EffectTarget.h"
 
+SColor BlendColors(const SColor& x, const SColor& y, float f)
+{
+    const float g = 1 - f;
+    return {quint8(int(x.r * f + y.r * g)), quint8(int(x.g * f + y.g * g)),
+            quint8(int(x.b * f + y.b * g)), quint8(int(x.w * f + y.w * g))};
+}
+
+void PutFrameColor(quint8* frame, int i, const SColor& c)
+{
+    quint8* p = frame + 4 * i;
+    p[0] = c.r;     // red
+    p[1] = c.g;     // green
+    p[2] = c.b;     // blue
+    p[3] = c.w;     // white
+}
+
 CEffect::CEffect(int type, int targetCount, bool fine)
     : m_targetCount(targetCount), m_fine(fine), m_type(type)
 {

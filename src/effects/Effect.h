@@ -33,6 +33,12 @@ struct SColor
     bool operator!=(const SColor& o) const { return !(*this == o); }
 };
 
+// x weighted f and y weighted 1 - f, per byte in single precision, truncated:
+// the blend of the pattern and sequence generators.
+SColor BlendColors(const SColor& x, const SColor& y, float f);
+// Writes c as the 4-byte record (red, green, blue, white) at index i of a frame.
+void PutFrameColor(quint8* frame, int i, const SColor& c);
+
 class CEffect
 {
 public:

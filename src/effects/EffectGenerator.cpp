@@ -287,16 +287,7 @@ bool EffectGenerator::RenderTrichro()
     }
     if (frames < 1)
         return false;
-    SetStepCount(frames);
-    const int targets = qMin(n, int(m_colorTargets.size()));
-    for (int fr = 0; fr < frames; ++fr) {
-        const quint8* frame = m_sequence.GetFrame(fr);
-        for (int t = 0; t < targets; ++t) {
-            const quint8* p = frame + 4 * t;
-            PutColor(t, fr, {p[0], p[1], p[2], p[3]});
-        }
-    }
-    return true;
+    return PutFrames(m_sequence.GetFrame(0), frames, n);
 }
 
 bool EffectGenerator::RenderMatrixAnim()
@@ -336,15 +327,20 @@ bool EffectGenerator::RenderPatternFrames(int frames)
 {
     if (frames < 1)
         return false;
+    return PutFrames(m_pattern.GetFrame(0), frames, m_rows * m_columns);
+}
+
+bool EffectGenerator::PutFrames(const quint8* data, int frames, int count)
+{
     SetStepCount(frames);
-    const int cells = qMin(m_rows * m_columns, int(m_colorTargets.size()));
+    const int cells = qMin(count, int(m_colorTargets.size()));
     // A block of 16 cells is one cache line of a frame: each line is read once
     // and every target table of the block is written in step order.
     constexpr int kBlock = 16;
     for (int first = 0; first < cells; first += kBlock) {
         const int last = qMin(cells, first + kBlock);
         for (int f = 0; f < frames; ++f) {
-            const quint8* frame = m_pattern.GetFrame(f);
+            const quint8* frame = data + size_t(f) * size_t(count) * 4;
             for (int cell = first; cell < last; ++cell) {
                 const quint8* p = frame + 4 * cell;
                 PutColor(cell, f, {p[0], p[1], p[2], p[3]});

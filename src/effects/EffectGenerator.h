@@ -75,6 +75,9 @@ private:
     bool RenderTrichro();
     bool RenderMatrixAnim();
     bool RenderPatternFrames(int frames);
+    // Frames of count 4-byte colour records, one after the other, into the
+    // raw tables: frame f, record i to target i, step f.
+    bool PutFrames(const quint8* data, int frames, int count);
     bool RenderMovie(const QString& file);
     bool RenderPictures(const std::vector<QImage>& pictures);
     bool RenderPanTilt();

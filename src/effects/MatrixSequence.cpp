@@ -6,26 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-SColor CMatrixSequence::Blend(const SColor& x, const SColor& y, float f)
-{
-    const float g = 1 - f;
-    return {quint8(int(x.r * f + y.r * g)), quint8(int(x.g * f + y.g * g)),
-            quint8(int(x.b * f + y.b * g)), quint8(int(x.w * f + y.w * g))};
-}
-
-void CMatrixSequence::Put(quint8* frame, int position, const SColor& c)
-{
-    quint8* p = frame + 4 * position;
-    p[0] = c.r;     // red
-    p[1] = c.g;     // green
-    p[2] = c.b;     // blue
-    p[3] = c.w;     // white
-}
-
 void CMatrixSequence::Fill(quint8* frame, int count, const SColor& c)
 {
     for (int i = 0; i < count; ++i)
-        Put(frame, i, c);
+        PutFrameColor(frame, i, c);
 }
 
 SColor CMatrixSequence::GetColor(int f, int position) const
@@ -89,7 +73,7 @@ int CMatrixSequence::MakeRainbow(int count, int size, int number, int repeat, bo
     for (m_cursor = 0; m_cursor < frames; ++m_cursor) {
         quint8* frame = Slot(m_cursor, frames, !direction);
         for (int i = 0; i < count; ++i)
-            Put(frame, i, Band((i + repeat * m_cursor) / size));
+            PutFrameColor(frame, i, Band((i + repeat * m_cursor) / size));
     }
     if (loop)
         Mirror(frames);
@@ -113,7 +97,7 @@ int CMatrixSequence::MakeWave(int count, int size, int repeat, bool direction, b
         if (!fade)
             return lit;
         const int f = half > 0 ? std::min(1, std::abs(distance) / half) : 0;
-        return Blend(back, lit, float(f));
+        return BlendColors(back, lit, float(f));
     };
     for (m_cursor = 0; m_cursor < frames; ++m_cursor) {
         quint8* frame = Slot(m_cursor, frames, direction);
@@ -125,12 +109,12 @@ int CMatrixSequence::MakeWave(int count, int size, int repeat, bool direction, b
                 int at = j % count;
                 if (at < 0)
                     at += count;
-                Put(frame, at, shade(j - middle));
+                PutFrameColor(frame, at, shade(j - middle));
             }
         } else {
             const int middle = (2 * p - size) / 2;
             for (int j = std::max(0, p - size); j < std::min(count, p); ++j)
-                Put(frame, j, shade(j - middle));
+                PutFrameColor(frame, j, shade(j - middle));
         }
     }
     if (loop)
@@ -161,17 +145,17 @@ int CMatrixSequence::MakeHalfWave(int count, int size, int number, int repeat, b
                 b = NextColor(a, number);
             }
             // Whole steps of j / size: the block's first colour throughout.
-            const SColor c = Blend(Color(a), Color(b), float(1 - j / size));
+            const SColor c = BlendColors(Color(a), Color(b), float(1 - j / size));
             const int pos = mid + k;
             if (pos < count)
-                Put(frame, pos, c);
+                PutFrameColor(frame, pos, c);
             int mirror = -1;
             if (count % 2 == 0)
                 mirror = 2 * mid - 1 - pos;
             else if (m_cursor != 0)
                 mirror = 2 * mid - pos;
             if (mirror >= 0 && mirror < count)
-                Put(frame, mirror, c);
+                PutFrameColor(frame, mirror, c);
         }
         ++computed;
     }
@@ -200,7 +184,7 @@ int CMatrixSequence::MakeRandom(int count, int size, int number, bool, bool, boo
             int idx = std::min(int(r * count), count - 1);
             for (int probe = 0; probe < count && marked[size_t(idx)]; ++probe)
                 idx = (idx + 1) % count;
-            Put(frame, idx, Color(c));
+            PutFrameColor(frame, idx, Color(c));
             marked[size_t(idx)] = true;
             c = NextColor(c, number);
         }
@@ -225,7 +209,7 @@ int CMatrixSequence::MakeWagons(int count, int size, int block, int cycle, int r
         while (pos < count) {
             const int len = std::min({size, count - pos, block});
             for (int i = pos; i < pos + len; ++i)
-                Put(frame, i, Color(c));
+                PutFrameColor(frame, i, Color(c));
             base += block;
             if (base >= count)
                 break;

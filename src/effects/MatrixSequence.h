@@ -43,8 +43,6 @@ private:
     SColor Color(int i) const;
     // Colour of the band at phase t (whole positions per band already divided out).
     SColor Band(int t) const;
-    static SColor Blend(const SColor& x, const SColor& y, float f);
-    static void Put(quint8* frame, int position, const SColor& c);
     static void Fill(quint8* frame, int count, const SColor& c);
     // The next colour index of a cycle that skips the background.
     static int NextColor(int c, int number);
