@@ -114,6 +114,7 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     auto* previewGroup = Group(kTextPreview, this);
     auto* scroll = new QScrollArea(previewGroup);
     scroll->setWidgetResizable(true);
+    scroll->setAlignment(Qt::AlignCenter);
     scroll->setWidget(m_preview);
     scroll->setMinimumHeight(matrix ? 120 : 44);
     auto* previewLayout = new QVBoxLayout(previewGroup);
