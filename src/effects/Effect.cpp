@@ -2,6 +2,22 @@
 
 #include "EffectTarget.h"
 
+SColor BlendColors(const SColor& x, const SColor& y, float f)
+{
+    const float g = 1 - f;
+    return {quint8(int(x.r * f + y.r * g)), quint8(int(x.g * f + y.g * g)),
+            quint8(int(x.b * f + y.b * g)), quint8(int(x.w * f + y.w * g))};
+}
+
+void PutFrameColor(quint8* frame, int i, const SColor& c)
+{
+    quint8* p = frame + 4 * i;
+    p[0] = c.r;     // red
+    p[1] = c.g;     // green
+    p[2] = c.b;     // blue
+    p[3] = c.w;     // white
+}
+
 CEffect::CEffect(int type, int targetCount, bool fine)
     : m_targetCount(targetCount), m_fine(fine), m_type(type)
 {
@@ -50,8 +66,14 @@ CGradientEffect::CGradientEffect(int targetCount, bool subtractive, bool white,
 {
 }
 
-CTrichroEffect::CTrichroEffect(int targetCount, bool subtractive, bool white, bool intensityOnly)
-    : CColorEffect(eEffectTrichro, targetCount, subtractive, white, intensityOnly)
+CTrichroEffect::CTrichroEffect(int targetCount, int stepTime, bool subtractive, bool white,
+                               bool intensityOnly)
+    : CColorEffect(eEffectTrichro, targetCount, subtractive, white, intensityOnly),
+      m_stepTime(stepTime),
+      m_colors{SColor{0, 57, 229, 0}, SColor{0, 229, 229, 0}, SColor{76, 254, 121, 0},
+               SColor{191, 255, 127, 0}, SColor{255, 197, 25, 0}, SColor{255, 25, 25, 0},
+               SColor{255, 0, 255, 0}, SColor{0, 128, 128, 0}, SColor{76, 254, 121, 0},
+               SColor{76, 121, 254, 0}}
 {
 }
 

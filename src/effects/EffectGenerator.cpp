@@ -152,6 +152,7 @@ bool EffectGenerator::Regenerate()
     bool made = false;
     switch (m_effect->m_type) {
     case eEffectGradient: made = RenderGradient(); break;
+    case eEffectTrichro: made = RenderTrichro(); break;
     case eEffectCurve: made = RenderCurve(); break;
     case eEffectPanTilt: made = RenderPanTilt(); break;
     case eEffectMatrixAnim: made = RenderMatrixAnim(); break;
@@ -172,7 +173,7 @@ bool EffectGenerator::Regenerate()
         break;
     }
     default:
-        // Three-colour and text render through generators of their own.
+        // Text renders through a generator of its own.
         made = false;
         break;
     }
@@ -260,6 +261,35 @@ bool EffectGenerator::RenderGradient()
     return true;
 }
 
+bool EffectGenerator::RenderTrichro()
+{
+    auto& e = *static_cast<CTrichroEffect*>(m_effect.get());
+    if (e.m_size < 1 || e.m_number < 1)
+        return false;
+    const int n = m_targetCount;
+    const int unit = qMax(1, n * 10 / e.m_size);
+    const int repeat = qMax(1, qMax(n, unit) / unit);
+    const std::vector<SColor> colors(e.m_colors.begin(), e.m_colors.end());
+    const bool d = e.m_direction, f = e.m_fade, l = e.m_loop, c = e.m_continue;
+    int frames = 0;
+    switch (e.m_mode) {
+    case 0: frames = m_sequence.MakeRainbow(n, e.m_size, e.m_number, repeat, d, f, l, c, colors); break;
+    case 1: frames = m_sequence.MakeWave(n, e.m_size, repeat, d, f, l, c, colors); break;
+    case 2:
+        frames = m_sequence.MakeHalfWave(n, qMax(1, e.m_size / 2), e.m_number, repeat, d, f, l, c, colors);
+        break;
+    case 3: frames = m_sequence.MakeRandom(n, e.m_size, e.m_number, d, f, l, c, colors); break;
+    case 4:
+        frames = m_sequence.MakeWagons(n, e.m_size, qMax(1, n / (2 * e.m_number)), e.m_number, repeat,
+                                       d, f, l, c, colors);
+        break;
+    default: return false;
+    }
+    if (frames < 1)
+        return false;
+    return PutFrames(m_sequence.GetFrame(0), frames, n);
+}
+
 bool EffectGenerator::RenderMatrixAnim()
 {
     auto& e = *static_cast<CMatrixAnimEffect*>(m_effect.get());
@@ -297,15 +327,20 @@ bool EffectGenerator::RenderPatternFrames(int frames)
 {
     if (frames < 1)
         return false;
+    return PutFrames(m_pattern.GetFrame(0), frames, m_rows * m_columns);
+}
+
+bool EffectGenerator::PutFrames(const quint8* data, int frames, int count)
+{
     SetStepCount(frames);
-    const int cells = qMin(m_rows * m_columns, int(m_colorTargets.size()));
+    const int cells = qMin(count, int(m_colorTargets.size()));
     // A block of 16 cells is one cache line of a frame: each line is read once
     // and every target table of the block is written in step order.
     constexpr int kBlock = 16;
     for (int first = 0; first < cells; first += kBlock) {
         const int last = qMin(cells, first + kBlock);
         for (int f = 0; f < frames; ++f) {
-            const quint8* frame = m_pattern.GetFrame(f);
+            const quint8* frame = data + size_t(f) * size_t(count) * 4;
             for (int cell = first; cell < last; ++cell) {
                 const quint8* p = frame + 4 * cell;
                 PutColor(cell, f, {p[0], p[1], p[2], p[3]});

@@ -20,18 +20,12 @@ float Centre(int n)
 
 SColor CMatrixPattern::Blend(const SColor& x, const SColor& y, float f)
 {
-    const float g = 1 - f;
-    return {quint8(int(x.r * f + y.r * g)), quint8(int(x.g * f + y.g * g)),
-            quint8(int(x.b * f + y.b * g)), quint8(int(x.w * f + y.w * g))};
+    return BlendColors(x, y, f);
 }
 
 void CMatrixPattern::Put(quint8* frame, int cell, const SColor& c)
 {
-    quint8* p = frame + 4 * cell;
-    p[0] = c.r;     // red
-    p[1] = c.g;     // green
-    p[2] = c.b;     // blue
-    p[3] = c.w;     // white
+    PutFrameColor(frame, cell, c);
 }
 
 SColor CMatrixPattern::At(const quint8* frame, int cell)

@@ -19,6 +19,7 @@
 #include "DrawScenes.h"
 #include "DrawStandAlone.h"
 #include "DrawView.h"
+#include "DrawTrichro.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1124,6 +1125,10 @@ int main(int argc, char** argv)
         return 1;
     if (DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc")))) != 0)
         return 1;
-    return DrawCatalogue(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/catalogue_images.qrc"))),
-                         QDir(QDir::cleanPath(out.filePath(QStringLiteral("..")))));
+    if (DrawCatalogue(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/catalogue_images.qrc"))),
+                         QDir(QDir::cleanPath(out.filePath(QStringLiteral(".."))))) != 0)
+        return 1;
+    if (DrawTrichro(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/trichro_images.qrc")))) != 0)
+        return 1;
+    return 0;
 }
