@@ -12,6 +12,7 @@
 #include "DrawFixturesWnd.h"
 #include "DrawLive.h"
 #include "DrawMatrix.h"
+#include "DrawMatrixEffects.h"
 #include "DrawOptions.h"
 #include "DrawPatch.h"
 #include "DrawPresets.h"
@@ -1121,5 +1122,8 @@ int main(int argc, char** argv)
         return 1;
     if (DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc")))) != 0)
         return 1;
-    return DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc"))));
+    if (DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc")))) != 0)
+        return 1;
+    return DrawMatrixEffects(
+        out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/matrix_effect_images.qrc"))));
 }
