@@ -71,12 +71,12 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
     fadersLayout->addWidget(m_saturation);
     fadersLayout->addStretch();
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(PreviewGroup(m_preview, this), 1);
-    right->addWidget(faders);
-    auto* main = new QHBoxLayout(this);
-    main->addWidget(m_tabs);
-    main->addLayout(right, 1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_tabs);
+    top->addWidget(PreviewGroup(m_preview, this), 1);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top, 1);
+    main->addWidget(faders);
 
     connect(m_speed, &CSliderCtrl::valueChanged, this, &CGifEffectWnd::OnSpeedValueChanged);
     connect(m_intensity, &CSliderCtrl::valueChanged, this, &CGifEffectWnd::OnIntensityChanged);
