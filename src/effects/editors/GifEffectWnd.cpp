@@ -17,7 +17,6 @@ using namespace MatrixEditorParts;
 namespace {
 
 constexpr int kMaxSpeed = 10;           // speed v: step time (11 - v) x 40 ms
-constexpr int kStepUnit = 40;
 constexpr int kTabsWidth = 382;
 constexpr int kFadersHeight = 140;
 
@@ -61,7 +60,7 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
 
     auto* faders = new QGroupBox(JoinedTitle({kTextSaturation, kTextIntensity, kTextSpeed}), this);
     faders->setFixedHeight(kFadersHeight);
-    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, kMaxSpeed + 1 - e.m_stepTime / kStepUnit,
+    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, SpeedOf(e.m_stepTime, kMaxSpeed),
                      QStringLiteral("speed"), faders);
     m_intensity = Slider(QStringLiteral("Int."), 10, 100, e.m_intensity, QStringLiteral("intensity"), faders);
     m_saturation = Slider(GetText(203), 0, 100, e.m_saturation, QStringLiteral("saturation"), faders);  // "Sat."
@@ -101,16 +100,13 @@ void CGifEffectWnd::OnSpeedValueChanged(int value)
 {
     if (!m_effect)
         return;
-    m_effect->m_stepTime = (kMaxSpeed + 1 - value) * kStepUnit;
-    m_preview->m_interval = m_effect->m_stepTime;
+    SetSpeed(m_effect, m_preview, kMaxSpeed, value);
 }
 
 void CGifEffectWnd::OnIntensityChanged(int value)
 {
-    if (!m_effect || m_effect->m_intensity == value)
-        return;
-    m_effect->m_intensity = value;
-    Reapply(m_generator, m_preview);
+    if (m_effect)
+        SetIntensity(m_effect, m_generator, m_preview, value);
 }
 
 void CGifEffectWnd::OnSaturationChanged(int value)

@@ -1,5 +1,6 @@
 #include "MatrixEditorParts.h"
 
+#include "ColorPresetCtrl.h"
 #include "EffectGenerator.h"
 #include "Matrix.h"
 #include "OVSlider.h"
@@ -63,6 +64,48 @@ QString JoinedTitle(std::initializer_list<int> texts)
     return parts.join(QStringLiteral(" / "));
 }
 
+namespace {
+constexpr int kStepUnit = 40;   // ms of one speed notch
+}
+
+void SetSpeed(CMatrixColorEffect* effect, CTrichroPreviewWnd* preview, int maxSpeed, int v)
+{
+    effect->m_stepTime = (maxSpeed + 1 - v) * kStepUnit;
+    preview->m_interval = effect->m_stepTime;
+}
+
+int SpeedOf(int stepTime, int maxSpeed)
+{
+    return maxSpeed + 1 - stepTime / kStepUnit;
+}
+
+CColorChooser::CellColor Cell(const SColor& c)
+{
+    return {c.r, c.g, c.b, c.w};
+}
+
+void ColorSelectedCells(CColorChooser* chooser, const SColor& color,
+                        const std::function<void(int cell)>& store)
+{
+    for (int i : chooser->Selection()) {
+        if (i < 0 || i >= chooser->NumColors())
+            continue;
+        store(i);
+        chooser->SetColor(i, Cell(color));
+    }
+}
+
+void ShowCellOnEditor(CColorPresetCtrl* colorCtrl, const CColorChooser* chooser, int cell,
+                      bool& guard)
+{
+    if (!colorCtrl)
+        return;
+    guard = true;
+    const CColorChooser::CellColor c = chooser->Color(cell);
+    colorCtrl->SetColor(c.red, c.green, c.blue, c.white, true);
+    guard = false;
+}
+
 void Regenerate(EffectGenerator* generator, CTrichroPreviewWnd* preview, bool reset)
 {
     preview->Stop();
@@ -75,6 +118,15 @@ void Reapply(EffectGenerator* generator, CTrichroPreviewWnd* preview)
     preview->Stop();
     generator->ApplyIntensity();
     preview->Start(false);
+}
+
+void SetIntensity(CMatrixColorEffect* effect, EffectGenerator* generator,
+                  CTrichroPreviewWnd* preview, int value)
+{
+    if (effect->m_intensity == value)
+        return;
+    effect->m_intensity = value;
+    Reapply(generator, preview);
 }
 
 } // namespace MatrixEditorParts

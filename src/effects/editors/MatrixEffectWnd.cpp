@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kColorSlots = 10;
 constexpr int kMaxSpeed = 20;           // speed v: step time (21 - v) x 40 ms
-constexpr int kStepUnit = 40;
 
 // Pattern names by kind; the last one is "Wave" followed by " 2".
 constexpr int kKindTexts[] = {223, 224, 225, 226, 227, 216, 217, 217};
@@ -46,11 +45,6 @@ SKindState KindState(int kind)
     case 4: return {true, false, true, false, 3};             // Border Lines
     default: return {true, true, true, true, 0};              // Rainbow, Wave, Wave 2
     }
-}
-
-CColorChooser::CellColor Cell(const SColor& c)
-{
-    return {c.r, c.g, c.b, c.w};
 }
 
 } // namespace
@@ -121,7 +115,7 @@ CMatrixEffectWnd::CMatrixEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     m_num = Slider(QStringLiteral("Num."), 2, kColorSlots, e.m_number, QStringLiteral("num"), parameters);
     m_size = Slider(QStringLiteral("Size"), 1, qMax(1, qMax(rows, columns)), e.m_size,
                     QStringLiteral("size"), parameters);
-    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, kMaxSpeed + 1 - e.m_stepTime / kStepUnit,
+    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, SpeedOf(e.m_stepTime, kMaxSpeed),
                      QStringLiteral("speed"), parameters);
     auto* intensity = new QGroupBox(GetText(kTextIntensity), parameters);
     m_intensity = Slider(QStringLiteral("Int."), 10, 100, e.m_intensity, QStringLiteral("intensity"), intensity);
@@ -241,16 +235,13 @@ void CMatrixEffectWnd::OnSpeedValueChanged(int value)
 {
     if (!m_effect)
         return;
-    m_effect->m_stepTime = (kMaxSpeed + 1 - value) * kStepUnit;
-    m_preview->m_interval = m_effect->m_stepTime;
+    SetSpeed(m_effect, m_preview, kMaxSpeed, value);
 }
 
 void CMatrixEffectWnd::OnIntensityChanged(int value)
 {
-    if (!m_effect || m_effect->m_intensity == value)
-        return;
-    m_effect->m_intensity = value;
-    Reapply(m_generator, m_preview);
+    if (m_effect)
+        SetIntensity(m_effect, m_generator, m_preview, value);
 }
 
 void CMatrixEffectWnd::OnSwitchDirection()
@@ -267,21 +258,11 @@ void CMatrixEffectWnd::OnColorChanged(uchar r, uchar g, uchar b, uchar w)
     if (m_colorGuard || !m_effect)
         return;
     const SColor color{r, g, b, w};
-    for (int i : m_chooser->Selection()) {
-        if (i < 0 || i >= m_chooser->NumColors())
-            continue;
-        m_effect->m_colors[size_t(i)] = color;
-        m_chooser->SetColor(i, Cell(color));
-    }
+    ColorSelectedCells(m_chooser, color, [&](int i) { m_effect->m_colors[size_t(i)] = color; });
     Regenerate();
 }
 
 void CMatrixEffectWnd::OnSelColorChanged(int cell)
 {
-    if (!m_colorCtrl)
-        return;
-    m_colorGuard = true;
-    const CColorChooser::CellColor c = m_chooser->Color(cell);
-    m_colorCtrl->SetColor(c.red, c.green, c.blue, c.white, true);
-    m_colorGuard = false;
+    ShowCellOnEditor(m_colorCtrl, m_chooser, cell, m_colorGuard);
 }

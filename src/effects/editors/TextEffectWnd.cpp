@@ -25,16 +25,10 @@ using namespace MatrixEditorParts;
 namespace {
 
 constexpr int kMaxSpeed = 10;           // speed v: step time (11 - v) x 40 ms
-constexpr int kStepUnit = 40;
 constexpr int kTextText = 241;          // "Text"
 constexpr int kTextOffset = 281;        // "Offset"
 constexpr int kTextHorizontal = 282;    // "Horizontal"
 constexpr int kTextVertical = 283;      // "Vertical"
-
-CColorChooser::CellColor Cell(const SColor& c)
-{
-    return {c.r, c.g, c.b, c.w};
-}
 
 } // namespace
 
@@ -97,7 +91,7 @@ CTextEffectWnd::CTextEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     offsetLayout->addWidget(m_vertical, 1, 1);
 
     auto* motion = new QGroupBox(JoinedTitle({kTextDirection, kTextIntensity, kTextSpeed}), this);
-    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, kMaxSpeed + 1 - e.m_stepTime / kStepUnit,
+    m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, SpeedOf(e.m_stepTime, kMaxSpeed),
                      QStringLiteral("speed"), motion);
     m_intensity = Slider(QStringLiteral("Int."), 10, 100, e.m_intensity, QStringLiteral("intensity"), motion);
     m_direction = new CDirectionCtrl(e.m_direction, motion);
@@ -182,16 +176,13 @@ void CTextEffectWnd::OnSpeedValueChanged(int value)
 {
     if (!m_effect)
         return;
-    m_effect->m_stepTime = (kMaxSpeed + 1 - value) * kStepUnit;
-    m_preview->m_interval = m_effect->m_stepTime;
+    SetSpeed(m_effect, m_preview, kMaxSpeed, value);
 }
 
 void CTextEffectWnd::OnIntensityChanged(int value)
 {
-    if (!m_effect || m_effect->m_intensity == value)
-        return;
-    m_effect->m_intensity = value;
-    Reapply(m_generator, m_preview);
+    if (m_effect)
+        SetIntensity(m_effect, m_generator, m_preview, value);
 }
 
 void CTextEffectWnd::OnDirectionChanged(eDirection direction)
@@ -222,21 +213,12 @@ void CTextEffectWnd::OnColorChanged(uchar r, uchar g, uchar b, uchar w)
     if (m_colorGuard || !m_effect)
         return;
     const SColor color{r, g, b, w};
-    for (int i : m_chooser->Selection()) {
-        if (i < 0 || i >= m_chooser->NumColors())
-            continue;
-        (i == 0 ? m_effect->m_textColor : m_effect->m_backColor) = color;
-        m_chooser->SetColor(i, Cell(color));
-    }
+    ColorSelectedCells(m_chooser, color,
+                       [&](int i) { (i == 0 ? m_effect->m_textColor : m_effect->m_backColor) = color; });
     Regenerate();
 }
 
 void CTextEffectWnd::OnSelColorChanged(int cell)
 {
-    if (!m_colorCtrl)
-        return;
-    m_colorGuard = true;
-    const CColorChooser::CellColor c = m_chooser->Color(cell);
-    m_colorCtrl->SetColor(c.red, c.green, c.blue, c.white, true);
-    m_colorGuard = false;
+    ShowCellOnEditor(m_colorCtrl, m_chooser, cell, m_colorGuard);
 }
