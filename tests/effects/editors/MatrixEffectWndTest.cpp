@@ -5,9 +5,11 @@
 #include "ColorChooser.h"
 #include "ColorPresetCtrl.h"
 #include "Effect.h"
+#include "GifEffectWnd.h"
 #include "MatrixEditorRig.h"
 #include "MatrixPreviewWnd.h"
 #include "SliderCtrl.h"
+#include "TextEffectWnd.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -186,4 +188,20 @@ TEST(MatrixEffectWndTest, PreviewTickComesThroughTheEditor)
     e.wnd.UpdateFromEffect(25);
     e.wnd.UpdateFromEffect(25);
     EXPECT_EQ(e.wnd.Preview()->GetCurrent(), 1);
+}
+
+// The effects window opens these editors only with a matrix; without one
+// they still come up, with nothing to render.
+TEST(MatrixEffectWndTest, EditorsWithoutAMatrixRenderNothing)
+{
+    EffectGenerator gen;
+    CMatrixEffectWnd matrix(&gen, nullptr, nullptr, false);
+    EXPECT_TRUE(gen.GetColorTargets().empty());
+    matrix.UpdateFromEffect(25);
+    CTextEffectWnd text(&gen, nullptr, nullptr, false);
+    EXPECT_EQ(gen.GetStepCount(), 0);
+    CGifEffectWnd gif(&gen, nullptr, nullptr, false);
+    gif.OnSelChanged(QStringLiteral("/nonexistent.gif"));
+    EXPECT_EQ(gen.GetStepCount(), 0);
+    gif.UpdateFromEffect(25);
 }
