@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     iproute2 util-linux umockdev libumockdev-dev
+    imagemagick fonts-liberation   # the GIF effect folders are drawn at build time; text tests draw "Arial" with Liberation
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
 # and the Liberation fonts that stand in for "Arial" in them.

@@ -1,6 +1,7 @@
 #include "Effect.h"
 
 #include "EffectTarget.h"
+#include "TextList.h"
 
 SColor BlendColors(const SColor& x, const SColor& y, float f)
 {
@@ -101,9 +102,25 @@ CMatrixMediaEffect::CMatrixMediaEffect(int rows, int columns, int stepTime, bool
 {
 }
 
+namespace {
+constexpr int kTextDefault = 230;      // "Enter your text here"
+}
+
 CMatrixTextEffect::CMatrixTextEffect(int rows, int columns, int stepTime, bool subtractive,
                                      bool white, bool intensityOnly)
+    : CMatrixTextEffect(rows, columns, stepTime, subtractive, white, intensityOnly,
+                        GetText(kTextDefault), QFont(QStringLiteral("Arial"), 8), 0, 0, 0,
+                        {255, 255, 255, 0}, {0, 0, 0, 0})
+{
+}
+
+CMatrixTextEffect::CMatrixTextEffect(int rows, int columns, int stepTime, bool subtractive,
+                                     bool white, bool intensityOnly, const QString& text,
+                                     const QFont& font, int hOffset, int vOffset, int direction,
+                                     const SColor& textColor, const SColor& backColor)
     : CMatrixColorEffect(eEffectMatrixText, rows, columns, stepTime, subtractive, white,
-                         intensityOnly)
+                         intensityOnly),
+      m_text(text), m_font(font), m_hOffset(hOffset), m_vOffset(vOffset),
+      m_direction(direction), m_textColor(textColor), m_backColor(backColor)
 {
 }

@@ -4,6 +4,7 @@
 // steps written from them.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -203,6 +204,19 @@ public:
 class CMatrixTextEffect : public CMatrixColorEffect
 {
 public:
+    // The text defaults to "Enter your text here" in Arial 8, still, white on black.
     CMatrixTextEffect(int rows, int columns, int stepTime, bool subtractive, bool white,
                       bool intensityOnly);
+    CMatrixTextEffect(int rows, int columns, int stepTime, bool subtractive, bool white,
+                      bool intensityOnly, const QString& text, const QFont& font, int hOffset,
+                      int vOffset, int direction, const SColor& textColor,
+                      const SColor& backColor);
+
+    QString m_text;
+    QFont m_font;
+    int m_hOffset = 0;                      // cells, -columns .. columns
+    int m_vOffset = 0;                      // cells, -rows .. rows
+    int m_direction = 0;                    // 0 still, 1 left, 2 right, 3 up, 4 down
+    SColor m_textColor{255, 255, 255, 0};
+    SColor m_backColor{0, 0, 0, 0};
 };

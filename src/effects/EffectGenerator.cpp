@@ -172,8 +172,15 @@ bool EffectGenerator::Regenerate()
         }
         break;
     }
+    case eEffectMatrixText: {
+        const auto& t = *static_cast<const CMatrixTextEffect*>(m_effect.get());
+        made = RenderPatternFrames(m_pattern.MakeText(m_rows, m_columns, t.m_text, t.m_font,
+                                                      t.m_hOffset, t.m_vOffset, t.m_direction,
+                                                      t.m_textColor, t.m_backColor));
+        break;
+    }
     default:
-        // Text renders through a generator of its own.
+        // Type codes 5 to 9 name no kind.
         made = false;
         break;
     }

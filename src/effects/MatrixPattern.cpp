@@ -2,6 +2,9 @@
 
 #include "EffectRandom.h"
 
+#include <QPainter>
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -357,4 +360,131 @@ int CMatrixPattern::MakeWave2(int rows, int columns, int size, int number, int r
 {
     return Stripes(true, rows, columns, size, number, repeat, direction, fade, comeBack,
                    vertical, colors);
+}
+
+QImage CMatrixPattern::RenderText(int rows, int columns, const QString& text, const QFont& font,
+                                  const SColor& textColor, const SColor& backColor, bool tight)
+{
+    constexpr int kAlign = Qt::AlignLeft | Qt::AlignVCenter;
+    QRect bounds;
+    {
+        QImage scratch(qMax(1, columns), qMax(1, rows), QImage::Format_RGB16);
+        QPainter p(&scratch);
+        p.setFont(font);
+        bounds = p.boundingRect(QRect(0, 0, columns, rows), kAlign, text);
+    }
+    const int width = qMax(columns, bounds.width());
+    const int height = tight ? bounds.height() : qMax(rows, bounds.height());
+    QImage image(qMax(0, width), qMax(0, height), QImage::Format_RGB16);
+    if (image.isNull())
+        return image;
+    image.fill(QColor(backColor.r, backColor.g, backColor.b));
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(QColor(textColor.r, textColor.g, textColor.b));
+    p.drawText(QRect(0, 0, width, height), kAlign, text);
+    return image;
+}
+
+void CMatrixPattern::SampleRow(quint8* frame, int r, const QImage& image, int y, int shift,
+                               const SColor& backColor) const
+{
+    const int C = m_columns;
+    quint8* out = frame + size_t(r) * C * 4;
+    if (y < 0 || y >= image.height()) {
+        for (int c = 0; c < C; ++c)
+            Put(out, c, backColor);
+        return;
+    }
+    // One line pointer per row: the 5-6-5 pixels are widened as the image's
+    // own pixel() would, by repeating the top bits.
+    const auto* line = reinterpret_cast<const quint16*>(image.constScanLine(y));
+    const int width = image.width();
+    for (int c = 0; c < C; ++c) {
+        const int x = c + shift;
+        if (x < 0 || x >= width) {
+            Put(out, c, backColor);
+            continue;
+        }
+        const quint16 v = line[x];
+        const int r5 = (v >> 11) & 0x1f;
+        const int g6 = (v >> 5) & 0x3f;
+        const int b5 = v & 0x1f;
+        Put(out, c, {quint8((r5 << 3) | (r5 >> 2)), quint8((g6 << 2) | (g6 >> 4)),
+                     quint8((b5 << 3) | (b5 >> 2)), 0});
+    }
+}
+
+int CMatrixPattern::MakeText(int rows, int columns, const QString& text, const QFont& font,
+                             int hOffset, int vOffset, int direction, const SColor& textColor,
+                             const SColor& backColor)
+{
+    const int R = qMax(0, rows);
+    const int C = qMax(0, columns);
+    if (R < 1 || C < 1) {
+        Begin(R, C, 0, 0, 0, 0, false, {});
+        return 0;
+    }
+    if (direction == 3 || direction == 4) {
+        // One word per line; consecutive spaces make empty words.
+        const QStringList words = text.split(QLatin1Char(' '));
+        std::vector<QImage> lines;
+        lines.reserve(size_t(words.size()));
+        for (const QString& word : words)
+            lines.push_back(RenderText(R, C, word, font, textColor, backColor, true));
+        if (direction == 4 && lines.size() >= 2)
+            std::reverse(lines.begin(), lines.end());
+        // Every line is as high as the tallest word: an empty word (no height
+        // of its own) keeps its line instead of collapsing the line pitch to
+        // nothing, which would leave the whole display on that empty word.
+        int h = 0;
+        for (const QImage& line : lines)
+            h = qMax(h, line.height());
+        if (h == 0)     // no word has a height: the line of a blank
+            h = RenderText(R, C, QStringLiteral(" "), font, textColor, backColor, true).height();
+        for (QImage& line : lines) {
+            if (line.height() == h)
+                continue;
+            QImage even(qMax(C, line.width()), h, QImage::Format_RGB16);
+            even.fill(QColor(backColor.r, backColor.g, backColor.b));
+            for (int y = 0; y < line.height(); ++y)
+                std::memcpy(even.scanLine(y), line.constScanLine(y), size_t(line.width()) * 2);
+            line = std::move(even);
+        }
+        const int total = h * int(lines.size());
+        const int frames = R + total;
+        Begin(R, C, 0, 0, 0, frames, false, {});
+        for (int k = 0; k < frames; ++k) {
+            quint8* frame = Slot(k, frames, direction == 4);
+            for (int r = 0; r < R; ++r) {
+                const int y = k - R + r;
+                const int j = h > 0 ? y / h : 0;
+                if (j < 0 || j >= int(lines.size()))
+                    SampleRow(frame, r, QImage(), -1, 0, backColor);
+                else
+                    SampleRow(frame, r, lines[size_t(j)], y - j * h, -hOffset, backColor);
+            }
+        }
+        Finish(false, frames);
+        return frames;
+    }
+
+    const QImage image = RenderText(R, C, text, font, textColor, backColor, false);
+    if (direction == 1 || direction == 2) {
+        const int frames = C + image.width();
+        Begin(R, C, 0, 0, 0, frames, false, {});
+        for (int k = 0; k < frames; ++k) {
+            quint8* frame = Slot(k, frames, direction == 2);
+            for (int r = 0; r < R; ++r)
+                SampleRow(frame, r, image, r + vOffset, k - C, backColor);
+        }
+        Finish(false, frames);
+        return frames;
+    }
+    Begin(R, C, 0, 0, 0, 1, false, {});
+    quint8* frame = Slot(0, 1, false);
+    for (int r = 0; r < R; ++r)
+        SampleRow(frame, r, image, r + vOffset, -hOffset, backColor);
+    Finish(false, 1);
+    return 1;
 }

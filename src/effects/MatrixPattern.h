@@ -6,6 +6,9 @@
 
 #include "Effect.h"
 
+#include <QFont>
+#include <QImage>
+#include <QString>
 #include <QtGlobal>
 #include <vector>
 
@@ -31,6 +34,15 @@ public:
     int MakeWave2(int rows, int columns, int size, int number, int repeat, bool direction,
                   bool fade, bool comeBack, bool vertical, const std::vector<SColor>& colors);
 
+    // The text entry: direction 0 still, 1 left and 2 right (horizontal
+    // scroll), 3 up and 4 down (one word per line, vertical scroll).
+    int MakeText(int rows, int columns, const QString& text, const QFont& font, int hOffset,
+                 int vOffset, int direction, const SColor& textColor, const SColor& backColor);
+    // The text drawn left-aligned and vertically centred on backColor into a
+    // 5-6-5 image at least columns wide (and rows high unless tight).
+    static QImage RenderText(int rows, int columns, const QString& text, const QFont& font,
+                             const SColor& textColor, const SColor& backColor, bool tight);
+
     int GetFrameCount() const { return m_frameCount; }
     int GetRows() const { return m_rows; }
     int GetColumns() const { return m_columns; }
@@ -52,6 +64,10 @@ private:
     static SColor Blend(const SColor& x, const SColor& y, float f);
     static void Put(quint8* frame, int cell, const SColor& c);
     static SColor At(const quint8* frame, int cell);
+    // Frame slot's row r from image line y (backColor outside the image),
+    // the image's x = c + shift for cell c.
+    void SampleRow(quint8* frame, int r, const QImage& image, int y, int shift,
+                   const SColor& backColor) const;
     // The shared body of Wave and Wave 2: stripes across one axis.
     int Stripes(bool second, int rows, int columns, int size, int number, int repeat,
                 bool direction, bool fade, bool comeBack, bool vertical,

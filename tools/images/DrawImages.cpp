@@ -13,6 +13,7 @@
 #include "DrawFixturesWnd.h"
 #include "DrawLive.h"
 #include "DrawMatrix.h"
+#include "DrawMatrixEffects.h"
 #include "DrawOptions.h"
 #include "DrawPatch.h"
 #include "DrawPresets.h"
@@ -1129,6 +1130,9 @@ int main(int argc, char** argv)
                          QDir(QDir::cleanPath(out.filePath(QStringLiteral(".."))))) != 0)
         return 1;
     if (DrawTrichro(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/trichro_images.qrc")))) != 0)
+        return 1;
+    if (DrawMatrixEffects(
+        out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/matrix_effect_images.qrc")))) != 0)
         return 1;
     return 0;
 }
