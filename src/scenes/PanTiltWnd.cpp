@@ -176,13 +176,8 @@ void CPanTiltGrid::SetMode(int mode)
     m_handle = kHandleNone;
     setMouseTracking(m_effect && m_mode == kModeMove);
     unsetCursor();
+    // While a preview runs this also takes the snapshot in the new look.
     RebuildPoints();
-    // The preview shows the snapshot: take it again in the new mode's look.
-    if (m_previewing) {
-        m_previewing = false;
-        BeginPreview();
-    }
-    update();
 }
 
 QRect CPanTiltGrid::HandleRect(int handle) const
@@ -232,6 +227,8 @@ void CPanTiltGrid::RebuildPoints()
         }
         m_box = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     }
+    if (m_previewing)
+        TakeSnapshot();
     update();
 }
 
@@ -252,14 +249,18 @@ void CPanTiltGrid::StorePoint(int pan, int tilt)
     UpdatePath();
 }
 
+void CPanTiltGrid::TakeSnapshot()
+{
+    m_snapshot = QPixmap(size());
+    QPainter p(&m_snapshot);
+    PaintNormal(p);
+}
+
 void CPanTiltGrid::BeginPreview()
 {
     if (m_previewing)
         return;
-    m_snapshot = QPixmap(size());
-    QPainter p(&m_snapshot);
-    PaintNormal(p);
-    p.end();
+    TakeSnapshot();
     m_previewing = true;
     update();
 }
@@ -336,6 +337,7 @@ void CPanTiltGrid::AddPoint(const QPoint& pixel)
     m_current = index;
     SetPosition(pan, tilt);
     UpdatePath();
+    emit m_panel->pathEdited();
 }
 
 void CPanTiltGrid::RemovePoint(int index)
@@ -351,6 +353,7 @@ void CPanTiltGrid::RemovePoint(int index)
     if (m_start >= int(m_effect->m_panPoints.size()))
         m_start = 0;
     UpdatePath();
+    emit m_panel->pathEdited();
 }
 
 void CPanTiltGrid::PressWithPath(QMouseEvent* event)
@@ -460,13 +463,13 @@ void CPanTiltGrid::DragBox(const QPoint& raw)
     }
     m_lastPointer = pointer;
     UpdatePath();
+    emit m_panel->pathEdited();
 }
 
 void CPanTiltGrid::mousePressEvent(QMouseEvent* event)
 {
     if (m_effect) {
-        if (!m_previewing)
-            PressWithPath(event);
+        PressWithPath(event);
         return;
     }
     const QPoint pointer = event->pos();

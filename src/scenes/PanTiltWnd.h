@@ -69,6 +69,7 @@ public:
     void SetPath(CPanTiltPath* path, CPanTiltEffect* effect);
     CPanTiltEffect* Effect() const { return m_effect; }
     int Mode() const { return m_mode; }
+    void SetMode(int mode);
     void SetDefaultMode() { SetMode(kModeDefault); }
     void SetStartMode() { SetMode(kModeStart); }
     void SetMoveMode() { SetMode(kModeMove); }
@@ -113,8 +114,9 @@ private:
     void Follow(const QPoint& pointer);
     // Moves the pointer to the opposite edge while the value can still grow.
     bool Wrap(QPoint& pointer);
-    void SetMode(int mode);
     void PaintNormal(QPainter& p) const;
+    // The normal drawing, shown under the preview square.
+    void TakeSnapshot();
     int PointAt(const QPoint& pixel) const;
     void PressWithPath(QMouseEvent* event);
     void PickPoint(int index);
@@ -233,6 +235,8 @@ public:
 signals:
     void posChanged(uchar pan, uchar tilt, uchar panFine, uchar tiltFine);
     void modeChanged(int axis, bool on);
+    // Points added, removed, moved or scaled on the grid: the tables are stale.
+    void pathEdited();
 
 public slots:
     void OnCenter();

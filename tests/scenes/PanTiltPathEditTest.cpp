@@ -229,6 +229,10 @@ TEST_F(PanTiltPathEditTest, ThePreviewInterpolatesTheTablesOnTheFixtures)
                                           TestChannel(CT::Tilt, 3, false), TestChannel(CT::Tilt, 2, true)});
     CFixture* a = show.PatchSelected(fineHead, 0, 10, 1);
     Bind(1, true, {a});
+    QTest::mouseClick(wnd->Grid(), Qt::LeftButton, {}, kLeft);   // stopped: the head goes to the point
+    EXPECT_EQ(show.project.m_computedLevels[0][10], effect->m_panPoints[2] >> 8);
+    EXPECT_EQ(show.project.m_computedLevels[0][11], effect->m_panPoints[2] & 255);
+    EXPECT_EQ(show.project.m_computedLevels[0][12], effect->m_tiltPoints[2] >> 8);
     wnd->SetPreviewStepTime(100);
     wnd->StartPreview(true);
     ASSERT_TRUE(wnd->IsPreviewRunning());
@@ -248,9 +252,12 @@ TEST_F(PanTiltPathEditTest, ThePreviewInterpolatesTheTablesOnTheFixtures)
     EXPECT_EQ(wnd->Grid()->PreviewPixel(), QPoint((t.pan[1] * 256 + t.panFine[1]) * 256 / 65535,
                                                   256 - (t.tilt[1] * 256 + t.tiltFine[1]) * 256 / 65535));
 
-    // While it runs a press edits nothing; stopped, the normal drawing is back.
+    // While it runs a picked point is shown but not sent to the fixtures;
+    // stopped, the normal drawing is back.
     QTest::mouseClick(wnd->Grid(), Qt::LeftButton, {}, kTop);
-    EXPECT_EQ(wnd->Grid()->CurrentPoint(), 0);
+    EXPECT_EQ(wnd->Grid()->CurrentPoint(), 1);
+    EXPECT_EQ(wnd->PanFader()->Value(), effect->m_panPoints[1] >> 8);
+    EXPECT_EQ(levels[10], t.pan[1]);
     wnd->StopPreview();
     EXPECT_FALSE(wnd->Grid()->IsPreviewing());
     wnd->OnPreviewTick(100);

@@ -381,14 +381,17 @@ void CCurveEffectWnd::OnDirectionChanged(eFullDirection d)
     Update(true, false);
 }
 
-void CCurveEffectWnd::OnPhiChanged(int v)
+void CCurveEffectWnd::OnPhiChanged(int v) { SetCurveField(&SCurveRecord::phaseSpread, v); }
+
+void CCurveEffectWnd::SetCurveField(int SCurveRecord::*field, int v)
 {
+    // Spin box and slider both report one change: regenerate once.
     if (m_busy || !m_effect || m_rowCount == 0)
         return;
     SCurveRecord& c = m_effect->m_curves[size_t(m_effect->m_currentRow)];
-    if (c.phaseSpread == v)
+    if (c.*field == v)
         return;
-    c.phaseSpread = v;
+    c.*field = v;
     Update(true, false);
 }
 
@@ -403,27 +406,9 @@ void CCurveEffectWnd::OnPrecChanged(int p)
     UpdateAll(true);
 }
 
-void CCurveEffectWnd::OnAmpliChanged(int v)
-{
-    if (m_busy || !m_effect || m_rowCount == 0)
-        return;
-    SCurveRecord& c = m_effect->m_curves[size_t(m_effect->m_currentRow)];
-    if (c.amplitude == v)
-        return;
-    c.amplitude = v;
-    Update(true, false);
-}
+void CCurveEffectWnd::OnAmpliChanged(int v) { SetCurveField(&SCurveRecord::amplitude, v); }
 
-void CCurveEffectWnd::OnPhaseChanged(int v)
-{
-    if (m_busy || !m_effect || m_rowCount == 0)
-        return;
-    SCurveRecord& c = m_effect->m_curves[size_t(m_effect->m_currentRow)];
-    if (c.phase == v)
-        return;
-    c.phase = v;
-    Update(true, false);
-}
+void CCurveEffectWnd::OnPhaseChanged(int v) { SetCurveField(&SCurveRecord::phase, v); }
 
 void CCurveEffectWnd::OnRatioChanged(int v)
 {
@@ -436,16 +421,7 @@ void CCurveEffectWnd::OnRatioChanged(int v)
     Update(true, false);
 }
 
-void CCurveEffectWnd::OnOffsetChanged(int v)
-{
-    if (m_busy || !m_effect || m_rowCount == 0)
-        return;
-    SCurveRecord& c = m_effect->m_curves[size_t(m_effect->m_currentRow)];
-    if (c.offset == v)
-        return;
-    c.offset = v;
-    Update(true, false);
-}
+void CCurveEffectWnd::OnOffsetChanged(int v) { SetCurveField(&SCurveRecord::offset, v); }
 
 void CCurveEffectWnd::UpdateFromEffect(int elapsedMs)
 {

@@ -16,6 +16,7 @@ class CChannel;
 class CCurveEffect;
 class CDrawCurveCtrl;
 class CMatrix;
+struct SCurveRecord;
 class COVTimeEdit;
 class CSliderCtrl;
 class QCheckBox;
@@ -68,6 +69,8 @@ private:
     void Update(bool redraw, bool reset);
     void UpdateAll(bool reset);
     void ResetPreview();
+    // A slot's change of one field of the current row's curve.
+    void SetCurveField(int SCurveRecord::*field, int v);
     // Copies between the computed levels and the saved ones for the channels
     // a row drives on its fixtures.
     void SaveOrRestore(int row, bool save);

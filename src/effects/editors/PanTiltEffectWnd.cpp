@@ -83,6 +83,9 @@ CPanTiltEffectWnd::CPanTiltEffectWnd(EffectGenerator* generator, QWidget* parent
     if (m_effect)
         m_panel->SetPreviewStepTime(m_effect->m_stepTime);
     connect(m_panel, &CPanTiltWnd::posChanged, this, &CPanTiltEffectWnd::OnPanTiltChanged);
+    // Points added, removed or moved in a box change the tables as a
+    // parameter does (the steps written from them too).
+    connect(m_panel, &CPanTiltWnd::pathEdited, this, [this] { Apply(); });
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setIconSize(QSize(24, 24));
@@ -244,41 +247,18 @@ void CPanTiltEffectWnd::SwitchDirection()
     Apply();
 }
 
-void CPanTiltEffectWnd::CheckMode(int mode)
+void CPanTiltEffectWnd::ChooseMode(int mode)
 {
+    m_panel->Grid()->SetMode(mode);
     for (int i = 0; i < 5; ++i)
         m_modeActs[i]->setChecked(i == mode);
 }
 
-void CPanTiltEffectWnd::DefaultMode()
-{
-    m_panel->Grid()->SetDefaultMode();
-    CheckMode(CPanTiltGrid::kModeDefault);
-}
-
-void CPanTiltEffectWnd::StartMode()
-{
-    m_panel->Grid()->SetStartMode();
-    CheckMode(CPanTiltGrid::kModeStart);
-}
-
-void CPanTiltEffectWnd::MoveMode()
-{
-    m_panel->Grid()->SetMoveMode();
-    CheckMode(CPanTiltGrid::kModeMove);
-}
-
-void CPanTiltEffectWnd::AddMode()
-{
-    m_panel->Grid()->SetAddMode();
-    CheckMode(CPanTiltGrid::kModeAdd);
-}
-
-void CPanTiltEffectWnd::RemoveMode()
-{
-    m_panel->Grid()->SetRemoveMode();
-    CheckMode(CPanTiltGrid::kModeRemove);
-}
+void CPanTiltEffectWnd::DefaultMode() { ChooseMode(CPanTiltGrid::kModeDefault); }
+void CPanTiltEffectWnd::StartMode() { ChooseMode(CPanTiltGrid::kModeStart); }
+void CPanTiltEffectWnd::MoveMode() { ChooseMode(CPanTiltGrid::kModeMove); }
+void CPanTiltEffectWnd::AddMode() { ChooseMode(CPanTiltGrid::kModeAdd); }
+void CPanTiltEffectWnd::RemoveMode() { ChooseMode(CPanTiltGrid::kModeRemove); }
 
 void CPanTiltEffectWnd::OnPanTiltPrecValueChanged(int v)
 {

@@ -65,7 +65,8 @@ private:
     void Apply();
     void ShowTotal();
     void ChoosePoints(int shape);
-    void CheckMode(int mode);
+    // Sets the grid's edit mode; its action becomes the only checked one.
+    void ChooseMode(int mode);
 
     CPanTiltEffect* m_effect = nullptr;        // the generator's
     QAction* m_playAct = nullptr;

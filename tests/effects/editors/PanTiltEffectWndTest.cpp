@@ -196,6 +196,24 @@ TEST_F(PanTiltEffectWndTest, TheStartPointAndTheDirectionOrderTheSteps)
         EXPECT_EQ(wnd->ModeAction(m)->isChecked(), m == 2) << m;
 }
 
+TEST_F(PanTiltEffectWndTest, PointsAddedOrRemovedOnTheGridReachTheTables)
+{
+    Open(1, false);
+    wnd->PlayAction()->trigger();
+    wnd->PlayAction()->trigger();
+    ASSERT_EQ(generator.GetStepCount(), 8);
+    CPanTiltGrid* grid = wnd->Panel()->Grid();
+    wnd->ModeAction(3)->trigger();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(230, 30));
+    EXPECT_TRUE(wnd->NeedsRegeneration()) << "stopped: rendered at the next Play";
+    wnd->PlayAction()->trigger();
+    EXPECT_EQ(generator.GetStepCount(), 10);
+    wnd->ModeAction(4)->trigger();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->ControlPixels()[0]);
+    EXPECT_EQ(generator.GetStepCount(), 8) << "playing: rendered at once";
+    EXPECT_EQ(Ms(wnd->TotalEdit()->GetTime()), 8000);
+}
+
 TEST_F(PanTiltEffectWndTest, ThePreviewRunsOnTheTickOnlyWhilePlaying)
 {
     Open(1, false);
