@@ -266,6 +266,39 @@ TEST_F(PanTiltPathEditTest, ThePreviewInterpolatesTheTablesOnTheFixtures)
     EXPECT_EQ(wnd->PreviewCurrent(), 1) << "a start without restart goes on";
 }
 
+TEST_F(PanTiltPathEditTest, ThePreviewNeverReadsPastTablesThatShrank)
+{
+    Bind(1, false);
+    wnd->SetPreviewStepTime(40);
+    wnd->StartPreview(true);
+    for (int i = 0; i < 7 * 2; ++i)
+        wnd->OnPreviewTick(20);
+    ASSERT_EQ(wnd->PreviewCurrent(), 7);
+    effect->m_precision = 1;   // 4 samples now
+    wnd->UpdatePath(false);
+    ASSERT_TRUE(generator.Regenerate());
+    ASSERT_EQ(generator.GetStepCount(), 4);
+    wnd->OnPreviewTick(20);
+    EXPECT_LT(wnd->PreviewCurrent(), 4);
+    EXPECT_LT(wnd->PreviewNext(), 4);
+}
+
+TEST_F(PanTiltPathEditTest, AFlatBoxScalesNothingAndStaysInRange)
+{
+    Bind(1, false);
+    for (int& t : effect->m_tiltPoints)
+        t = 30000;   // every point on one row: no height to scale
+    wnd->UpdatePath(false);
+    CPanTiltGrid* grid = wnd->Grid();
+    grid->SetMoveMode();
+    const QPoint top = grid->HandleRect(CPanTiltGrid::kHandleTop).center();
+    QTest::mousePress(grid, Qt::LeftButton, {}, top);
+    Move(top - QPoint(0, 60));
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, top - QPoint(0, 60));
+    for (int t : effect->m_tiltPoints)
+        EXPECT_EQ(t, 30000);
+}
+
 TEST_F(PanTiltPathEditTest, ResetPathRegeneratesThePointsAndRewindsThePreview)
 {
     Bind(1, false);

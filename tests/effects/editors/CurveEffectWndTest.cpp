@@ -186,8 +186,11 @@ TEST_F(CurveEffectWndTest, AFineRowMovesBothBytesAndACoarseRowIgnoresTheFineTabl
     EXPECT_EQ(Level(4), v & 255);
 
     Check(kRowRed, true);
+    effect->m_curves[kRowRed].fine = true;   // a fine table, but no fine channel to take it
+    const SCurveTarget& red = effect->m_rowTargets[kRowRed][0];
     effect->m_rowTargets[kRowRed][0].fine.assign(200, 99);
     wnd->UpdateFromEffect(0);
+    EXPECT_EQ(Level(0), int(float(red.coarse[4]) * (1 - f) + float(red.coarse[8]) * f));
     EXPECT_EQ(Level(1), 0) << "green is not driven";
     EXPECT_EQ(wnd->CurveCtrl()->Marker(), int(float(8 - 4) * f + 4)) << "the marker follows the row";
 }
