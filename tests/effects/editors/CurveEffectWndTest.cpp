@@ -1,7 +1,7 @@
 // The curve effect editor driven as a user would: the rows built for the
 // selection, duration and precision, the direction of a matrix and its phase
 // spread, checking and unchecking rows, and the preview on the tick.
-#include "EditorShell.h"
+#include "PanTiltCurveShell.h"
 
 #include "Channel.h"
 #include "ChannelTypes.h"
@@ -52,7 +52,7 @@ protected:
     quint8& Level(int channel) { return show.project.m_computedLevels[0][size_t(channel)]; }
 
     TestShow show;
-    EditorShell shell;
+    PanTiltCurveShell shell;
     EffectGenerator generator;
     std::vector<CFixture*> fixtures;
     std::unique_ptr<CCurveEffectWnd> wnd;

@@ -2,7 +2,7 @@
 // the curve editor and the direction pickers, for a developer to look at:
 // written only when ORVANE_EFFECT_SHOTS names a folder (run on a real
 // display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb).
-#include "EditorShell.h"
+#include "PanTiltCurveShell.h"
 
 #include "Channel.h"
 #include "ChannelTypes.h"
@@ -64,7 +64,7 @@ protected:
 
     QString m_folder = qEnvironmentVariable("ORVANE_EFFECT_SHOTS");
     TestShow show;
-    EditorShell shell;
+    PanTiltCurveShell shell;
     EffectGenerator generator;
 };
 

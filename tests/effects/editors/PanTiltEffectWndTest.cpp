@@ -1,7 +1,7 @@
 // The pan/tilt effect editor driven as a user would: the default circle and
 // its tables, the step time, the path types and their point count, the phase
 // collected until Play, the start point, the direction and the preview.
-#include "EditorShell.h"
+#include "PanTiltCurveShell.h"
 
 #include "ChannelTypes.h"
 #include "Effect.h"
@@ -48,7 +48,7 @@ protected:
     int Ms(const QTime& t) const { return QTime(0, 0).msecsTo(t); }
 
     TestShow show;
-    EditorShell shell;
+    PanTiltCurveShell shell;
     EffectGenerator generator;
     std::unique_ptr<CPanTiltEffectWnd> wnd;
     CPanTiltEffect* effect = nullptr;

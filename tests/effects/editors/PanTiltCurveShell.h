@@ -7,11 +7,11 @@
 #include <QDialog>
 #include <functional>
 
-class EditorShell : public CEditShell
+class PanTiltCurveShell : public CEditShell
 {
 public:
-    EditorShell() { SetEditShell(this); }
-    ~EditorShell() override { SetEditShell(nullptr); }
+    PanTiltCurveShell() { SetEditShell(this); }
+    ~PanTiltCurveShell() override { SetEditShell(nullptr); }
 
     int Exec(QDialog* dialog) override
     {
