@@ -21,6 +21,7 @@
 #include "DrawStandAlone.h"
 #include "DrawView.h"
 #include "DrawTrichro.h"
+#include "DrawDirections.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1133,6 +1134,12 @@ int main(int argc, char** argv)
         return 1;
     if (DrawMatrixEffects(
         out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/matrix_effect_images.qrc")))) != 0)
+        return 1;
+    if (DrawDirections(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/direction_images.qrc"))))
+        != 0)
+        return 1;
+    if (DrawPanTiltEffect(out,
+                             QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/pantilt_effect_images.qrc")))) != 0)
         return 1;
     return 0;
 }

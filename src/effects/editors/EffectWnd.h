@@ -16,6 +16,8 @@ public:
 
     // Preview tick with the elapsed milliseconds; nothing in the base.
     virtual void UpdateFromEffect(int elapsedMs);
+    // Parameters changed since the tables were last rendered.
+    virtual bool NeedsRegeneration() const { return false; }
     EffectGenerator* GetGenerator() const { return m_generator; }
 
 protected:

@@ -3,7 +3,7 @@
 // intensity. Every change renders the frames again and restarts the preview.
 #pragma once
 
-#include "DirectionCtrlStandIn.h"
+#include "DirectionCtrl.h"
 #include "EffectWnd.h"
 
 class CColorChooser;
