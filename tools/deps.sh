@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
-# only those still missing. Waits for another apt run to let go of the lock.
+# only those still missing (the ffmpeg command makes the media editor's test
+# clips from its test sources). Waits for another apt run to let go of the lock.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     iproute2 util-linux umockdev libumockdev-dev
+    ffmpeg
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
 # and the Liberation fonts that stand in for "Arial" in them.
