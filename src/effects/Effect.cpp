@@ -50,8 +50,14 @@ CGradientEffect::CGradientEffect(int targetCount, bool subtractive, bool white,
 {
 }
 
-CTrichroEffect::CTrichroEffect(int targetCount, bool subtractive, bool white, bool intensityOnly)
-    : CColorEffect(eEffectTrichro, targetCount, subtractive, white, intensityOnly)
+CTrichroEffect::CTrichroEffect(int targetCount, int stepTime, bool subtractive, bool white,
+                               bool intensityOnly)
+    : CColorEffect(eEffectTrichro, targetCount, subtractive, white, intensityOnly),
+      m_stepTime(stepTime),
+      m_colors{SColor{0, 57, 229, 0}, SColor{0, 229, 229, 0}, SColor{76, 254, 121, 0},
+               SColor{191, 255, 127, 0}, SColor{255, 197, 25, 0}, SColor{255, 25, 25, 0},
+               SColor{255, 0, 255, 0}, SColor{0, 128, 128, 0}, SColor{76, 254, 121, 0},
+               SColor{76, 121, 254, 0}}
 {
 }
 

@@ -145,7 +145,19 @@ public:
 class CTrichroEffect : public CColorEffect
 {
 public:
-    CTrichroEffect(int targetCount, bool subtractive, bool white, bool intensityOnly);
+    static constexpr int kMaxColors = 10;
+
+    CTrichroEffect(int targetCount, int stepTime, bool subtractive, bool white, bool intensityOnly);
+
+    int m_mode = 0;             // 0 rainbow, 1 wave, 2 half wave, 3 random, 4 wagons
+    int m_number = 8;           // palette colours in use, 2 .. 10
+    int m_size = 2;             // pattern size in targets
+    int m_stepTime = 0;         // ms per generated step
+    bool m_direction = false;   // run the other way
+    bool m_fade = true;         // "Fade transition"
+    bool m_loop = false;        // "Loop": come back at the end
+    bool m_continue = false;    // "Continue": the wave wraps round the line
+    std::array<SColor, kMaxColors> m_colors;
 };
 
 class CMatrixAnimEffect : public CMatrixColorEffect

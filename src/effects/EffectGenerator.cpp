@@ -152,6 +152,7 @@ bool EffectGenerator::Regenerate()
     bool made = false;
     switch (m_effect->m_type) {
     case eEffectGradient: made = RenderGradient(); break;
+    case eEffectTrichro: made = RenderTrichro(); break;
     case eEffectCurve: made = RenderCurve(); break;
     case eEffectPanTilt: made = RenderPanTilt(); break;
     case eEffectMatrixAnim: made = RenderMatrixAnim(); break;
@@ -172,7 +173,7 @@ bool EffectGenerator::Regenerate()
         break;
     }
     default:
-        // Three-colour and text render through generators of their own.
+        // Text renders through a generator of its own.
         made = false;
         break;
     }
@@ -256,6 +257,44 @@ bool EffectGenerator::RenderGradient()
         const SColor& b = e.m_colors[k + 1];
         auto mix = [&](quint8 x, quint8 y) { return quint8(int(x * (1 - frac) + y * frac)); };
         PutColor(i, 0, {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b), mix(a.w, b.w)});
+    }
+    return true;
+}
+
+bool EffectGenerator::RenderTrichro()
+{
+    auto& e = *static_cast<CTrichroEffect*>(m_effect.get());
+    if (e.m_size < 1 || e.m_number < 1)
+        return false;
+    const int n = m_targetCount;
+    const int unit = qMax(1, n * 10 / e.m_size);
+    const int repeat = qMax(1, qMax(n, unit) / unit);
+    const std::vector<SColor> colors(e.m_colors.begin(), e.m_colors.end());
+    const bool d = e.m_direction, f = e.m_fade, l = e.m_loop, c = e.m_continue;
+    int frames = 0;
+    switch (e.m_mode) {
+    case 0: frames = m_sequence.MakeRainbow(n, e.m_size, e.m_number, repeat, d, f, l, c, colors); break;
+    case 1: frames = m_sequence.MakeWave(n, e.m_size, repeat, d, f, l, c, colors); break;
+    case 2:
+        frames = m_sequence.MakeHalfWave(n, qMax(1, e.m_size / 2), e.m_number, repeat, d, f, l, c, colors);
+        break;
+    case 3: frames = m_sequence.MakeRandom(n, e.m_size, e.m_number, d, f, l, c, colors); break;
+    case 4:
+        frames = m_sequence.MakeWagons(n, e.m_size, qMax(1, n / (2 * e.m_number)), e.m_number, repeat,
+                                       d, f, l, c, colors);
+        break;
+    default: return false;
+    }
+    if (frames < 1)
+        return false;
+    SetStepCount(frames);
+    const int targets = qMin(n, int(m_colorTargets.size()));
+    for (int fr = 0; fr < frames; ++fr) {
+        const quint8* frame = m_sequence.GetFrame(fr);
+        for (int t = 0; t < targets; ++t) {
+            const quint8* p = frame + 4 * t;
+            PutColor(t, fr, {p[0], p[1], p[2], p[3]});
+        }
     }
     return true;
 }

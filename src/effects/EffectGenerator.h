@@ -8,6 +8,7 @@
 #include "CurveWave.h"
 #include "EffectTarget.h"
 #include "MatrixPattern.h"
+#include "MatrixSequence.h"
 #include "PanTiltPath.h"
 
 #include <memory>
@@ -63,6 +64,7 @@ public:
     const ByteTable& GetTiltTable() const { return m_tilt; }
     CPanTiltPath& GetPath() { return m_path; }
     CMatrixPattern& GetPattern() { return m_pattern; }
+    const CMatrixSequence& GetSequence() const { return m_sequence; }
 
 private:
     // Stores n and resizes the tables when it differs (n at least 1).
@@ -70,6 +72,7 @@ private:
     // The render produced nothing: step count 0 and every table emptied.
     bool Empty();
     bool RenderGradient();
+    bool RenderTrichro();
     bool RenderMatrixAnim();
     bool RenderPatternFrames(int frames);
     bool RenderMovie(const QString& file);
@@ -91,6 +94,7 @@ private:
     bool m_white = false;
     std::unique_ptr<CEffect> m_effect;
     bool m_busy = false;
+    CMatrixSequence m_sequence;
     CurveWave m_wave;
     CPanTiltPath m_path;
     CMatrixPattern m_pattern;

@@ -45,7 +45,7 @@ QByteArray Gif(int frames)
 TEST(EffectGeneratorTest, RecordsCarryTheirTypeAndCommonFields)
 {
     CGradientEffect gradient(4, true, true, false, 10000);
-    CTrichroEffect trichro(4, false, false, true);
+    CTrichroEffect trichro(4, 120, false, false, true);
     CMatrixAnimEffect anim(3, 5, 120, false, true, false);
     CPanTiltEffect panTilt(2, true);
     CCurveEffect curve(2, false, 3, 10000);
