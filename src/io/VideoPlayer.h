@@ -53,6 +53,8 @@ public:
     bool IsOpen() const { return m_open; }
     qint64 GetElapsed() const { return m_elapsed; }
     int GetDuration() const { return m_duration; }          // whole seconds
+    int GetFrameWidth() const { return m_width; }           // pixels; 0 while closed
+    int GetFrameHeight() const { return m_height; }
     QImage GetImage() const { return m_image.copy(); }
     int GetCurrentFrame() const;
     int GetFrameRate() const { return m_frameRate; }        // whole frames per second

@@ -187,21 +187,21 @@ CRecordDmxDlg::~CRecordDmxDlg()
 
 void CRecordDmxDlg::OnCheckMaxLen(int state)
 {
-    const bool on = state == Qt::Checked;
-    m_lengthSpin->setEnabled(on);
-    if (on) {
-        m_stepsCheck->setChecked(false);
-        m_stepsSpin->setEnabled(false);
-    }
+    CheckLimit(state == Qt::Checked, m_lengthSpin, m_stepsCheck, m_stepsSpin);
 }
 
 void CRecordDmxDlg::OnCheckMaxSteps(int state)
 {
-    const bool on = state == Qt::Checked;
-    m_stepsSpin->setEnabled(on);
+    CheckLimit(state == Qt::Checked, m_stepsSpin, m_lengthCheck, m_lengthSpin);
+}
+
+// One limit at a time: checking one clears the other.
+void CRecordDmxDlg::CheckLimit(bool on, QSpinBox* spin, QCheckBox* otherCheck, QSpinBox* otherSpin)
+{
+    spin->setEnabled(on);
     if (on) {
-        m_lengthCheck->setChecked(false);
-        m_lengthSpin->setEnabled(false);
+        otherCheck->setChecked(false);
+        otherSpin->setEnabled(false);
     }
 }
 

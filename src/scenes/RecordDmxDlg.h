@@ -104,6 +104,7 @@ protected:
 
 private:
     bool IsBusy() const;
+    static void CheckLimit(bool on, QSpinBox* spin, QCheckBox* otherCheck, QSpinBox* otherSpin);
     void SetPlayIcon(bool stop);
 
     CProject& m_project;
