@@ -72,6 +72,24 @@ CSliderCtrl* Fader(const QString& caption, int minimum, int maximum, int value, 
     return fader;
 }
 
+// Nearest-pixel scaling, aspect ratio ignored, into a frame made beforehand:
+// the tick allocates nothing.
+void ScaleInto(const QImage& source, QImage& target)
+{
+    const int sw = source.width();
+    const int sh = source.height();
+    const int tw = target.width();
+    const int th = target.height();
+    if (sw < 1 || sh < 1)
+        return;
+    for (int y = 0; y < th; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const int sy = int(qint64(y) * sh / th);
+        for (int x = 0; x < tw; ++x)
+            line[x] = source.pixel(int(qint64(x) * sw / tw), sy);
+    }
+}
+
 } // namespace
 
 MediaEditorSeams& MediaSeams()
@@ -192,6 +210,7 @@ void CMediaEffectWnd::ClearMedia()
     m_seekSlider = nullptr;
     m_position = nullptr;
     m_playing = m_paused = m_recording = false;
+    m_capturePool.clear();
     m_recordAct->setChecked(false);
 }
 
@@ -331,6 +350,7 @@ void CMediaEffectWnd::Record()
         return;
     }
     m_effect->m_pictures.clear();
+    m_effect->m_pictures.reserve(kMaxFrames);
     if (w <= h) {
         m_effect->m_captureHeight = 100;
         m_effect->m_captureWidth = int(float(w) * 100 / float(h));
@@ -338,6 +358,9 @@ void CMediaEffectWnd::Record()
         m_effect->m_captureWidth = 100;
         m_effect->m_captureHeight = int(float(h) * 100 / float(w));
     }
+    m_capturePool.assign(kMaxFrames, QImage());
+    for (QImage& frame : m_capturePool)
+        frame = QImage(m_effect->m_captureWidth, m_effect->m_captureHeight, QImage::Format_RGB32);
     if (!m_playing)
         Play();
     m_recordAct->setChecked(true);
@@ -354,6 +377,7 @@ void CMediaEffectWnd::Stop()
     m_position->SetTime(0);
     if (m_recording) {
         m_recording = false;
+        m_capturePool.clear();   // the frames keep what they share
         if (m_effect->m_stepTime != kCaptureIntervalMs) {
             m_effect->m_stepTime = kCaptureIntervalMs;
             m_speed->SetValue(kSpeedSteps);
@@ -421,10 +445,12 @@ void CMediaEffectWnd::UpdateFromEffect(int elapsedMs)
         if (m_recording) {
             m_sinceFrameMs += elapsedMs;
             if (m_sinceFrameMs >= m_captureIntervalMs) {
-                const QImage frame = m_player->GetImage();
-                if (!frame.isNull())
-                    m_effect->m_pictures.push_back(frame.scaled(m_effect->m_captureWidth, m_effect->m_captureHeight,
-                                                                Qt::IgnoreAspectRatio, Qt::FastTransformation));
+                const QImage& frame = m_player->ShownFrame();
+                const size_t taken = m_effect->m_pictures.size();
+                if (!frame.isNull() && taken < m_capturePool.size()) {
+                    ScaleInto(frame, m_capturePool[taken]);
+                    m_effect->m_pictures.push_back(m_capturePool[taken]);   // shares, no copy
+                }
                 m_sinceFrameMs = 0;
                 if (int(m_effect->m_pictures.size()) >= kMaxFrames)
                     Stop();

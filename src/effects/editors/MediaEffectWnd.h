@@ -7,8 +7,10 @@
 
 #include "EffectWnd.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class CMatrix;
 class CMatrixMediaEffect;
@@ -120,4 +122,7 @@ private:
     bool m_paused = false;
     bool m_recording = false;
     int m_sinceFrameMs = 0;                      // since the last recorded frame
+    // Frames at the capture size, made when recording starts, so the tick
+    // only scales into them.
+    std::vector<QImage> m_capturePool;
 };

@@ -347,6 +347,8 @@ TEST_F(MediaEffectWndTest, CaptureSizeFollowsTheVideosShape)
         wnd->UpdateFromEffect(40);
         ASSERT_EQ(wnd->Effect()->m_pictures.size(), 1u) << name.toStdString();
         EXPECT_EQ(wnd->Effect()->m_pictures[0].size(), QSize(c.captureWidth, c.captureHeight));
+        EXPECT_EQ(wnd->Effect()->m_pictures[0].pixel(0, 0), wnd->Player()->ShownFrame().pixel(0, 0))
+            << "the frame on show is what is kept";
         Click(wnd->RecordAction());
         EXPECT_TRUE(wnd->RecordAction()->isChecked()) << "a second click does not end the recording";
         Click(wnd->StopAction());
