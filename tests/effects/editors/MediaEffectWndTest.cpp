@@ -445,4 +445,17 @@ TEST_F(MediaEffectWndTest, WritesAPicture)
     wnd->Player()->DecodeNextFrame();
     QTest::qWait(100);
     EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath(QStringLiteral("media-editor.png")), "PNG"));
+
+    QImage still(300, 120, QImage::Format_RGB32);
+    still.fill(QColor(240, 160, 30));
+    {
+        QPainter p(&still);
+        p.fillRect(0, 60, 150, 60, QColor(40, 90, 220));
+    }
+    ASSERT_TRUE(still.save(Path("still.png")));
+    OpenFile(Path("still.png"));
+    for (int i = 0; i < 3; ++i)
+        wnd->UpdateFromEffect(25);
+    QTest::qWait(100);
+    EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath(QStringLiteral("media-editor-picture.png")), "PNG"));
 }
