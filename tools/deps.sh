@@ -12,6 +12,7 @@ packages=(
     clang libclang-rt-14-dev
     iproute2 util-linux umockdev libumockdev-dev
     imagemagick fonts-liberation   # the GIF effect folders are drawn at build time; text tests draw "Arial" with Liberation
+    ffmpeg                         # the media tests make their clips with it
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
 # and the Liberation fonts that stand in for "Arial" in them.

@@ -55,11 +55,13 @@ class CStepsWnd;
 class CScrollSaWnd;
 class CLiveWnd;
 class COrvaneLiveBoard;
+class COrvaneRecordHost;
 
 class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
 {
     Q_OBJECT
     friend class COrvaneOptionsHost;   // the options pages' view of the window
+    friend class COrvaneRecordHost;    // the recording dialog's view (OrvaneRecord.cpp)
 
 public:
     static constexpr int kTickMs = 25;
@@ -195,6 +197,10 @@ public:
     void StartDmxRecording();
     void StopDmxRecording();
     bool IsDmxRecording() const { return m_recording; }
+    // The recording dialog's link to the tick (OrvaneRecord.cpp): the
+    // elapsed time goes to the open dialog, else to the play clock.
+    void ConnectRecording();
+    void ShowRecordTime(int ms);
     // Output pause around an exchange with an interface from the user
     // interface (options pages, interface commands): the first Begin keeps
     // the output flag aside, clears it and lets the interfaces settle; the
@@ -445,6 +451,7 @@ private:
 
     CDeviceOutputTick m_outputTick{m_devices};
     std::function<void(int)> m_effectPreview;
+    COrvaneRecordHost* m_recordHost = nullptr;   // child
     bool m_tickRunning = false;
     int m_blinkMs = 0;
     bool m_blinkOn = false;

@@ -61,6 +61,7 @@ void Orvane::ConnectCommands()
         connect(m_manualActs[i], &QAction::triggered, this, manuals[i]);
 
     connect(m_optionsAct, &QAction::triggered, this, &Orvane::OnOptions);
+    ConnectRecording();
     // The indicators only show a state.
     for (QAction* indicator : m_networkActs)
         indicator->setEnabled(false);

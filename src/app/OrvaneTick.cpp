@@ -251,7 +251,7 @@ void Orvane::RecordTick(int elapsedMs)
     if (m_recordClockStarted) {
         m_recordTimeMs += elapsedMs;
         m_recordPeriodMs += elapsedMs;
-        ShowPlayTime(m_recordTimeMs);
+        ShowRecordTime(m_recordTimeMs);
         if (m_recordPeriodMs < period)
             return;
         m_recordPeriodMs -= period;

@@ -196,6 +196,8 @@ class CMatrixMediaEffect : public CMatrixColorEffect
 public:
     CMatrixMediaEffect(int rows, int columns, int stepTime, bool subtractive, bool white,
                        bool intensityOnly);
+    int m_captureWidth = 100;       // pixels video frames are recorded at
+    int m_captureHeight = 100;
     int m_mediaKind = 0;            // 1 movie file, 2 decoded pictures, else a still
     QString m_file;
     std::vector<QImage> m_pictures; // emptied once rendered

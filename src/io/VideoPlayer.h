@@ -53,7 +53,12 @@ public:
     bool IsOpen() const { return m_open; }
     qint64 GetElapsed() const { return m_elapsed; }
     int GetDuration() const { return m_duration; }          // whole seconds
+    int GetFrameWidth() const { return m_width; }           // pixels; 0 while closed
+    int GetFrameHeight() const { return m_height; }
     QImage GetImage() const { return m_image.copy(); }
+    // The frame on show without a copy, for readers on the tick; valid until
+    // the next frame is decoded.
+    const QImage& ShownFrame() const { return m_image; }
     int GetCurrentFrame() const;
     int GetFrameRate() const { return m_frameRate; }        // whole frames per second
     int GetFramePeriod() const { return m_framePeriod; }    // ms

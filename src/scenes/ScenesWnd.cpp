@@ -7,6 +7,7 @@
 #include "ScenesHeaderView.h"
 #include "ScenesTableWnd.h"
 #include "MergeScenesDlg.h"
+#include "RecordDmxDlg.h"
 #include "Step.h"
 #include "StepsWnd.h"
 #include "TextList.h"
@@ -177,9 +178,7 @@ void CScenesWnd::UpdateActions()
     for (QAction* action : {m_removeAct, m_cutAct, m_copyAct})
         action->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
-    // DMX recording opens a dialog of its own, which this window does not
-    // carry yet: its button stays off rather than do nothing.
-    m_recordAct->setEnabled(false);
+    m_recordAct->setEnabled(RecordHost() && RecordHost()->IsDmxInputAvailable() && !m_project.m_editingBlocked);
     m_mergeAct->setEnabled(!m_project.m_scenes.isEmpty());
     m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
 }
@@ -203,7 +202,8 @@ void CScenesWnd::SetStopped()
 
 void CScenesWnd::OnPlayStopped()
 {
-    // Nothing to return to until a recording dialog is open here.
+    if (m_recordDlg)
+        m_recordDlg->EndPreview();
 }
 
 // ------------------------------------------------------------ tool actions
@@ -224,6 +224,21 @@ void CScenesWnd::DelScene()
 
 void CScenesWnd::RecScene()
 {
+    CRecordHost* host = RecordHost();
+    if (!host || m_project.m_editingBlocked || host->IsDmxRecording())
+        return;
+    CRecordDmxDlg dialog(nullptr, &m_project, nullptr, host);
+    m_recordDlg = &dialog;
+    host->SetRecordDlg(&dialog);
+    const int result = EditShell().Exec(&dialog);
+    host->SetRecordDlg(nullptr);
+    m_recordDlg = nullptr;
+    CScene* recorded = dialog.Inserted();
+    const int row = m_project.m_scenes.indexOf(recorded);
+    if (result == QDialog::Accepted && recorded && row >= 0) {
+        recorded->UpdateDuration();
+        InsertSceneRow(row, recorded);
+    }
 }
 
 void CScenesWnd::MergeScenes()

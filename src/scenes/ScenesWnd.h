@@ -12,6 +12,7 @@
 
 class CProgramsWnd;
 class CProject;
+class CRecordDmxDlg;
 class CScene;
 class CScenesTableWnd;
 
@@ -76,6 +77,7 @@ private:
     void SetRow(CScene* scene, int row) override;
     QString FadeLabel() const;
 
+    CRecordDmxDlg* m_recordDlg = nullptr;              // open while its exec runs
     CScenesTableWnd* m_table = nullptr;                // child
     QAction* m_addAct = nullptr;
     QAction* m_removeAct = nullptr;

@@ -22,6 +22,7 @@
 #include "DrawView.h"
 #include "DrawTrichro.h"
 #include "DrawDirections.h"
+#include "DrawMedia.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1140,6 +1141,8 @@ int main(int argc, char** argv)
         return 1;
     if (DrawPanTiltEffect(out,
                              QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/pantilt_effect_images.qrc")))) != 0)
+        return 1;
+    if (DrawMedia(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/media_images.qrc")))) != 0)
         return 1;
     return 0;
 }

@@ -1,0 +1,29 @@
+// Shows one picture file scaled to fit, centred on grey: the media effect
+// editor's view of a still picture.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class CPictureViewer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CPictureViewer(QWidget* parent = nullptr);
+
+    // Loads the picture and repaints; false when the file holds none.
+    bool SetFile(const QString& path);
+    QString File() const { return m_file; }
+    const QPixmap& Pixmap() const { return m_pixmap; }
+    // Where a picture of that size is drawn in a widget of this size.
+    static QRect FitRect(const QSize& widget, const QSize& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_file;
+    QPixmap m_pixmap;
+};
