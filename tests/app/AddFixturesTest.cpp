@@ -14,6 +14,11 @@
 #include "Step.h"
 #include "StepFixture.h"
 #include "TextList.h"
+#include "FixturesView.h"
+#include "Matrix.h"
+#include "PatchEntry.h"
+#include "PlaybackHarness.h"
+#include "TestShow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -73,6 +78,47 @@ protected:
 
     std::shared_ptr<CountingSeams> m_seams = std::make_shared<CountingSeams>();
 };
+
+// Three RGB fixtures on channels 1, 4 and 7 and a 2 x 2 matrix of dimmers
+// (ids 11 to 14, channels 101 to 104); scene "Colours" sets the fixtures.
+bool WritePatchShow(const QString& path, bool withMatrix)
+{
+    TestShow show;
+    PlaybackHarness play(show);
+    CProfile* rgb = show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue}, 0,
+                                    QStringLiteral("Test/Rgb.dvp"));
+    QList<CFixture*> fixtures;
+    for (int i = 0; i < 3; ++i)
+        fixtures << show.Patch(rgb, 0, i * 3, i + 1);
+    fixtures[1]->m_name = QStringLiteral("Rgb.2");
+    CScene* scene = play.AddScene(QStringLiteral("Colours"));
+    CStep* step = play.AddStep(scene, 0, 1000);
+    for (int i = 0; i < 3; ++i)
+        play.Set(step, fixtures[i], 0, 50 * (i + 1));
+    if (withMatrix) {
+        TestChannel level(ChannelType::Dimmer);
+        level.dimmerStart = 0;
+        CProfile* dimmer = show.AddProfile({level}, 0, QStringLiteral("Test/Dimmer.dvp"));
+        CMatrix* matrix = show.project.AddMatrix(dimmer, 1, 2, 2, nullptr);
+        if (!matrix)
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            CFixture* member = show.project.AddFixture(100 + i, 0, 11 + i, 1, QStringLiteral("Dim.%1").arg(11 + i),
+                                                       dimmer, false, false, nullptr);
+            matrix->AddMember(member, QRect(20 * (i % 2), 20 * (i / 2), 20, 20));
+        }
+        matrix->SortCells();
+    }
+    return show.project.Save(path);
+}
+
+CPatchEntry* EntryNamed(CPatchTab* tab, const QString& name)
+{
+    for (const auto& entry : tab->GetEntries())
+        if (entry->m_name == name)
+            return entry.get();
+    return nullptr;
+}
 
 } // namespace
 
@@ -161,4 +207,100 @@ TEST_F(AddFixturesTest, CancelAndTheCloseButtonLeaveTheShowAndEndTheDialog)
         EXPECT_TRUE(window->Project().m_patch.isEmpty()) << byCloseButton;
         EXPECT_TRUE(window->Project().m_profilesAdded.isEmpty()) << byCloseButton;
     }
+}
+
+TEST_F(AddFixturesTest, OkMovesInvertsAndRemovesWhileRemoveOnThePlanWaits)
+{
+    ASSERT_TRUE(WritePatchShow(Path(QStringLiteral("patch.dv2")), false));
+    Orvane* window = Start(Path(QStringLiteral("patch.dv2")));
+    CProject& project = window->Project();
+    ASSERT_EQ(project.m_patch.size(), 3);
+    CFixture* first = project.m_patch[0];
+    CFixture* moved = project.m_patch[1];
+    auto* plan = window->findChild<CFixturesWnd*>();
+    plan->GetView()->SelectAll();
+    auto* remove = plan->findChild<QAction*>(QStringLiteral("removeAction"));
+    ASSERT_TRUE(remove->isEnabled());
+
+    CAddFixturesDlg* dialog = OpenFromPlan(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(remove->isEnabled()) << "the dialog holds copies of these fixtures";
+    plan->GetView()->SelectAll();
+    EXPECT_FALSE(remove->isEnabled());
+    plan->DelFixtures();
+    EXPECT_EQ(project.m_patch.size(), 3) << "Remove is refused while the dialog is open";
+
+    CPatchTab* tab = dialog->GetPatchTab();
+    EntryNamed(tab, first->m_name)->m_invertPan = true;
+    EntryNamed(tab, QStringLiteral("Rgb.2"))->SetStartAddress(99);
+    tab->SelectEntry(tab->GetEntries()[2].get(), false, false, true);
+    tab->GetRemoveAction()->trigger();
+    Click(dialog, 258);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(plan->GetPatchDialog(), nullptr);
+
+    ASSERT_EQ(project.m_patch.size(), 2);
+    EXPECT_EQ(project.m_invertedFixtures, QList<CFixture*>({first}));
+    EXPECT_EQ(project.m_inversion, 1);
+    EXPECT_EQ(plan->GetView()->FixtureItemCount(), 2) << "the removed fixture left the plan";
+    EXPECT_TRUE(window->IsModified());
+
+    // The scene's levels follow the moved fixture to its new channel, and the
+    // tick runs again once the dialog is gone.
+    project.m_currentItem = project.m_scenes.first();
+    ASSERT_TRUE(project.Play(false, false));
+    Ticks(3, 40);
+    EXPECT_EQ(project.m_outputLevels[0][99], 100);
+    EXPECT_EQ(project.m_outputLevels[0][3], 0);
+    project.StopScene(project.m_scenes.first());
+    Ticks(1, 40);
+
+    // Both flags off again: the fixture leaves the list and the flag follows it.
+    dialog = OpenFromPlan(window);
+    ASSERT_NE(dialog, nullptr);
+    EntryNamed(dialog->GetPatchTab(), first->m_name)->m_invertPan = false;
+    Click(dialog, 258);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(project.m_invertedFixtures.isEmpty());
+    EXPECT_EQ(project.m_inversion, 0);
+    EXPECT_EQ(moved->m_address, 99);
+}
+
+TEST_F(AddFixturesTest, RemovingMatrixMembersDropsTheirCellsAndTheLastOneTheMatrix)
+{
+    ASSERT_TRUE(WritePatchShow(Path(QStringLiteral("matrix.dv2")), true));
+    Orvane* window = Start(Path(QStringLiteral("matrix.dv2")));
+    CProject& project = window->Project();
+    ASSERT_EQ(project.m_matrices.size(), 1);
+    CMatrix* matrix = project.m_matrices.first();
+    ASSERT_EQ(matrix->GetFixtureCount(), 4);
+    std::vector<QRect> cells = matrix->m_cells;
+    cells.erase(cells.begin() + 1);
+
+    CAddFixturesDlg* dialog = OpenFromPlan(window);
+    ASSERT_NE(dialog, nullptr);
+    CPatchTab* tab = dialog->GetPatchTab();
+    tab->SelectEntry(EntryNamed(tab, QStringLiteral("Dim.12")), false, false, true);
+    tab->GetRemoveAction()->trigger();
+    Click(dialog, 258);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(project.m_matrices.size(), 1);
+    QStringList members;
+    for (const CFixture* member : matrix->m_members)
+        members << member->m_name;
+    EXPECT_EQ(members, QStringList({"Dim.11", "Dim.13", "Dim.14"}));
+    EXPECT_EQ(matrix->m_cells, cells) << "the cells stay with their members";
+    EXPECT_EQ(project.m_patch.size(), 6);
+
+    dialog = OpenFromPlan(window);
+    ASSERT_NE(dialog, nullptr);
+    tab = dialog->GetPatchTab();
+    for (const QString& name : {QStringLiteral("Dim.11"), QStringLiteral("Dim.13"), QStringLiteral("Dim.14")})
+        tab->SelectEntry(EntryNamed(tab, name), true, false, false);
+    tab->GetRemoveAction()->trigger();
+    Click(dialog, 258);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(project.m_matrices.isEmpty());
+    EXPECT_EQ(project.m_patch.size(), 3);
+    EXPECT_EQ(window->findChild<CFixturesWnd*>()->GetView()->MatrixItemCount(), 0);
 }
