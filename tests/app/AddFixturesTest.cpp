@@ -2,9 +2,13 @@
 // command opens the dialog without blocking, a starter profile is picked from
 // the library beside the program, three fixtures are patched, Ok writes them
 // into the show, and a scene that sets them reaches the output universes.
+// Then what Ok carries into a show that has fixtures, and the id dialog that
+// the plan's Assign IDs opens.
 #include "OutputTestSupport.h"
 
 #include "AddFixturesDlg.h"
+#include "AssignIdsDlg.h"
+#include "AssignIdsWnd.h"
 #include "ControlSeams.h"
 #include "Fixture.h"
 #include "FixturesWnd.h"
@@ -22,6 +26,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,16 +40,23 @@ using namespace output_test;
 
 namespace {
 
-// No box or file dialog may appear on this road.
+// No box or file dialog may appear on the patching road; the id dialog is
+// driven by the test that opens it.
 class CountingSeams : public CControlSeams
 {
 public:
-    int Exec(QDialog*) override
+    int Exec(QDialog* dialog) override
     {
         ++dialogs;
-        return QDialog::Rejected;
+        return onExec ? onExec(dialog) : int(QDialog::Rejected);
+    }
+    Qt::DropAction ExecDrag(QDrag* drag, Qt::DropActions) override
+    {
+        return onDrag ? onDrag(drag) : Qt::IgnoreAction;
     }
     int dialogs = 0;
+    std::function<int(QDialog*)> onExec;
+    std::function<Qt::DropAction(QDrag*)> onDrag;
 };
 
 class AddFixturesTest : public WindowTest
@@ -112,6 +127,21 @@ bool WritePatchShow(const QString& path, bool withMatrix)
     return show.project.Save(path);
 }
 
+// Spot.3 on channels 1-3, Spot.7 on 4-6, Wash.5 on 7-9.
+bool WriteIdShow(const QString& path)
+{
+    TestShow show;
+    CProfile* rgb = show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue}, 0,
+                                    QStringLiteral("Test/Rgb.dvp"));
+    const QList<QPair<QString, int>> fixtures = {{"Spot.3", 3}, {"Spot.7", 7}, {"Wash.5", 5}};
+    for (int i = 0; i < fixtures.size(); ++i) {
+        CFixture* fixture = show.Patch(rgb, 0, 3 * i, fixtures[i].second);
+        fixture->m_name = fixtures[i].first;
+        fixture->m_position = QPoint(40 * i, 40);
+    }
+    return show.project.Save(path);
+}
+
 CPatchEntry* EntryNamed(CPatchTab* tab, const QString& name)
 {
     for (const auto& entry : tab->GetEntries())
@@ -156,6 +186,13 @@ TEST_F(AddFixturesTest, StarterProfilePatchedFromThePlanPlaysToTheOutputs)
     EXPECT_EQ(m_seams->dialogs, 0);
 
     ASSERT_EQ(project.m_patch.size(), 3);
+    const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        window->resize(1200, 760);
+        window->show();
+        QTest::qWait(50);
+        window->findChild<CFixturesWnd*>()->grab().save(QDir(shots).filePath(QStringLiteral("PlanAfterAdd.png")));
+    }
     QStringList patched;
     for (const CFixture* fixture : qAsConst(project.m_patch))
         patched << QStringLiteral("%1@%2/%3").arg(fixture->m_name).arg(fixture->m_universe).arg(fixture->m_address);
@@ -303,4 +340,73 @@ TEST_F(AddFixturesTest, RemovingMatrixMembersDropsTheirCellsAndTheLastOneTheMatr
     EXPECT_TRUE(project.m_matrices.isEmpty());
     EXPECT_EQ(project.m_patch.size(), 3);
     EXPECT_EQ(window->findChild<CFixturesWnd*>()->GetView()->MatrixItemCount(), 0);
+}
+
+TEST_F(AddFixturesTest, AssignIdsSwapRenamesBothFixturesAndTheTestLightOutlivesTheTick)
+{
+    ASSERT_TRUE(WriteIdShow(Path(QStringLiteral("ids.dv2"))));
+    Orvane* window = Start(Path(QStringLiteral("ids.dv2")));
+    CProject& project = window->Project();
+    ASSERT_EQ(project.m_patch.size(), 3);
+    project.m_computedLevels[0][20] = 99;
+    Ticks(1, 25);
+    const auto lit = [&project] {
+        QList<int> channels;
+        for (int c = 0; c < 32; ++c)
+            if (project.m_outputLevels[0][size_t(c)])
+                channels << c;
+        return channels;
+    };
+    ASSERT_EQ(lit(), QList<int>({20}));
+
+    auto* plan = window->findChild<CFixturesWnd*>();
+    plan->GetView()->SelectAll();
+    auto* assign = plan->findChild<QAction*>(QStringLiteral("assignIdsAction"));
+    ASSERT_TRUE(assign->isEnabled());
+
+    QList<int> opened;
+    QList<int> duringRun;
+    QList<int> afterRun;
+    m_seams->onExec = [&](QDialog* box) {
+        auto* dialog = qobject_cast<CAssignIdsDlg*>(box);
+        if (!dialog)
+            return int(QDialog::Rejected);
+        for (int k = 0; k < dialog->GetCount(); ++k)
+            opened << dialog->GetId(k);
+        // The card of id 7 onto the card of id 3.
+        CAssignIdsWnd* grid = dialog->GetGrid();
+        m_seams->onDrag = [&](QDrag* drag) {
+            const QPoint at = grid->CellRect(0).center();
+            QDragEnterEvent enter(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &move);
+            QDropEvent drop(at, Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grid, &drop);
+            return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        };
+        QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(2).center());
+        // The run lights the card of slot 1 (Wash.5); the main tick goes on meanwhile.
+        dialog->Play();
+        dialog->OnTimer();
+        Ticks(3, 25);
+        duringRun = lit();
+        dialog->Play();
+        afterRun = lit();
+        return int(QDialog::Accepted);
+    };
+    assign->trigger();
+    EXPECT_EQ(opened, QList<int>({3, 5, 7}));
+    EXPECT_EQ(duringRun, QList<int>({6, 7, 8})) << "the test light survives the output stage";
+    EXPECT_EQ(afterRun, QList<int>({20})) << "stopping gives the outputs back";
+
+    QStringList names;
+    for (const CFixture* fixture : qAsConst(project.m_patch))
+        names << QStringLiteral("%1 #%2").arg(fixture->m_name).arg(fixture->m_id);
+    EXPECT_EQ(names, QStringList({"Spot.7 #7", "Spot.3 #3", "Wash.5 #5"}));
+    EXPECT_TRUE(window->IsModified());
+
+    project.m_computedLevels[0][21] = 98;
+    Ticks(1, 25);
+    EXPECT_EQ(lit(), QList<int>({20, 21})) << "the tick runs again once the dialog is closed";
 }
