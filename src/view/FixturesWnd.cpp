@@ -215,9 +215,11 @@ void CFixturesWnd::SetChecked(QAction* action, bool on)
 
 void CFixturesWnd::EnableSelectionActions(bool on)
 {
+    // The open add-fixtures dialog holds copies of the fixtures: its Ok
+    // would undo what these two did meanwhile.
     m_removeAct->setEnabled(on && !m_patchDialog);
     m_defaultLevelsAct->setEnabled(on);
-    m_assignIdsAct->setEnabled(on);
+    m_assignIdsAct->setEnabled(on && !m_patchDialog);
     m_drawPictureAct->setEnabled(on && !(g_settings && g_settings->m_view2DColors));
     m_drawFullAct->setEnabled(on);
     for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
@@ -298,6 +300,8 @@ void CFixturesWnd::AddFixtures()
     }
     m_removeAct->setEnabled(false);
     emit addFixturesRequested();
+    if (!m_patchDialog)
+        EnableSelectionActions(g_project && !g_project->m_selectedFixtures.isEmpty());
 }
 
 void CFixturesWnd::OpenPatchDialog(QDialog* dialog, CPatchDialogLink link)
@@ -307,6 +311,7 @@ void CFixturesWnd::OpenPatchDialog(QDialog* dialog, CPatchDialogLink link)
     m_patchDialog = dialog;
     m_patchLink = std::move(link);
     m_removeAct->setEnabled(false);
+    m_assignIdsAct->setEnabled(false);
     connect(dialog, &QDialog::accepted, this, &CFixturesWnd::OnPatchOk);
     connect(dialog, &QDialog::rejected, this, &CFixturesWnd::OnPatchCancel);
     if (m_patchLink.setEditing)
@@ -472,7 +477,7 @@ void CFixturesWnd::DefaultLevels()
 
 void CFixturesWnd::AssignIDs()
 {
-    if (!g_project || g_project->m_selectedFixtures.isEmpty() || !AskIds())
+    if (!g_project || g_project->m_selectedFixtures.isEmpty() || !AskIds() || m_patchDialog)
         return;
     const QList<CFixture*> fixtures = g_project->m_selectedFixtures;
     const QList<int> ids = AskIds()(fixtures, this);

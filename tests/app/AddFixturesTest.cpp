@@ -261,9 +261,12 @@ TEST_F(AddFixturesTest, OkMovesInvertsAndRemovesWhileRemoveOnThePlanWaits)
 
     CAddFixturesDlg* dialog = OpenFromPlan(window);
     ASSERT_NE(dialog, nullptr);
+    auto* assign = plan->findChild<QAction*>(QStringLiteral("assignIdsAction"));
     EXPECT_FALSE(remove->isEnabled()) << "the dialog holds copies of these fixtures";
+    EXPECT_FALSE(assign->isEnabled());
     plan->GetView()->SelectAll();
     EXPECT_FALSE(remove->isEnabled());
+    EXPECT_FALSE(assign->isEnabled());
     plan->DelFixtures();
     EXPECT_EQ(project.m_patch.size(), 3) << "Remove is refused while the dialog is open";
 
