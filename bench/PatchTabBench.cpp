@@ -138,25 +138,40 @@ BENCHMARK(BM_Patch500)->Name("BM_PatchClick/500fixtures/6channels")->Unit(benchm
 // DragMove500: 500 selected one-channel fixtures dragged over a universe that
 // also holds 12 unselected ones, on the 16,000-entry show; one mouse move
 // re-places the selection and marks its conflicts. Reported: time per move.
+// 500 selected one-channel fixtures on universe 1 beside 12 unselected
+// ones, the other universes full of one-channel fixtures every second channel.
+struct DragShow
+{
+    DragShow()
+    {
+        CProfile* one = MakeProfile(show.project, 1, QStringLiteral("One.dvp"));
+        int id = 1;
+        for (int u = 1; u < kUniverses; ++u)
+            for (int i = 0; i < kPerUniverse; ++i, ++id)
+                show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("One.%1").arg(id), one, false, false,
+                                        nullptr);
+        for (int i = 0; i < 500; ++i, ++id)
+            show.project.AddFixture(i, 0, id, -1, QStringLiteral("Sel.%1").arg(id), one, false, false, nullptr);
+        for (int i = 500; i < 512; ++i, ++id)
+            show.project.AddFixture(i, 0, id, -1, QStringLiteral("Fix.%1").arg(id), one, false, false, nullptr);
+        dialog = std::make_unique<CAddFixturesDlg>(show.project, 512);
+        tab = dialog->GetPatchTab();
+        for (CFixture* fixture : qAsConst(show.project.m_patch))
+            tab->AddPatchEntry(fixture);
+        for (const auto& entry : tab->GetEntries())
+            if (entry->m_universe == 0 && entry->m_first < 500)
+                tab->AddToSelection(entry.get());
+    }
+
+    BigShow show;
+    std::unique_ptr<CAddFixturesDlg> dialog;
+    CPatchTab* tab = nullptr;
+};
+
 void BM_DragMove500(benchmark::State& state)
 {
-    BigShow show;
-    CProfile* one = MakeProfile(show.project, 1, QStringLiteral("One.dvp"));
-    int id = 1;
-    for (int u = 1; u < kUniverses; ++u)
-        for (int i = 0; i < kPerUniverse; ++i, ++id)
-            show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("One.%1").arg(id), one, false, false, nullptr);
-    for (int i = 0; i < 500; ++i, ++id)
-        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Sel.%1").arg(id), one, false, false, nullptr);
-    for (int i = 500; i < 512; ++i, ++id)
-        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Fix.%1").arg(id), one, false, false, nullptr);
-    CAddFixturesDlg dialog(show.project, 512);
-    CPatchTab* tab = dialog.GetPatchTab();
-    for (CFixture* fixture : qAsConst(show.project.m_patch))
-        tab->AddPatchEntry(fixture);
-    for (const auto& entry : tab->GetEntries())
-        if (entry->m_universe == 0 && entry->m_first < 500)
-            tab->AddToSelection(entry.get());
+    DragShow drag;
+    CPatchTab* tab = drag.tab;
     int delta = 0;
     for (auto _ : state) {
         delta = (delta + 1) % 12;
@@ -208,23 +223,8 @@ BENCHMARK(BM_GridPaint)->Name("BM_PatchGridPaint/64universes/16000entries")->Uni
 
 void BM_GridMouseMove500(benchmark::State& state)
 {
-    BigShow show;
-    CProfile* one = MakeProfile(show.project, 1, QStringLiteral("One.dvp"));
-    int id = 1;
-    for (int u = 1; u < kUniverses; ++u)
-        for (int i = 0; i < kPerUniverse; ++i, ++id)
-            show.project.AddFixture(2 * i, u, id, -1, QStringLiteral("One.%1").arg(id), one, false, false, nullptr);
-    for (int i = 0; i < 500; ++i, ++id)
-        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Sel.%1").arg(id), one, false, false, nullptr);
-    for (int i = 500; i < 512; ++i, ++id)
-        show.project.AddFixture(i, 0, id, -1, QStringLiteral("Fix.%1").arg(id), one, false, false, nullptr);
-    CAddFixturesDlg dialog(show.project, 512);
-    CPatchTab* tab = dialog.GetPatchTab();
-    for (CFixture* fixture : qAsConst(show.project.m_patch))
-        tab->AddPatchEntry(fixture);
-    for (const auto& entry : tab->GetEntries())
-        if (entry->m_universe == 0 && entry->m_first < 500)
-            tab->AddToSelection(entry.get());
+    DragShow drag;
+    CPatchTab* tab = drag.tab;
     CPatchWnd* grid = tab->GetUniverseWnd(0);
     grid->resize(32 * 22 + 2, 16 * 22 + 2);
     QTest::mousePress(grid, Qt::LeftButton, Qt::NoModifier, grid->CellRect(0).center());

@@ -392,6 +392,9 @@ TEST_F(AddFixturesTest, AssignIdsSwapRenamesBothFixturesAndTheTestLightOutlivesT
         // The run lights the card of slot 1 (Wash.5); the main tick goes on meanwhile.
         dialog->Play();
         dialog->OnTimer();
+        const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            dialog->grab().save(QDir(shots).filePath(QStringLiteral("AssignIdsFromPlan.png")));
         Ticks(3, 25);
         duringRun = lit();
         dialog->Play();
