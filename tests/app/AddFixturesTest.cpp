@@ -137,7 +137,7 @@ bool WriteIdShow(const QString& path)
     for (int i = 0; i < fixtures.size(); ++i) {
         CFixture* fixture = show.Patch(rgb, 0, 3 * i, fixtures[i].second);
         fixture->m_name = fixtures[i].first;
-        fixture->m_position = QPoint(40 * i, 40);
+        fixture->m_position = QPoint(40 * i, 0);
     }
     return show.project.Save(path);
 }
@@ -415,4 +415,44 @@ TEST_F(AddFixturesTest, AssignIdsSwapRenamesBothFixturesAndTheTestLightOutlivesT
     project.m_computedLevels[0][21] = 98;
     Ticks(1, 25);
     EXPECT_EQ(lit(), QList<int>({20, 21})) << "the tick runs again once the dialog is closed";
+}
+
+TEST_F(AddFixturesTest, ANewMatrixLandsWholeOnAFreePlaceOfThePlan)
+{
+    ASSERT_TRUE(WriteStarterLibrary(Path(QStringLiteral("Profiles"))));
+    ASSERT_TRUE(WriteIdShow(Path(QStringLiteral("ids.dv2"))));
+    Orvane* window = Start(Path(QStringLiteral("ids.dv2")));
+    CProject& project = window->Project();
+    CAddFixturesDlg* dialog = OpenFromPlan(window);
+    ASSERT_NE(dialog, nullptr);
+    CPatchTab* tab = dialog->GetPatchTab();
+    QComboBox* makers = tab->GetManufacturerCombo();
+    makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
+    tab->GetLibraryList()->setCurrentItem(
+        tab->GetLibraryList()->findItems(QStringLiteral("Dimmer"), Qt::MatchExactly).first());
+    m_seams->onExec = [](QDialog* box) {
+        const QList<QSpinBox*> spins = box->findChildren<QSpinBox*>();
+        if (spins.size() < 2)
+            return int(QDialog::Rejected);
+        spins[0]->setValue(3);
+        spins[1]->setValue(2);
+        return int(QDialog::Accepted);
+    };
+    QTest::mouseClick(tab->GetMatrixButton(), Qt::LeftButton);
+    m_seams->onExec = nullptr;
+    ASSERT_EQ(tab->GetMatrices().size(), 1u);
+    Click(dialog, 258);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(project.m_matrices.size(), 1);
+    CMatrix* matrix = project.m_matrices.first();
+    EXPECT_EQ(matrix->GetFixtureCount(), 6);
+    auto* plan = window->findChild<CFixturesWnd*>();
+    ASSERT_EQ(plan->GetView()->MatrixItemCount(), 1);
+    const QRect placed = matrix->ItemRect();
+    EXPECT_TRUE(placed.isValid());
+    for (const CFixture* fixture : qAsConst(project.m_patch))
+        if (fixture->m_matrixIndex < 0)
+            EXPECT_FALSE(fixture->ItemRect().intersects(placed))
+                << fixture->m_name.toStdString() << " is covered by the new matrix";
 }
