@@ -8,6 +8,7 @@
 #include "GroupShortCutDlg.h"
 #include "Matrix.h"
 #include "MatrixItem.h"
+#include "PatchDocument.h"
 #include "Project.h"
 #include "TextList.h"
 #include "ViewOptionsDlg.h"
@@ -16,14 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
-#include <QSpinBox>
 #include <QToolBar>
 
 #include <algorithm>
@@ -66,34 +64,15 @@ void AddToSelection(QList<CFixture*>& fixtures, QList<CMatrix*>& matrices, CPlan
     matrices.append(matrix);
 }
 
-// The id dialog of the program: one spin box per fixture.
-QList<int> AskIds(const QList<CFixture*>& fixtures, QWidget* parent)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(GetText(286));
-    auto* form = new QFormLayout(&dialog);
-    QList<QSpinBox*> spins;
-    for (CFixture* fixture : fixtures) {
-        auto* spin = new QSpinBox(&dialog);
-        spin->setRange(1, 9999);
-        spin->setValue(fixture->m_id);
-        form->addRow(fixture->m_name, spin);
-        spins.append(spin);
-    }
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(box);
-    QList<int> ids;
-    if (ControlSeams().Exec(&dialog) == QDialog::Accepted)
-        for (QSpinBox* spin : spins)
-            ids.append(spin->value());
-    return ids;
-}
-
 } // namespace
 
-std::function<QList<int>(const QList<CFixture*>&, QWidget*)> CFixturesWnd::s_askIds = AskIds;
+CFixturesWnd::AskIdsCall& CFixturesWnd::AskIds()
+{
+    // Filled by the main window before any window exists; a function-local
+    // object, so no start-up order can overwrite it.
+    static AskIdsCall call;
+    return call;
+}
 
 QString CFixturesWnd::NameForId(const QString& name, int id)
 {
@@ -236,9 +215,11 @@ void CFixturesWnd::SetChecked(QAction* action, bool on)
 
 void CFixturesWnd::EnableSelectionActions(bool on)
 {
-    m_removeAct->setEnabled(on);
+    // The open add-fixtures dialog holds copies of the fixtures: its Ok
+    // would undo what these two did meanwhile.
+    m_removeAct->setEnabled(on && !m_patchDialog);
     m_defaultLevelsAct->setEnabled(on);
-    m_assignIdsAct->setEnabled(on);
+    m_assignIdsAct->setEnabled(on && !m_patchDialog);
     m_drawPictureAct->setEnabled(on && !(g_settings && g_settings->m_view2DColors));
     m_drawFullAct->setEnabled(on);
     for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
@@ -311,7 +292,72 @@ void CFixturesWnd::AddFixtures()
 {
     if (Running())
         return;
+    // One dialog at a time: Add again brings the open one forward.
+    if (m_patchDialog) {
+        m_patchDialog->raise();
+        m_patchDialog->activateWindow();
+        return;
+    }
+    m_removeAct->setEnabled(false);
     emit addFixturesRequested();
+    if (!m_patchDialog)
+        EnableSelectionActions(g_project && !g_project->m_selectedFixtures.isEmpty());
+}
+
+void CFixturesWnd::OpenPatchDialog(QDialog* dialog, CPatchDialogLink link)
+{
+    if (!dialog)
+        return;
+    m_patchDialog = dialog;
+    m_patchLink = std::move(link);
+    m_removeAct->setEnabled(false);
+    m_assignIdsAct->setEnabled(false);
+    connect(dialog, &QDialog::accepted, this, &CFixturesWnd::OnPatchOk);
+    connect(dialog, &QDialog::rejected, this, &CFixturesWnd::OnPatchCancel);
+    if (m_patchLink.setEditing)
+        m_patchLink.setEditing(true);
+    dialog->show();
+    dialog->activateWindow();
+}
+
+void CFixturesWnd::OnPatchCancel()
+{
+    if (!m_patchDialog)
+        return;
+    ClearSelection();
+    if (m_patchLink.drop)
+        m_patchLink.drop();
+    else if (g_project)
+        ClearPendingProfiles(*g_project);
+    ClosePatchDialog();
+}
+
+void CFixturesWnd::OnPatchOk()
+{
+    if (!m_patchDialog)
+        return;
+    ClearSelection();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QCoreApplication::processEvents();
+    const QList<CFixture*> created = m_patchLink.apply ? m_patchLink.apply() : QList<CFixture*>();
+    PlaceNewFixtures(created);
+    if (m_patchLink.afterApply)
+        m_patchLink.afterApply();
+    QApplication::restoreOverrideCursor();
+    ClosePatchDialog();
+    SetModified();
+}
+
+void CFixturesWnd::ClosePatchDialog()
+{
+    if (m_patchLink.setEditing)
+        m_patchLink.setEditing(false);
+    QDialog* dialog = m_patchDialog;
+    m_patchDialog = nullptr;
+    m_patchLink = CPatchDialogLink();
+    // Deleted once its accepted() or rejected() has returned.
+    if (dialog)
+        dialog->deleteLater();
 }
 
 void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
@@ -359,6 +405,21 @@ void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
     for (CFixture* fixture : created)
         if (StandsAlone(fixture) && fixture->GetItem())
             fixture->m_position = fixture->GetItem()->m_rect.topLeft();
+    // A new matrix goes, whole, to the next free place.
+    QList<CMatrixItem*> matrixItems;
+    for (CFixture* fixture : created)
+        if (!StandsAlone(fixture) && g_project)
+            if (CMatrix* matrix = g_project->FindMatrix(fixture->m_matrixIndex))
+                if (auto* item = static_cast<CMatrixItem*>(matrix->GetItem()))
+                    if (!matrixItems.contains(item))
+                        matrixItems.append(item);
+    for (CMatrixItem* item : matrixItems) {
+        m_view->RemoveMatrixItem(item);
+        item->m_rect.moveTopLeft(m_view->GetNewItemsOrigin(item->m_rect.width(), item->m_rect.height()));
+        m_view->AddMatrixItem(item);
+        if (CMatrix* matrix = item->GetMatrix())
+            matrix->m_position = item->m_rect.topLeft();
+    }
     // The scene grows to hold its items and never shrinks.
     const QRect extent = m_view->GetItemsExtent();
     const QRect scene = m_view->m_sceneRect;
@@ -371,7 +432,8 @@ void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
 
 void CFixturesWnd::DelFixtures()
 {
-    if (!g_project || Running())
+    // The open add-fixtures dialog holds copies of these fixtures.
+    if (!g_project || Running() || m_patchDialog)
         return;
     QList<CFixture*> doomed;
     for (CFixture* fixture : qAsConst(g_project->m_selectedFixtures))
@@ -415,12 +477,10 @@ void CFixturesWnd::DefaultLevels()
 
 void CFixturesWnd::AssignIDs()
 {
-    if (!g_project || g_project->m_selectedFixtures.isEmpty() || !s_askIds)
+    if (!g_project || g_project->m_selectedFixtures.isEmpty() || !AskIds() || m_patchDialog)
         return;
     const QList<CFixture*> fixtures = g_project->m_selectedFixtures;
-    g_project->m_fixturesWndLock = 1;
-    const QList<int> ids = s_askIds(fixtures, this);
-    g_project->m_fixturesWndLock = 0;
+    const QList<int> ids = AskIds()(fixtures, this);
     if (ids.size() != fixtures.size())
         return;
     for (int i = 0; i < fixtures.size(); ++i)
@@ -471,7 +531,7 @@ void CFixturesWnd::DrawColors()
         return;
     g_settings->m_view2DColors = !g_settings->m_view2DColors;
     SetChecked(m_drawColorsAct, g_settings->m_view2DColors);
-    m_drawPictureAct->setEnabled(!g_settings->m_view2DColors && m_removeAct->isEnabled());
+    m_drawPictureAct->setEnabled(!g_settings->m_view2DColors && m_drawFullAct->isEnabled());
     m_view->update();
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QList>
+#include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,8 +15,24 @@ class CFixture;
 class CFixturesView;
 class CPlanItem;
 class QAction;
+
 class QScrollArea;
 class QToolBar;
+
+// The add-fixtures dialog lives in a library above this window: the main
+// window makes it on addFixturesRequested and hands it over with the calls
+// the window needs of it and of the other editors.
+struct CPatchDialogLink
+{
+    // Writes the dialog's lists into the show; the fixtures created (the
+    // members of new matrices too), in patch order.
+    std::function<QList<CFixture*>()> apply;
+    std::function<void()> drop;                     // Cancel: the patch stays
+    std::function<void(bool)> setEditing;           // the main window's patch-editing flag
+    // Presets, channels, stand-alone channel counts and the scenes or
+    // programs selection follow the new patch.
+    std::function<void()> afterApply;
+};
 
 class CFixturesWnd : public QWidget
 {
@@ -34,9 +52,12 @@ public:
     void OnPlayStarted();
     void OnPlayStopped();
     // Lays the fixtures just patched out on the plan, rows of about the
-    // square root of their count from the first free place, and grows the
-    // scene to hold them.
+    // square root of their count from the first free place, puts each new
+    // matrix at the next free place, and grows the scene to hold them.
     void PlaceNewFixtures(const QList<CFixture*>& created);
+    // Takes the open add-fixtures dialog (owned from now on) and shows it.
+    void OpenPatchDialog(QDialog* dialog, CPatchDialogLink link);
+    QDialog* GetPatchDialog() const { return m_patchDialog; }
     void UpdateTexts();
     void SetEditEnabled(bool on);
     void EnableSelectionActions(bool on);
@@ -51,8 +72,10 @@ public:
     QToolBar* GetGroupBar() const { return m_sideBar; }
 
     // Asks the new ids of the fixtures (same order); empty when cancelled.
-    // The program's asks the user; tests install their own answers.
-    static std::function<QList<int>(const QList<CFixture*>&, QWidget*)> s_askIds;
+    // The main window installs the id dialog, which lives in a library above
+    // this one; tests install their own answers. Empty: Assign IDs does nothing.
+    using AskIdsCall = std::function<QList<int>(const QList<CFixture*>&, QWidget*)>;
+    static AskIdsCall& AskIds();
     // The name a fixture gets with a new id: only a trailing ".digits" is
     // replaced (or ".id" appended when there is none).
     static QString NameForId(const QString& name, int id);
@@ -63,6 +86,8 @@ signals:
 
 public slots:
     void AddFixtures();
+    void OnPatchOk();
+    void OnPatchCancel();
     void DelFixtures();
     void DefaultLevels();
     void AssignIDs();
@@ -103,6 +128,7 @@ private:
     void RebuildItems();
     void ApplyViewParams();
     void ToggleDrawFlag(bool picture);
+    void ClosePatchDialog();
 
     QToolBar* m_topBar = nullptr;
     QToolBar* m_sideBar = nullptr;
@@ -130,6 +156,8 @@ private:
     QList<QAction*> m_fxActions;
     QList<QPair<QAction*, int>> m_textIds;
     CFixturesView* m_view = nullptr;      // owned by the scroll area
+    QPointer<QDialog> m_patchDialog;      // owned while open
+    CPatchDialogLink m_patchLink;
     int m_sinceRefreshMs = 0;
     bool m_inSelChanged = false;
 };

@@ -184,10 +184,10 @@ TEST(FixturesWndCommandsTest, ANewIdReplacesOnlyATrailingNumber)
     Plan plan({3, 4});
     plan.fixtures[1]->m_name = QStringLiteral("LED 2.5m");
     plan.Act("selectAllAction")->trigger();
-    auto saved = CFixturesWnd::s_askIds;
-    CFixturesWnd::s_askIds = [](const QList<CFixture*>&, QWidget*) { return QList<int>({7, 8}); };
+    auto saved = CFixturesWnd::AskIds();
+    CFixturesWnd::AskIds() = [](const QList<CFixture*>&, QWidget*) { return QList<int>({7, 8}); };
     plan.Act("assignIdsAction")->trigger();
-    CFixturesWnd::s_askIds = saved;
+    CFixturesWnd::AskIds() = saved;
     EXPECT_EQ(plan.fixtures[0]->m_id, 7);
     EXPECT_EQ(plan.fixtures[0]->m_name, QStringLiteral("PAR 64.7"));
     EXPECT_EQ(plan.fixtures[1]->m_id, 8);

@@ -286,6 +286,53 @@ void DrawKey(QPainter& p, int n)
     Characters(p, QRectF(5, 4, 22, 21), QStringLiteral("F%1").arg(n), kInk);
 }
 
+// Cards in a row with an arrow under them: the id order follows the addresses.
+void DrawOrder(QPainter& p, bool leftToRight)
+{
+    p.setPen(InkPen(1.2));
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(i == (leftToRight ? 0 : 2) ? kOrange : QColor(138, 168, 228));
+        p.drawRect(QRectF(2.5 + i * 9.5, 5.5, 8, 10));
+    }
+    p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal from = leftToRight ? 4 : 28;
+    const qreal to = leftToRight ? 28 : 4;
+    const qreal back = leftToRight ? -6 : 6;
+    p.drawLine(QPointF(from, 23), QPointF(to, 23));
+    p.drawLine(QPointF(to, 23), QPointF(to + back, 18));
+    p.drawLine(QPointF(to, 23), QPointF(to + back, 28));
+}
+
+// 12 x 12 marks of a patch entry: a double arrow across (pan) or up and down (tilt).
+void DrawInvert(QPainter& p, bool tilt)
+{
+    p.setPen(QPen(kRed, 1.2));
+    p.setBrush(kPaper);
+    p.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    p.setPen(QPen(kInk, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF a = tilt ? QPointF(6, 2.5) : QPointF(2.5, 6);
+    const QPointF b = tilt ? QPointF(6, 9.5) : QPointF(9.5, 6);
+    p.drawLine(a, b);
+    const QPointF side = tilt ? QPointF(2, 0) : QPointF(0, 2);
+    const QPointF along = tilt ? QPointF(0, 2) : QPointF(2, 0);
+    p.drawLine(a, a + along + side);
+    p.drawLine(a, a + along - side);
+    p.drawLine(b, b - along + side);
+    p.drawLine(b, b - along - side);
+}
+
+// A profile sheet carried by the pointer onto the grid.
+void DrawDragProfile(QPainter& p)
+{
+    p.setPen(InkPen(1.5));
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(6.5, 3.5, 19, 25));
+    p.setPen(QPen(kGrey, 1.5));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(10, 10 + i * 4), QPointF(22, 10 + i * 4));
+    Lamp(p, QPointF(22, 23), 6);
+}
+
 } // namespace
 
 int DrawFixturesWnd(const QDir& imageFolder, const QString& qrcPath)
@@ -312,6 +359,11 @@ int DrawFixturesWnd(const QDir& imageFolder, const QString& qrcPath)
         {"Icons/Select12.png", kIcon, DrawSelect12},
         {"Icons/InvertSelect.png", kIcon, DrawInvertSelect},
         {"Icons/Color.png", kIcon, DrawColorButton},
+        {"Icons/LeftToRight.png", kIcon, [](QPainter& p) { DrawOrder(p, true); }},
+        {"Icons/RightToLeft.png", kIcon, [](QPainter& p) { DrawOrder(p, false); }},
+        {"Patch/InvPan.png", QSize(12, 12), [](QPainter& p) { DrawInvert(p, false); }},
+        {"Patch/InvTilt.png", QSize(12, 12), [](QPainter& p) { DrawInvert(p, true); }},
+        {"Patch/DragProfile.png", kIcon, DrawDragProfile},
     };
     for (int n = 1; n <= 12; ++n)
         pictures.push_back({QStringLiteral("Fx/F%1.png").arg(n), kIcon, [n](QPainter& p) { DrawKey(p, n); }});
