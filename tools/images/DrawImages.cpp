@@ -18,6 +18,7 @@
 #include "DrawScenes.h"
 #include "DrawStandAlone.h"
 #include "DrawView.h"
+#include "DrawEffects.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1121,5 +1122,7 @@ int main(int argc, char** argv)
         return 1;
     if (DrawPatch(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/patch_images.qrc")))) != 0)
         return 1;
-    return DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc"))));
+    if (DrawView(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../view/view_images.qrc")))) != 0)
+        return 1;
+    return DrawEffects(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/effects_images.qrc"))));
 }
