@@ -195,7 +195,7 @@ void CEffectsWnd::OnSelChanged(QListWidgetItem* item)
         m_project.RenderDefaultLevels(false, !curve, curve || picture);
     }
     if (m_scroll->widget() == m_list) {
-        m_scroll->takeWidget();
+        m_scroll->takeWidget()->setParent(this);   // taken out, still ours
         m_list->hide();
     }
     BuildTargets(type != eEffectGradient && type != eEffectCurve);

@@ -139,6 +139,9 @@ void CGradientEffectWnd::Apply(bool resetPreview)
 void CGradientEffectWnd::OnSelPegChanged(int i)
 {
     const int count = m_gradient->PegCount();
+    // A double click added a peg: the generated steps must have it too.
+    if (m_effect && size_t(count) != m_effect->m_colors.size())
+        Apply();
     if (m_colorCtrl && i >= 0) {
         const SColor c = m_gradient->GetPegColor(i);
         m_colorGuard = true;
