@@ -3,6 +3,7 @@
 // the steps into the current scene or program and Close brings the list back.
 #include "EffectsHost.h"
 #include "EffectsWnd.h"
+#include "GradientCtrl.h"
 #include "GradientEffectWnd.h"
 
 #include "Fixture.h"
@@ -16,6 +17,7 @@
 #include "StepsWnd.h"
 #include "TestShow.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -333,6 +335,46 @@ TEST_F(EffectsWndTest, PlaybackDisablesTheOpenEditorAndItsButtons)
     wnd->EnableEdit();
     EXPECT_TRUE(Scroll()->isEnabled());
     EXPECT_TRUE(wnd->GenerateButton()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the effects list and the gradient editor for a developer to
+// look at: written only when ORVANE_EFFECTS_SHOTS names a folder (run on a
+// real display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb).
+TEST_F(EffectsWndTest, WritesPictures)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_EFFECTS_SHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ORVANE_EFFECTS_SHOTS is not set";
+    RegisterMatrixHooks();
+    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
+    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
+    a->m_matrixIndex = b->m_matrixIndex = 1;
+    CMatrix matrix(rgb, 1, 2, 1, nullptr);
+    show.project.m_selectedMatrices = {&matrix};
+    CurrentScene(0);
+    Select({a, b});
+    // Every kind shown: a pan/tilt fixture joins the colour matrix.
+    show.project.m_presets.m_perBeamPanTilt = 1;
+    wnd->UpdateEffectList();
+    QTest::qWait(100);
+    EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath("effects_list.png"), "PNG"));
+
+    presets->AddColorCtrl();
+    Choose(QStringLiteral("Gradient"));
+    auto* editor = qobject_cast<CGradientEffectWnd*>(wnd->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->GradientCtrl()->InsertPeg(0.35, SColor{230, 40, 40, 0});
+    editor->GradientCtrl()->InsertPeg(0.7, SColor{40, 90, 230, 0});
+    editor->OnSelPegChanged(2);
+    QTest::qWait(100);
+    EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath("gradient_editor.png"), "PNG"));
+    presets->resize(presets->sizeHint());
+    EXPECT_TRUE(presets->grab().save(QDir(folder).filePath("presets_colour.png"), "PNG"));
+    show.project.m_selectedMatrices.clear();
 }
 
 } // namespace
