@@ -19,10 +19,12 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,7 +49,12 @@ public:
     void SetOpenEditor(CEffectWnd* editor) override { openEditor = editor; }
     bool IsProgramsTab() const override { return programs; }
     CDmxPresetsWnd* PresetsPanel() const override { return presets; }
-    void UpdateDuration(bool) override { ++durationUpdates; }
+    void UpdateDuration(bool) override
+    {
+        ++durationUpdates;
+        if (steps)
+            steps->UpdateDuration();
+    }
     void FillSteps(bool, int row) override
     {
         filledRow = row;
@@ -275,6 +282,32 @@ TEST_F(EffectsWndTest, StaticGradientInsertsOneStepAfterTheCurrentAndSelectsIt)
     EXPECT_EQ(host.durationUpdates, 1);
     EXPECT_EQ(host.programLevelRefreshes, 0) << "scenes tab";
     EXPECT_NE(wnd->Editor(), nullptr) << "Generate keeps the editor open";
+}
+
+// The road a user takes: a dynamic gradient written into a scene plays.
+TEST_F(EffectsWndTest, GeneratedDynamicGradientPlaysFromTheScene)
+{
+    CFixture* led = show.PatchSelected(rgb, 0, 0, 1);
+    CScene* scene = CurrentScene(0);
+    Select({led});
+    Choose(QStringLiteral("Gradient"));
+    auto* editor = qobject_cast<CGradientEffectWnd*>(wnd->Editor());
+    ASSERT_NE(editor, nullptr);
+    editor->OnTimeChanged(QTime(0, 0, 0, 400));
+    QTest::mouseClick(editor->DynamicButton(), Qt::LeftButton);
+    QTest::mouseClick(wnd->OkButton(), Qt::LeftButton);
+    ASSERT_EQ(scene->m_steps.size(), 2);   // black in 40 ms, then white in 400 ms
+
+    show.project.m_selectedFixtures.clear();
+    scene->ClearStepSelection();
+    scene->SelectStep(0);   // play from the start
+    harness.Watch(0, 0);
+    ASSERT_TRUE(show.project.Play(false, false));
+    harness.Run(20, 25);
+    const QList<int> red = harness.Computed();
+    EXPECT_EQ(red.first(), 0);
+    EXPECT_TRUE(red.contains(255)) << "the fade reaches white";
+    EXPECT_TRUE(std::is_sorted(red.begin(), red.begin() + red.indexOf(255))) << "and rises to it";
 }
 
 TEST_F(EffectsWndTest, DimmerOnlyGradientWritesTheColourAverageIntoTheDimmers)
