@@ -110,6 +110,23 @@ TEST_F(GradientEffectWndTest, DynamicModeRegeneratesStepTimesFromTheStops)
     EXPECT_EQ(gen.GetStepCount(), 1);
 }
 
+// A stop added by a double click is in the generated tables at once, not
+// only after the next change of another control.
+TEST_F(GradientEffectWndTest, DoubleClickedStopReachesTheEffectAtOnce)
+{
+    CProfile* rgb = show.AddProfile({kRed, kGreen, kBlue});
+    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
+    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
+    Open({a, b});
+    CGradientCtrl* ctrl = wnd->GradientCtrl();
+    const QRect band = ctrl->PegBand();
+    QTest::mouseDClick(ctrl, Qt::LeftButton, {}, QPoint(band.left() + band.width() / 4, band.center().y()));
+    ASSERT_EQ(ctrl->PegCount(), 3);
+    EXPECT_EQ(Effect().m_colors.size(), 3u);
+    // Black, white at a quarter, white: the second target (at 0.5) is white.
+    EXPECT_GE(gen.GetColorTargets()[1]->m_red[0], 254) << "white, give or take the float";
+}
+
 TEST_F(GradientEffectWndTest, ColourEditorFollowsTheSelectedStopAndPaintsIt)
 {
     CProfile* rgb = show.AddProfile({kRed, kGreen, kBlue});
