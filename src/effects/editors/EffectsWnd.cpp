@@ -156,7 +156,7 @@ void CEffectsWnd::DisableEdit()
 {
     m_scroll->setEnabled(false);
     for (QPushButton* button : {m_generate, m_ok, m_close})
-        if (button->isVisible())
+        if (!button->isHidden())   // shown in the row, even while the panel is folded
             button->setEnabled(false);
 }
 
@@ -164,7 +164,7 @@ void CEffectsWnd::EnableEdit()
 {
     m_scroll->setEnabled(true);
     for (QPushButton* button : {m_generate, m_ok, m_close})
-        if (button->isVisible())
+        if (!button->isHidden())
             button->setEnabled(true);
 }
 
