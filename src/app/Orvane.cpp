@@ -2,6 +2,7 @@
 
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
+#include "EffectsWnd.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "LiveWnd.h"
@@ -59,7 +60,6 @@ constexpr int kTextPresets = 35;
 constexpr int kTextModified = 79;       // "The project has been modified."
 constexpr int kTextAskSave = 80;        // "Do you want to save your changes?"
 constexpr int kTextDmxLevels = 81;
-constexpr int kTextEffects = 94;
 constexpr int kTextLive = 138;
 constexpr int kTextOptions = 145;
 constexpr int kTextTools = 157;
@@ -596,10 +596,7 @@ void Orvane::CreateCentralWindows()
     m_presetsTab->addTab(m_presetsWnd, QString());
     m_presetsTab->addTab(m_channelsWnd, QString());
 
-    // The effects window's place until the effects editor is built.
-    auto* effects = new CListPanel(kTextEffects, nullptr);
-    effects->setObjectName(QStringLiteral("effectsWnd"));
-    m_effectsWnd = effects;
+    CreateEffectsWnd();
     m_splitBar = new COVSplitBar(nullptr);
     auto* lower = new QWidget;
     auto* lowerLayout = new QHBoxLayout(lower);
@@ -678,7 +675,7 @@ void Orvane::SetTexts()
                               static_cast<CListPanel*>(m_programStepsWnd), static_cast<CListPanel*>(m_presetsWnd),
                               static_cast<CListPanel*>(m_channelsWnd)})
         panel->Retranslate();
-    static_cast<CListPanel*>(m_effectsWnd)->Retranslate();
+    m_effectsWnd->UpdateTexts();
 }
 
 void Orvane::ApplyPalette()
@@ -693,7 +690,7 @@ void Orvane::ApplyPalette()
         return;
     for (QWidget* window : {static_cast<QWidget*>(m_fixturesWnd), static_cast<QWidget*>(m_scenesWnd),
                             static_cast<QWidget*>(m_sceneStepsWnd), static_cast<QWidget*>(m_programsWnd),
-                            static_cast<QWidget*>(m_programStepsWnd), m_effectsWnd,
+                            static_cast<QWidget*>(m_programStepsWnd), static_cast<QWidget*>(m_effectsWnd),
                             static_cast<QWidget*>(m_presetsWnd), static_cast<QWidget*>(m_channelsWnd)})
         if (window)
             window->setPalette(m_palette);
@@ -712,7 +709,7 @@ void Orvane::OnTabSceneChanged(int index)
         m_programsWnd->OnSelChanged();
     else
         m_scenesWnd->OnSelChanged();
-    static_cast<CListPanel*>(m_effectsWnd)->Refresh();
+    m_effectsWnd->UpdateEffectList();
     m_presetsWnd->Refresh();
 }
 
@@ -777,7 +774,7 @@ void Orvane::RefreshViews()
     m_sceneStepsWnd->Refresh();
     m_programsWnd->Refresh();
     m_programStepsWnd->Refresh();
-    static_cast<CListPanel*>(m_effectsWnd)->Refresh();
+    m_effectsWnd->UpdateEffectList();
     m_presetsWnd->Refresh();
     m_channelsWnd->Refresh();
     if (m_programsSide)
@@ -807,6 +804,8 @@ void Orvane::OnPlayStarted(bool program, int ms)
 {
     m_programsSide = program;
     SetEditEnabled(false, false);
+    if (m_effectsWnd)
+        m_effectsWnd->DisableEdit();
     if (m_fixturesWnd)
         m_fixturesWnd->OnPlayStarted();
     ShowPlayTime(ms);
@@ -815,6 +814,8 @@ void Orvane::OnPlayStarted(bool program, int ms)
 void Orvane::OnPlayStopped()
 {
     SetEditEnabled(true, false);
+    if (m_effectsWnd)
+        m_effectsWnd->EnableEdit();
     if (m_fixturesWnd)
         m_fixturesWnd->OnPlayStopped();
     ShowPlayTime(0);

@@ -10,6 +10,7 @@
 #include "DeviceManager.h"
 #include "DeviceOutputTick.h"
 #include "DownloadManager.h"
+#include "EffectsHost.h"
 #include "MidiManager.h"
 #include "Project.h"
 #include "ProjectHost.h"
@@ -42,6 +43,7 @@ class QTimer;
 class QToolBar;
 class CChannelsWnd;
 class CDMXLevelsDlg;
+class CEffectsWnd;
 class CFixturesWnd;
 class COVSplashScreen;
 class COVSplitBar;
@@ -57,7 +59,7 @@ class CLiveWnd;
 class COrvaneLiveBoard;
 class COrvaneRecordHost;
 
-class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost
+class Orvane : public QMainWindow, public CProjectHost, private CDeviceTickHost, private CEffectsHost
 {
     Q_OBJECT
     friend class COrvaneOptionsHost;   // the options pages' view of the window
@@ -347,6 +349,16 @@ private:
     void CreateMenus();
     void CreateToolBar();
     void CreateCentralWindows();
+    // The effects window and what it asks of this window (OrvaneEffects.cpp).
+    void CreateEffectsWnd();
+    void RefreshEffectsAndPresets() override;
+    void SetOpenEditor(CEffectWnd* editor) override;
+    bool IsProgramsTab() const override { return m_programsSide; }
+    CDmxPresetsWnd* PresetsPanel() const override;
+    void UpdateDuration(bool programs) override;
+    void FillSteps(bool programs, int row) override;
+    void RefreshProgramLevels() override;
+    void ReselectSteps(bool programs) override;
     void SetTexts();
     void ApplyPalette();
     // The remote server opens in a later step of building; this is where it starts.
@@ -421,7 +433,7 @@ private:
     CStepsWnd* m_sceneStepsWnd = nullptr;
     CProgramsWnd* m_programsWnd = nullptr;
     CStepsWnd* m_programStepsWnd = nullptr;
-    QWidget* m_effectsWnd = nullptr;
+    CEffectsWnd* m_effectsWnd = nullptr;
     CPresetsWnd* m_presetsWnd = nullptr;
     CChannelsWnd* m_channelsWnd = nullptr;
     CScenesTabWidget* m_scenesTab = nullptr;

@@ -23,6 +23,7 @@
 #include "DrawTrichro.h"
 #include "DrawDirections.h"
 #include "DrawMedia.h"
+#include "DrawEffects.h"
 #include "PictureSet.h"
 
 #include <QDir>
@@ -1143,6 +1144,8 @@ int main(int argc, char** argv)
                              QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/pantilt_effect_images.qrc")))) != 0)
         return 1;
     if (DrawMedia(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/media_images.qrc")))) != 0)
+        return 1;
+    if (DrawEffects(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/effects_images.qrc")))) != 0)
         return 1;
     return 0;
 }

@@ -16,7 +16,8 @@ public:
 
     // Preview tick with the elapsed milliseconds; nothing in the base.
     virtual void UpdateFromEffect(int elapsedMs);
-    // Parameters changed since the tables were last rendered.
+    // True when the generator's tables no longer match the record and must be
+    // regenerated before steps are written (the pan/tilt editor's path).
     virtual bool NeedsRegeneration() const { return false; }
     EffectGenerator* GetGenerator() const { return m_generator; }
 
