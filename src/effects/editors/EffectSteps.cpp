@@ -1,7 +1,8 @@
 #include "EffectSteps.h"
 
-#include "ChannelTypes.h"
 #include "Channel.h"
+#include "ChannelTypes.h"
+#include "CurveChannels.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "Fixture.h"
@@ -143,32 +144,15 @@ void SetCoarseFine(CFixture* fixture, CStepFixture* sf, const CChannel* coarse, 
 // channels of the fixture that the row's channel type stands for.
 void WriteCurveValues(const CCurveEffect& record, CFixture* fixture, CStepFixture* sf, int j, int i)
 {
-    const CProfile* profile = fixture->m_profile;
     for (size_t k = 0; k < record.m_channels.size(); ++k) {
         const CChannel* channel = record.m_channels[k];
         if (!channel || k >= record.m_checked.size() || !record.m_checked[k] || k >= record.m_rowTargets.size()
             || j >= int(record.m_rowTargets[k].size()))
             continue;
         const SCurveTarget& t = record.m_rowTargets[k][size_t(j)];
-        const int type = channel->m_type;
-        if ((type == ChannelType::Pan || type == ChannelType::Tilt) && profile) {
-            for (bool shared : {false, true}) {
-                const CPanTiltPairs& pairs = profile->GetPanTiltPairs(shared);
-                const bool pan = type == ChannelType::Pan;
-                for (int p = 0; p < pairs.Count(); ++p)
-                    SetCoarseFine(fixture, sf, pan ? pairs.m_pan[p] : pairs.m_tilt[p],
-                                  pan ? pairs.m_finePan.value(p) : pairs.m_fineTilt.value(p), t, i);
-            }
-        } else if (type >= ChannelType::Red && type <= ChannelType::White && profile) {
-            const CColorGroups& groups = profile->GetColorGroups(false);
-            const int member = type == ChannelType::White ? 3 : (type - ChannelType::Red) % 3;
-            const QList<CChannel*>* lists[] = {&groups.m_red, &groups.m_green, &groups.m_blue, &groups.m_white};
-            for (const CChannel* c : *lists[member])
-                if (c)
-                    fixture->SetChannelValue(sf, c, TableAt(t.coarse, i));
-        } else {
-            SetCoarseFine(fixture, sf, channel, channel->m_msb ? channel->m_partner16 : nullptr, t, i);
-        }
+        ForEachCurveChannel(*fixture, *channel, [&](const CChannel* coarse, const CChannel* fine) {
+            SetCoarseFine(fixture, sf, coarse, fine, t, i);
+        });
     }
 }
 
