@@ -1,11 +1,14 @@
 // The network remote end to end, as a user meets it: a show saved by the
 // program is opened, the Tools menu starts the remote-control server and then
 // Nimbra Remote, the live board opens, the remote registers and lists the
-// show's scenes, a press on one of them starts it, and an Art-Net node sees
-// its levels. Both programs run here on real loopback sockets; the process
-// start is answered by making the remote's window in this process.
+// show's scenes, a press on one of them starts it, an Art-Net node sees its
+// levels, and a scene started on the board lights on the remote. Both
+// programs run here on real loopback sockets; the process start is answered
+// by making the remote's window in this process.
 #include "OutputTestSupport.h"
 
+#include "LiveButtonsWnd.h"
+#include "LiveWnd.h"
 #include "Nimbra.h"
 #include "PlayingScene.h"
 #include "RemoteSeams.h"
@@ -177,9 +180,20 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
         EXPECT_EQ(QList<int>({levels[0], levels[1], levels[2], levels[3]}), QList<int>({0, 0, 0, 220})) << tick;
     }
 
-    // The live board's report comes back: the remote lights the cell it pressed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Entry(2).on; }, kEventWaitMs));
-    EXPECT_FALSE(list->Entry(0).on || list->Entry(1).on);
+    EXPECT_TRUE(list->Entry(2).on) << "the pressed cell stays lit";
+
+    // A scene started on the live board shows on the remote in its place.
+    CLiveButtonsWnd* panel = window->LiveBoard()->ScenesPanel();
+    const int warm = panel->ShownIndexes().indexOf(1);
+    ASSERT_GE(warm, 0);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier, panel->Cells()[warm].center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Entry(1).on; }, kEventWaitMs));
+    EXPECT_FALSE(list->Entry(2).on) << "one scene plays at a time";
+    m_node.received.clear();
+    Ticks(2, 25);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_node.received.size() >= 2; }, kEventWaitMs));
+    const std::array<quint8, 512>& levels = m_node.received.back().levels;
+    EXPECT_EQ(QList<int>({levels[0], levels[1], levels[2], levels[3]}), QList<int>({0, 180, 60, 0}));
 
     // Closing the remote leaves the server's place free.
     QTest::keyClick(m_remote.get(), Qt::Key_Escape);
