@@ -5,47 +5,19 @@
 // levels, and a scene started on the board lights on the remote. Both
 // programs run here on real loopback sockets; the process start is answered
 // by making the remote's window in this process.
-#include "OutputTestSupport.h"
+#include "NimbraInProcess.h"
 
 #include "LiveButtonsWnd.h"
 #include "LiveWnd.h"
-#include "Nimbra.h"
 #include "PlayingScene.h"
-#include "RemoteSeams.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
-#include "SpServer.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTest>
 
 using namespace output_test;
 
 namespace {
-
-// Starts Nimbra Remote in this process, aimed at the server on 127.0.0.1.
-class RemoteStartingDialogs : public QuietDialogs
-{
-public:
-    bool StartProcess(const QString& program) override
-    {
-        QuietDialogs::StartProcess(program);
-        if (onStart)
-            onStart();
-        return true;
-    }
-    std::function<void()> onStart;
-};
-
-// A port no socket holds right now.
-quint16 FreePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.localPort();
-}
 
 class RemoteJourneyTest : public WindowTest
 {
@@ -54,56 +26,22 @@ protected:
     {
         WindowTest::SetUp();
         ASSERT_TRUE(m_remoteFolder.isValid());
+        m_starter = std::make_shared<NimbraStartingDialogs>(m_remoteFolder.path());
         m_dialogs = m_starter;
         m_environment.m_dialogs = m_starter;
-        m_starter->onStart = [this] { StartRemote(); };
     }
 
     void TearDown() override
     {
-        m_remote.reset();
-        nimbra::ResetSeams();
+        m_starter->Close();
         WindowTest::TearDown();
     }
 
-    // What starting the program does, with the destination injected: the
-    // remote looks for the server on 127.0.0.1 only.
-    void StartRemote()
-    {
-        nimbra::ResetSeams();
-        nimbra::RemoteSeams& seams = nimbra::Seams();
-        seams.settingsFolder = m_remoteFolder.path();
-        seams.firstDestination = QStringLiteral("127.0.0.1");
-        seams.localAddresses = [] { return QList<QHostAddress>{QHostAddress(QStringLiteral("127.0.0.1"))}; };
-        seams.serverRemotePort = m_window->RemoteServer() ? m_window->RemoteServer()->BoundPort() : 0;
-        seams.serverLocalPort = m_clientPort;
-        seams.fallbackLocalPort = FreePort();
-        seams.fallbackRemotePort = FreePort();
-        seams.warn = [this](QWidget*, const QString& title, const QString& text) { m_warnings << title + ": " + text; };
-        m_remote = std::make_unique<nimbra::Nimbra>();
-        m_remote->show();
-    }
-
-    // A Tools menu entry as the user finds it; the remote's entry is an icon
-    // only, the one after the address entry.
-    QAction* ToolsEntry(const QString& text, int after = 0)
-    {
-        for (QAction* menu : m_window->menuBar()->actions()) {
-            if (!menu->menu())
-                continue;
-            const QList<QAction*> entries = menu->menu()->actions();
-            for (int i = 0; i + after < entries.size(); ++i)
-                if (entries[i]->text() == text)
-                    return entries[i + after];
-        }
-        return nullptr;
-    }
+    QAction* ToolsEntry(const QString& text, int after = 0) { return MenuEntry(m_window, text, after); }
 
     QTemporaryDir m_remoteFolder;
-    std::shared_ptr<RemoteStartingDialogs> m_starter = std::make_shared<RemoteStartingDialogs>();
-    std::unique_ptr<nimbra::Nimbra> m_remote;
-    quint16 m_clientPort = FreePort();
-    QStringList m_warnings;
+    std::shared_ptr<NimbraStartingDialogs> m_starter;
+    quint16 m_clientPort = FreeLoopbackPort();
     ArtNode m_node{QStringLiteral("127.0.0.2"), 0, {0}};
 };
 
@@ -127,6 +65,7 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
         play.Set(play.AddStep(blue, 0, 1000), dimmers[3], 0, 220);
     }));
     Orvane* window = Start(path);
+    m_starter->Aim(window, m_clientPort);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
 
@@ -140,18 +79,19 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
     nimbra->trigger();
     ASSERT_EQ(m_starter->started.size(), 1);
     EXPECT_TRUE(m_starter->started[0].endsWith(QStringLiteral("NimbraRemote")));
-    ASSERT_NE(m_remote, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_remote.get()));
+    nimbra::Nimbra* remote = m_starter->remote.get();
+    ASSERT_NE(remote, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(remote));
 
     ToolsEntry(QStringLiteral("Live Board"))->trigger();
     ASSERT_TRUE(window->IsLiveOpen());
 
     // The remote registers and shows the live scenes that have something to play.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_remote->FullStateReceived(); }, kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived(); }, kEventWaitMs));
     EXPECT_EQ(window->RemoteServer()->Clients(), QStringList({"127.0.0.1"}));
-    EXPECT_FALSE(m_remote->IsFallback());
-    EXPECT_EQ(m_remote->CurrentPage(), static_cast<QWidget*>(m_remote->ScenesPage()));
-    nimbra::CSceneList* list = m_remote->ScenesPage()->List();
+    EXPECT_FALSE(remote->IsFallback());
+    EXPECT_EQ(remote->CurrentPage(), static_cast<QWidget*>(remote->ScenesPage()));
+    nimbra::CSceneList* list = remote->ScenesPage()->List();
     QStringList shown;
     for (int i = 0; i < list->Count(); ++i)
         shown << list->Entry(i).name + (list->Entry(i).on ? QStringLiteral(" (on)") : QString());
@@ -196,9 +136,9 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
     EXPECT_EQ(QList<int>({levels[0], levels[1], levels[2], levels[3]}), QList<int>({0, 180, 60, 0}));
 
     // Closing the remote leaves the server's place free.
-    QTest::keyClick(m_remote.get(), Qt::Key_Escape);
+    QTest::keyClick(remote, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->RemoteServer()->Clients().isEmpty(); }, kEventWaitMs));
-    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+    EXPECT_TRUE(m_starter->remoteWarnings.isEmpty()) << m_starter->remoteWarnings.join('\n').toStdString();
 }
 
 } // namespace
