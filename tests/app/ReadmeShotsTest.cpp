@@ -14,11 +14,15 @@
 #include "FixturesWnd.h"
 #include "LiveButtonsWnd.h"
 #include "LiveWnd.h"
+#include "SceneList.h"
+#include "SceneListWnd.h"
 #include "PatchTab.h"
 #include "ProfilesList.h"
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
 #include "SimulatedFtdi.h"
+#include "SaTableWnd.h"
+#include "StandAloneWnd.h"
 #include "StarterProfiles.h"
 #include "Step.h"
 #include "StepFixture.h"
@@ -167,6 +171,7 @@ TEST_F(ReadmeShots, WritesThePictures)
     CSimulatedFtdi usb(&m_clock);
     CSimulatedFtdi::Scope plugged(usb);
     usb.AddInterface("OV512S01", "DMX Interface");
+    usb.Simulator(0).m_boot.m_firmwareVersion = {3, 0, 0, 6};   // two ports and a memory
     ASSERT_TRUE(WriteStarterLibrary(Path(QStringLiteral("Profiles"))));
     Orvane* window = StartShown();
     auto* plan = window->findChild<CFixturesWnd*>();
@@ -209,13 +214,6 @@ TEST_F(ReadmeShots, WritesThePictures)
 
     QAction* live = MenuEntry(window, QStringLiteral("Live Board"));
     ASSERT_NE(live, nullptr);
-    QAction* standAlone = MenuEntry(window, QStringLiteral("Live Board"), 1);
-    standAlone->trigger();
-    ASSERT_TRUE(window->IsStandAloneOpen());
-    EXPECT_TRUE(Save(window, docs.filePath(QStringLiteral("stand-alone.png"))));
-    standAlone->trigger();
-    ASSERT_FALSE(window->IsStandAloneOpen());
-
     MenuEntry(window, QStringLiteral("Start Smartphones server"))->trigger();
     ASSERT_TRUE(window->IsRemoteServerRunning());
     MenuEntry(window, QStringLiteral("Show IP Address"), 1)->trigger();
@@ -233,8 +231,24 @@ TEST_F(ReadmeShots, WritesThePictures)
 
     nimbra::Nimbra* remote = m_starter->remote.get();
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived(); }, kEventWaitMs));
+    nimbra::CSceneList* list = remote->ScenesPage()->List();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->Count() > 1 && list->Entry(1).on; }, kEventWaitMs));
     EXPECT_TRUE(Save(remote, docs.filePath(QStringLiteral("nimbra-remote.png"))));
     live->trigger();
+
+    // The stand-alone page last: writing scenes into the memory marks them.
+    QAction* standAlone = MenuEntry(window, QStringLiteral("Live Board"), 1);
+    standAlone->trigger();
+    ASSERT_TRUE(window->IsStandAloneOpen());
+    CStandAloneWnd* page = window->findChild<CStandAloneWnd*>();
+    CSaDeviceList* devices = page->DeviceList();
+    ASSERT_EQ(devices->count(), 1);
+    QTest::mouseClick(devices->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      devices->visualItemRect(devices->item(0)).center());
+    page->Action(4)->trigger();   // every scene into the memory
+    EXPECT_TRUE(Save(window, docs.filePath(QStringLiteral("stand-alone.png"))));
+    standAlone->trigger();
+    ASSERT_FALSE(window->IsStandAloneOpen());
 }
 
 } // namespace
