@@ -89,4 +89,39 @@ inline QAction* MenuEntry(QMainWindow* window, const QString& text, int after = 
     return nullptr;
 }
 
+// A main window whose process start makes Nimbra Remote here, its remote
+// server on a port of the system's choice.
+class NimbraWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_remoteFolder.isValid());
+        m_starter = std::make_shared<NimbraStartingDialogs>(m_remoteFolder.path());
+        m_dialogs = m_starter;
+        m_environment.m_dialogs = m_starter;
+        m_environment.m_remoteServerPort = 0;
+        m_environment.m_remoteClientPort = m_clientPort;
+    }
+
+    void TearDown() override
+    {
+        m_starter->Close();
+        WindowTest::TearDown();
+    }
+
+    // Start, with the remote aimed at this window's server.
+    Orvane* StartAimed(const QString& path = QString())
+    {
+        Orvane* window = Start(path);
+        m_starter->Aim(window, m_clientPort);
+        return window;
+    }
+
+    QTemporaryDir m_remoteFolder;
+    std::shared_ptr<NimbraStartingDialogs> m_starter;
+    quint16 m_clientPort = FreeLoopbackPort();
+};
+
 } // namespace output_test

@@ -53,32 +53,24 @@ public:
     Qt::DropAction ExecDrag(QDrag*, Qt::DropActions) override { return Qt::IgnoreAction; }
 };
 
-class ReadmeShots : public WindowTest
+class ReadmeShots : public NimbraWindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(m_remoteFolder.isValid());
-        m_starter = std::make_shared<NimbraStartingDialogs>(m_remoteFolder.path());
-        m_dialogs = m_starter;
-        m_environment.m_dialogs = m_starter;
-        m_environment.m_remoteServerPort = 0;
-        m_environment.m_remoteClientPort = m_clientPort;
+        NimbraWindowTest::SetUp();
         SetControlSeams(m_controlSeams);
     }
 
     void TearDown() override
     {
-        m_starter->Close();
         SetControlSeams(nullptr);
-        WindowTest::TearDown();
+        NimbraWindowTest::TearDown();
     }
 
     Orvane* StartShown(const QString& path = QString())
     {
-        Orvane* window = Start(path);
-        m_starter->Aim(window, m_clientPort);
+        Orvane* window = StartAimed(path);
         window->resize(1280, 800);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -153,10 +145,7 @@ protected:
         return widget->grab().save(path, "PNG");
     }
 
-    QTemporaryDir m_remoteFolder;
-    std::shared_ptr<NimbraStartingDialogs> m_starter;
     std::shared_ptr<NoControlDialogs> m_controlSeams = std::make_shared<NoControlDialogs>();
-    quint16 m_clientPort = FreeLoopbackPort();
 };
 
 TEST_F(ReadmeShots, WritesThePictures)

@@ -19,29 +19,11 @@ using namespace output_test;
 
 namespace {
 
-class RemoteJourneyTest : public WindowTest
+class RemoteJourneyTest : public NimbraWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowTest::SetUp();
-        ASSERT_TRUE(m_remoteFolder.isValid());
-        m_starter = std::make_shared<NimbraStartingDialogs>(m_remoteFolder.path());
-        m_dialogs = m_starter;
-        m_environment.m_dialogs = m_starter;
-    }
-
-    void TearDown() override
-    {
-        m_starter->Close();
-        WindowTest::TearDown();
-    }
-
     QAction* ToolsEntry(const QString& text, int after = 0) { return MenuEntry(m_window, text, after); }
 
-    QTemporaryDir m_remoteFolder;
-    std::shared_ptr<NimbraStartingDialogs> m_starter;
-    quint16 m_clientPort = FreeLoopbackPort();
     ArtNode m_node{QStringLiteral("127.0.0.2"), 0, {0}};
 };
 
@@ -49,8 +31,6 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
 {
     ASSERT_TRUE(m_node.IsBound());
     AimArtNetAt(m_node);
-    m_environment.m_remoteServerPort = 0;
-    m_environment.m_remoteClientPort = m_clientPort;
     const QString path = Path(QStringLiteral("club.dv2"));
     // Beside "Fade": two scenes for the remote and one kept off the live board.
     ASSERT_TRUE(WriteDimmerShow(path, Orvane::kRoutingArtNet, {}, [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
@@ -64,8 +44,7 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
         CScene* blue = play.AddScene(QStringLiteral("Blue hour"));
         play.Set(play.AddStep(blue, 0, 1000), dimmers[3], 0, 220);
     }));
-    Orvane* window = Start(path);
-    m_starter->Aim(window, m_clientPort);
+    Orvane* window = StartAimed(path);
     window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
 
