@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the picture of the main window shown in the README (docs/main-window.png)
-# on a virtual display, in a private network namespace like every run of the
+# Takes the pictures shown in the README (docs/main-window.png and, beside it,
+# add-fixtures.png, stand-alone.png, live-board.png, nimbra-remote.png) on a
+# virtual display, in a private network namespace like every run of the
 # program. Needs the test build: tools/build.sh test.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -8,5 +9,6 @@ build="${1:-build/test}"
 out="$PWD/docs/main-window.png"
 mkdir -p docs
 unshare -n sh -c "ip link set lo up; ORVANE_SCREENSHOT='$out' QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s '-screen 0 1280x800x24' '$build/tests/app/test_app' --gtest_filter='MainWindowShot.*'"
-echo "$out"
+    ASAN_OPTIONS=detect_leaks=0:intercept_strndup=0 \
+    xvfb-run -a -s '-screen 0 1280x800x24' '$build/tests/app/test_app' --gtest_filter='ReadmeShots.*'"
+ls -1 docs/*.png
