@@ -38,7 +38,9 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -59,6 +61,8 @@ public:
         ++saveDialogs;
         return savePath;
     }
+    int Exec(QDialog* dialog) override { return user ? user(dialog) : QuietDialogs::Exec(dialog); }
+    std::function<int(QDialog*)> user;   // plays the user inside the main window's modal dialogs
     QString savePath;
     int saveDialogs = 0;
 };
@@ -95,6 +99,10 @@ protected:
         m_environment.m_dialogs = m_dialogs;
         // What the build installs beside the program.
         ASSERT_TRUE(WriteStarterLibrary(Path(QStringLiteral("Profiles"))));
+        // An Art-Net node on loopback, its one port on universe 0.
+        ASSERT_TRUE(m_node.IsBound());
+        m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
+        m_environment.m_artNetPort = m_node.Port();
     }
 
     QAction* WindowAction(const QString& text) const
@@ -174,10 +182,12 @@ protected:
     void BuildTheScene();
     void GenerateTheEffect();
     void SetTheKey();
+    void OutputToArtNet();
 
     QColor m_picked;   // the colour cell the pars were given
     std::shared_ptr<JourneyDialogs> m_journeyDialogs;
     JourneyShell m_shell;
+    ArtNode m_node{QStringLiteral("127.0.0.2"), 0, {0}, true};
 };
 
 void JourneyTest::PatchFromPlan()
@@ -297,6 +307,43 @@ void JourneyTest::SetTheKey()
     ASSERT_EQ(table->item(0, CScenesWnd::kColKey)->text(), QStringLiteral("F5"));
 }
 
+// Options, Art-Net page: Refresh finds the node, the show's output goes to it.
+void JourneyTest::OutputToArtNet()
+{
+    QAction* options = nullptr;
+    for (QAction* action : m_window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        if (action->text() == GetText(145))   // "Options"
+            options = action;
+    ASSERT_NE(options, nullptr);
+    bool found = false;
+    m_journeyDialogs->user = [&](QDialog* dialog) {
+        QListWidget* pages = dialog->findChild<QListWidget*>();
+        const QList<QListWidgetItem*> page = pages->findItems(QStringLiteral("Art-Net"), Qt::MatchExactly);
+        if (page.size() != 1)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(page.first()).center());
+        QPushButton* refresh = nullptr;
+        QRadioButton* artNet = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == GetText(368))   // "Refresh"
+                refresh = button;
+        for (QRadioButton* radio : dialog->findChildren<QRadioButton*>())
+            if (radio->text() == QStringLiteral("Art-Net"))
+                artNet = radio;
+        if (!refresh || !artNet)
+            return int(QDialog::Rejected);
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        found = QTest::qWaitFor([&] { return artNet->isEnabled(); }, kEventWaitMs);
+        QTest::mouseClick(artNet, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        return dialog->result();
+    };
+    options->trigger();
+    m_journeyDialogs->user = nullptr;
+    ASSERT_TRUE(found) << "the node answered the search";
+    ASSERT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingArtNet);
+}
+
 } // namespace
 
 TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
@@ -305,6 +352,7 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
     Start();
     m_window->resize(1280, 800);
     m_window->show();
+    ASSERT_NO_FATAL_FAILURE(OutputToArtNet());
     ASSERT_NO_FATAL_FAILURE(PatchFromPlan());
     ASSERT_NO_FATAL_FAILURE(BuildTheScene());
     ASSERT_NO_FATAL_FAILURE(GenerateTheEffect());
@@ -321,19 +369,114 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(m_window.isNull()) << "closing ends the window";
 
-    for (const CScene* scene : {(const CScene*)nullptr}) (void)scene;
+    // A new start on the saved show.
+    ArtNode& node = m_node;
     Start(saved);
-    CProject& project = m_window->Project();
-    for (const CScene* scene : qAsConst(project.m_scenes)) {
-        qDebug() << scene->m_name << scene->m_steps.size() << scene->m_trigger.m_keyText;
-        for (const CStep* step : scene->m_steps) {
-            QStringList t;
-            for (const CStepFixture* f : step->m_fixtures) {
-                QStringList l;
-                for (char c : f->m_levels) l << QString::number(quint8(c));
-                t << f->m_fixture->m_name + ":" + l.join(",");
-            }
-            qDebug() << step->m_fade << step->m_hold << t.join(" ");
+    m_window->resize(1280, 800);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
+    EXPECT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingArtNet);
+    CScenesTableWnd* table = Scenes()->Table();
+    ASSERT_EQ(table->rowCount(), 2);
+    const QList<int> watched = {0, 1, 2, 4, 8, 11, kHeadAddress + kPan, kHeadAddress + kPanFine,
+                                kHeadAddress + kTilt, kHeadAddress + kDimmer};
+    const auto run = [&](int ticks, int ms) {
+        QList<QList<int>> seen;
+        for (int tick = 0; tick < ticks; ++tick) {
+            m_window->RunTick(ms);
+            node.Drain();
+            QList<int> levels;
+            for (int c : watched)
+                levels << (node.received.empty() ? -1 : node.received.back().levels[size_t(c)]);
+            seen << levels;
+        }
+        return seen;
+    };
+    // Scene 1 from the scenes window, 25 ms ticks: each step holds a second,
+    // then the scene starts over.
+    const QList<QList<int>> stepLevels = {
+        {255, 0, 0, 200, 150, 0, 0, 0, 0, 255},         // faders
+        {0, 0, 255, 0, 255, 255, 0, 0, 0, 255},         // picker: every par blue
+        {0, 0, 255, 0, 255, 255, 127, 127, 127, 255},   // pan/tilt centred
+    };
+    ASSERT_EQ(m_picked, QColor(0, 0, 255));
+    node.received.clear();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, CScenesWnd::kColName));
+    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    const QList<QList<int>> scene1 = run(130, 25);
+    // A tick on a step's boundary shows one of the two steps.
+    for (int tick = 0; tick < scene1.size(); ++tick) {
+        const QList<int>& step = stepLevels[(tick / 40) % 3];
+        if (tick % 40 == 0 && tick > 0)
+            ASSERT_TRUE(scene1[tick] == step || scene1[tick] == stepLevels[(tick / 40 + 2) % 3]) << "tick " << tick;
+        else
+            ASSERT_EQ(scene1[tick], step) << "tick " << tick;
+    }
+    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    run(2, 25);
+
+    // Scene 2, 40 ms ticks: the effect's 120 ms steps fade one into the next.
+    const CScene* effect = m_window->Project().m_scenes[1];
+    ASSERT_EQ(effect->m_steps.size(), 16);
+    const auto stepPars = [&](int k) {
+        QList<int> levels;
+        for (const CStepFixture* record : effect->m_steps[k]->m_fixtures)
+            for (char level : record->m_levels)
+                levels << quint8(level);
+        return levels;
+    };
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 1, CScenesWnd::kColName));
+    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    QList<QList<int>> scene2;
+    for (int tick = 0; tick < 20; ++tick) {
+        m_window->RunTick(40);
+        node.Drain();
+        ASSERT_FALSE(node.received.empty());
+        QList<int> levels;
+        for (int c = 0; c < 3 * kPars; ++c)
+            levels << node.received.back().levels[size_t(c)];
+        scene2 << levels;
+    }
+    EXPECT_EQ(scene2[0], stepPars(0));
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_EQ(scene2[3 * k - 1], stepPars(k)) << "step " << k << " arrived";
+        EXPECT_EQ(scene2[3 * k], stepPars(k)) << "step " << k << " holds a tick";
+        // The colours move on by one par a step.
+        EXPECT_EQ(scene2[3 * k].mid(3, 3 * (kPars - 1)), scene2[3 * (k - 1)].mid(0, 3 * (kPars - 1))) << k;
+        // Half way, every level lies between the two steps.
+        for (int c = 0; c < 3 * kPars; ++c) {
+            const int from = scene2[3 * k - 3][c];
+            const int to = scene2[3 * k - 1][c];
+            EXPECT_GE(scene2[3 * k - 2][c], std::min(from, to)) << k << " " << c;
+            EXPECT_LE(scene2[3 * k - 2][c], std::max(from, to)) << k << " " << c;
         }
     }
+    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    run(2, 25);
+
+    // The live board: a click on the effect's button, then the key F5.
+    QAction* live = WindowAction(QStringLiteral("Live Board"));
+    ASSERT_NE(live, nullptr);
+    live->trigger();
+    CLiveWnd* board = m_window->LiveBoard();
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(board->isVisible());
+    CLiveButtonsWnd* buttons = board->ScenesPanel();
+    ASSERT_EQ(buttons->ShownIndexes(), QList<int>({0, 1}));
+    QTest::mouseClick(buttons, Qt::LeftButton, {}, buttons->Cells().at(1).center());
+    QTest::mouseRelease(buttons, Qt::LeftButton, {}, buttons->Cells().at(1).center());
+    EXPECT_EQ(buttons->PlayingIndexes(), QList<int>({1}));
+    m_window->RunTick(40);
+    node.Drain();
+    QList<int> first;
+    for (int c = 0; c < 3 * kPars; ++c)
+        first << node.received.back().levels[size_t(c)];
+    EXPECT_EQ(first, stepPars(0));
+    QTest::keyClick(board, Qt::Key_F5);
+    EXPECT_EQ(buttons->PlayingIndexes(), QList<int>({0}));
+    const QList<QList<int>> keyed = run(3, 25);
+    EXPECT_EQ(keyed.last(), stepLevels[0]);
+    QTest::mouseClick(board->ExitButton(), Qt::LeftButton);
+    run(2, 25);
+    EXPECT_FALSE(m_window->Project().m_running);
 }
