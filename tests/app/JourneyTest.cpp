@@ -38,6 +38,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -183,6 +184,8 @@ protected:
     void GenerateTheEffect();
     void SetTheKey();
     void OutputToArtNet();
+    void RenameScene(int row, const QString& name);
+    void PlayBothScenes();
 
     QColor m_picked;   // the colour cell the pars were given
     std::shared_ptr<JourneyDialogs> m_journeyDialogs;
@@ -344,40 +347,38 @@ void JourneyTest::OutputToArtNet()
     ASSERT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingArtNet);
 }
 
-} // namespace
-
-TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
+// A double click on the name cell, the new name typed and confirmed.
+void JourneyTest::RenameScene(int row, const QString& name)
 {
-    ASSERT_FALSE(QFileInfo::exists(Path(QStringLiteral("OVP.ini")))) << "a first start";
-    Start();
-    m_window->resize(1280, 800);
-    m_window->show();
-    ASSERT_NO_FATAL_FAILURE(OutputToArtNet());
-    ASSERT_NO_FATAL_FAILURE(PatchFromPlan());
-    ASSERT_NO_FATAL_FAILURE(BuildTheScene());
-    ASSERT_NO_FATAL_FAILURE(GenerateTheEffect());
-    ASSERT_NO_FATAL_FAILURE(SetTheKey());
+    CScenesTableWnd* table = Scenes()->Table();
+    const QPoint at = CellCentre(table, row, CScenesWnd::kColName);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    auto* edit = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(row, CScenesWnd::kColName)));
+    if (!edit)
+        edit = table->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_window->Project().m_scenes[row]->m_name, name);
+}
 
-    // Save through the file dialog, then quit as the close button does.
-    const QString saved = Path(QStringLiteral("Journey.dv2"));
-    m_journeyDialogs->savePath = saved;
-    Press(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Save"));
-    ASSERT_EQ(m_journeyDialogs->saveDialogs, 1);
-    ASSERT_TRUE(QFileInfo::exists(saved));
-    ASSERT_FALSE(m_window->IsModified());
-    m_window->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(m_window.isNull()) << "closing ends the window";
-
-    // A new start on the saved show.
+// Plays "Looks" and "Chase" of the show in the window from the scenes
+// window and from the live board, and checks the node tick by tick.
+void JourneyTest::PlayBothScenes()
+{
     ArtNode& node = m_node;
-    Start(saved);
     m_window->resize(1280, 800);
     m_window->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
     EXPECT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingArtNet);
     CScenesTableWnd* table = Scenes()->Table();
     ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, CScenesWnd::kColName)->text(), QStringLiteral("Looks"));
+    EXPECT_EQ(table->item(1, CScenesWnd::kColName)->text(), QStringLiteral("Chase"));
+    EXPECT_EQ(table->item(0, CScenesWnd::kColKey)->text(), QStringLiteral("F5"));
     const QList<int> watched = {0, 1, 2, 4, 8, 11, kHeadAddress + kPan, kHeadAddress + kPanFine,
                                 kHeadAddress + kTilt, kHeadAddress + kDimmer};
     const auto run = [&](int ticks, int ms) {
@@ -399,7 +400,6 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
         {0, 0, 255, 0, 255, 255, 0, 0, 0, 255},         // picker: every par blue
         {0, 0, 255, 0, 255, 255, 127, 127, 127, 255},   // pan/tilt centred
     };
-    ASSERT_EQ(m_picked, QColor(0, 0, 255));
     node.received.clear();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, CScenesWnd::kColName));
     Press(Scenes()->ToolBar(), QStringLiteral("Play"));
@@ -479,4 +479,59 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
     QTest::mouseClick(board->ExitButton(), Qt::LeftButton);
     run(2, 25);
     EXPECT_FALSE(m_window->Project().m_running);
+}
+
+} // namespace
+
+TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
+{
+    ASSERT_FALSE(QFileInfo::exists(Path(QStringLiteral("OVP.ini")))) << "a first start";
+    Start();
+    m_window->resize(1280, 800);
+    m_window->show();
+    ASSERT_NO_FATAL_FAILURE(OutputToArtNet());
+    ASSERT_NO_FATAL_FAILURE(PatchFromPlan());
+    ASSERT_NO_FATAL_FAILURE(BuildTheScene());
+    ASSERT_NO_FATAL_FAILURE(GenerateTheEffect());
+    ASSERT_NO_FATAL_FAILURE(SetTheKey());
+    ASSERT_NO_FATAL_FAILURE(RenameScene(0, QStringLiteral("Looks")));
+    ASSERT_NO_FATAL_FAILURE(RenameScene(1, QStringLiteral("Chase")));
+
+    // Save through the file dialog, then quit as the close button does.
+    const QString saved = Path(QStringLiteral("Journey.dv2"));
+    m_journeyDialogs->savePath = saved;
+    Press(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Save"));
+    ASSERT_EQ(m_journeyDialogs->saveDialogs, 1);
+    ASSERT_TRUE(QFileInfo::exists(saved));
+    ASSERT_FALSE(m_window->IsModified());
+    // ORVANE_WRITE_SAMPLE=<path> keeps the file as the sample show.
+    const QString sample = qEnvironmentVariable("ORVANE_WRITE_SAMPLE");
+    if (!sample.isEmpty()) {
+        QFile::remove(sample);
+        EXPECT_TRUE(QFile::copy(saved, sample)) << sample.toStdString();
+    }
+    m_window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(m_window.isNull()) << "closing ends the window";
+
+    // Started again with the saved show as the argument.
+    ASSERT_TRUE(Start(saved));
+    EXPECT_EQ(m_window->CurrentFile(), QFileInfo(saved).canonicalFilePath());
+    ASSERT_NO_FATAL_FAILURE(PlayBothScenes());
+    ASSERT_EQ(m_picked, QColor(0, 0, 255));
+}
+
+// The sample show under Projects/, which the run command opens on a first
+// start, is the journey's file and plays the same.
+TEST_F(JourneyTest, TheSampleShowOpensAndPlays)
+{
+    const QString sample =
+        QDir::cleanPath(QStringLiteral(ORVANE_TEST_DATA "/../../../Projects/Sample.dv2"));
+    ASSERT_TRUE(QFileInfo::exists(sample)) << sample.toStdString();
+    const QString copy = Path(QStringLiteral("Sample.dv2"));
+    ASSERT_TRUE(QFile::copy(sample, copy));
+    ASSERT_TRUE(Start(copy));
+    EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join(QStringLiteral("; ")).toStdString();
+    ASSERT_EQ(m_window->Project().m_patch.size(), kPars + 1);
+    ASSERT_NO_FATAL_FAILURE(PlayBothScenes());
 }
