@@ -29,7 +29,6 @@
 #include "StarterProfiles.h"
 #include "Step.h"
 #include "StepFixture.h"
-#include "StepsTableWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
 
@@ -47,7 +46,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
-#include <QToolButton>
 
 using namespace output_test;
 
@@ -87,7 +85,7 @@ constexpr int kTextAdd = 38;   // "Add"
 constexpr int kPars = 8;
 constexpr int kHeadAddress = 3 * kPars;   // the moving head follows the pars
 // The moving head's channels, from its first.
-constexpr int kPan = 0, kPanFine = 1, kTilt = 2, kTiltFine = 3, kDimmer = 8;
+constexpr int kPan = 0, kPanFine = 1, kTilt = 2, kDimmer = 8;
 
 class JourneyTest : public WindowTest
 {
@@ -104,14 +102,6 @@ protected:
         ASSERT_TRUE(m_node.IsBound());
         m_environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.2"));
         m_environment.m_artNetPort = m_node.Port();
-    }
-
-    QAction* WindowAction(const QString& text) const
-    {
-        for (QAction* action : m_window->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
     }
 
     // Clicks the tool bar button of the action whose text starts so.
@@ -200,7 +190,11 @@ void JourneyTest::PatchFromPlan()
     ASSERT_NE(dialog, nullptr);
     CPatchTab* tab = dialog->GetPatchTab();
     QComboBox* makers = tab->GetManufacturerCombo();
-    makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
+    // The maker picked by its first letter; the library list then shows its
+    // profiles (the box moves into the maker's folder).
+    ASSERT_GE(makers->findText(QStringLiteral("Generic")), 0);
+    makers->setFocus();
+    QTest::keyClick(makers, Qt::Key_G);
     const auto patch = [tab](const QString& profile, int count) {
         CProfilesList* library = tab->GetLibraryList();
         const QList<QListWidgetItem*> found = library->findItems(profile, Qt::MatchExactly);
@@ -266,7 +260,9 @@ void JourneyTest::BuildTheScene()
     ASSERT_EQ(project.m_selectedFixtures.size(), 1);
     CPanTiltWnd* panTilt = Presets()->DmxPresets()->PanTiltCtrl(false);
     ASSERT_NE(panTilt, nullptr) << "the presets panel shows the pan/tilt control for the head";
-    QTest::mouseClick(panTilt->CenterButton(), Qt::LeftButton);
+    // The right button puts the beam where the pointer is.
+    QTest::mousePress(panTilt->Grid(), Qt::RightButton, {}, QPoint(64, 192));
+    QTest::mouseRelease(panTilt->Grid(), Qt::RightButton, {}, QPoint(64, 192));
     ASSERT_EQ(project.m_scenes[0]->m_steps.size(), 3);
 }
 
@@ -398,7 +394,7 @@ void JourneyTest::PlayBothScenes()
     const QList<QList<int>> stepLevels = {
         {255, 0, 0, 200, 150, 0, 0, 0, 0, 255},         // faders
         {0, 0, 255, 0, 255, 255, 0, 0, 0, 255},         // picker: every par blue
-        {0, 0, 255, 0, 255, 255, 127, 127, 127, 255},   // pan/tilt centred
+        {0, 0, 255, 0, 255, 255, 63, 255, 64, 255},     // pan/tilt: 16-bit pan and tilt
     };
     node.received.clear();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, CScenesWnd::kColName));
@@ -455,9 +451,7 @@ void JourneyTest::PlayBothScenes()
     run(2, 25);
 
     // The live board: a click on the effect's button, then the key F5.
-    QAction* live = WindowAction(QStringLiteral("Live Board"));
-    ASSERT_NE(live, nullptr);
-    live->trigger();
+    Press(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Live Board"));
     CLiveWnd* board = m_window->LiveBoard();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->isVisible());
