@@ -4,7 +4,8 @@
 // three-colour effect generated into a second scene, a key trigger, saved
 // through the file dialog; then a new start on the saved show plays both
 // scenes from the scenes window and from the live board, and a loopback
-// Art-Net node sees the levels tick by tick.
+// Art-Net node sees the levels tick by tick. The saved file is the sample
+// show Projects/Sample.dv2: ORVANE_WRITE_SAMPLE=<path> writes it again.
 #include "OutputTestSupport.h"
 
 #include "AddFixturesDlg.h"
@@ -490,6 +491,12 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
     ASSERT_NO_FATAL_FAILURE(SetTheKey());
     ASSERT_NO_FATAL_FAILURE(RenameScene(0, QStringLiteral("Looks")));
     ASSERT_NO_FATAL_FAILURE(RenameScene(1, QStringLiteral("Chase")));
+
+    const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QTest::qWait(50);
+        m_window->grab().save(QDir(shots).filePath(QStringLiteral("JourneyBuilt.png")));
+    }
 
     // Save through the file dialog, then quit as the close button does.
     const QString saved = Path(QStringLiteral("Journey.dv2"));
