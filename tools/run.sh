@@ -12,9 +12,23 @@ if [ ! -x "$exe" ]; then
     echo "Orvane was not built: see the build output above."
     exit 1
 fi
+isolate=()
 if [ "${1:-}" = "--isolated" ]; then
+    shift
     isolate=(unshare -n)
     [ "$(id -u)" -eq 0 ] || isolate=(unshare -rn)
-    exec "${isolate[@]}" sh -c "ip link set lo up && exec $exe"
 fi
-exec "$exe" "$@"
+# A first start (no show named, no settings file beside the program yet)
+# opens the sample show, copied into the program's own Projects folder so
+# that saving it leaves the checked-in one as it is.
+args=("$@")
+program_dir=$(dirname "$exe")
+if [ ${#args[@]} -eq 0 ] && [ ! -e "$program_dir/OVP.ini" ] && [ -f Projects/Sample.dv2 ]; then
+    mkdir -p "$program_dir/Projects"
+    [ -e "$program_dir/Projects/Sample.dv2" ] || cp Projects/Sample.dv2 "$program_dir/Projects/Sample.dv2"
+    args=("$PWD/$program_dir/Projects/Sample.dv2")
+fi
+if [ ${#isolate[@]} -gt 0 ]; then
+    exec "${isolate[@]}" sh -c 'ip link set lo up && exec "$0" "$@"' "$exe" "${args[@]}"
+fi
+exec "$exe" "${args[@]}"

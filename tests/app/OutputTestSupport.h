@@ -81,9 +81,14 @@ class ArtNode
 {
 public:
     // swOut: the universe switch of each output port (1 to 4 ports), on Sub-Net 0.
-    ArtNode(const QString& address, quint16 port, std::vector<quint8> swOut) : m_swOut(std::move(swOut))
+    // shared: the port stays open to a program bound on every address, as
+    // one on another machine would be.
+    ArtNode(const QString& address, quint16 port, std::vector<quint8> swOut, bool shared = false)
+        : m_swOut(std::move(swOut))
     {
-        m_bound = m_socket.bind(QHostAddress(address), port);
+        m_bound = shared ? m_socket.bind(QHostAddress(address), port,
+                                         QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)
+                         : m_socket.bind(QHostAddress(address), port);
         QObject::connect(&m_socket, &QUdpSocket::readyRead, [this] { Drain(); });
     }
 
