@@ -294,6 +294,8 @@ public slots:
     // own close comes back through OnDmxLevelsClosed.
     void OnDmxLevels();
     void OnDmxLevelsClosed();
+    void MakeDmxLevelsDlg(QWidget* parent);
+    void AdoptDmxLevels(QWidget* parent);
     // The options dialog (OrvaneOptions.cpp).
     void OnOptions();
 

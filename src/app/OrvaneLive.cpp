@@ -35,8 +35,10 @@ public:
         const QScreen* screen = handle && handle->screen() ? handle->screen() : QGuiApplication::primaryScreen();
         return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     }
-    // The DMX levels dialog is not built yet: nothing to carry over.
-    void AdoptLevelsDialog(QWidget*, bool) override {}
+    void AdoptLevelsDialog(QWidget* board, bool toBoard) override
+    {
+        m_window.AdoptDmxLevels(toBoard ? board : &m_window);
+    }
 
 private:
     Orvane& m_window;
