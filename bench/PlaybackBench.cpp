@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -116,16 +117,22 @@ struct BigShow
     }
 };
 
-BigShow& Show()
+// Profiles build their preset pictures, which need a GUI application.
+void MakeApplication()
 {
-    // Profiles build their preset pictures, which need a GUI application.
     static int argc = 1;
     static char name[] = "PlaybackBench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
+}
+
+BigShow& Show()
+{
+    MakeApplication();
     static BigShow show;
+    g_project = &show.project;
     return show;
 }
 
@@ -169,5 +176,72 @@ BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_plain, kPlain)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_colour, kColour)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_blackout, kBlackOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_toggling, kToggle)->Unit(benchmark::kMicrosecond);
+
+// The pixel wall: 64 universes of 170 RGB pixels (10,880 fixtures, 32,640
+// channels), one scene of 40 steps naming every pixel, each step a 50 ms fade
+// held 50 ms, played from the scenes list as a user starts it. Reported: time
+// per tick (Tick plus the output stage), allocations per tick, and the heap
+// the show's step records hold.
+constexpr int kPixelUniverses = 64;
+constexpr int kPixelsPerUniverse = 170;
+constexpr int kPixelSteps = 40;
+
+struct PixelShow
+{
+    CProject project;
+    double recordsMiB = 0;
+
+    PixelShow()
+    {
+        g_project = &project;
+        project.InitUniverses(kPixelUniverses);
+        CProfile* pixel = MakeProfile(project, {{CT::Red}, {CT::Green}, {CT::Blue}});
+        int id = 1;
+        for (int u = 0; u < kPixelUniverses; ++u)
+            for (int p = 0; p < kPixelsPerUniverse; ++p)
+                project.AddFixture(p * 3, u, id++, -1, QString(), pixel, false, false, nullptr);
+        project.UpdateActiveUniverses(true);
+
+        CScene* scene = project.NewScene(0, QStringLiteral("Wall"));
+        const size_t heapBefore = mallinfo2().uordblks;
+        for (int s = 0; s < kPixelSteps; ++s) {
+            auto* step = new CStep(scene, false);
+            step->m_fade = 50;
+            step->m_hold = 50;
+            for (CFixture* fixture : qAsConst(project.m_patch)) {
+                auto* record = new CStepFixture(fixture, scene, false, false);
+                for (int c = 0; c < 3; ++c)
+                    record->SetChannel(c, (fixture->m_id * 5 + c * 85 + s * 37) & 255);
+                step->m_fixtures.append(record);
+            }
+            scene->m_steps.append(step);
+        }
+        recordsMiB = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
+        scene->UpdateDuration();
+        project.m_currentItem = scene;
+        project.Play(false, false);
+    }
+};
+
+void BM_TickPixelWall(benchmark::State& state)
+{
+    MakeApplication();
+    static PixelShow show;
+    g_project = &show.project;
+    CProject& project = show.project;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        project.Tick(25);
+        project.OutputUniverses();
+        benchmark::DoNotOptimize(project.m_outputLevels[0][0]);
+    }
+    const long long allocations = AllocationCount() - before;
+    if (!project.m_running)
+        state.SkipWithError("the show stopped playing");
+    state.counters["allocs_per_tick"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["records_MiB"] = show.recordsMiB;
+}
+
+BENCHMARK(BM_TickPixelWall)->Name("BM_TickPixelWall/64universes_plain")->Unit(benchmark::kMicrosecond);
 
 } // namespace

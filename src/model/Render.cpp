@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kNeutralLevel = 50;   // live level that leaves levels as stored
+constexpr int kShortRecord = 16;    // channels moved byte by byte
 
 // Nothing is activated in a universe the item's masks do not reach.
 const UniverseBuffer kNoMask{};
@@ -129,11 +130,22 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
 
     const int level = params.m_liveMode ? params.m_liveLevel : kNeutralLevel;
 
-    if (t.snap)
-        std::fill(t.snap + a + t.lo, t.snap + a + t.hi, quint8(0));
-    if (!t.mask)
-        std::copy(levels + t.lo, levels + t.hi, t.out + a + t.lo);
-    else
+    // Most records are a few channels: a library call per record would
+    // cost more than the bytes it moves.
+    if (t.hi - t.lo <= kShortRecord) {
+        for (int i = t.lo; i < t.hi; ++i) {
+            if (t.snap)
+                t.snap[a + i] = 0;
+            if (!t.mask)
+                t.out[a + i] = levels[i];
+        }
+    } else {
+        if (t.snap)
+            std::fill(t.snap + a + t.lo, t.snap + a + t.hi, quint8(0));
+        if (!t.mask)
+            std::copy(levels + t.lo, levels + t.hi, t.out + a + t.lo);
+    }
+    if (t.mask)
         for (int i = t.lo; i < t.hi; ++i)
             if (t.mask[a + i])
                 t.out[a + i] = levels[i];
