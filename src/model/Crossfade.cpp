@@ -8,8 +8,10 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -139,16 +141,20 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
     const float r = ClampRatio(ratio);
     const size_t universes = std::min({size_t(qMax(0, m_universeCount)), m_crossfadeLevels.size(),
                                        m_computedLevels.size()});
-    for (size_t u = 0; u < universes; ++u)
-        m_crossfadeLevels[u].fill(0);
-    RenderFixtures(step, m_crossfadeLevels, m_render);
+    const UniverseBuffers* target = RenderedTarget(entry, step);
+    if (!target) {
+        for (size_t u = 0; u < universes; ++u)
+            m_crossfadeLevels[u].fill(0);
+        RenderFixtures(step, m_crossfadeLevels, m_render);
+        target = &m_crossfadeLevels;
+    }
 
     // Universes every buffer of the mix reaches.
     const int mixable = int(std::min({universes, entry->m_previousLevels.size(), scene->m_snapMasks.size(),
                                       scene->m_activationMasks.size()}));
     const bool program = scene->IsProgram();
     auto buffers = [&](int u) {
-        return MixBuffers{entry->m_previousLevels[size_t(u)].data(), m_crossfadeLevels[size_t(u)].data(),
+        return MixBuffers{entry->m_previousLevels[size_t(u)].data(), (*target)[size_t(u)].data(),
                           scene->m_snapMasks[size_t(u)].data(),
                           program ? scene->m_activationMasks[size_t(u)].data() : nullptr,
                           m_computedLevels[size_t(u)].data()};
@@ -179,6 +185,95 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
     for (const CFixture* fixture : qAsConst(m_patch))
         if (mixable_(fixture))
             MixFixture(fixture, buffers(fixture->m_universe), r);
+}
+
+namespace {
+
+bool SameRendering(const CRenderParams& a, const CRenderParams& b)
+{
+    // Speed and beam-on act after the rendering; the live level only in live mode.
+    if (a.m_liveMode != b.m_liveMode || (a.m_liveMode && a.m_liveLevel != b.m_liveLevel))
+        return false;
+    if (a.m_blackOut != b.m_blackOut || a.m_colorOverride != b.m_colorOverride)
+        return false;
+    return !a.m_colorOverride
+        || (a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_white == b.m_white);
+}
+
+bool SameBuffers(const UniverseBuffers& a, const UniverseBuffers& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t u = 0; u < a.size(); ++u)
+        if (std::memcmp(a[u].data(), b[u].data(), kUniverseSize) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+const UniverseBuffers* CProject::RenderedWrites(CPlayingScene* entry, const CStep* step)
+{
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    if (!RenderedTarget(entry, step))
+        return nullptr;
+    if (r.hasWritten)
+        return &r.written;
+    // A byte the rendering writes comes out the same over zeros and over
+    // ones; one it leaves alone does not.
+    for (UniverseBuffer& ones : r.written)
+        ones.fill(1);
+    RenderFixtures(step, r.written, m_render);
+    for (size_t u = 0; u < r.written.size(); ++u) {
+        const quint8* zeros = r.levels[u].data();
+        quint8* written = r.written[u].data();
+        for (int c = 0; c < kUniverseSize; ++c)
+            written[c] = written[c] == zeros[c] ? 0xFF : 0;
+    }
+    r.hasWritten = true;
+    r.snapWrites = entry->m_scene->m_snapWrites;   // the same snap bytes, written again
+    return &r.written;
+}
+
+const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CStep* step)
+{
+    CScene* scene = entry->m_scene;
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    if (!m_keepRenderedSteps || m_crossfadeLevels.size() != m_computedLevels.size()) {
+        r.step = nullptr;
+        return nullptr;
+    }
+    const bool program = scene->IsProgram();
+    if (r.step == step && r.edits == g_stepEdits && r.snapWrites == scene->m_snapWrites
+        && r.patchSize == m_patch.size() && SameRendering(r.params, m_render)
+        && r.levels.size() == m_computedLevels.size() && (!program || SameBuffers(r.masks, scene->m_activationMasks)))
+        return &r.levels;
+
+    r.step = nullptr;
+    // Sized once per universe count; every later rendering reuses the buffers.
+    const size_t universes = m_computedLevels.size();
+    r.levels.resize(universes);
+    r.written.resize(universes);
+    for (size_t u = 0; u < universes; ++u)
+        r.levels[u].fill(0);
+    r.hasWritten = false;
+    // Records of another item write that item's snap bytes, which this item
+    // cannot watch: such a step is rendered afresh every tick.
+    bool foreign = false;
+    for (const CStepFixture* record : step->m_fixtures) {
+        foreign = foreign || record->m_owner != scene;
+        RenderFixture(record, r.levels, m_render);
+    }
+    if (foreign)
+        return nullptr;
+    if (program)
+        r.masks = scene->m_activationMasks;
+    r.step = step;
+    r.edits = g_stepEdits;
+    r.snapWrites = scene->m_snapWrites;
+    r.patchSize = m_patch.size();
+    r.params = m_render;
+    return &r.levels;
 }
 
 void CProject::ApplyBeamOn()
@@ -267,6 +362,7 @@ void CProject::SetRemoteChannel(int universe, int channel, quint8 level, bool on
 
 void CProject::UpdateActiveUniverses(bool rebuild)
 {
+    NoteStepEdit();   // may change how steps render
     m_presets.ClearCapabilities();
 
     if (rebuild)

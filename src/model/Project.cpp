@@ -1,5 +1,7 @@
 #include "Project.h"
 
+#include "StepLevels.h"
+
 #include "Fixture.h"
 #include "KeyNames.h"
 #include "MatrixHooks.h"
@@ -104,6 +106,7 @@ CProject::~CProject()
 
 void CProject::InitUniverses(int count)
 {
+    NoteStepEdit();   // may change how steps render
     // The document's records refer to the free-channel records about to go.
     if (!m_computedLevels.empty())
         Clear();
@@ -138,6 +141,7 @@ void CProject::FreeUniverses()
 
 void CProject::Clear()
 {
+    NoteStepEdit();   // may change how steps render
     m_selectedFixtures.clear();
     m_selectedMatrices.clear();
     m_currentItem = nullptr;
@@ -202,6 +206,7 @@ bool CProject::IsValidChannel(int universe, int channel) const
 CFixture* CProject::AddFixture(int address, int universe, int id, int matrixIndex, const QString& name,
                                CProfile* profile, bool invertPan, bool invertTilt, CPlanItem* item)
 {
+    NoteStepEdit();   // may change how steps render
     auto* fixture = new CFixture(address, universe, id, matrixIndex, name, profile, invertPan, invertTilt, item);
     m_patch.append(fixture);
     if (invertPan || invertTilt) {

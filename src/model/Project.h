@@ -183,6 +183,17 @@ public:
 
     // Crossfade and output stage.
     void Crossfade(CPlayingScene* entry, const CStep* step, float ratio);
+    // The step as the entry rendered it, rendered again only when something
+    // it reads has changed: the live parameters, an edit of any step record
+    // (g_stepEdits), the patch, the item's masks, another rendering of the
+    // item's records. Its levels over zeros; null when it cannot be kept
+    // (records of other items).
+    const UniverseBuffers* RenderedTarget(CPlayingScene* entry, const CStep* step);
+    // Which bytes that rendering writes (0xFF, else 0), found on first ask; null as above.
+    const UniverseBuffers* RenderedWrites(CPlayingScene* entry, const CStep* step);
+    // Off: every tick renders its step afresh (the reference the kept
+    // rendering must equal, byte for byte).
+    bool m_keepRenderedSteps = true;
     void ApplyBeamOn();
     void OutputUniverses();
     void SetRemoteChannel(int universe, int channel, quint8 level, bool on);

@@ -121,6 +121,8 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
     t.a = a;
     t.out = dest[size_t(u)].data();
     CScene* owner = record->m_owner;
+    if (owner)
+        ++owner->m_snapWrites;
     if (owner && u < int(owner->m_snapMasks.size()))
         t.snap = owner->m_snapMasks[size_t(u)].data();
     if (owner && owner->IsProgram())

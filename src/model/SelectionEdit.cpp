@@ -1,5 +1,7 @@
 #include "Project.h"
 
+#include "StepLevels.h"
+
 #include "Channel.h"
 #include "ChannelTypes.h"
 #include "Fixture.h"
@@ -46,6 +48,7 @@ bool ReadsComponent(const CFixture* fixture, int component)
 
 void CProject::NotifyModified()
 {
+    NoteStepEdit();   // may change how steps render
     if (m_host)
         m_host->SetModified();
 }

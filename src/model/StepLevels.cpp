@@ -27,6 +27,7 @@ CStepLevels& CStepLevels::operator=(const QByteArray& bytes)
 
 void CStepLevels::Swap(CStepLevels& other)
 {
+    NoteStepEdit();
     char bytes[kInline];
     std::memcpy(bytes, m_bytes, sizeof bytes);
     std::memcpy(m_bytes, other.m_bytes, sizeof bytes);
@@ -55,6 +56,7 @@ void CStepLevels::Release()
 
 void CStepLevels::fill(char value, int size)
 {
+    NoteStepEdit();
     if (size >= 0)
         resize(size);
     std::fill(begin(), end(), value);
@@ -62,6 +64,7 @@ void CStepLevels::fill(char value, int size)
 
 void CStepLevels::resize(int size)
 {
+    NoteStepEdit();
     size = qMax(0, size);
     if (size == m_size)
         return;

@@ -8,6 +8,15 @@
 
 #include <cstring>
 
+// Counts changes that may change how a step renders: any writable access to
+// step records or their levels, and the document's patch changes. The
+// playback engine keeps a step's rendering while the count stays put.
+inline quint64 g_stepEdits = 0;
+inline void NoteStepEdit()
+{
+    ++g_stepEdits;
+}
+
 class CStepLevels
 {
 public:
@@ -28,14 +37,30 @@ public:
 
     const char* constData() const { return Bytes(); }
     const char* data() const { return Bytes(); }
-    char* data() { return Bytes(); }
+    char* data()
+    {
+        NoteStepEdit();
+        return Bytes();
+    }
     char at(int i) const { return Bytes()[i]; }
     char operator[](int i) const { return Bytes()[i]; }
-    char& operator[](int i) { return Bytes()[i]; }
+    char& operator[](int i)
+    {
+        NoteStepEdit();
+        return Bytes()[i];
+    }
     const char* begin() const { return Bytes(); }
     const char* end() const { return Bytes() + m_size; }
-    char* begin() { return Bytes(); }
-    char* end() { return Bytes() + m_size; }
+    char* begin()
+    {
+        NoteStepEdit();
+        return Bytes();
+    }
+    char* end()
+    {
+        NoteStepEdit();
+        return Bytes() + m_size;
+    }
 
     QByteArray left(int n) const { return QByteArray(Bytes(), qBound(0, n, m_size)); }
     QByteArray toByteArray() const { return QByteArray(Bytes(), m_size); }

@@ -32,6 +32,7 @@ CStepFixture* CStepRecords::Find(const CFixture* fixture) const
 
 void CStepRecords::append(CStepFixture* record)
 {
+    NoteStepEdit();
     m_list.append(record);
     if (m_indexed && record && !m_index.contains(record->m_fixture))
         m_index.insert(record->m_fixture, m_list.size() - 1);
@@ -50,6 +51,7 @@ void CStepRecords::insert(int i, CStepFixture* record)
 void CStepRecords::removeAt(int i)
 {
     if (i == m_list.size() - 1 && m_indexed) {
+        NoteStepEdit();
         const CFixture* fixture = m_list.at(i)->m_fixture;
         m_list.removeAt(i);
         if (m_index.value(fixture, -1) == i)

@@ -6,6 +6,8 @@
 // lookup builds it again.
 #pragma once
 
+#include "StepLevels.h"
+
 #include <QHash>
 #include <QList>
 
@@ -120,6 +122,7 @@ public:
 private:
     void DropIndex() const
     {
+        NoteStepEdit();
         m_index.clear();
         m_indexed = false;
     }

@@ -32,11 +32,14 @@ constexpr int kTicks = 48;
 
 // Two universes: RGB pixels, 16-bit moving heads with a dimmer, CMY washes
 // and a free channel, played by a three-step scene and a program on top.
-class PlaybackSequenceTest : public ::testing::Test
+class SequenceShow
 {
-protected:
-    PlaybackSequenceTest() : m_show(kUniverses), m_play(m_show), m_project(m_show.project)
+public:
+    // keep: the engine keeps each step's rendering between ticks (as shipped);
+    // else it renders afresh every tick.
+    explicit SequenceShow(bool keep) : m_show(kUniverses), m_play(m_show), m_project(m_show.project)
     {
+        m_project.m_keepRenderedSteps = keep;
         CProfile* pixel = m_show.AddProfile({CT::Red, CT::Green, CT::Blue});
         TestChannel dimmer(CT::Dimmer);
         dimmer.dimmerStart = 0;
@@ -81,15 +84,15 @@ protected:
     {
         m_project.m_render.m_liveMode = 1;
         m_project.m_currentItem = m_scene;
-        ASSERT_TRUE(m_project.Play(false, true));
+        EXPECT_TRUE(m_project.Play(false, true));
         m_project.m_currentItem = m_program;
-        ASSERT_TRUE(m_project.Play(true, true));
+        EXPECT_TRUE(m_project.Play(true, true));
     }
 
     void StartSingle()
     {
         m_project.m_currentItem = m_scene;
-        ASSERT_TRUE(m_project.Play(false, false));
+        EXPECT_TRUE(m_project.Play(false, false));
     }
 
     // Plays kTicks ticks of 25 ms, running the events of a tick before it;
@@ -127,87 +130,112 @@ protected:
     CScene* m_program = nullptr;
 };
 
-TEST_F(PlaybackSequenceTest, LiveParametersChangeMidStep)
+using Events = std::map<int, std::function<void()>>;
+
+// Plays the case once with kept renderings and once with fresh ones; both
+// must give the sequence recorded from the fresh-rendering engine.
+void ExpectSequence(const std::function<Events(SequenceShow&)>& start, const std::string& expected)
 {
-    StartLive();
-    CRenderParams& r = m_project.m_render;
-    const std::string sequence = Play({
-        {3, [&] { r.m_liveLevel = 80; }},
-        {5, [&] { r.m_liveLevel = 100; }},
-        {7, [&] { r.m_liveLevel = 20; }},
-        {9, [&] { r.m_liveSpeed = 70; }},
-        {12, [&] { r.m_liveLevel = 0; }},
-        {14, [&] { r.m_liveSpeed = 30; }},
-        {17, [&] { r.m_liveLevel = 50; }},
-        {20, [&] { r.m_beamOn = 1; }},
-        {23, [&] { r.m_liveLevel = 65; }},
-        {24, [&] { r.m_beamOn = 0; }},
-        {30, [&] { r.m_liveSpeed = 50; }},
-        {33, [&] { r.m_liveLevel = 35; }},
-    });
-    EXPECT_EQ(sequence, "c1edd2f6f06ed1d28cfd587e919dd882cca99e36");
+    for (bool keep : {true, false}) {
+        SequenceShow show(keep);
+        const Events events = start(show);
+        EXPECT_EQ(show.Play(events), expected) << (keep ? "kept renderings" : "fresh renderings");
+    }
 }
 
-TEST_F(PlaybackSequenceTest, StepEditedWhileItPlays)
+TEST(PlaybackSequenceTest, LiveParametersChangeMidStep)
 {
-    StartSingle();
-    CFixture* added = m_project.GetFreeChannel(0, 400);
-    const std::string sequence = Play({
-        // Mid-fade: a level of the playing step, through the record.
-        {2, [&] { Step(m_scene, 0)->m_fixtures[4]->SetChannel(1, 250); }},
-        // The next step, written straight into its levels.
-        {5, [&] { Step(m_scene, 1)->m_fixtures[20]->m_levels[0] = char(7); }},
-        // During the hold of step 1: a record added, one removed.
-        {8, [&] {
-             auto* record = new CStepFixture(added, m_scene, false, false);
-             record->SetChannel(0, 222);
-             Step(m_scene, 1)->m_fixtures.append(record);
-         }},
-        {9, [&] { delete Step(m_scene, 1)->m_fixtures.takeAt(3); }},
-        // Mid-fade of step 2: the whole record rewritten.
-        {11, [&] { Step(m_scene, 2)->m_fixtures[14]->m_levels = QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9); }},
-        {12, [&] { Step(m_scene, 2)->m_fixtures[0]->SetChannel(2, 0); }},
-        // A fade made longer while it runs, the next made instant.
-        {16, [&] {
-             Step(m_scene, 0)->m_fade = 150;
-             Step(m_scene, 2)->m_fade = 0;
-             m_scene->UpdateDuration();
-         }},
-        {18, [&] { Step(m_scene, 0)->m_fixtures[30]->SetChannel(4, 13); }},
-        {25, [&] { Step(m_scene, 1)->m_fixtures[1]->m_levels[1] = char(255); }},
-    });
-    EXPECT_EQ(sequence, "d497fbbdc7332ee342fa4903a049c8a95710ad8d");
+    ExpectSequence(
+        [](SequenceShow& show) {
+            show.StartLive();
+            CRenderParams& r = show.m_project.m_render;
+            return Events{
+                {3, [&r] { r.m_liveLevel = 80; }},
+                {5, [&r] { r.m_liveLevel = 100; }},
+                {7, [&r] { r.m_liveLevel = 20; }},
+                {9, [&r] { r.m_liveSpeed = 70; }},
+                {12, [&r] { r.m_liveLevel = 0; }},
+                {14, [&r] { r.m_liveSpeed = 30; }},
+                {17, [&r] { r.m_liveLevel = 50; }},
+                {20, [&r] { r.m_beamOn = 1; }},
+                {23, [&r] { r.m_liveLevel = 65; }},
+                {24, [&r] { r.m_beamOn = 0; }},
+                {30, [&r] { r.m_liveSpeed = 50; }},
+                {33, [&r] { r.m_liveLevel = 35; }},
+            };
+        },
+        "c1edd2f6f06ed1d28cfd587e919dd882cca99e36");
 }
 
-TEST_F(PlaybackSequenceTest, BlackOutAndColourOverrideAcrossStepChanges)
+TEST(PlaybackSequenceTest, StepEditedWhileItPlays)
 {
-    StartLive();
-    CRenderParams& r = m_project.m_render;
-    r.m_red = 200;
-    r.m_green = 40;
-    r.m_blue = 90;
-    r.m_white = 17;
-    std::map<int, std::function<void()>> events{
-        // Step 0 ends after 150 ms (tick 6): black-out across it.
-        {4, [&] { r.m_blackOut = 1; }},
-        {8, [&] { r.m_blackOut = 0; }},
-        {9, [&] { r.m_colorOverride = 1; }},
-        {11, [&] { r.m_red = 10; }},
-        {15, [&] { r.m_blackOut = 1; }},
-        {16, [&] { r.m_colorOverride = 0; }},
-        {19, [&] { r.m_blackOut = 0; }},
-        {20, [&] { r.m_colorOverride = 1; }},
-        {23, [&] { r.m_liveLevel = 75; }},
-        {24, [&] { r.m_colorOverride = 0; }},
-    };
-    // Both toggled on every tick for a while.
-    for (int t = 30; t < 40; ++t)
-        events[t] = [&r, t] {
-            r.m_colorOverride = quint8(t % 2);
-            r.m_blackOut = quint8(1 - t % 2);
-        };
-    events[40] = [&] { r.m_blackOut = 0; };
-    EXPECT_EQ(Play(events), "fe438c0334d040ed886c26b3198817257d9b9802");
+    ExpectSequence(
+        [](SequenceShow& s) {
+            s.StartSingle();
+            CScene* scene = s.m_scene;
+            CFixture* added = s.m_project.GetFreeChannel(0, 400);
+            auto step = [scene](int i) { return scene->m_steps[i]; };
+            return Events{
+                // Mid-fade: a level of the playing step, through the record.
+                {2, [=] { step(0)->m_fixtures[4]->SetChannel(1, 250); }},
+                // The next step, written straight into its levels.
+                {5, [=] { step(1)->m_fixtures[20]->m_levels[0] = char(7); }},
+                // During the hold of step 1: a record added, one removed.
+                {8, [=] {
+                     auto* record = new CStepFixture(added, scene, false, false);
+                     record->SetChannel(0, 222);
+                     step(1)->m_fixtures.append(record);
+                 }},
+                {9, [=] { delete step(1)->m_fixtures.takeAt(3); }},
+                // Mid-fade of step 2: a whole record rewritten.
+                {11, [=] { step(2)->m_fixtures[14]->m_levels = QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9); }},
+                {12, [=] { step(2)->m_fixtures[0]->SetChannel(2, 0); }},
+                // A fade made longer while it runs, the next made instant.
+                {16, [=] {
+                     step(0)->m_fade = 150;
+                     step(2)->m_fade = 0;
+                     scene->UpdateDuration();
+                 }},
+                {18, [=] { step(0)->m_fixtures[30]->SetChannel(4, 13); }},
+                {25, [=] { step(1)->m_fixtures[1]->m_levels[1] = char(255); }},
+            };
+        },
+        "d497fbbdc7332ee342fa4903a049c8a95710ad8d");
+}
+
+TEST(PlaybackSequenceTest, BlackOutAndColourOverrideAcrossStepChanges)
+{
+    ExpectSequence(
+        [](SequenceShow& show) {
+            show.StartLive();
+            CRenderParams& r = show.m_project.m_render;
+            r.m_red = 200;
+            r.m_green = 40;
+            r.m_blue = 90;
+            r.m_white = 17;
+            Events events{
+                // Step 0 ends after 150 ms (tick 6): black-out across it.
+                {4, [&r] { r.m_blackOut = 1; }},
+                {8, [&r] { r.m_blackOut = 0; }},
+                {9, [&r] { r.m_colorOverride = 1; }},
+                {11, [&r] { r.m_red = 10; }},
+                {15, [&r] { r.m_blackOut = 1; }},
+                {16, [&r] { r.m_colorOverride = 0; }},
+                {19, [&r] { r.m_blackOut = 0; }},
+                {20, [&r] { r.m_colorOverride = 1; }},
+                {23, [&r] { r.m_liveLevel = 75; }},
+                {24, [&r] { r.m_colorOverride = 0; }},
+            };
+            // Both toggled on every tick for a while.
+            for (int t = 30; t < 40; ++t)
+                events[t] = [&r, t] {
+                    r.m_colorOverride = quint8(t % 2);
+                    r.m_blackOut = quint8(1 - t % 2);
+                };
+            events[40] = [&r] { r.m_blackOut = 0; };
+            return events;
+        },
+        "fe438c0334d040ed886c26b3198817257d9b9802");
 }
 
 } // namespace
