@@ -18,6 +18,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchProfile.h"
+#include "PixelWallShow.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -177,15 +178,9 @@ BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_colour, kColour)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_blackout, kBlackOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_toggling, kToggle)->Unit(benchmark::kMicrosecond);
 
-// The pixel wall: 64 universes of 170 RGB pixels (10,880 fixtures, 32,640
-// channels), one scene of 40 steps naming every pixel, each step a 50 ms fade
-// held 50 ms, played from the scenes list as a user starts it. Reported: time
-// per tick (Tick plus the output stage), allocations per tick, and the heap
-// the show's step records hold.
-constexpr int kPixelUniverses = 64;
-constexpr int kPixelsPerUniverse = 170;
-constexpr int kPixelSteps = 40;
-
+// The pixel wall (PixelWallShow.h) played from the scenes list as a user
+// starts it. Reported: time per tick (Tick plus the output stage),
+// allocations per tick, and the heap the show's step records hold.
 struct PixelShow
 {
     CProject project;
@@ -194,30 +189,11 @@ struct PixelShow
     PixelShow()
     {
         g_project = &project;
-        project.InitUniverses(kPixelUniverses);
-        CProfile* pixel = MakeProfile(project, {{CT::Red}, {CT::Green}, {CT::Blue}});
-        int id = 1;
-        for (int u = 0; u < kPixelUniverses; ++u)
-            for (int p = 0; p < kPixelsPerUniverse; ++p)
-                project.AddFixture(p * 3, u, id++, -1, QString(), pixel, false, false, nullptr);
-        project.UpdateActiveUniverses(true);
-
-        CScene* scene = project.NewScene(0, QStringLiteral("Wall"));
-        const size_t heapBefore = mallinfo2().uordblks;
-        for (int s = 0; s < kPixelSteps; ++s) {
-            auto* step = new CStep(scene, false);
-            step->m_fade = 50;
-            step->m_hold = 50;
-            for (CFixture* fixture : qAsConst(project.m_patch)) {
-                auto* record = new CStepFixture(fixture, scene, false, false);
-                for (int c = 0; c < 3; ++c)
-                    record->SetChannel(c, (fixture->m_id * 5 + c * 85 + s * 37) & 255);
-                step->m_fixtures.append(record);
-            }
-            scene->m_steps.append(step);
-        }
-        recordsMiB = double(mallinfo2().uordblks - heapBefore) / (1024.0 * 1024.0);
-        scene->UpdateDuration();
+        project.InitUniverses(kWallUniverses);
+        PatchPixelWall(project);
+        const size_t before = mallinfo2().uordblks;
+        CScene* scene = AddWallScene(project);
+        recordsMiB = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
         project.m_currentItem = scene;
         project.Play(false, false);
     }

@@ -1,19 +1,13 @@
-// Plays the pixel wall in the main window: 64 universes of 170 RGB pixels,
-// one scene of 40 steps (50 ms fades, 50 ms holds) naming every pixel, sent
-// to the Art-Net nodes on 127.0.0.2 and up. Writes the show and the settings
+// Plays the pixel wall (bench/PixelWallShow.h) in the main window, sent to
+// the Art-Net nodes on 127.0.0.2 and up. Writes the show and the settings
 // into a folder ("write"), or starts the window on them as the program does,
 // starts the scene and runs for the seconds given ("play", default 40). Play
 // only inside a private network namespace (measure.sh makes one).
 #include "AppSettings.h"
-#include "ChannelTypes.h"
-#include "Fixture.h"
 #include "Orvane.h"
-#include "Profile.h"
+#include "PixelWallShow.h"
 #include "Project.h"
-#include "Scene.h"
 #include "ShellSeams.h"
-#include "Step.h"
-#include "StepFixture.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -22,10 +16,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kUniverses = 64;
-constexpr int kPixels = 170;
-constexpr int kSteps = 40;
 
 // Answers nothing and never waits: the run has no one at the keyboard.
 class NoDialogs : public CShellDialogs
@@ -51,38 +41,9 @@ bool WriteShow(const QString& path)
     CProject project;
     CProject* previous = g_project;
     g_project = &project;
-    project.InitUniverses(kUniverses);
-    auto* pixel = new CProfile;
-    pixel->m_libraryPath = QStringLiteral("Wall/Pixel.dvp");
-    CMode& mode = *pixel->m_modes.front();
-    for (int type : {ChannelType::Red, ChannelType::Green, ChannelType::Blue}) {
-        auto channel = std::make_unique<CChannel>();
-        channel->m_type = type;
-        channel->m_name = QStringLiteral("Channel %1").arg(mode.m_channels.size() + 1);
-        channel->m_number = int(mode.m_channels.size());
-        mode.m_channels.push_back(std::move(channel));
-    }
-    pixel->Relink();
-    project.m_profiles.append(pixel);
-    int id = 1;
-    for (int u = 0; u < kUniverses; ++u)
-        for (int p = 0; p < kPixels; ++p)
-            project.AddFixture(p * 3, u, id++, -1, QString(), pixel, false, false, nullptr);
-    project.UpdateActiveUniverses(true);
-    CScene* scene = project.NewScene(0, QStringLiteral("Wall"));
-    for (int s = 0; s < kSteps; ++s) {
-        auto* step = new CStep(scene, false);
-        step->m_fade = 50;
-        step->m_hold = 50;
-        for (CFixture* fixture : qAsConst(project.m_patch)) {
-            auto* record = new CStepFixture(fixture, scene, false, false);
-            for (int c = 0; c < 3; ++c)
-                record->SetChannel(c, (fixture->m_id * 5 + c * 85 + s * 37) & 255);
-            step->m_fixtures.append(record);
-        }
-        scene->m_steps.append(step);
-    }
-    scene->UpdateDuration();
+    project.InitUniverses(kWallUniverses);
+    PatchPixelWall(project);
+    AddWallScene(project);
     project.m_dmxMode = Orvane::kRoutingArtNet;
     const bool saved = project.Save(path);
     g_project = previous;
@@ -111,7 +72,7 @@ int main(int argc, char** argv)
         settings.m_ownArtNetInterface = true;
         settings.m_artNetInterface = QStringLiteral("127.0.0.1");
         settings.m_reopenLastShow = false;
-        settings.m_universeCount = kUniverses;
+        settings.m_universeCount = kWallUniverses;
         return settings.Write() ? 0 : 1;
     }
     const int seconds = args.size() > 3 ? args[3].toInt() : 40;
