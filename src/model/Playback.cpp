@@ -123,12 +123,12 @@ void CProject::RenderStepFade(CPlayingScene* entry, CStep* step)
     const CScene* scene = entry->m_scene;
     if (scene->m_stepTime >= step->m_fade) {
         // Held: the rendering's bytes over what the entries before left.
-        const UniverseBuffers* written = RenderedWrites(entry, step);
-        if (!written) {
+        const UniverseBuffers* rendered = RenderedTarget(entry, step);
+        if (!rendered) {
             RenderFixtures(step, m_computedLevels, m_render);
             return;
         }
-        const UniverseBuffers* rendered = &entry->m_rendered.levels;
+        const UniverseBuffers* written = &entry->m_rendered.written;
         for (size_t u = 0; u < m_computedLevels.size(); ++u) {
             const quint8* from = (*rendered)[u].data();
             const quint8* mask = (*written)[u].data();
