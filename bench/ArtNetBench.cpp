@@ -1,9 +1,9 @@
 // Art-Net output on the 25 ms tick: one universe sent as an ArtDmx packet to a
-// node port, through the packet the manager builds once. The node is a
-// loopback address that nobody listens on, so only the sending side is
-// measured. Packets per second and allocations per packet are reported:
-// building the packet allocates nothing; the two allocations per packet seen
-// here are made inside QUdpSocket::writeDatagram (its packet header).
+// node port, and a whole tick of 64 universes, queued and sent in one batch
+// or one by one. The nodes are loopback addresses that nobody listens on, so
+// only the sending side is measured. Reported: packets per second, system
+// calls and allocations per packet or tick (none: packets are built in
+// buffers made once and leave through the socket's own descriptor).
 #include "ArtNetManager.h"
 
 #include "AllocationCounter.h"

@@ -1,13 +1,12 @@
 #include "Project.h"
 
-#include "StepLevels.h"
-
 #include "Fixture.h"
 #include "MatrixHooks.h"
 #include "PlayingScene.h"
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 #include <algorithm>
 

@@ -1,7 +1,5 @@
 #include "Project.h"
 
-#include "StepLevels.h"
-
 #include "Fixture.h"
 #include "KeyNames.h"
 #include "MatrixHooks.h"
@@ -9,6 +7,7 @@
 #include "Profile.h"
 #include "Scene.h"
 #include "Step.h"
+#include "StepLevels.h"
 
 CProject* g_project = nullptr;
 

@@ -1,7 +1,5 @@
 #include "Project.h"
 
-#include "StepLevels.h"
-
 #include "Channel.h"
 #include "ChannelTypes.h"
 #include "Fixture.h"
@@ -9,6 +7,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 namespace {
 

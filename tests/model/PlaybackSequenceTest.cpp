@@ -238,4 +238,26 @@ TEST(PlaybackSequenceTest, BlackOutAndColourOverrideAcrossStepChanges)
         "fe438c0334d040ed886c26b3198817257d9b9802");
 }
 
+// Fixtures patched over each other (a head across three pixels) reach some
+// bytes twice; the kept and the fresh engines still give the same bytes.
+TEST(PlaybackSequenceTest, OverlappingFixturesMixAsTheyAlwaysDid)
+{
+    std::string sequences[2];
+    for (bool keep : {true, false}) {
+        SequenceShow show(keep);
+        CProfile* head = show.m_fixtures[12]->m_profile;
+        CFixture* over = show.m_show.Patch(head, 0, 4, 99);   // pixels 1 to 3, then 4's red
+        show.m_project.UpdateActiveUniverses(true);
+        for (int s = 0; s < 3; ++s)
+            for (int c = 0; c < 9; ++c)
+                show.m_play.Set(show.m_scene->m_steps[s], over, c, (c * 29 + s * 90) & 255);
+        show.m_play.Set(show.m_program->m_steps[0], over, 0, 10);
+        show.m_play.Set(show.m_program->m_steps[1], over, 1, 250);
+        show.StartLive();
+        sequences[keep ? 0 : 1] = show.Play({{10, [&show] { show.m_project.m_render.m_blackOut = 1; }},
+                                             {12, [&show] { show.m_project.m_render.m_blackOut = 0; }}});
+    }
+    EXPECT_EQ(sequences[0], sequences[1]);
+}
+
 } // namespace
