@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -100,7 +101,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the scene does not play\n");
         return 1;
     }
-    std::printf("playing %d universes\n", project.m_universeCount);
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("playing %d universes; heap %.1f MiB in use of %.1f MiB held\n", project.m_universeCount,
+                double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                double(heap.arena + heap.hblkhd) / (1024.0 * 1024.0));
     std::fflush(stdout);
     QTimer::singleShot(seconds * 1000, &app, [window] {
         delete window;

@@ -15,9 +15,9 @@ isolate=(unshare -n)
     set -e
     ip link set lo up
     export QT_QPA_PLATFORM=offscreen
-    "$0/orvane_artdmx_counter" 36 > /tmp/artdmx.$$ &
+    "$0/orvane_artdmx_counter" 36 > /tmp/artdmx.$$ 2>/dev/null &
     counter=$!
-    "$0/orvane_pixel_wall" play "$1" 40 &
+    "$0/orvane_pixel_wall" play "$1" 40 2>/dev/null &
     wall=$!
     sleep 5
     hz=$(getconf CLK_TCK)
@@ -25,9 +25,11 @@ isolate=(unshare -n)
     sleep 30
     t1=$(awk "{print \$14+\$15}" /proc/$wall/stat); s1=$(date +%s.%N)
     peak=$(awk "/VmHWM/ {print \$2}" /proc/$wall/status)
+    now=$(awk "/VmRSS/ {print \$2}" /proc/$wall/status)
     wait $counter
     wait $wall || true
-    awk -v t0=$t0 -v t1=$t1 -v s0=$s0 -v s1=$s1 -v hz=$hz -v peak=$peak "BEGIN {
-        printf \"CPU %.2f %% of a core, peak RSS %.1f MiB\n\", 100 * (t1 - t0) / hz / (s1 - s0), peak / 1024 }"
+    awk -v t0=$t0 -v t1=$t1 -v s0=$s0 -v s1=$s1 -v hz=$hz -v peak=$peak -v now=$now "BEGIN {
+        printf \"CPU %.2f %% of a core, peak RSS %.1f MiB, resident while playing %.1f MiB\n\",
+            100 * (t1 - t0) / hz / (s1 - s0), peak / 1024, now / 1024 }"
     cat /tmp/artdmx.$$; rm -f /tmp/artdmx.$$
 ' "$dir" "$work"
