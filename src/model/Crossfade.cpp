@@ -354,7 +354,7 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
         return nullptr;
     }
     const bool program = scene->IsProgram();
-    if (r.step == step && r.edits == g_stepEdits && r.snapWrites == scene->m_snapWrites
+    if (r.step == step && r.program == program && r.edits == g_stepEdits && r.snapWrites == scene->m_snapWrites
         && r.patchSize == m_patch.size() && SameRendering(r.params, m_render)
         && r.levels.size() == m_computedLevels.size() && (!program || SameBuffers(r.masks, scene->m_activationMasks)))
         return &r.levels;
@@ -380,6 +380,7 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
     if (program)
         r.masks = scene->m_activationMasks;
     r.step = step;
+    r.program = program;
     r.edits = g_stepEdits;
     r.snapWrites = scene->m_snapWrites;
     r.patchSize = m_patch.size();

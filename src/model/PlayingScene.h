@@ -54,6 +54,7 @@ public:
         UniverseBuffers written;         // 0xFF = the rendering wrote the byte, else 0
         UniverseBuffers masks;           // a program's activation masks as rendered
         const CStep* step = nullptr;     // null: nothing rendered
+        bool program = false;            // rendered as a program (masks apply)
         quint64 edits = 0;               // g_stepEdits then
         quint64 snapWrites = 0;          // the item's m_snapWrites then
         CRenderParams params;
