@@ -35,7 +35,7 @@ void CStepLevels::Swap(CStepLevels& other)
     std::swap(m_size, other.m_size);
 }
 
-void CStepLevels::Assign(const char* bytes, int size)
+void CStepLevels::Store(const char* bytes, int size)
 {
     m_size = qMax(0, size);
     if (!IsInline()) {

@@ -24,8 +24,8 @@ public:
 
     CStepLevels() = default;
     CStepLevels(int size, char value);
-    explicit CStepLevels(const QByteArray& bytes) { Assign(bytes.constData(), bytes.size()); }
-    CStepLevels(const CStepLevels& other) { Assign(other.constData(), other.m_size); }
+    explicit CStepLevels(const QByteArray& bytes) { Store(bytes.constData(), bytes.size()); }
+    CStepLevels(const CStepLevels& other) { Store(other.constData(), other.m_size); }
     CStepLevels& operator=(const CStepLevels& other);
     CStepLevels& operator=(const QByteArray& bytes);
     ~CStepLevels() { Release(); }
@@ -65,6 +65,13 @@ public:
     QByteArray left(int n) const { return QByteArray(Bytes(), qBound(0, n, m_size)); }
     QByteArray toByteArray() const { return QByteArray(Bytes(), m_size); }
     operator QByteArray() const { return toByteArray(); }
+    // These bytes, which must not be the levels' own.
+    void Assign(const char* bytes, int size)
+    {
+        NoteStepEdit();
+        Release();
+        Store(bytes, size);
+    }
     // Every byte set to value; with a size, resized to it first.
     void fill(char value, int size = -1);
     // New bytes are 0.
@@ -93,7 +100,7 @@ private:
     }
     char* Bytes() { return IsInline() ? m_bytes : Heap(); }
     const char* Bytes() const { return IsInline() ? m_bytes : Heap(); }
-    void Assign(const char* bytes, int size);
+    void Store(const char* bytes, int size);
     void Release();
     void Swap(CStepLevels& other);
 
