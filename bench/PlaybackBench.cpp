@@ -18,10 +18,12 @@
 
 #include "AllocationCounter.h"
 #include "BenchProfile.h"
+#include "PixelWallShow.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -116,16 +118,22 @@ struct BigShow
     }
 };
 
-BigShow& Show()
+// Profiles build their preset pictures, which need a GUI application.
+void MakeApplication()
 {
-    // Profiles build their preset pictures, which need a GUI application.
     static int argc = 1;
     static char name[] = "PlaybackBench";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
+}
+
+BigShow& Show()
+{
+    MakeApplication();
     static BigShow show;
+    g_project = &show.project;
     return show;
 }
 
@@ -169,5 +177,47 @@ BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_plain, kPlain)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_colour, kColour)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_blackout, kBlackOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_toggling, kToggle)->Unit(benchmark::kMicrosecond);
+
+// The pixel wall (PixelWallShow.h) played from the scenes list as a user
+// starts it. Reported: time per tick (Tick plus the output stage),
+// allocations per tick, and the heap the show's step records hold.
+struct PixelShow
+{
+    CProject project;
+    double recordsMiB = 0;
+
+    PixelShow()
+    {
+        g_project = &project;
+        project.InitUniverses(kWallUniverses);
+        PatchPixelWall(project);
+        const size_t before = mallinfo2().uordblks;
+        CScene* scene = AddWallScene(project);
+        recordsMiB = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        project.m_currentItem = scene;
+        project.Play(false, false);
+    }
+};
+
+void BM_TickPixelWall(benchmark::State& state)
+{
+    MakeApplication();
+    static PixelShow show;
+    g_project = &show.project;
+    CProject& project = show.project;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        project.Tick(25);
+        project.OutputUniverses();
+        benchmark::DoNotOptimize(project.m_outputLevels[0][0]);
+    }
+    const long long allocations = AllocationCount() - before;
+    if (!project.m_running)
+        state.SkipWithError("the show stopped playing");
+    state.counters["allocs_per_tick"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["records_MiB"] = show.recordsMiB;
+}
+
+BENCHMARK(BM_TickPixelWall)->Name("BM_TickPixelWall/64universes_plain")->Unit(benchmark::kMicrosecond);
 
 } // namespace

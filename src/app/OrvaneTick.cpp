@@ -145,9 +145,10 @@ void Orvane::SendArtNet()
         for (int p = 0; p < ports; ++p) {
             const int universe = node.GetPortUniverse(p);
             if (InRange(universe, universes))
-                m_artNet->SendArtDmx(n, p, m_project.m_outputLevels[std::size_t(universe)].data());
+                m_artNet->QueueArtDmx(n, p, m_project.m_outputLevels[std::size_t(universe)].data());
         }
     }
+    m_artNet->FlushArtDmx();
 }
 
 void Orvane::OnLiveTrigger(const std::array<quint8, 3>& bytes)

@@ -8,8 +8,10 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -56,14 +58,17 @@ struct MixBuffers
     }
 };
 
-// Every channel of one patched fixture; a 16-bit pair moves as one value so a
-// pan never passes through coarse 0, fine 127 on its way from 255 to 256.
-void MixFixture(const CFixture* fixture, const MixBuffers& b, float r)
+// Every channel of one patched fixture, as the crossfade writes them: a
+// 16-bit pair moves as one value so a pan never passes through coarse 0,
+// fine 127 on its way from 255 to 256.
+template <typename Sink>
+void WalkFixture(const CFixture* fixture, Sink& sink)
 {
     const CProfile* profile = fixture->m_profile;
     const CMode* mode = profile ? profile->GetCurrentMode() : nullptr;
     if (!mode)
         return;
+    const int u = fixture->m_universe;
     const int a = fixture->m_address;
     const int count = qMin(profile->GetChannelCount(), int(mode->m_channels.size()));
     for (int i = 0; i < count; ++i) {
@@ -73,27 +78,106 @@ void MixFixture(const CFixture* fixture, const MixBuffers& b, float r)
             continue;
         if (c->m_lsb && c->m_partner16)
             continue;   // its coarse partner mixes it
-        if (!c->m_partner16) {
-            b.Channel(coarse, r);
-            continue;
-        }
-        const int fine = a + c->m_partner16->m_number;
-        if (!InUniverse(fine)) {
-            b.Channel(coarse, r);
-            continue;
-        }
-        if (b.snap[coarse]) {
-            b.out[coarse] = b.target[coarse];
-            b.out[fine] = b.target[fine];
-        } else if (!b.mask || b.mask[coarse]) {
-            const int start = b.start[coarse] * 256 + b.start[fine];
-            const int target = b.target[coarse] * 256 + b.target[fine];
-            const int value = qBound(0, Mix(start, target, r), 65535);
-            b.out[coarse] = quint8(value >> 8);
-            b.out[fine] = quint8(value & 255);
-        }
+        const int fine = c->m_partner16 ? a + c->m_partner16->m_number : -1;
+        if (!InUniverse(fine))
+            sink.Channel(u, coarse);
+        else
+            sink.Pair(u, coarse, fine);
     }
 }
+
+// Every channel the crossfade of a step writes, in the order it writes them.
+// A program leaves every channel it does not activate to what the entries
+// before it computed; a scene owns the whole patch, so what its step does not
+// name fades to 0.
+template <typename Sink>
+void WalkMix(const CStep* step, bool program, int mixable, const QList<CFixture*>& freeChannels,
+             const QList<CFixture*>& patch, Sink& sink)
+{
+    auto reached = [mixable](const CFixture* f) { return f->m_universe >= 0 && f->m_universe < mixable; };
+    if (program) {
+        for (const CStepFixture* record : step->m_fixtures) {
+            const CFixture* fixture = record->m_fixture;
+            if (!fixture || !reached(fixture))
+                continue;
+            if (fixture->m_profile)
+                WalkFixture(fixture, sink);
+            else if (InUniverse(fixture->m_address))
+                sink.Channel(fixture->m_universe, fixture->m_address);
+        }
+        return;
+    }
+    for (const CFixture* channel : freeChannels)
+        if (reached(channel) && InUniverse(channel->m_address))
+            sink.Channel(channel->m_universe, channel->m_address);
+    for (const CFixture* fixture : patch)
+        if (reached(fixture))
+            WalkFixture(fixture, sink);
+}
+
+// The two bytes of a pair's mix.
+inline void MixPair(const MixBuffers& b, int coarse, int fine, float r, quint8& high, quint8& low)
+{
+    const int start = b.start[coarse] * 256 + b.start[fine];
+    const int target = b.target[coarse] * 256 + b.target[fine];
+    const int value = qBound(0, Mix(start, target, r), 65535);
+    high = quint8(value >> 8);
+    low = quint8(value & 255);
+}
+
+// Mixes each channel as the walk reaches it.
+template <typename Buffers>
+struct DirectMix
+{
+    Buffers buffers;
+    float r;
+    int u = -1;
+    MixBuffers b{};
+
+    const MixBuffers& At(int universe)
+    {
+        if (universe != u) {
+            b = buffers(universe);
+            u = universe;
+        }
+        return b;
+    }
+    void Channel(int universe, int index) { At(universe).Channel(index, r); }
+    void Pair(int universe, int coarse, int fine)
+    {
+        const MixBuffers& m = At(universe);
+        if (m.snap[coarse]) {
+            m.out[coarse] = m.target[coarse];
+            m.out[fine] = m.target[fine];
+        } else if (!m.mask || m.mask[coarse]) {
+            MixPair(m, coarse, fine, r, m.out[coarse], m.out[fine]);
+        }
+    }
+};
+
+// What the crossfade does to each byte, per universe, so a tick mixes flat
+// buffers instead of walking the patch. Built by the same walk; a byte two
+// writers reach (overlapping fixtures) makes the plan unusable.
+struct PlanSink
+{
+    CPlayingScene::MixPlan& plan;
+
+    bool Take(int u, int index, quint8 op, int partner)
+    {
+        quint8& at = plan.ops[size_t(u)][size_t(index)];
+        if (at != CPlayingScene::kMixNone)
+            plan.overlapping = true;
+        at = op;
+        plan.partners[size_t(u)][size_t(index)] = qint16(partner);
+        return true;
+    }
+    void Channel(int u, int index) { Take(u, index, CPlayingScene::kMixByte, index); }
+    void Pair(int u, int coarse, int fine)
+    {
+        Take(u, coarse, CPlayingScene::kMixHigh, fine);
+        Take(u, fine, CPlayingScene::kMixLow, coarse);
+    }
+};
 
 // The DMX value beam-on gives a channel type; -1 leaves the channel alone.
 int BeamOnValue(const CChannel* c)
@@ -139,46 +223,169 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
     const float r = ClampRatio(ratio);
     const size_t universes = std::min({size_t(qMax(0, m_universeCount)), m_crossfadeLevels.size(),
                                        m_computedLevels.size()});
-    for (size_t u = 0; u < universes; ++u)
-        m_crossfadeLevels[u].fill(0);
-    RenderFixtures(step, m_crossfadeLevels, m_render);
+    const UniverseBuffers* target = RenderedTarget(entry, step);
+    if (!target) {
+        for (size_t u = 0; u < universes; ++u)
+            m_crossfadeLevels[u].fill(0);
+        RenderFixtures(step, m_crossfadeLevels, m_render);
+        target = &m_crossfadeLevels;
+    }
 
     // Universes every buffer of the mix reaches.
     const int mixable = int(std::min({universes, entry->m_previousLevels.size(), scene->m_snapMasks.size(),
                                       scene->m_activationMasks.size()}));
     const bool program = scene->IsProgram();
     auto buffers = [&](int u) {
-        return MixBuffers{entry->m_previousLevels[size_t(u)].data(), m_crossfadeLevels[size_t(u)].data(),
+        return MixBuffers{entry->m_previousLevels[size_t(u)].data(), (*target)[size_t(u)].data(),
                           scene->m_snapMasks[size_t(u)].data(),
                           program ? scene->m_activationMasks[size_t(u)].data() : nullptr,
                           m_computedLevels[size_t(u)].data()};
     };
-    auto mixable_ = [&](const CFixture* f) { return f->m_universe >= 0 && f->m_universe < mixable; };
 
-    if (program) {
-        // A program leaves every channel it does not activate to what the
-        // entries before it computed.
-        for (const CStepFixture* record : step->m_fixtures) {
-            const CFixture* fixture = record->m_fixture;
-            if (!fixture || !mixable_(fixture))
-                continue;
-            const MixBuffers b = buffers(fixture->m_universe);
-            if (!fixture->m_profile) {
-                if (InUniverse(fixture->m_address))
-                    b.Channel(fixture->m_address, r);
-            } else {
-                MixFixture(fixture, b, r);
+    if (target == &entry->m_rendered.levels) {
+        CPlayingScene::MixPlan& plan = entry->m_rendered.plan;
+        // The walk reads the patch and the profiles and, for a program, the
+        // step's records; not the live parameters.
+        const CStep* walked = program ? step : nullptr;
+        if (!plan.built || plan.step != walked || plan.edits != g_stepEdits || plan.patchSize != m_patch.size()
+            || plan.mixable != mixable || plan.freeChannels != m_freeChannels.size()) {
+            plan.ops.resize(size_t(mixable));
+            plan.partners.resize(size_t(mixable));
+            plan.ranges.resize(size_t(mixable));
+            for (auto& ops : plan.ops)
+                ops.fill(CPlayingScene::kMixNone);
+            plan.overlapping = false;
+            PlanSink sink{plan};
+            WalkMix(step, program, mixable, m_freeChannels, m_patch, sink);
+            for (int u = 0; u < mixable; ++u) {
+                const auto& ops = plan.ops[size_t(u)];
+                int lo = 0;
+                int hi = kUniverseSize;
+                while (lo < hi && ops[size_t(lo)] == CPlayingScene::kMixNone)
+                    ++lo;
+                while (hi > lo && ops[size_t(hi - 1)] == CPlayingScene::kMixNone)
+                    --hi;
+                plan.ranges[size_t(u)] = {qint16(lo), qint16(hi)};
             }
+            plan.built = true;
+            plan.step = walked;
+            plan.edits = g_stepEdits;
+            plan.patchSize = m_patch.size();
+            plan.mixable = mixable;
+            plan.freeChannels = m_freeChannels.size();
         }
-        return;
+        if (!plan.overlapping) {
+            for (int u = 0; u < mixable; ++u) {
+                const int lo = plan.ranges[size_t(u)].first;
+                const int hi = plan.ranges[size_t(u)].second;
+                if (lo >= hi)
+                    continue;
+                const MixBuffers b = buffers(u);
+                const quint8* ops = plan.ops[size_t(u)].data();
+                const qint16* partners = plan.partners[size_t(u)].data();
+                quint8 high = 0;
+                quint8 low = 0;
+                for (int c = lo; c < hi; ++c) {
+                    switch (ops[c]) {
+                    case CPlayingScene::kMixByte:
+                        b.Channel(c, r);
+                        break;
+                    case CPlayingScene::kMixHigh:
+                        if (b.snap[c])
+                            b.out[c] = b.target[c];
+                        else if (!b.mask || b.mask[c]) {
+                            MixPair(b, c, partners[c], r, high, low);
+                            b.out[c] = high;
+                        }
+                        break;
+                    case CPlayingScene::kMixLow: {
+                        const int coarse = partners[c];
+                        if (b.snap[coarse])
+                            b.out[c] = b.target[c];
+                        else if (!b.mask || b.mask[coarse]) {
+                            MixPair(b, coarse, c, r, high, low);
+                            b.out[c] = low;
+                        }
+                        break;
+                    }
+                    default:
+                        break;
+                    }
+                }
+            }
+            return;
+        }
     }
-    // A scene owns the whole patch: what its step does not name fades to 0.
-    for (const CFixture* channel : qAsConst(m_freeChannels))
-        if (mixable_(channel) && InUniverse(channel->m_address))
-            buffers(channel->m_universe).Channel(channel->m_address, r);
-    for (const CFixture* fixture : qAsConst(m_patch))
-        if (mixable_(fixture))
-            MixFixture(fixture, buffers(fixture->m_universe), r);
+    DirectMix<decltype(buffers)> sink{buffers, r};
+    WalkMix(step, program, mixable, m_freeChannels, m_patch, sink);
+}
+
+namespace {
+
+bool SameRendering(const CRenderParams& a, const CRenderParams& b)
+{
+    // Speed and beam-on act after the rendering; the live level only in live mode.
+    if (a.m_liveMode != b.m_liveMode || (a.m_liveMode && a.m_liveLevel != b.m_liveLevel))
+        return false;
+    if (a.m_blackOut != b.m_blackOut || a.m_colorOverride != b.m_colorOverride)
+        return false;
+    return !a.m_colorOverride
+        || (a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_white == b.m_white);
+}
+
+bool SameBuffers(const UniverseBuffers& a, const UniverseBuffers& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t u = 0; u < a.size(); ++u)
+        if (std::memcmp(a[u].data(), b[u].data(), kUniverseSize) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CStep* step)
+{
+    CScene* scene = entry->m_scene;
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    if (!m_keepRenderedSteps || m_crossfadeLevels.size() != m_computedLevels.size()) {
+        r.step = nullptr;
+        return nullptr;
+    }
+    const bool program = scene->IsProgram();
+    if (r.step == step && r.program == program && r.edits == g_stepEdits && r.snapWrites == scene->m_snapWrites
+        && r.patchSize == m_patch.size() && SameRendering(r.params, m_render)
+        && r.levels.size() == m_computedLevels.size() && (!program || SameBuffers(r.masks, scene->m_activationMasks)))
+        return &r.levels;
+
+    r.step = nullptr;
+    // Sized once per universe count; every later rendering reuses the buffers.
+    const size_t universes = m_computedLevels.size();
+    r.levels.resize(universes);
+    r.written.resize(universes);
+    for (size_t u = 0; u < universes; ++u) {
+        r.levels[u].fill(0);
+        r.written[u].fill(0);
+    }
+    // Records of another item write that item's snap bytes, which this item
+    // cannot watch: such a step is rendered afresh every tick.
+    bool foreign = false;
+    for (const CStepFixture* record : step->m_fixtures) {
+        foreign = foreign || record->m_owner != scene;
+        RenderFixture(record, r.levels, m_render, &r.written);
+    }
+    if (foreign)
+        return nullptr;
+    if (program)
+        r.masks = scene->m_activationMasks;
+    r.step = step;
+    r.program = program;
+    r.edits = g_stepEdits;
+    r.snapWrites = scene->m_snapWrites;
+    r.patchSize = m_patch.size();
+    r.params = m_render;
+    return &r.levels;
 }
 
 void CProject::ApplyBeamOn()
@@ -267,6 +474,7 @@ void CProject::SetRemoteChannel(int universe, int channel, quint8 level, bool on
 
 void CProject::UpdateActiveUniverses(bool rebuild)
 {
+    NoteStepEdit();   // may change how steps render
     m_presets.ClearCapabilities();
 
     if (rebuild)

@@ -6,11 +6,13 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 #include <algorithm>
 
 void CProject::DeleteFixtures(const QList<CFixture*>& fixtures, bool withMatrices)
 {
+    NoteStepEdit();   // may change how steps render
     // Only patched fixtures, each once: anything else would be freed twice or never owned.
     QList<CFixture*> removed;
     for (CFixture* fixture : fixtures)
@@ -83,6 +85,7 @@ void CProject::DeleteFixtures(const QList<CFixture*>& fixtures, bool withMatrice
 
 void CProject::UpdateScenesForFixtures(const QList<CFixture*>& fixtures)
 {
+    NoteStepEdit();   // may change how steps render
     if (fixtures.isEmpty())
         return;
     for (CScene* scene : qAsConst(m_scenes))
@@ -95,6 +98,7 @@ void CProject::UpdateProgramsForPatch(const QList<int>& oldUniverses, const QLis
                                       const QList<int>& newUniverses, const QList<int>& newAddresses,
                                       const QList<int>& channelCounts)
 {
+    NoteStepEdit();   // may change how steps render
     if (newAddresses.isEmpty())
         return;
     const int n = std::min({oldUniverses.size(), oldAddresses.size(), newUniverses.size(), newAddresses.size(),
@@ -111,6 +115,7 @@ void CProject::UpdateProgramsForPatch(const QList<int>& oldUniverses, const QLis
 // whether it is destroyed now or later from a clipboard.
 void CProject::ForgetItem(CScene* item)
 {
+    NoteStepEdit();   // may change how steps render
     if (m_stopRequests.removeAll(item) > 0 && m_stopRequests.isEmpty()) {
         m_stopRequested = 0;
         m_stopAllLive = 0;
@@ -188,6 +193,7 @@ bool CProject::RemoveProgram(int index, bool deleteProgram)
 
 void CProject::DeleteMatrix(CMatrix* matrix)
 {
+    NoteStepEdit();   // may change how steps render
     const int at = m_matrices.indexOf(matrix);
     if (!matrix || at < 0)
         return;

@@ -121,10 +121,24 @@ void CProject::Tick(int elapsed)
 void CProject::RenderStepFade(CPlayingScene* entry, CStep* step)
 {
     const CScene* scene = entry->m_scene;
-    if (scene->m_stepTime >= step->m_fade)
-        RenderFixtures(step, m_computedLevels, m_render);
-    else
+    if (scene->m_stepTime >= step->m_fade) {
+        // Held: the rendering's bytes over what the entries before left.
+        const UniverseBuffers* rendered = RenderedTarget(entry, step);
+        if (!rendered) {
+            RenderFixtures(step, m_computedLevels, m_render);
+            return;
+        }
+        const UniverseBuffers* written = &entry->m_rendered.written;
+        for (size_t u = 0; u < m_computedLevels.size(); ++u) {
+            const quint8* from = (*rendered)[u].data();
+            const quint8* mask = (*written)[u].data();
+            quint8* to = m_computedLevels[u].data();
+            for (int c = 0; c < kUniverseSize; ++c)
+                to[c] = quint8((from[c] & mask[c]) | (to[c] & ~mask[c]));
+        }
+    } else {
         Crossfade(entry, step, FadeRatio(ScaleBySpeed(kLookAheadMs) + scene->m_stepTime, step->m_fade));
+    }
 }
 
 void CProject::StepSingle(CPlayingScene* entry, int elapsed)

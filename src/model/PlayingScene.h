@@ -3,7 +3,14 @@
 // engine creates and deletes these entries.
 #pragma once
 
+#include "Project.h"
 #include "Universe.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+class CStep;
 
 class CScene;
 
@@ -16,7 +23,47 @@ public:
     // Copies the computed levels of the item's universes into the start levels.
     void TakeLevels(const UniverseBuffers& computed);
 
+    // What the crossfade does to a byte of a universe.
+    enum MixOp : quint8
+    {
+        kMixNone = 0,    // left as the entries before computed it
+        kMixByte = 1,    // mixed alone
+        kMixHigh = 2,    // coarse byte of a 16-bit pair (partner: its fine byte)
+        kMixLow = 3,     // fine byte of a 16-bit pair (partner: its coarse byte)
+    };
+    struct MixPlan
+    {
+        std::vector<std::array<quint8, kUniverseSize>> ops;
+        std::vector<std::array<qint16, kUniverseSize>> partners;
+        std::vector<std::pair<qint16, qint16>> ranges;   // per universe, the bytes [first, second) it mixes
+        bool overlapping = false;        // two writers reach one byte: walk the patch instead
+        bool built = false;
+        const CStep* step = nullptr;     // the program step it was built for; null for a scene
+        quint64 edits = 0;
+        int patchSize = 0;
+        int mixable = 0;
+        int freeChannels = 0;
+    };
+
+    // The current step rendered once into zeroed universes, and which bytes
+    // that rendering wrote: the crossfade target and the held look, reused
+    // tick after tick while nothing the rendering reads has changed.
+    struct RenderedStep
+    {
+        UniverseBuffers levels;
+        UniverseBuffers written;         // 0xFF = the rendering wrote the byte, else 0
+        UniverseBuffers masks;           // a program's activation masks as rendered
+        const CStep* step = nullptr;     // null: nothing rendered
+        bool program = false;            // rendered as a program (masks apply)
+        quint64 edits = 0;               // g_stepEdits then
+        quint64 snapWrites = 0;          // the item's m_snapWrites then
+        CRenderParams params;
+        int patchSize = 0;
+        MixPlan plan;                    // built on the first mix of the step
+    };
+
     CScene* m_scene = nullptr;           // not owned
     UniverseBuffers m_previousLevels;
+    RenderedStep m_rendered;
     bool m_retired = false;              // dropped during a tick, freed when it ends
 };

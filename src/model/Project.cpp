@@ -7,6 +7,7 @@
 #include "Profile.h"
 #include "Scene.h"
 #include "Step.h"
+#include "StepLevels.h"
 
 CProject* g_project = nullptr;
 
@@ -104,6 +105,7 @@ CProject::~CProject()
 
 void CProject::InitUniverses(int count)
 {
+    NoteStepEdit();   // may change how steps render
     // The document's records refer to the free-channel records about to go.
     if (!m_computedLevels.empty())
         Clear();
@@ -138,6 +140,7 @@ void CProject::FreeUniverses()
 
 void CProject::Clear()
 {
+    NoteStepEdit();   // may change how steps render
     m_selectedFixtures.clear();
     m_selectedMatrices.clear();
     m_currentItem = nullptr;
@@ -202,6 +205,7 @@ bool CProject::IsValidChannel(int universe, int channel) const
 CFixture* CProject::AddFixture(int address, int universe, int id, int matrixIndex, const QString& name,
                                CProfile* profile, bool invertPan, bool invertTilt, CPlanItem* item)
 {
+    NoteStepEdit();   // may change how steps render
     auto* fixture = new CFixture(address, universe, id, matrixIndex, name, profile, invertPan, invertTilt, item);
     m_patch.append(fixture);
     if (invertPan || invertTilt) {

@@ -176,13 +176,25 @@ public:
     // computed levels, the crossfade target or a caller's own), writing the
     // owners' snap masks on the way.
     void RenderFixtures(const CStep* step, UniverseBuffers& dest, const CRenderParams& params) const;
-    void RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params) const;
+    // With written, each byte the record writes is set to 0xFF there too.
+    void RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params,
+                       UniverseBuffers* written = nullptr) const;
     // Live level 0..100 applied to a colour (hue kept) or to one level.
     static void ScaleColorLevel(quint8& r, quint8& g, quint8& b, int level);
     static quint8 ScaleLevel(quint8 value, int level);
 
     // Crossfade and output stage.
     void Crossfade(CPlayingScene* entry, const CStep* step, float ratio);
+    // The step as the entry rendered it, rendered again only when something
+    // it reads has changed: the live parameters, an edit of any step record
+    // (g_stepEdits), the patch, the item's masks, another rendering of the
+    // item's records. Its levels over zeros (the entry's m_rendered.written
+    // says which bytes it wrote); null when it cannot be kept (records of
+    // other items).
+    const UniverseBuffers* RenderedTarget(CPlayingScene* entry, const CStep* step);
+    // Off: every tick renders its step afresh (the reference the kept
+    // rendering must equal, byte for byte).
+    bool m_keepRenderedSteps = true;
     void ApplyBeamOn();
     void OutputUniverses();
     void SetRemoteChannel(int universe, int channel, quint8 level, bool on);

@@ -335,7 +335,7 @@ private:
     void Schedule(const QDomElement& element, CSaTrigger& t);
     void Step(const QDomElement& element, CScene& item, QList<StepEntry>& kept);
     void OldStep(const QDomElement& fixts, CScene& item, CStep& step);
-    CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const QByteArray& levels);
+    CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
 
     CProject& m_doc;
     CProjectXmlFile& m_xml;
@@ -614,11 +614,11 @@ void Reader::Schedule(const QDomElement& element, CSaTrigger& t)
         t.m_dateRange = 0;
 }
 
-CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const QByteArray& levels)
+CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size)
 {
     auto* record = new CStepFixture(fixture, &item, false, false);
     step.m_fixtures.append(record);
-    record->m_levels = levels;
+    record->m_levels.Assign(levels, size);
     return record;
 }
 
@@ -676,7 +676,7 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
             if (entry.fixture)
                 m_report.Add(COpenReport::kStepMismatch, item.m_name);
         } else if (entry.fixture) {
-            AddRecord(item, *step, entry.fixture, levels.mid(at, entry.bytes));
+            AddRecord(item, *step, entry.fixture, levels.constData() + at, entry.bytes);
         }
         if (!lost)
             at += entry.bytes;
@@ -702,7 +702,7 @@ void Reader::OldStep(const QDomElement& fixts, CScene& item, CStep& step)
             m_report.Add(COpenReport::kStepMismatch, item.m_name);
             continue;
         }
-        AddRecord(item, step, fixture, levels);
+        AddRecord(item, step, fixture, levels.constData(), levels.size());
     }
 }
 

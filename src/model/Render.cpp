@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kNeutralLevel = 50;   // live level that leaves levels as stored
+constexpr int kShortRecord = 16;    // channels moved byte by byte
 
 // Nothing is activated in a universe the item's masks do not reach.
 const UniverseBuffer kNoMask{};
@@ -21,6 +22,7 @@ const UniverseBuffer kNoMask{};
 struct RecordTarget
 {
     quint8* out = nullptr;
+    quint8* written = nullptr;       // null when the caller does not ask which bytes were written
     quint8* snap = nullptr;          // null when the owner has no masks there
     const quint8* mask = nullptr;    // null for a scene: every channel is written
     int a = 0;
@@ -29,7 +31,12 @@ struct RecordTarget
 
     bool Inside(int c) const { return c >= lo && c < hi; }
     bool Written(int c) const { return Inside(c) && (!mask || mask[a + c]); }
-    void Write(int c, quint8 value) const { out[a + c] = value; }
+    void Write(int c, quint8 value) const
+    {
+        out[a + c] = value;
+        if (written)
+            written[a + c] = 0xFF;
+    }
     void Snap(int c) const
     {
         if (snap)
@@ -102,7 +109,8 @@ void CProject::RenderFixtures(const CStep* step, UniverseBuffers& dest, const CR
         RenderFixture(record, dest, params);
 }
 
-void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params) const
+void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params,
+                             UniverseBuffers* written) const
 {
     if (!record || !record->m_fixture)
         return;
@@ -119,7 +127,11 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
         return;
     t.a = a;
     t.out = dest[size_t(u)].data();
+    if (written && u < int(written->size()))
+        t.written = (*written)[size_t(u)].data();
     CScene* owner = record->m_owner;
+    if (owner)
+        ++owner->m_snapWrites;
     if (owner && u < int(owner->m_snapMasks.size()))
         t.snap = owner->m_snapMasks[size_t(u)].data();
     if (owner && owner->IsProgram())
@@ -129,14 +141,28 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
 
     const int level = params.m_liveMode ? params.m_liveLevel : kNeutralLevel;
 
-    if (t.snap)
-        std::fill(t.snap + a + t.lo, t.snap + a + t.hi, quint8(0));
-    if (!t.mask)
-        std::copy(levels + t.lo, levels + t.hi, t.out + a + t.lo);
-    else
+    // Most records are a few channels: a library call per record would
+    // cost more than the bytes it moves.
+    if (t.hi - t.lo <= kShortRecord) {
+        for (int i = t.lo; i < t.hi; ++i) {
+            if (t.snap)
+                t.snap[a + i] = 0;
+            if (!t.mask)
+                t.Write(i, levels[i]);
+        }
+    } else {
+        if (t.snap)
+            std::fill(t.snap + a + t.lo, t.snap + a + t.hi, quint8(0));
+        if (!t.mask) {
+            std::copy(levels + t.lo, levels + t.hi, t.out + a + t.lo);
+            if (t.written)
+                std::fill(t.written + a + t.lo, t.written + a + t.hi, quint8(0xFF));
+        }
+    }
+    if (t.mask)
         for (int i = t.lo; i < t.hi; ++i)
             if (t.mask[a + i])
-                t.out[a + i] = levels[i];
+                t.Write(i, levels[i]);
 
     const CProfile* profile = record->m_profile;
 

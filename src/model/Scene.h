@@ -167,4 +167,5 @@ public:
     QList<CStep*> m_selectedSteps;       // not owned
     UniverseBuffers m_activationMasks;   // programs: 1 = the channel is output
     UniverseBuffers m_snapMasks;         // 1 = the crossfade jumps to the target level
+    quint64 m_snapWrites = 0;            // records of this item rendered (their snap bytes written)
 };

@@ -7,6 +7,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepLevels.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool ReadsComponent(const CFixture* fixture, int component)
 
 void CProject::NotifyModified()
 {
+    NoteStepEdit();   // may change how steps render
     if (m_host)
         m_host->SetModified();
 }

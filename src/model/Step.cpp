@@ -59,10 +59,7 @@ void CStep::AddSelection(CScene* owner)
 
 CStepFixture* CStep::FindFixture(const CFixture* fixture) const
 {
-    for (CStepFixture* record : m_fixtures)
-        if (record->m_fixture == fixture)
-            return record;
-    return nullptr;
+    return m_fixtures.Find(fixture);
 }
 
 CStepFixture* CStep::AddFixture(CFixture* fixture, CScene* owner)

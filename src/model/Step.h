@@ -4,6 +4,8 @@
 // effects generator, played by the playback engine.
 #pragma once
 
+#include "StepRecords.h"
+
 #include <QList>
 
 #include <climits>
@@ -57,7 +59,7 @@ public:
 
     int m_fade = 0;                          // ms
     int m_hold = 0;                          // ms, stored as the wait time
-    QList<CStepFixture*> m_fixtures;         // owned, at most one per fixture
+    CStepRecords m_fixtures;                 // owned, at most one per fixture
 
 private:
     void AddSelection(CScene* owner);

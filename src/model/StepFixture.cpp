@@ -5,12 +5,91 @@
 #include "Project.h"
 #include "Scene.h"
 
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;   // the sanitizer watches each record on its own
+#else
+constexpr bool kPooled = true;
+#endif
+
+class RecordPool
+{
+public:
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_free) {
+            auto* block = static_cast<char*>(::operator new(kRecordsPerBlock * sizeof(CStepFixture)));
+            m_blocks.push_back(block);
+            for (size_t i = kRecordsPerBlock; i-- > 0;)
+                Give(block + i * sizeof(CStepFixture));
+        }
+        Slot* slot = m_free;
+        m_free = slot->next;
+        return slot;
+    }
+
+    void Return(void* record)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Give(record);
+    }
+
+private:
+    static constexpr size_t kRecordsPerBlock = 2048;
+    struct Slot
+    {
+        Slot* next;
+    };
+    void Give(void* record)
+    {
+        auto* slot = static_cast<Slot*>(record);
+        slot->next = m_free;
+        m_free = slot;
+    }
+
+    std::mutex m_mutex;
+    Slot* m_free = nullptr;
+    std::vector<char*> m_blocks;   // kept for the life of the program, reused
+};
+
+RecordPool& Pool()
+{
+    static RecordPool* pool = new RecordPool;   // outlives every static show
+    return *pool;
+}
+
+} // namespace
+
+void* CStepFixture::operator new(std::size_t size)
+{
+    if (!kPooled || size != sizeof(CStepFixture))
+        return ::operator new(size);
+    return Pool().Take();
+}
+
+void CStepFixture::operator delete(void* record, std::size_t size)
+{
+    if (!record)
+        return;
+    if (!kPooled || size != sizeof(CStepFixture)) {
+        ::operator delete(record);
+        return;
+    }
+    Pool().Return(record);
+}
+
 CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput)
     : m_channelCount(fixture && fixture->m_profile ? fixture->m_profile->m_channelCount : 1),
+      m_levels(m_channelCount, '\0'),
       m_fixture(fixture),
       m_profile(fixture ? fixture->m_profile : nullptr),
-      m_owner(owner),
-      m_levels(m_channelCount, '\0')
+      m_owner(owner)
 {
     if (capture)
         CaptureLevels(fromInput);
@@ -18,10 +97,10 @@ CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool 
 
 CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
     : m_channelCount(source.m_channelCount),
+      m_levels(source.m_levels),
       m_fixture(source.m_fixture),
       m_profile(source.m_profile),
-      m_owner(owner),
-      m_levels(source.m_levels)
+      m_owner(owner)
 {
 }
 

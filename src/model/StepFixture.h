@@ -4,7 +4,9 @@
 // their records; the rendering, the editors and the project file read them.
 #pragma once
 
-#include <QByteArray>
+#include "StepLevels.h"
+
+#include <cstddef>
 
 class CFixture;
 class CProfile;
@@ -33,11 +35,17 @@ public:
     void SetColor(int group, int r, int g, int b, int w, bool shared);
     void SetPanTilt(int pair, int pan, int tilt, int finePan, int fineTilt, bool shared);
 
+    // Records come by the hundred thousand (a pixel wall, a show being read):
+    // they are carved from shared blocks, side by side, with no per-record
+    // heap header.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
+
     int m_channelCount = 1;
+    CStepLevels m_levels;                // m_channelCount bytes, channel order
     CFixture* m_fixture = nullptr;       // not owned
     CProfile* m_profile = nullptr;       // the fixture's profile when made; null for a free channel
     CScene* m_owner = nullptr;           // the item whose masks the record activates
-    QByteArray m_levels;                 // m_channelCount bytes, channel order
 
 private:
     bool IsOwnerProgram() const;

@@ -4,7 +4,14 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcArtNet, "orvane.artnet")
 
@@ -37,8 +44,22 @@ QString SwitchText(int digit)
 
 } // namespace
 
+#ifdef Q_OS_LINUX
+struct CArtNetManager::SendBuffers
+{
+    std::array<mmsghdr, kDmxBatch> messages{};
+    std::array<iovec, kDmxBatch> vectors{};
+    std::array<sockaddr_in, kDmxBatch> destinations{};
+};
+#else
+struct CArtNetManager::SendBuffers
+{
+};
+#endif
+
 CArtNetManager::CArtNetManager(QObject* parent)
-    : QObject(parent)
+    : QObject(parent), m_queue(std::make_unique<std::array<QueuedDmx, kDmxBatch>>()),
+      m_send(std::make_unique<SendBuffers>())
 {
     std::memcpy(m_pollPacket.data(), kId, sizeof kId);
     m_pollPacket[8] = 0x00;    // OpCode 0x2000 (OpPoll), low byte first
@@ -69,6 +90,7 @@ CArtNetManager::~CArtNetManager()
 
 bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
 {
+    m_queued = 0;
     if (m_open) {
         m_socket->abort();
         m_open = false;
@@ -162,6 +184,12 @@ void CArtNetManager::SendArtPoll()
 
 void CArtNetManager::SendArtDmx(int nodeIndex, int portIndex, const quint8* levels)
 {
+    QueueArtDmx(nodeIndex, portIndex, levels);
+    FlushArtDmx();
+}
+
+void CArtNetManager::QueueArtDmx(int nodeIndex, int portIndex, const quint8* levels)
+{
     if (!m_open || !levels || nodeIndex < 0 || nodeIndex >= m_nodes.size())
         return;
     const ArtNetNode& node = m_nodes[nodeIndex];
@@ -172,8 +200,74 @@ void CArtNetManager::SendArtDmx(int nodeIndex, int portIndex, const quint8* leve
     m_dmxPacket[14] = quint8(universe & 0xFF);          // SubUni
     m_dmxPacket[15] = quint8((universe >> 8) & 0xFF);   // Net
     std::memcpy(m_dmxPacket.data() + kDmxHeaderSize, levels, kDmxSlots);
-    m_socket->writeDatagram(reinterpret_cast<const char*>(m_dmxPacket.data()), kDmxSize,
-                            node.m_address, m_port);
+
+    if (m_queued == kDmxBatch)
+        FlushArtDmx();
+    QueuedDmx& queued = (*m_queue)[std::size_t(m_queued++)];
+    queued.bytes = m_dmxPacket;
+    bool ipv4 = false;
+    queued.ipv4 = node.m_address.toIPv4Address(&ipv4);
+    if (!ipv4)
+        queued.ipv4 = 0;
+    queued.node = nodeIndex;
+}
+
+void CArtNetManager::FlushArtDmx()
+{
+    const int count = m_queued;
+    m_queued = 0;
+    if (!m_open || count == 0)
+        return;
+#ifdef Q_OS_LINUX
+    const int fd = int(m_socket->socketDescriptor());
+    if (fd >= 0) {
+        SendBuffers& b = *m_send;
+        int batched = 0;
+        for (int i = 0; i < count; ++i) {
+            QueuedDmx& queued = (*m_queue)[std::size_t(i)];
+            if (queued.ipv4 == 0)
+                continue;   // an IPv6 node: the socket's own path below
+            const auto k = std::size_t(batched++);
+            b.destinations[k] = sockaddr_in{};
+            b.destinations[k].sin_family = AF_INET;
+            b.destinations[k].sin_port = htons(m_port);
+            b.destinations[k].sin_addr.s_addr = htonl(queued.ipv4);
+            b.vectors[k].iov_base = queued.bytes.data();
+            b.vectors[k].iov_len = kDmxSize;
+            b.messages[k] = mmsghdr{};
+            b.messages[k].msg_hdr.msg_name = &b.destinations[k];
+            b.messages[k].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+            b.messages[k].msg_hdr.msg_iov = &b.vectors[k];
+            b.messages[k].msg_hdr.msg_iovlen = 1;
+        }
+        // A datagram the kernel refuses is dropped, as a single send would
+        // drop it; the rest still leave.
+        int sent = 0;
+        while (sent < batched) {
+            const int n = ::sendmmsg(fd, b.messages.data() + sent, unsigned(batched - sent), 0);
+            ++m_dmxSendCalls;
+            if (n > 0)
+                sent += n;
+            else if (errno != EINTR)
+                ++sent;
+        }
+        if (batched == count)
+            return;
+        for (int i = 0; i < count; ++i) {
+            const QueuedDmx& queued = (*m_queue)[std::size_t(i)];
+            if (queued.ipv4 == 0 && queued.node < m_nodes.size() && ++m_dmxSendCalls)
+                m_socket->writeDatagram(reinterpret_cast<const char*>(queued.bytes.data()), kDmxSize,
+                                        m_nodes[queued.node].m_address, m_port);
+        }
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) {
+        const QueuedDmx& queued = (*m_queue)[std::size_t(i)];
+        if (queued.node < m_nodes.size() && ++m_dmxSendCalls)
+            m_socket->writeDatagram(reinterpret_cast<const char*>(queued.bytes.data()), kDmxSize,
+                                    m_nodes[queued.node].m_address, m_port);
+    }
 }
 
 const ArtNetNode& CArtNetManager::GetNode(int index) const

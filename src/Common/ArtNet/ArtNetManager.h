@@ -15,6 +15,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <memory>
 
 class QUdpSocket;
 
@@ -70,6 +71,14 @@ public:
     // Sends the 512 levels to one port of a listed node; does nothing for a
     // node or port that is not listed, or while closed.
     void SendArtDmx(int nodeIndex, int portIndex, const quint8* levels);
+    // The same packet, held until FlushArtDmx (or until the batch is full) so
+    // the universes of one tick leave together: on Linux in one system call
+    // per kDmxBatch packets. Nothing is allocated per packet.
+    void QueueArtDmx(int nodeIndex, int portIndex, const quint8* levels);
+    void FlushArtDmx();
+    static constexpr int kDmxBatch = 64;
+    // System calls made to send ArtDmx packets since the manager was made.
+    long long DmxSendCalls() const { return m_dmxSendCalls; }
 
     int GetNodeCount() const { return m_nodes.size(); }
     // The node at index; an empty record (no ports) for an index not listed.
@@ -105,4 +114,17 @@ private:
     std::array<quint8, kPollSize> m_pollPacket{};
     std::array<quint8, kDmxSize> m_dmxPacket{};
     std::array<char, kMaxDatagram> m_readBuffer{};
+
+    // Packets queued for the next flush, built in place; sized once.
+    struct QueuedDmx
+    {
+        std::array<quint8, kDmxSize> bytes;
+        quint32 ipv4;        // destination; 0 when not IPv4, sent through the socket
+        int node;
+    };
+    std::unique_ptr<std::array<QueuedDmx, kDmxBatch>> m_queue;
+    int m_queued = 0;
+    long long m_dmxSendCalls = 0;
+    struct SendBuffers;                        // the platform's per-message records
+    std::unique_ptr<SendBuffers> m_send;
 };

@@ -541,3 +541,76 @@ TEST(ArtNetManagerTest, NodesOnRealNetworksOfAPrivateNamespace)
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
+
+// One tick of a 64-universe show: sixteen four-port nodes, every port queued,
+// one flush. Each universe arrives once, at its node, with its own levels,
+// and the whole tick took one system call; a tick larger than a batch leaves
+// in more, and nothing queued survives a closed socket.
+TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
+{
+    constexpr int kNodes = 16;
+    std::vector<std::unique_ptr<QUdpSocket>> nodes;
+    quint16 port = 0;
+    for (int n = 0; n < kNodes; ++n) {
+        auto node = std::make_unique<QUdpSocket>();
+        ASSERT_TRUE(node->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(n + 2)), port)) << n;
+        port = node->localPort();
+        nodes.push_back(std::move(node));
+    }
+    CArtNetManager manager;
+    manager.SetPort(port);
+    manager.SetPollAddress(QHostAddress("127.0.0.2"));
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    for (int n = 0; n < kNodes; ++n)
+        manager.analysePacket(Reply(4, quint8(n / 4), {quint8(n % 4 * 4), quint8(n % 4 * 4 + 1),
+                                                       quint8(n % 4 * 4 + 2), quint8(n % 4 * 4 + 3)}),
+                              QStringLiteral("127.0.0.%1").arg(n + 2));
+    ASSERT_EQ(manager.GetNodeCount(), kNodes);
+
+    std::vector<std::array<quint8, 512>> universes(64);
+    for (int u = 0; u < 64; ++u)
+        for (int i = 0; i < 512; ++i)
+            universes[size_t(u)][size_t(i)] = quint8(i * 3 + u);
+
+    const long long before = manager.DmxSendCalls();
+    for (int n = 0; n < kNodes; ++n)
+        for (int p = 0; p < 4; ++p)
+            manager.QueueArtDmx(n, p, universes[size_t(n * 4 + p)].data());
+    manager.QueueArtDmx(kNodes, 0, universes[0].data());   // not listed: dropped
+    manager.QueueArtDmx(0, 4, universes[0].data());
+    EXPECT_EQ(manager.DmxSendCalls(), before) << "nothing leaves before the flush";
+    manager.FlushArtDmx();
+    EXPECT_EQ(manager.DmxSendCalls(), before + 1);
+
+    for (int n = 0; n < kNodes; ++n) {
+        for (int p = 0; p < 4; ++p) {
+            const int u = n * 4 + p;
+            const QByteArray packet = Receive(*nodes[size_t(n)]);
+            ASSERT_EQ(packet.size(), 530) << "universe " << u;
+            EXPECT_EQ(packet.left(18), kHeader + Hex("00 50 00 0e 00 00") + char(u) + Hex("00 02 00")) << u;
+            EXPECT_EQ(packet.mid(18), QByteArray(reinterpret_cast<const char*>(universes[size_t(u)].data()), 512))
+                << u;
+        }
+        EXPECT_TRUE(Receive(*nodes[size_t(n)], 0).isEmpty()) << "node " << n << " got a universe twice";
+    }
+    EXPECT_EQ(manager.PollPacket().size(), 14u);
+    EXPECT_EQ(quint8(manager.DmxPacket()[14]), 63) << "the last packet built stays inspectable";
+
+    // More than a batch: the queue leaves when full, the rest on the flush.
+    const long long second = manager.DmxSendCalls();
+    for (int k = 0; k < CArtNetManager::kDmxBatch + 6; ++k)
+        manager.QueueArtDmx(k % kNodes, 0, universes[0].data());
+    manager.FlushArtDmx();
+    EXPECT_EQ(manager.DmxSendCalls(), second + 2);
+    int received = 0;
+    for (auto& node : nodes)
+        while (!Receive(*node, received < CArtNetManager::kDmxBatch + 6 ? 2000 : 0).isEmpty())
+            ++received;
+    EXPECT_EQ(received, CArtNetManager::kDmxBatch + 6);
+
+    // Queued, then the socket reopened: the old tick is not sent late.
+    manager.QueueArtDmx(0, 0, universes[0].data());
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    manager.FlushArtDmx();
+    EXPECT_TRUE(Receive(*nodes[0], 100).isEmpty());
+}
