@@ -186,8 +186,16 @@ void FixturePainter::FillFramed(QPainter& painter, const QRect& r, const QColor&
     // Plain fills: the raster engine strokes a rectangle outline ten times
     // slower than it fills four one-pixel strips, and the plan draws
     // thousands of beams per frame.
-    painter.fillRect(r, fill);
     const int w = std::min(width, std::max(1, std::min(r.width(), r.height()) / 2));
+    if (r.isValid() && fill.alpha() == 255 && frame.alpha() == 255) {
+        // Opaque: the frame under the inside gives the same pixels in two fills.
+        painter.fillRect(r, frame);
+        const QRect inside = r.adjusted(w, w, -w, -w);
+        if (inside.isValid())
+            painter.fillRect(inside, fill);
+        return;
+    }
+    painter.fillRect(r, fill);
     painter.fillRect(r.left(), r.top(), r.width(), w, frame);
     painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, frame);
     painter.fillRect(r.left(), r.top(), w, r.height(), frame);

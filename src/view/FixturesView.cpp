@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -59,17 +60,33 @@ bool HasLevel(const CFixture* fixture)
     return false;
 }
 
-// A digest of the fixture's levels: a change shows as a different value.
-quint32 LevelStamp(const CFixture* fixture, quint32 stamp)
+// The fixture's channels in the computed levels, clipped to its universe;
+// empty when the universe does not exist.
+const quint8* LevelSlice(const CFixture* fixture, int& length)
 {
+    length = 0;
     if (!g_project || !fixture || fixture->m_universe < 0
         || fixture->m_universe >= int(g_project->m_computedLevels.size()))
-        return stamp;
-    const UniverseBuffer& levels = g_project->m_computedLevels[size_t(fixture->m_universe)];
+        return nullptr;
+    const int begin = std::max(0, fixture->m_address);
     const int end = std::min(kUniverseSize, fixture->m_address + fixture->GetChannelCount());
-    for (int c = std::max(0, fixture->m_address); c < end; ++c)
-        stamp = (stamp ^ levels[size_t(c)]) * 16777619u;
-    return stamp;
+    if (end <= begin)
+        return nullptr;
+    length = end - begin;
+    return g_project->m_computedLevels[size_t(fixture->m_universe)].data() + begin;
+}
+
+// Calls visit(fixture) for each fixture the item shows.
+template <class Visit>
+void ForShownFixtures(const CFixtureItem* item, bool matrix, Visit&& visit)
+{
+    if (!matrix) {
+        visit(item->m_fixture);
+        return;
+    }
+    if (const CMatrix* m = static_cast<const CMatrixItem*>(item)->GetMatrix())
+        for (const CFixture* member : m->m_members)
+            visit(member);
 }
 
 } // namespace
@@ -115,8 +132,10 @@ void CFixturesView::RemoveMatrixItem(CMatrixItem* item)
 
 void CFixturesView::ItemsChanged()
 {
-    // Every item is compared afresh at the next refresh.
-    m_levelStamps.assign(size_t(m_fixtureItems.size() + m_matrixItems.size()), 0);
+    // Laid out at the next refresh: a show of thousands of fixtures adds its
+    // items one by one.
+    m_shownStale = true;
+    ++m_itemsRevision;
 }
 
 void CFixturesView::DeleteItems()
@@ -494,25 +513,94 @@ void CFixturesView::SetPosMatrix()
 
 // ------------------------------------------------------------ live refresh
 
+int CFixturesView::EffectLevel(bool& effectColours) const
+{
+    effectColours = g_project && g_project->m_fixturesWndLock && g_settings && g_settings->m_view2DColors;
+    return effectColours && m_effectLevel ? m_effectLevel() : -1;
+}
+
+void CFixturesView::LayOutShownLevels()
+{
+    m_shownStarts.clear();
+    m_shownStarts.reserve(size_t(m_fixtureItems.size() + m_matrixItems.size() + 1));
+    int total = 0;
+    auto add = [&](const CFixtureItem* item, bool matrix) {
+        m_shownStarts.push_back(total);
+        ForShownFixtures(item, matrix, [&](const CFixture* fixture) {
+            int length = 0;
+            LevelSlice(fixture, length);
+            total += length;
+        });
+    };
+    for (const CFixtureItem* item : m_fixtureItems)
+        add(item, false);
+    for (const CMatrixItem* item : m_matrixItems)
+        add(item, true);
+    m_shownStarts.push_back(total);
+    m_shownLevels.assign(size_t(total), 0);
+    m_shownStale = false;
+}
+
 void CFixturesView::RefreshLevels()
 {
-    size_t k = 0;
-    auto check = [&](CFixtureItem* item, quint32 stamp) {
-        if (k < m_levelStamps.size() && m_levelStamps[k] != stamp) {
-            m_levelStamps[k] = stamp;
-            update(ToWidget(item->m_rect).adjusted(-2, -2, 3, 3));
-        }
-        ++k;
-    };
-    for (CFixtureItem* item : m_fixtureItems)
-        check(item, LevelStamp(item->m_fixture, 2166136261u));
-    for (CMatrixItem* item : m_matrixItems) {
-        quint32 stamp = 2166136261u;
-        if (const CMatrix* matrix = item->GetMatrix())
-            for (const CFixture* member : matrix->m_members)
-                stamp = LevelStamp(member, stamp);
-        check(item, stamp);
+    const bool fresh = m_shownStale;
+    if (fresh)
+        LayOutShownLevels();
+    bool effectColours = false;
+    const int effectLevel = EffectLevel(effectColours);
+    if (effectLevel != m_shownEffectLevel) {
+        // Every symbol brightens by it.
+        m_shownEffectLevel = effectLevel;
+        update();
     }
+
+    // A few scattered symbols are repainted each on its own; more, as the
+    // rectangle around them, which the paint clips to the visible part.
+    constexpr int kFew = 8;
+    QRect few[kFew];
+    int changed = 0;
+    QRect around;
+    bool relayOut = false;
+    size_t k = 0;
+    auto check = [&](const CFixtureItem* item, bool matrix) {
+        quint8* shown = m_shownLevels.data() + m_shownStarts[k];
+        const int room = m_shownStarts[k + 1] - m_shownStarts[k];
+        ++k;
+        int at = 0;
+        bool differs = fresh;
+        ForShownFixtures(item, matrix, [&](const CFixture* fixture) {
+            int length = 0;
+            const quint8* levels = LevelSlice(fixture, length);
+            if (at + length > room) {   // the patch moved under the item
+                relayOut = differs = true;
+                return;
+            }
+            if (length > 0 && std::memcmp(shown + at, levels, size_t(length)) != 0) {
+                std::memcpy(shown + at, levels, size_t(length));
+                differs = true;
+            }
+            at += length;
+        });
+        if (at != room)
+            relayOut = differs = true;
+        if (!differs)
+            return;
+        const QRect r = ToWidget(item->m_rect).adjusted(-2, -2, 3, 3);
+        if (changed < kFew)
+            few[changed] = r;
+        ++changed;
+        around |= r;
+    };
+    for (const CFixtureItem* item : m_fixtureItems)
+        check(item, false);
+    for (const CMatrixItem* item : m_matrixItems)
+        check(item, true);
+    m_shownStale = relayOut;
+    if (changed > kFew)
+        update(around);
+    else
+        for (int i = 0; i < changed; ++i)
+            update(few[i]);
 }
 
 // ------------------------------------------------------------ mouse
@@ -524,6 +612,8 @@ QPoint CFixturesView::ToScene(const QPoint& p) const
 
 QRect CFixturesView::ToWidget(const QRect& r) const
 {
+    if (m_zoom == 1.0f)   // the common case, and the same result without the float round trip
+        return QRect(r.topLeft(), QPoint(r.right() + 1, r.bottom() + 1));
     return QRect(QPoint(int(std::floor(float(r.left()) * m_zoom)), int(std::floor(float(r.top()) * m_zoom))),
                  QPoint(int(std::ceil(float(r.right() + 1) * m_zoom)), int(std::ceil(float(r.bottom() + 1) * m_zoom))));
 }
@@ -697,8 +787,8 @@ void CFixturesView::paintEvent(QPaintEvent* event)
 
     const float zoom = m_zoom;
     const bool drawColours = g_settings && g_settings->m_view2DColors;
-    const bool effectColours = g_project && g_project->m_fixturesWndLock && drawColours;
-    const int level = effectColours && m_effectLevel ? m_effectLevel() : -1;
+    bool effectColours = false;
+    const int level = EffectLevel(effectColours);
     const bool colours = m_editingDisabled || drawColours;
     auto paint = [&](CFixtureItem* item) {
         if (!ToWidget(item->m_rect).adjusted(-2, -2, 2, 2).intersects(exposed))

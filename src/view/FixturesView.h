@@ -67,8 +67,10 @@ public:
     void SetPosMatrix();
 
     // Repaints the items whose fixtures' levels changed since the last call
-    // (the plan's live refresh); allocates nothing.
+    // (the plan's live refresh); allocates nothing while the patch stays put.
     void RefreshLevels();
+    // Grows whenever an item is added or taken out.
+    quint64 GetItemsRevision() const { return m_itemsRevision; }
 
     void ShowContextMenu(const QPoint& point);
 
@@ -120,5 +122,16 @@ private:
     QRect m_backgroundArea;           // widget pixels
     QList<CFixtureItem*> m_fixtureItems;   // owned
     QList<CMatrixItem*> m_matrixItems;     // owned
-    std::vector<quint32> m_levelStamps;    // per item, fixture items first: a digest of its levels
+    // The computed levels each item was last refreshed with, fixture items
+    // first, its fixtures' channels one after the other; item i's bytes
+    // start at m_shownStarts[i] and end at m_shownStarts[i + 1].
+    void LayOutShownLevels();
+    // The intensity the edited colour effect brightens the symbols by, -1
+    // for none; effectColours: the effect editor's colours are drawn.
+    int EffectLevel(bool& effectColours) const;
+    std::vector<quint8> m_shownLevels;
+    std::vector<int> m_shownStarts;
+    bool m_shownStale = true;         // the items changed: every item is compared afresh
+    int m_shownEffectLevel = -1;
+    quint64 m_itemsRevision = 0;
 };

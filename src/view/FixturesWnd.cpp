@@ -10,6 +10,7 @@
 #include "MatrixItem.h"
 #include "PatchDocument.h"
 #include "Project.h"
+#include "StepLevels.h"
 #include "TextList.h"
 #include "ViewOptionsDlg.h"
 #include "ViewPictures.h"
@@ -362,7 +363,7 @@ void CFixturesWnd::ClosePatchDialog()
 
 void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
 {
-    SyncItems();
+    SyncItems(true);
     QList<CPlanItem*> items;
     int width = 0;
     int height = 0;
@@ -680,10 +681,24 @@ bool CFixturesWnd::ItemsMatchShow() const
     return true;
 }
 
-void CFixturesWnd::SyncItems()
+CFixturesWnd::PatchSeen CFixturesWnd::SeenNow() const
 {
+    PatchSeen seen;
+    seen.project = g_project;
+    seen.edits = g_stepEdits;   // every patch change counts there
+    seen.items = m_view->GetItemsRevision();
+    seen.fixtures = g_project ? g_project->m_patch.size() : 0;
+    seen.matrices = g_project ? g_project->m_matrices.size() : 0;
+    return seen;
+}
+
+void CFixturesWnd::SyncItems(bool walk)
+{
+    if (!walk && SeenNow() == m_patchSeen)
+        return;
     if (!ItemsMatchShow())
         RebuildItems();
+    m_patchSeen = SeenNow();
 }
 
 void CFixturesWnd::DetachItems()
@@ -766,7 +781,7 @@ bool CFixturesWnd::eventFilter(QObject* watched, QEvent* event)
 
 void CFixturesWnd::Refresh()
 {
-    SyncItems();
+    SyncItems(true);
     m_view->update();
 }
 
@@ -780,7 +795,9 @@ void CFixturesWnd::OnTick(int elapsedMs)
         return;
     m_sinceRefreshMs = 0;
     SyncItems();
-    m_view->RefreshLevels();
+    // Hidden (another tab, a minimised window), it paints all afresh when shown.
+    if (m_view->isVisible())
+        m_view->RefreshLevels();
 }
 
 void CFixturesWnd::OnPlayStarted()

@@ -123,7 +123,10 @@ private:
     void StepZoom(int direction);
     void SetModified();
     bool ItemsMatchShow() const;
-    void SyncItems();
+    // Items for the show's fixtures and matrices. The tick and the paint
+    // walk the patch only when the show's edit count, its counts or the
+    // plan's items moved since the last walk; walk: always.
+    void SyncItems(bool walk = false);
     void DetachItems();
     void RebuildItems();
     void ApplyViewParams();
@@ -159,5 +162,20 @@ private:
     QPointer<QDialog> m_patchDialog;      // owned while open
     CPatchDialogLink m_patchLink;
     int m_sinceRefreshMs = 0;
+    struct PatchSeen
+    {
+        const void* project = nullptr;
+        quint64 edits = 0;
+        quint64 items = 0;
+        int fixtures = -1;
+        int matrices = -1;
+        bool operator==(const PatchSeen& o) const
+        {
+            return project == o.project && edits == o.edits && items == o.items && fixtures == o.fixtures
+                && matrices == o.matrices;
+        }
+    };
+    PatchSeen SeenNow() const;
+    PatchSeen m_patchSeen;
     bool m_inSelChanged = false;
 };
