@@ -1,6 +1,7 @@
 // The pixel wall both the playback benchmark and the pixel wall tool play:
 // 64 universes of 170 RGB pixels (10,880 fixtures), one scene "Wall" of 40
-// steps naming every pixel, each a 50 ms fade held 50 ms.
+// steps naming every pixel, each a 50 ms fade held 50 ms. The plan shows the
+// wall as it hangs, one row of pixels per universe.
 #pragma once
 
 #include "BenchProfile.h"
@@ -12,6 +13,7 @@
 constexpr int kWallUniverses = 64;
 constexpr int kWallPixelsPerUniverse = 170;
 constexpr int kWallSteps = 40;
+constexpr int kWallPlanCell = 20;   // a pixel's symbol on the plan
 
 // Patches the wall into a project of kWallUniverses universes.
 inline void PatchPixelWall(CProject& project)
@@ -20,8 +22,11 @@ inline void PatchPixelWall(CProject& project)
     pixel->m_libraryPath = QStringLiteral("Wall/Pixel.dvp");
     int id = 1;
     for (int u = 0; u < kWallUniverses; ++u)
-        for (int p = 0; p < kWallPixelsPerUniverse; ++p)
-            project.AddFixture(p * 3, u, id++, -1, QString(), pixel, false, false, nullptr);
+        for (int p = 0; p < kWallPixelsPerUniverse; ++p) {
+            CFixture* fixture = project.AddFixture(p * 3, u, id++, -1, QString(), pixel, false, false, nullptr);
+            // On the plan as the wall hangs: a row of symbols per universe.
+            fixture->m_position = QPoint(p * kWallPlanCell, u * kWallPlanCell);
+        }
     project.UpdateActiveUniverses(true);
 }
 

@@ -9,6 +9,7 @@
 #include "MatrixItem.h"
 #include "Profile.h"
 #include "Project.h"
+#include "StepLevels.h"
 #include "ViewPictures.h"
 
 #include <QFileInfo>
@@ -134,7 +135,6 @@ void CFixturesView::ItemsChanged()
 {
     // Laid out at the next refresh: a show of thousands of fixtures adds its
     // items one by one.
-    m_shownStale = true;
     ++m_itemsRevision;
 }
 
@@ -519,31 +519,54 @@ int CFixturesView::EffectLevel(bool& effectColours) const
     return effectColours && m_effectLevel ? m_effectLevel() : -1;
 }
 
+CFixturesView::ShownKey CFixturesView::ShownKeyNow() const
+{
+    ShownKey key;
+    key.items = m_itemsRevision;
+    key.edits = g_stepEdits;   // every patch change counts there
+    key.project = g_project;
+    key.universes = g_project ? g_project->m_computedLevels.size() : 0;
+    return key;
+}
+
 void CFixturesView::LayOutShownLevels()
 {
-    m_shownStarts.clear();
-    m_shownStarts.reserve(size_t(m_fixtureItems.size() + m_matrixItems.size() + 1));
+    m_shownSlices.clear();
+    m_shownRuns.clear();
     int total = 0;
+    int index = 0;
     auto add = [&](const CFixtureItem* item, bool matrix) {
-        m_shownStarts.push_back(total);
         ForShownFixtures(item, matrix, [&](const CFixture* fixture) {
             int length = 0;
-            LevelSlice(fixture, length);
+            const quint8* levels = LevelSlice(fixture, length);
+            if (!levels)
+                return;
+            const int universe = fixture->m_universe;
+            const int begin = int(levels - g_project->m_computedLevels[size_t(universe)].data());
+            m_shownSlices.push_back({universe, begin, length, index});
+            // Fixtures patched one after the other make one run, compared at once.
+            ShownRun* run = m_shownRuns.empty() ? nullptr : &m_shownRuns.back();
+            if (run && run->universe == universe && run->begin + run->length == begin)
+                run->length += length;
+            else
+                m_shownRuns.push_back({universe, begin, length, total, int(m_shownSlices.size()) - 1});
             total += length;
         });
+        ++index;
     };
     for (const CFixtureItem* item : m_fixtureItems)
         add(item, false);
     for (const CMatrixItem* item : m_matrixItems)
         add(item, true);
-    m_shownStarts.push_back(total);
     m_shownLevels.assign(size_t(total), 0);
-    m_shownStale = false;
+    m_shownKey = ShownKeyNow();
 }
 
 void CFixturesView::RefreshLevels()
 {
-    const bool fresh = m_shownStale;
+    // Laid out again only after an edit of the show or of the plan's items:
+    // the steady refresh compares flat bytes and allocates nothing.
+    const bool fresh = !(m_shownKey == ShownKeyNow());
     if (fresh)
         LayOutShownLevels();
     bool effectColours = false;
@@ -560,47 +583,46 @@ void CFixturesView::RefreshLevels()
     QRect few[kFew];
     int changed = 0;
     QRect around;
-    bool relayOut = false;
-    size_t k = 0;
-    auto check = [&](const CFixtureItem* item, bool matrix) {
-        quint8* shown = m_shownLevels.data() + m_shownStarts[k];
-        const int room = m_shownStarts[k + 1] - m_shownStarts[k];
-        ++k;
-        int at = 0;
-        bool differs = fresh;
-        ForShownFixtures(item, matrix, [&](const CFixture* fixture) {
-            int length = 0;
-            const quint8* levels = LevelSlice(fixture, length);
-            if (at + length > room) {   // the patch moved under the item
-                relayOut = differs = true;
-                return;
-            }
-            if (length > 0 && std::memcmp(shown + at, levels, size_t(length)) != 0) {
-                std::memcpy(shown + at, levels, size_t(length));
-                differs = true;
-            }
-            at += length;
-        });
-        if (at != room)
-            relayOut = differs = true;
-        if (!differs)
+    int lastItem = -1;
+    auto mark = [&](int index) {
+        if (index == lastItem)
             return;
-        const QRect r = ToWidget(item->m_rect).adjusted(-2, -2, 3, 3);
+        lastItem = index;
+        const CFixtureItem* item =
+            index < m_fixtureItems.size() ? m_fixtureItems[index] : m_matrixItems[index - m_fixtureItems.size()];
         if (changed < kFew)
-            few[changed] = r;
+            few[changed] = item->m_rect;
         ++changed;
-        around |= r;
+        around |= item->m_rect;
     };
-    for (const CFixtureItem* item : m_fixtureItems)
-        check(item, false);
-    for (const CMatrixItem* item : m_matrixItems)
-        check(item, true);
-    m_shownStale = relayOut;
+    if (fresh) {
+        for (int i = 0; i < m_fixtureItems.size() + m_matrixItems.size(); ++i)
+            mark(i);
+    }
+    const size_t slices = m_shownSlices.size();
+    for (size_t r = 0; r < m_shownRuns.size(); ++r) {
+        const ShownRun& run = m_shownRuns[r];
+        const quint8* levels = g_project->m_computedLevels[size_t(run.universe)].data();
+        quint8* shown = m_shownLevels.data() + run.shownAt;
+        if (std::memcmp(shown, levels + run.begin, size_t(run.length)) == 0)
+            continue;
+        const size_t end = r + 1 < m_shownRuns.size() ? size_t(m_shownRuns[r + 1].firstSlice) : slices;
+        for (size_t k = size_t(run.firstSlice); k < end; ++k) {
+            const ShownSlice& slice = m_shownSlices[k];
+            quint8* at = shown + (slice.begin - run.begin);
+            if (std::memcmp(at, levels + slice.begin, size_t(slice.length)) == 0)
+                continue;
+            std::memcpy(at, levels + slice.begin, size_t(slice.length));
+            mark(slice.item);
+        }
+    }
+    // The widget rectangle of a union is the union of the widget rectangles.
+    auto repaint = [&](const QRect& r) { update(ToWidget(r).adjusted(-2, -2, 3, 3)); };
     if (changed > kFew)
-        update(around);
+        repaint(around);
     else
         for (int i = 0; i < changed; ++i)
-            update(few[i]);
+            repaint(few[i]);
 }
 
 // ------------------------------------------------------------ mouse

@@ -122,16 +122,41 @@ private:
     QRect m_backgroundArea;           // widget pixels
     QList<CFixtureItem*> m_fixtureItems;   // owned
     QList<CMatrixItem*> m_matrixItems;     // owned
-    // The computed levels each item was last refreshed with, fixture items
-    // first, its fixtures' channels one after the other; item i's bytes
-    // start at m_shownStarts[i] and end at m_shownStarts[i + 1].
+    // The computed levels the plan was last refreshed with: each fixture
+    // item's channels, then each matrix item's members', one slice per
+    // fixture; slices next to each other in a universe form one run.
+    struct ShownSlice
+    {
+        int universe, begin, length;
+        int item;        // fixture items first, then matrix items
+    };
+    struct ShownRun
+    {
+        int universe, begin, length;
+        int shownAt;     // in m_shownLevels
+        int firstSlice;
+    };
+    // What the layout was made for: a change of any lays it out again.
+    struct ShownKey
+    {
+        quint64 items = ~quint64(0);
+        quint64 edits = 0;
+        const void* project = nullptr;
+        size_t universes = 0;
+        bool operator==(const ShownKey& o) const
+        {
+            return items == o.items && edits == o.edits && project == o.project && universes == o.universes;
+        }
+    };
+    ShownKey ShownKeyNow() const;
     void LayOutShownLevels();
     // The intensity the edited colour effect brightens the symbols by, -1
     // for none; effectColours: the effect editor's colours are drawn.
     int EffectLevel(bool& effectColours) const;
     std::vector<quint8> m_shownLevels;
-    std::vector<int> m_shownStarts;
-    bool m_shownStale = true;         // the items changed: every item is compared afresh
+    std::vector<ShownSlice> m_shownSlices;
+    std::vector<ShownRun> m_shownRuns;
+    ShownKey m_shownKey;
     int m_shownEffectLevel = -1;
     quint64 m_itemsRevision = 0;
 };

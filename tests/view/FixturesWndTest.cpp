@@ -232,3 +232,73 @@ TEST(FixturesWndTest, TheTickRepaintsOnlyTheFixturesWhoseLevelsChanged)
     EXPECT_FALSE(recorder.painted.intersects(QRect(40, 40, 20, 20)));
     view->removeEventFilter(&recorder);
 }
+
+// What the tick leaves on the plan is what the levels give, whatever happened
+// between two refreshes: the plan hidden, the patch grown, the edited colour
+// effect's intensity moved.
+TEST(FixturesWndTest, TheTickShowsTheCurrentColoursAfterHidingPatchingAndEffectChanges)
+{
+    PlanShow plan;
+    AppSettings settings(QString{});
+    AppSettings* previous = g_settings;
+    g_settings = &settings;
+    CFixturesWnd wnd(nullptr);
+    wnd.resize(400, 300);
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    CFixturesView* view = wnd.GetView();
+    PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    wnd.OnPlayStarted();
+    const int period = settings.m_view2DRefresh * 40;
+    auto tick = [&] {
+        recorder.painted = QRegion();
+        wnd.OnTick(period);
+        QTest::qWait(20);
+    };
+    tick();
+
+    // Hidden, the refresh does nothing; shown again, the plan has the
+    // current colour, and keeps it through the refreshes that follow.
+    wnd.hide();
+    plan.show.project.m_computedLevels[0][1] = 255;
+    tick();
+    EXPECT_TRUE(recorder.painted.isEmpty());
+    wnd.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(0, 255, 0));
+    tick();
+    tick();
+    EXPECT_TRUE(recorder.painted.isEmpty());
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(0, 255, 0));
+
+    // A fixture patched while playing has its symbol from the next refresh,
+    // in its colour, and the levels of both are followed from then on.
+    CFixture* added = plan.show.Patch(plan.fixture->m_profile, 0, 30, 30);
+    added->m_position = QPoint(40, 100);
+    plan.show.project.m_computedLevels[0][32] = 77;
+    tick();
+    ASSERT_EQ(view->FixtureItemCount(), 2);
+    EXPECT_EQ(At(*view, QPoint(45, 105)), QColor(0, 0, 77));
+    plan.show.project.m_computedLevels[0][30] = 66;
+    plan.show.project.m_computedLevels[0][1] = 0;
+    tick();
+    EXPECT_EQ(At(*view, QPoint(45, 105)), QColor(66, 0, 77));
+    EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(0, 0, 0));
+
+    // Only the intensity of the edited effect moves: every symbol brightens.
+    plan.show.project.m_fixturesWndLock = true;
+    settings.m_view2DColors = true;
+    int intensity = 50;
+    view->m_effectLevel = [&intensity] { return intensity; };
+    tick();
+    tick();
+    EXPECT_TRUE(recorder.painted.isEmpty());
+    intensity = 25;
+    tick();
+    EXPECT_TRUE(recorder.painted.contains(QRect(40, 40, 20, 20)));
+    EXPECT_TRUE(recorder.painted.contains(QRect(40, 100, 20, 20)));
+    plan.show.project.m_fixturesWndLock = false;
+    view->removeEventFilter(&recorder);
+    g_settings = previous;
+}

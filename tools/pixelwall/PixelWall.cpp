@@ -45,6 +45,7 @@ bool WriteShow(const QString& path)
     project.InitUniverses(kWallUniverses);
     PatchPixelWall(project);
     AddWallScene(project);
+    project.m_view.m_sceneRect = QRect(0, 0, kWallPixelsPerUniverse * kWallPlanCell, kWallUniverses * kWallPlanCell);
     project.m_dmxMode = Orvane::kRoutingArtNet;
     const bool saved = project.Save(path);
     g_project = previous;
