@@ -2,6 +2,9 @@
 // fixtures plus a 64 x 64 matrix, every symbol in the colours its levels
 // give, at zoom 1 (the whole plan) and zoom 3 (a full-HD view of it, and the
 // whole plan). Reports the time per frame and the allocations per frame.
+// Then one refresh tick of the pixel wall's plan (10,880 symbols) in a
+// window of 1280 x 800: with no level changed, and with every level changed
+// (the tick alone, and the tick with the repaint of the visible part).
 #include "AllocationCounter.h"
 
 #include "Channel.h"
@@ -11,14 +14,17 @@
 #include "FixturesWnd.h"
 #include "Matrix.h"
 #include "Profile.h"
+#include "PixelWallShow.h"
 #include "Project.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -151,8 +157,79 @@ void BM_PlanRefreshCheck(benchmark::State& state)
     state.counters["allocs/refresh"] = double(AllocationCount() - before) / double(state.iterations());
 }
 
+// The wall, laid out as it hangs, in the fixtures window as the program
+// shows it while playing.
+struct WallPlan
+{
+    WallPlan()
+    {
+        App();
+        g_project = &project;
+        project.InitUniverses(kWallUniverses);
+        PatchPixelWall(project);
+        project.m_view.m_sceneRect =
+            QRect(0, 0, kWallPixelsPerUniverse * kWallPlanCell, kWallUniverses * kWallPlanCell);
+        wnd = std::make_unique<CFixturesWnd>(nullptr);
+        wnd->resize(1280, 800);
+        wnd->show();
+        wnd->OnPlayStarted();
+        Tick();
+    }
+    ~WallPlan() { g_project = nullptr; }
+
+    // One refresh period of the tick, and the repaint it asked for.
+    void Tick(bool paint = true)
+    {
+        wnd->OnTick(1000);
+        if (paint)
+            QCoreApplication::processEvents();
+    }
+    // Every channel of the wall moves (a fade).
+    void ChangeAll()
+    {
+        ++frame;
+        for (UniverseBuffer& levels : project.m_computedLevels)
+            std::memset(levels.data(), frame, size_t(kWallPixelsPerUniverse * 3));
+    }
+
+    CProject project;
+    std::unique_ptr<CFixturesWnd> wnd;
+    int frame = 0;
+};
+
+void WallRefresh(benchmark::State& state, bool changed, bool paint)
+{
+    WallPlan wall;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        if (changed)
+            wall.ChangeAll();
+        wall.Tick(paint);
+    }
+    state.counters["symbols"] = wall.wnd->GetView()->FixtureItemCount();
+    state.counters["allocs/tick"] = double(AllocationCount() - before) / double(state.iterations());
+}
+
+void BM_WallRefreshTickNoneChanged(benchmark::State& state)
+{
+    WallRefresh(state, false, false);
+}
+
+void BM_WallRefreshTickAllChanged(benchmark::State& state)
+{
+    WallRefresh(state, true, false);
+}
+
+void BM_WallRefreshTickAllChangedWithPaint(benchmark::State& state)
+{
+    WallRefresh(state, true, true);
+}
+
 } // namespace
 
+BENCHMARK(BM_WallRefreshTickNoneChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallRefreshTickAllChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallRefreshTickAllChangedWithPaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanFrameZoom1WholePlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanFrameZoom3FullHdView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanFrameZoom3WholePlan)->Unit(benchmark::kMillisecond);

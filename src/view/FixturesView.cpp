@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -578,22 +579,27 @@ void CFixturesView::RefreshLevels()
     }
 
     // A few scattered symbols are repainted each on its own; more, as the
-    // rectangle around them, which the paint clips to the visible part.
+    // rectangle around them; many, as the whole plan (a fade over a pixel
+    // wall), which the paint clips to the visible part.
     constexpr int kFew = 8;
+    constexpr int kMany = 256;
     QRect few[kFew];
     int changed = 0;
-    QRect around;
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     int lastItem = -1;
     auto mark = [&](int index) {
-        if (index == lastItem)
+        if (index == lastItem || changed > kMany)
             return;
         lastItem = index;
-        const CFixtureItem* item =
-            index < m_fixtureItems.size() ? m_fixtureItems[index] : m_matrixItems[index - m_fixtureItems.size()];
-        if (changed < kFew)
-            few[changed] = item->m_rect;
         ++changed;
-        around |= item->m_rect;
+        const QRect& r = (index < m_fixtureItems.size() ? m_fixtureItems[index]
+                                                       : m_matrixItems[index - m_fixtureItems.size()])->m_rect;
+        if (changed <= kFew)
+            few[changed - 1] = r;
+        left = std::min(left, r.left());
+        top = std::min(top, r.top());
+        right = std::max(right, r.right());
+        bottom = std::max(bottom, r.bottom());
     };
     if (fresh) {
         for (int i = 0; i < m_fixtureItems.size() + m_matrixItems.size(); ++i)
@@ -606,6 +612,10 @@ void CFixturesView::RefreshLevels()
         quint8* shown = m_shownLevels.data() + run.shownAt;
         if (std::memcmp(shown, levels + run.begin, size_t(run.length)) == 0)
             continue;
+        if (changed > kMany) {   // the whole plan is repainted anyway
+            std::memcpy(shown, levels + run.begin, size_t(run.length));
+            continue;
+        }
         const size_t end = r + 1 < m_shownRuns.size() ? size_t(m_shownRuns[r + 1].firstSlice) : slices;
         for (size_t k = size_t(run.firstSlice); k < end; ++k) {
             const ShownSlice& slice = m_shownSlices[k];
@@ -618,8 +628,10 @@ void CFixturesView::RefreshLevels()
     }
     // The widget rectangle of a union is the union of the widget rectangles.
     auto repaint = [&](const QRect& r) { update(ToWidget(r).adjusted(-2, -2, 3, 3)); };
-    if (changed > kFew)
-        repaint(around);
+    if (changed > kMany)
+        update();
+    else if (changed > kFew)
+        repaint(QRect(QPoint(left, top), QPoint(right, bottom)));
     else
         for (int i = 0; i < changed; ++i)
             repaint(few[i]);
