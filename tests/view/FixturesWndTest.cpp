@@ -185,16 +185,38 @@ TEST(FixturesWndShot, WritesThePicture)
 
 namespace {
 
-// Collects the regions the view repaints.
-class PaintRecorder : public QObject
+// The fixtures window shown and playing, with the regions its plan repaints.
+class PlayingPlan : public QObject
 {
 public:
+    PlayingPlan()
+    {
+        wnd.resize(400, 300);
+        wnd.show();
+        exposed = QTest::qWaitForWindowExposed(&wnd);
+        view = wnd.GetView();
+        view->installEventFilter(this);
+        wnd.OnPlayStarted();
+    }
+    ~PlayingPlan() override { view->removeEventFilter(this); }
+
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
             painted |= static_cast<QPaintEvent*>(event)->region();
         return false;
     }
+    // A tick of elapsedMs and the repaint it asks for: painted holds that alone.
+    void Tick(int elapsedMs)
+    {
+        painted = QRegion();
+        wnd.OnTick(elapsedMs);
+        QTest::qWait(20);
+    }
+
+    CFixturesWnd wnd{nullptr};
+    CFixturesView* view = nullptr;
+    bool exposed = false;
     QRegion painted;
 };
 
@@ -203,34 +225,22 @@ public:
 TEST(FixturesWndTest, TheTickRepaintsOnlyTheFixturesWhoseLevelsChanged)
 {
     PlanShow plan;
-    CFixturesWnd wnd(nullptr);
-    wnd.resize(400, 300);
-    wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
-    CFixturesView* view = wnd.GetView();
-    PaintRecorder recorder;
-    view->installEventFilter(&recorder);
-    wnd.OnPlayStarted();
+    PlayingPlan playing;
+    ASSERT_TRUE(playing.exposed);
     const int period = 2 * 40;
-    wnd.OnTick(period);
-    QTest::qWait(20);
+    playing.Tick(period);
 
     // Nothing changed: no repaint at all.
-    recorder.painted = QRegion();
-    wnd.OnTick(period);
-    QTest::qWait(20);
-    EXPECT_TRUE(recorder.painted.isEmpty());
+    playing.Tick(period);
+    EXPECT_TRUE(playing.painted.isEmpty());
 
     // The matrix's second member changed: its block is repainted, the fixture is not.
     plan.show.project.m_computedLevels[0][13] = 90;
-    wnd.OnTick(period / 2);
-    QTest::qWait(20);
-    EXPECT_TRUE(recorder.painted.isEmpty()) << "before the refresh period";
-    wnd.OnTick(period / 2);
-    QTest::qWait(20);
-    EXPECT_TRUE(recorder.painted.intersects(QRect(100, 40, 40, 20)));
-    EXPECT_FALSE(recorder.painted.intersects(QRect(40, 40, 20, 20)));
-    view->removeEventFilter(&recorder);
+    playing.Tick(period / 2);
+    EXPECT_TRUE(playing.painted.isEmpty()) << "before the refresh period";
+    playing.Tick(period / 2);
+    EXPECT_TRUE(playing.painted.intersects(QRect(100, 40, 40, 20)));
+    EXPECT_FALSE(playing.painted.intersects(QRect(40, 40, 20, 20)));
 }
 
 // What the tick leaves on the plan is what the levels give, whatever happened
@@ -242,20 +252,13 @@ TEST(FixturesWndTest, TheTickShowsTheCurrentColoursAfterHidingPatchingAndEffectC
     AppSettings settings(QString{});
     AppSettings* previous = g_settings;
     g_settings = &settings;
-    CFixturesWnd wnd(nullptr);
-    wnd.resize(400, 300);
-    wnd.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
-    CFixturesView* view = wnd.GetView();
-    PaintRecorder recorder;
-    view->installEventFilter(&recorder);
-    wnd.OnPlayStarted();
+    PlayingPlan playing;
+    ASSERT_TRUE(playing.exposed);
+    CFixturesWnd& wnd = playing.wnd;
+    CFixturesView* view = playing.view;
+    const QRegion& painted = playing.painted;
     const int period = settings.m_view2DRefresh * 40;
-    auto tick = [&] {
-        recorder.painted = QRegion();
-        wnd.OnTick(period);
-        QTest::qWait(20);
-    };
+    auto tick = [&] { playing.Tick(period); };
     tick();
 
     // Hidden, the refresh does nothing; shown again, the plan has the
@@ -263,13 +266,13 @@ TEST(FixturesWndTest, TheTickShowsTheCurrentColoursAfterHidingPatchingAndEffectC
     wnd.hide();
     plan.show.project.m_computedLevels[0][1] = 255;
     tick();
-    EXPECT_TRUE(recorder.painted.isEmpty());
+    EXPECT_TRUE(painted.isEmpty());
     wnd.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wnd));
     EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(0, 255, 0));
     tick();
     tick();
-    EXPECT_TRUE(recorder.painted.isEmpty());
+    EXPECT_TRUE(painted.isEmpty());
     EXPECT_EQ(At(*view, QPoint(45, 45)), QColor(0, 255, 0));
 
     // A fixture patched while playing has its symbol from the next refresh,
@@ -293,12 +296,11 @@ TEST(FixturesWndTest, TheTickShowsTheCurrentColoursAfterHidingPatchingAndEffectC
     view->m_effectLevel = [&intensity] { return intensity; };
     tick();
     tick();
-    EXPECT_TRUE(recorder.painted.isEmpty());
+    EXPECT_TRUE(painted.isEmpty());
     intensity = 25;
     tick();
-    EXPECT_TRUE(recorder.painted.contains(QRect(40, 40, 20, 20)));
-    EXPECT_TRUE(recorder.painted.contains(QRect(40, 100, 20, 20)));
+    EXPECT_TRUE(painted.contains(QRect(40, 40, 20, 20)));
+    EXPECT_TRUE(painted.contains(QRect(40, 100, 20, 20)));
     plan.show.project.m_fixturesWndLock = false;
-    view->removeEventFilter(&recorder);
     g_settings = previous;
 }
