@@ -71,10 +71,7 @@ TEST_F(DmxLevelsTest, TheOpenWindowFollowsTheLiveBoardAndComesBack)
     before->setGeometry(QRect(40, 50, 420, 300));
     const QRect geometry = before->geometry();
 
-    QAction* live = nullptr;
-    for (QAction* action : m_window->findChildren<QAction*>())
-        if (action->text() == "Live Board")
-            live = action;
+    QAction* live = Action(QStringLiteral("Live Board"));
     ASSERT_NE(live, nullptr);
     live->trigger();
     CLiveWnd* board = m_window->LiveBoard();

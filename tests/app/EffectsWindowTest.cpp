@@ -14,17 +14,7 @@ using namespace output_test;
 
 namespace {
 
-class EffectsWindowTest : public WindowTest
-{
-protected:
-    QAction* Action(const QString& text) const
-    {
-        for (QAction* action : m_window->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
-};
+class EffectsWindowTest : public WindowTest {};
 
 TEST_F(EffectsWindowTest, GradientPreviewRunsOnTheTickWhileEditingIsLocked)
 {

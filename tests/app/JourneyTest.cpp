@@ -310,10 +310,7 @@ void JourneyTest::SetTheKey()
 // Options, Art-Net page: Refresh finds the node, the show's output goes to it.
 void JourneyTest::OutputToArtNet()
 {
-    QAction* options = nullptr;
-    for (QAction* action : m_window->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
-        if (action->text() == GetText(145))   // "Options"
-            options = action;
+    QAction* options = Action(GetText(145));   // "Options"
     ASSERT_NE(options, nullptr);
     bool found = false;
     m_journeyDialogs->user = [&](QDialog* dialog) {

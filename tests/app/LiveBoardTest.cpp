@@ -60,10 +60,8 @@ TEST_F(LiveBoardTest, BoardAtStartShowsInPlaceOfTheMainWindow)
     EXPECT_EQ(window->Project().m_playingEntry, nullptr) << "leaving the board stops the show";
 
     // The action opens the same board again, and closes it.
-    QAction* live = window->findChild<QAction*>();
-    for (QAction* action : window->findChildren<QAction*>())
-        if (action->text() == "Live Board")
-            live = action;
+    QAction* live = Action(QStringLiteral("Live Board"));
+    ASSERT_NE(live, nullptr);
     live->trigger();
     EXPECT_EQ(window->LiveBoard(), board);
     EXPECT_TRUE(board->isVisible());

@@ -60,17 +60,7 @@ public:
     QStringList openFolders;
 };
 
-class MenusTest : public WindowTest
-{
-protected:
-    QAction* Action(const QString& text) const
-    {
-        for (QAction* action : m_window->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
-};
+class MenusTest : public WindowTest {};
 
 TEST_F(MenusTest, MenuTreeHoldsEveryEntryInItsPlace)
 {

@@ -15,6 +15,7 @@
 #include "TestWaits.h"
 
 #include <QCoreApplication>
+#include <QAction>
 #include <QDir>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -221,6 +222,15 @@ protected:
     }
 
     QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // The window's action with this text, as the user finds it in a menu.
+    QAction* Action(const QString& text) const
+    {
+        for (QAction* action : m_window->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
 
     // Art-Net bound to 127.0.0.1 (the settings choose it), polling the node
     // on 127.0.0.2; edit changes the settings further.

@@ -94,13 +94,6 @@ protected:
         return path;
     }
 
-    QAction* Action(const QString& text) const
-    {
-        for (QAction* action : m_window->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
 
     QByteArray ReadFile(const QString& path) const
     {

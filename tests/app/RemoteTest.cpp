@@ -88,13 +88,6 @@ protected:
         return window;
     }
 
-    QAction* Action(const QString& text) const
-    {
-        for (QAction* action : m_window->findChildren<QAction*>())
-            if (action->text() == text)
-                return action;
-        return nullptr;
-    }
 
     // Dimmer levels at the node after some ticks.
     std::array<quint8, 512> LevelsAfter(int ticks)
