@@ -14,9 +14,15 @@ function(_orvane_catalogue_beside_program)
     file(GLOB_RECURSE pictures CONFIGURE_DEPENDS "${source}/*.png")
     set(stamp "${CMAKE_BINARY_DIR}/tools/catalogue.stamp")
     orvane_program_dir(program_dir)
-    # A picture removed from the catalogue leaves the copy too.
+    # A picture removed from the catalogue leaves the copy too; only the
+    # catalogue's own folders are emptied, System/Effects is the GIF effect's.
+    file(GLOB folders LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
+    set(clear)
+    foreach(folder ${folders})
+        list(APPEND clear COMMAND "${CMAKE_COMMAND}" -E rm -rf "${program_dir}/System/${folder}")
+    endforeach()
     add_custom_command(OUTPUT "${stamp}"
-        COMMAND "${CMAKE_COMMAND}" -E rm -rf "${program_dir}/System"
+        ${clear}
         COMMAND "${CMAKE_COMMAND}" -E copy_directory "${source}" "${program_dir}/System"
         COMMAND "${CMAKE_COMMAND}" -E touch "${stamp}"
         DEPENDS ${pictures}

@@ -17,10 +17,7 @@ function(_orvane_effect_gifs_beside_program)
         return()
     endif()
     set(stamp "${CMAKE_BINARY_DIR}/tools/effect_gifs.stamp")
-    get_target_property(program_dir Orvane RUNTIME_OUTPUT_DIRECTORY)
-    if(NOT program_dir)
-        get_target_property(program_dir Orvane BINARY_DIR)
-    endif()
+    orvane_program_dir(program_dir)
     # A sanitized build in the test configuration: Qt's one-off allocations
     # must not fail the build.
     add_custom_command(OUTPUT "${stamp}"
