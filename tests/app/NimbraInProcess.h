@@ -4,6 +4,7 @@
 // loopback sockets. Used by the remote journey and the README's pictures.
 #pragma once
 
+#include "LoopbackPort.h"
 #include "Nimbra.h"
 #include "OutputTestSupport.h"
 #include "RemoteSeams.h"
@@ -17,13 +18,6 @@
 
 namespace output_test {
 
-// A port no socket holds right now.
-inline quint16 FreeLoopbackPort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.localPort();
-}
 
 // Answers the main window's process start by making the remote's window.
 class NimbraStartingDialogs : public QuietDialogs

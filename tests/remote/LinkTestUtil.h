@@ -7,6 +7,8 @@
 #include "Nimbra.h"
 #include "RemoteSeams.h"
 
+#include "LoopbackPort.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,13 +19,6 @@
 
 namespace remotetest {
 
-// A port no socket holds right now.
-inline quint16 FreePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-    return probe.localPort();
-}
 
 struct Datagram
 {
@@ -126,9 +121,9 @@ protected:
     {
         nimbra::RemoteSeams& seams = nimbra::Seams();
         seams.serverRemotePort = serverPort;
-        seams.serverLocalPort = FreePort();
-        seams.fallbackLocalPort = FreePort();
-        seams.fallbackRemotePort = FreePort();
+        seams.serverLocalPort = FreeLoopbackPort();
+        seams.fallbackLocalPort = FreeLoopbackPort();
+        seams.fallbackRemotePort = FreeLoopbackPort();
     }
 
     void WriteSettings(const QByteArray& text)

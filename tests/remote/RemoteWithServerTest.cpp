@@ -44,7 +44,7 @@ protected:
 
 TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
 {
-    const quint16 clientPort = remotetest::FreePort();
+    const quint16 clientPort = FreeLoopbackPort();
     m_server.SetPorts(0, clientPort);
     ASSERT_TRUE(m_server.StartServer(QStringLiteral("127.0.0.1"), true));
     // Both sides keep real time: the real clock, the real tick.
@@ -53,8 +53,8 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
     nimbra::Seams().serverRemotePort = m_server.BoundPort();
     nimbra::Seams().serverLocalPort = clientPort;
-    nimbra::Seams().fallbackLocalPort = remotetest::FreePort();
-    nimbra::Seams().fallbackRemotePort = remotetest::FreePort();
+    nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
+    nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
     nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
 
     nimbra::Nimbra& remote = Start(false);
