@@ -2,7 +2,6 @@
 #include "ProfileData.h"
 #include "XmlFile.h"
 
-#include <QDomElement>
 #include <cmath>
 
 namespace {
@@ -181,9 +180,9 @@ struct PresetReader
 
 // ---- writing ----
 
-void WritePresets(CXmlFile& xml, QDomElement channel, const QString& tag, const CChannel::PresetList& presets)
+void WritePresets(CXmlFile& xml, CXmlElement channel, const QString& tag, const CChannel::PresetList& presets)
 {
-    const QDomElement list = xml.AddElement(channel, tag);
+    const CXmlElement list = xml.AddElement(channel, tag);
     xml.SetIntAttribute(QStringLiteral("OVNbPreset"), int(presets.size()));
     for (const auto& preset : presets) {
         xml.AddElement(list, QStringLiteral("OVPreset"));
@@ -193,9 +192,9 @@ void WritePresets(CXmlFile& xml, QDomElement channel, const QString& tag, const 
     }
 }
 
-void WriteChannel(CXmlFile& xml, QDomElement modeElement, const CChannel& c)
+void WriteChannel(CXmlFile& xml, CXmlElement modeElement, const CChannel& c)
 {
-    const QDomElement element = xml.AddElement(modeElement, QStringLiteral("OVChannel"));
+    const CXmlElement element = xml.AddElement(modeElement, QStringLiteral("OVChannel"));
     xml.SetIntAttribute(QStringLiteral("OVChannelType"), c.m_type);
     xml.SetAttribute(QStringLiteral("OVChannelName"), c.m_name);
     xml.SetIntAttribute(QStringLiteral("OVChannelTypeIndex"), c.m_typeIndex);
@@ -214,7 +213,7 @@ void WriteChannel(CXmlFile& xml, QDomElement modeElement, const CChannel& c)
     if (twoSets) {
         xml.SetIntAttribute(QStringLiteral("OVChannel2PresetsIndex"), c.m_secondSetPartnerIndex);
         const int ranges = qMin(c.m_rangeCount, qMin(c.m_rangeMin.size(), c.m_rangeMax.size()));
-        const QDomElement list = xml.AddElement(element, QStringLiteral("OVChannelDmxRanges"));
+        const CXmlElement list = xml.AddElement(element, QStringLiteral("OVChannelDmxRanges"));
         xml.SetIntAttribute(QStringLiteral("OVChannelNbRange"), qMax(ranges, 0));
         for (int i = 0; i < ranges; ++i) {
             xml.AddElement(list, QStringLiteral("OVChannelDmxRange"));
@@ -223,7 +222,7 @@ void WriteChannel(CXmlFile& xml, QDomElement modeElement, const CChannel& c)
         }
     }
     if (!c.m_beamIndexes.isEmpty()) {
-        const QDomElement list = xml.AddElement(element, QStringLiteral("OVBeams"));
+        const CXmlElement list = xml.AddElement(element, QStringLiteral("OVBeams"));
         xml.SetIntAttribute(QStringLiteral("OVNbBeam"), c.m_beamIndexes.size());
         for (const char index : c.m_beamIndexes) {
             xml.AddElement(list, QStringLiteral("OVBeam"));
@@ -237,14 +236,14 @@ void WriteChannel(CXmlFile& xml, QDomElement modeElement, const CChannel& c)
     }
 }
 
-void WriteMode(CXmlFile& xml, QDomElement modes, const CProfileData& profile, int index)
+void WriteMode(CXmlFile& xml, CXmlElement modes, const CProfileData& profile, int index)
 {
     if (index < 0 || index >= int(profile.m_modes.size()))
         return;
     const CMode& mode = *profile.m_modes[size_t(index)];
     if (mode.m_channels.empty())
         return;
-    const QDomElement element = xml.AddElement(modes, QStringLiteral("OVMode"));
+    const CXmlElement element = xml.AddElement(modes, QStringLiteral("OVMode"));
     xml.SetIntAttribute(QStringLiteral("OVNbChannel"), int(mode.m_channels.size()));
     for (const auto& channel : mode.m_channels)
         WriteChannel(xml, element, *channel);
@@ -254,18 +253,18 @@ void WriteMode(CXmlFile& xml, QDomElement modes, const CProfileData& profile, in
 
 // Runs f on each child element with that tag, with the child as current element.
 template <typename F>
-void ForEachChild(CXmlFile& xml, const QDomElement& parent, const QString& tag, F f)
+void ForEachChild(CXmlFile& xml, const CXmlElement& parent, const QString& tag, F f)
 {
-    for (QDomElement child = parent.firstChildElement(tag); !child.isNull();
-         child = child.nextSiblingElement(tag)) {
+    for (CXmlElement child = parent.FirstChildElement(tag); !child.IsNull();
+         child = child.NextSiblingElement(tag)) {
         xml.SetCurrent(child);
         f(child);
     }
 }
 
-void ReadPresets(CXmlFile& xml, const QDomElement& list, CChannel::PresetList& presets)
+void ReadPresets(CXmlFile& xml, const CXmlElement& list, CChannel::PresetList& presets)
 {
-    ForEachChild(xml, list, QStringLiteral("OVPreset"), [&](const QDomElement&) {
+    ForEachChild(xml, list, QStringLiteral("OVPreset"), [&](const CXmlElement&) {
         auto preset = std::make_unique<CPreset>();
         preset->m_index = int(presets.size());
         PresetReader reader{xml};
@@ -274,9 +273,9 @@ void ReadPresets(CXmlFile& xml, const QDomElement& list, CChannel::PresetList& p
     });
 }
 
-void ReadChannels(CXmlFile& xml, const QDomElement& modeElement, CMode& mode)
+void ReadChannels(CXmlFile& xml, const CXmlElement& modeElement, CMode& mode)
 {
-    ForEachChild(xml, modeElement, QStringLiteral("OVChannel"), [&](const QDomElement& element) {
+    ForEachChild(xml, modeElement, QStringLiteral("OVChannel"), [&](const CXmlElement& element) {
         auto c = std::make_unique<CChannel>();
         c->m_number = int(mode.m_channels.size());
         xml.GetIntAttribute(QStringLiteral("OVChannelType"), c->m_type);
@@ -295,8 +294,8 @@ void ReadChannels(CXmlFile& xml, const QDomElement& modeElement, CMode& mode)
         xml.GetBoolAttribute(QStringLiteral("OVChannel2Presets"), c->m_twoPresetSets);
         if (c->m_twoPresetSets) {
             xml.GetIntAttribute(QStringLiteral("OVChannel2PresetsIndex"), c->m_secondSetPartnerIndex);
-            ForEachChild(xml, element.firstChildElement(QStringLiteral("OVChannelDmxRanges")),
-                         QStringLiteral("OVChannelDmxRange"), [&](const QDomElement&) {
+            ForEachChild(xml, element.FirstChildElement(QStringLiteral("OVChannelDmxRanges")),
+                         QStringLiteral("OVChannelDmxRange"), [&](const CXmlElement&) {
                              quint8 min = 0;
                              quint8 max = 0;
                              xml.GetByteAttribute(QStringLiteral("OVChannelRangeMin"), min);
@@ -306,18 +305,18 @@ void ReadChannels(CXmlFile& xml, const QDomElement& modeElement, CMode& mode)
                              c->m_rangeMax.append(char(max));
                          });
         }
-        ForEachChild(xml, element.firstChildElement(QStringLiteral("OVBeams")), QStringLiteral("OVBeam"),
-                     [&](const QDomElement&) {
+        ForEachChild(xml, element.FirstChildElement(QStringLiteral("OVBeams")), QStringLiteral("OVBeam"),
+                     [&](const CXmlElement&) {
                          quint8 index = 0;
                          if (xml.GetByteAttribute(QStringLiteral("OVBeamIndex"), index))
                              c->m_beamIndexes.append(char(index));
                      });
         if (!c->m_lsb) {
-            const QDomElement presets = element.firstChildElement(QStringLiteral("OVPresets"));
-            if (!presets.isNull())
+            const CXmlElement presets = element.FirstChildElement(QStringLiteral("OVPresets"));
+            if (!presets.IsNull())
                 ReadPresets(xml, presets, c->m_presets);
-            const QDomElement second = element.firstChildElement(QStringLiteral("OVPresets2"));
-            if (c->m_twoPresetSets && !second.isNull()) {
+            const CXmlElement second = element.FirstChildElement(QStringLiteral("OVPresets2"));
+            if (c->m_twoPresetSets && !second.IsNull()) {
                 c->m_secondPresetSet = std::make_unique<CChannel>();
                 ReadPresets(xml, second, c->m_secondPresetSet->m_presets);
             }
@@ -326,9 +325,9 @@ void ReadChannels(CXmlFile& xml, const QDomElement& modeElement, CMode& mode)
     });
 }
 
-bool ReadProfile(CXmlFile& xml, const QDomElement& properties, CProfileData& profile)
+bool ReadProfile(CXmlFile& xml, const CXmlElement& properties, CProfileData& profile)
 {
-    if (properties.isNull())
+    if (properties.IsNull())
         return false;
     xml.SetCurrent(properties);
     xml.GetStringAttribute(QStringLiteral("OVFixtPath"), profile.m_libraryPath);
@@ -346,8 +345,8 @@ bool ReadProfile(CXmlFile& xml, const QDomElement& properties, CProfileData& pro
 
     profile.m_beams.clear();
     CBeam previous;
-    ForEachChild(xml, properties.firstChildElement(QStringLiteral("OVBeams")), QStringLiteral("OVBeam"),
-                 [&](const QDomElement&) {
+    ForEachChild(xml, properties.FirstChildElement(QStringLiteral("OVBeams")), QStringLiteral("OVBeam"),
+                 [&](const CXmlElement&) {
                      int x = 0;
                      int y = 0;
                      if (xml.GetIntAttribute(QStringLiteral("OVBeamPosX"), x))
@@ -361,12 +360,12 @@ bool ReadProfile(CXmlFile& xml, const QDomElement& properties, CProfileData& pro
 
 // The file's modes come first, in file order, with no trailing empty mode; a
 // mode list element without modes leaves the one empty mode a profile always has.
-bool ReadModes(CXmlFile& xml, const QDomElement& modes, CProfileData& profile)
+bool ReadModes(CXmlFile& xml, const CXmlElement& modes, CProfileData& profile)
 {
-    if (modes.isNull())
+    if (modes.IsNull())
         return false;
     profile.ClearModes();
-    ForEachChild(xml, modes, QStringLiteral("OVMode"), [&](const QDomElement& element) {
+    ForEachChild(xml, modes, QStringLiteral("OVMode"), [&](const CXmlElement& element) {
         profile.m_currentMode = int(profile.m_modes.size());
         profile.m_modes.push_back(std::make_unique<CMode>());
         ReadChannels(xml, element, *profile.m_modes.back());
@@ -381,10 +380,10 @@ bool ReadModes(CXmlFile& xml, const QDomElement& modes, CProfileData& profile)
 
 void WriteProfile(CXmlFile& xml, const CProfileData& profile, bool allModes)
 {
-    const QDomElement current = xml.Current();
-    const QDomElement root = xml.AddElement(current, QStringLiteral("OVProfile"));
+    const CXmlElement current = xml.Current();
+    const CXmlElement root = xml.AddElement(current, QStringLiteral("OVProfile"));
 
-    const QDomElement properties = xml.AddElement(root, QStringLiteral("OVProperties"));
+    const CXmlElement properties = xml.AddElement(root, QStringLiteral("OVProperties"));
     xml.SetAttribute(QStringLiteral("OVFixtPath"), profile.m_libraryPath);
     xml.SetIntAttribute(QStringLiteral("OVFixtType"), profile.m_fixtureType);
     xml.SetIntAttribute(QStringLiteral("OVShapeType"), profile.m_shapeType);
@@ -397,7 +396,7 @@ void WriteProfile(CXmlFile& xml, const CProfileData& profile, bool allModes)
     xml.SetByteAttribute(QStringLiteral("OVPanCenter"), profile.m_panCenter);
     xml.SetByteAttribute(QStringLiteral("OVTiltCenter"), profile.m_tiltCenter);
     if (profile.m_beams.size() >= 2) {
-        const QDomElement beams = xml.AddElement(properties, QStringLiteral("OVBeams"));
+        const CXmlElement beams = xml.AddElement(properties, QStringLiteral("OVBeams"));
         xml.SetIntAttribute(QStringLiteral("OVNbBeam"), int(profile.m_beams.size()));
         for (const auto& beam : profile.m_beams) {
             xml.AddElement(beams, QStringLiteral("OVBeam"));
@@ -408,13 +407,13 @@ void WriteProfile(CXmlFile& xml, const CProfileData& profile, bool allModes)
 
     if (allModes) {
         if (!profile.m_modes.empty()) {
-            const QDomElement modes = xml.AddElement(root, QStringLiteral("OVModes"));
+            const CXmlElement modes = xml.AddElement(root, QStringLiteral("OVModes"));
             xml.SetIntAttribute(QStringLiteral("OVNbMode"), int(profile.m_modes.size()));
             for (int i = 0; i < int(profile.m_modes.size()); ++i)
                 WriteMode(xml, modes, profile, i);
         }
     } else {
-        const QDomElement modes = xml.AddElement(root, QStringLiteral("OVModes"));
+        const CXmlElement modes = xml.AddElement(root, QStringLiteral("OVModes"));
         xml.SetIntAttribute(QStringLiteral("OVNbMode"), 1);
         WriteMode(xml, modes, profile, profile.m_currentMode);
     }
@@ -423,11 +422,11 @@ void WriteProfile(CXmlFile& xml, const CProfileData& profile, bool allModes)
 
 bool ReadProfileAll(CXmlFile& xml, CProfileData& profile)
 {
-    const QDomElement current = xml.Current();
-    const QDomElement root = current.firstChildElement(QStringLiteral("OVProfile"));
-    bool ok = !root.isNull() && ReadProfile(xml, root.firstChildElement(QStringLiteral("OVProperties")), profile);
+    const CXmlElement current = xml.Current();
+    const CXmlElement root = current.FirstChildElement(QStringLiteral("OVProfile"));
+    bool ok = !root.IsNull() && ReadProfile(xml, root.FirstChildElement(QStringLiteral("OVProperties")), profile);
     if (ok)
-        ReadModes(xml, root.firstChildElement(QStringLiteral("OVModes")), profile);
+        ReadModes(xml, root.FirstChildElement(QStringLiteral("OVModes")), profile);
     xml.SetCurrent(current);
     return ok;
 }

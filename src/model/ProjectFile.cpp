@@ -329,12 +329,12 @@ private:
         return qMax(ms, 0);
     }
 
-    void PatchEntry(const QDomElement& entry);
-    void Item(const QDomElement& element, bool program);
-    void Activation(const QDomElement& element, CScene& item);
-    void Schedule(const QDomElement& element, CSaTrigger& t);
-    void Step(const QDomElement& element, CScene& item, QList<StepEntry>& kept);
-    void OldStep(const QDomElement& fixts, CScene& item, CStep& step);
+    void PatchEntry(const CXmlElement& entry);
+    void Item(const CXmlElement& element, bool program);
+    void Activation(const CXmlElement& element, CScene& item);
+    void Schedule(const CXmlElement& element, CSaTrigger& t);
+    void Step(const CXmlElement& element, CScene& item, QList<StepEntry>& kept);
+    void OldStep(const CXmlElement& fixts, CScene& item, CStep& step);
     CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
 
     CProject& m_doc;
@@ -385,9 +385,9 @@ bool Reader::Patch()
 {
     if (!m_xml.GotoPatch())
         return true;
-    const QDomElement patch = m_xml.Current();
-    for (QDomElement entry = patch.firstChildElement(QStringLiteral("OVFixtures")); !entry.isNull();
-         entry = entry.nextSiblingElement(QStringLiteral("OVFixtures")))
+    const CXmlElement patch = m_xml.Current();
+    for (CXmlElement entry = patch.FirstChildElement(QStringLiteral("OVFixtures")); !entry.IsNull();
+         entry = entry.NextSiblingElement(QStringLiteral("OVFixtures")))
         PatchEntry(entry);
 
     int highest = -1;
@@ -404,10 +404,10 @@ bool Reader::Patch()
     return false;
 }
 
-void Reader::PatchEntry(const QDomElement& entry)
+void Reader::PatchEntry(const CXmlElement& entry)
 {
-    const QDomElement library = entry.firstChildElement(QStringLiteral("OVLibrary"));
-    if (library.isNull())
+    const CXmlElement library = entry.FirstChildElement(QStringLiteral("OVLibrary"));
+    if (library.IsNull())
         return;
     m_xml.SetCurrent(library);
     const int matrixId = Int(QStringLiteral("OVMatrixId"), -1);
@@ -417,8 +417,8 @@ void Reader::PatchEntry(const QDomElement& entry)
     bool drawPicture = false;
     bool drawFull = false;
     if (matrixId >= 0) {
-        const QDomElement matrix = library.firstChildElement(QStringLiteral("OVMatrix"));
-        if (!matrix.isNull()) {
+        const CXmlElement matrix = library.FirstChildElement(QStringLiteral("OVMatrix"));
+        if (!matrix.IsNull()) {
             m_xml.SetCurrent(matrix);
             columns = Int(QStringLiteral("OVMatrixSizeX"));
             rows = Int(QStringLiteral("OVMatrixSizeY"));
@@ -445,8 +445,8 @@ void Reader::PatchEntry(const QDomElement& entry)
     }
 
     const int channels = profile->GetChannelCount();
-    for (QDomElement e = entry.firstChildElement(QStringLiteral("OVFixture")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVFixture"))) {
+    for (CXmlElement e = entry.FirstChildElement(QStringLiteral("OVFixture")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVFixture"))) {
         m_xml.SetCurrent(e);
         QString name;
         m_xml.GetStringAttribute(kOVName, name);
@@ -487,9 +487,9 @@ void Reader::Items(bool programs)
 {
     if (!m_xml.GotoScenes(programs))
         return;
-    const QDomElement section = m_xml.Current();
-    for (QDomElement e = section.firstChildElement(QStringLiteral("OVScene")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVScene")))
+    const CXmlElement section = m_xml.Current();
+    for (CXmlElement e = section.FirstChildElement(QStringLiteral("OVScene")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVScene")))
         Item(e, programs);
     if (programs)
         return;
@@ -499,7 +499,7 @@ void Reader::Items(bool programs)
             scene->m_jumpTarget = m_doc.m_scenes[scene->m_jumpIndex];
 }
 
-void Reader::Item(const QDomElement& element, bool program)
+void Reader::Item(const CXmlElement& element, bool program)
 {
     m_xml.SetCurrent(element);
     QString name;
@@ -518,7 +518,7 @@ void Reader::Item(const QDomElement& element, bool program)
     m_xml.GetStringAttribute(QStringLiteral("OVButPic"), item.m_buttonPicturePath);
     if (program) {
         Flag(QStringLiteral("OVReleaseProg"), item.m_releaseProgram);
-        Activation(element.firstChildElement(QStringLiteral("OVActivUniverses")), item);
+        Activation(element.FirstChildElement(QStringLiteral("OVActivUniverses")), item);
     } else {
         item.m_jumpIndex = Int(QStringLiteral("OVJump"), -1);
         if (item.m_jumpIndex < 0)
@@ -527,15 +527,15 @@ void Reader::Item(const QDomElement& element, bool program)
             item.m_autoJump = 0;
         Flag(QStringLiteral("OVPlaySound"), item.m_playSound);
         m_xml.GetStringAttribute(QStringLiteral("OVSound"), item.m_soundPath);
-        const QDomElement trigger = element.firstChildElement(QStringLiteral("OVTrigger"));
-        if (!trigger.isNull())
+        const CXmlElement trigger = element.FirstChildElement(QStringLiteral("OVTrigger"));
+        if (!trigger.IsNull())
             Schedule(trigger, item.m_schedule);
     }
 
     QList<StepEntry> kept;
-    const QDomElement steps = element.firstChildElement(QStringLiteral("OVSteps"));
-    for (QDomElement e = steps.firstChildElement(QStringLiteral("OVStep")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVStep")))
+    const CXmlElement steps = element.FirstChildElement(QStringLiteral("OVSteps"));
+    for (CXmlElement e = steps.FirstChildElement(QStringLiteral("OVStep")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVStep")))
         Step(e, item, kept);
     // A pass longer than the play clock counts is cut where it is played.
     item.UpdateDuration();
@@ -546,10 +546,10 @@ void Reader::Item(const QDomElement& element, bool program)
     (program ? m_doc.m_programs : m_doc.m_scenes).append(owned.release());
 }
 
-void Reader::Activation(const QDomElement& element, CScene& item)
+void Reader::Activation(const CXmlElement& element, CScene& item)
 {
-    for (QDomElement e = element.firstChildElement(QStringLiteral("OVActivUniverse")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVActivUniverse"))) {
+    for (CXmlElement e = element.FirstChildElement(QStringLiteral("OVActivUniverse")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVActivUniverse"))) {
         m_xml.SetCurrent(e);
         int universe = -1;
         QString mask;
@@ -562,7 +562,7 @@ void Reader::Activation(const QDomElement& element, CScene& item)
     }
 }
 
-void Reader::Schedule(const QDomElement& element, CSaTrigger& t)
+void Reader::Schedule(const CXmlElement& element, CSaTrigger& t)
 {
     m_xml.SetCurrent(element);
     t.m_scheduleEnabled = 1;
@@ -577,22 +577,22 @@ void Reader::Schedule(const QDomElement& element, CSaTrigger& t)
 
     // A time child with both values gives ms since midnight; -1 otherwise.
     const auto time = [&](const QString& tag, int& ms) {
-        const QDomElement e = element.firstChildElement(tag);
+        const CXmlElement e = element.FirstChildElement(tag);
         int h = 0;
         int m = 0;
         m_xml.SetCurrent(e);
-        if (e.isNull() || !m_xml.GetIntAttribute(kOVTHour, h) || !m_xml.GetIntAttribute(kOVTMin, m))
+        if (e.IsNull() || !m_xml.GetIntAttribute(kOVTHour, h) || !m_xml.GetIntAttribute(kOVTMin, m))
             return false;
         ms = h >= 0 && h < 24 && m >= 0 && m < 60 ? (h * 60 + m) * 60000 : -1;
         return true;
     };
     const auto date = [&](const QString& tag, QDate& d) {
-        const QDomElement e = element.firstChildElement(tag);
+        const CXmlElement e = element.FirstChildElement(tag);
         int y = 0;
         int mo = 0;
         int day = 0;
         m_xml.SetCurrent(e);
-        if (e.isNull() || !m_xml.GetIntAttribute(QStringLiteral("OVTYear"), y)
+        if (e.IsNull() || !m_xml.GetIntAttribute(QStringLiteral("OVTYear"), y)
             || !m_xml.GetIntAttribute(QStringLiteral("OVTMonth"), mo)
             || !m_xml.GetIntAttribute(QStringLiteral("OVTDay"), day))
             return false;
@@ -622,7 +622,7 @@ CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, co
     return record;
 }
 
-void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& kept)
+void Reader::Step(const CXmlElement& element, CScene& item, QList<StepEntry>& kept)
 {
     m_xml.SetCurrent(element);
     auto* step = new CStep(&item, false);
@@ -630,17 +630,17 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
     step->m_fade = Time(kOVFade, step->m_fade, item.m_name);
     step->m_hold = Time(QStringLiteral("OVWait"), step->m_hold, item.m_name);
 
-    const QDomElement data = element.firstChildElement(QStringLiteral("SData"));
-    if (data.isNull()) {
-        OldStep(element.firstChildElement(QStringLiteral("OVStepFixts")), item, *step);
+    const CXmlElement data = element.FirstChildElement(QStringLiteral("SData"));
+    if (data.IsNull()) {
+        OldStep(element.FirstChildElement(QStringLiteral("OVStepFixts")), item, *step);
         return;
     }
     m_xml.SetCurrent(data);
-    QString text;
     QByteArray levels;
     // A step whose levels do not decode keeps its times, without levels; its
     // SIds still serve the steps after it.
-    const bool decoded = !m_xml.GetStringAttribute(QStringLiteral("SLvl"), text) || m_xml.ReadStepLevels(text, levels);
+    bool decoded = true;
+    m_xml.GetStepLevelsAttribute(QStringLiteral("SLvl"), levels, decoded);
     if (!decoded)
         m_report.Add(COpenReport::kStepLevels, item.m_name);
     QString idText;
@@ -683,10 +683,10 @@ void Reader::Step(const QDomElement& element, CScene& item, QList<StepEntry>& ke
     }
 }
 
-void Reader::OldStep(const QDomElement& fixts, CScene& item, CStep& step)
+void Reader::OldStep(const CXmlElement& fixts, CScene& item, CStep& step)
 {
-    for (QDomElement e = fixts.firstChildElement(QStringLiteral("OVStepFixt")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVStepFixt"))) {
+    for (CXmlElement e = fixts.FirstChildElement(QStringLiteral("OVStepFixt")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVStepFixt"))) {
         m_xml.SetCurrent(e);
         int id = 0;
         QString text;
@@ -710,9 +710,9 @@ void Reader::Groups()
 {
     if (!m_xml.GotoGroups())
         return;
-    const QDomElement section = m_xml.Current();
-    for (QDomElement e = section.firstChildElement(QStringLiteral("OVGroup")); !e.isNull();
-         e = e.nextSiblingElement(QStringLiteral("OVGroup"))) {
+    const CXmlElement section = m_xml.Current();
+    for (CXmlElement e = section.FirstChildElement(QStringLiteral("OVGroup")); !e.IsNull();
+         e = e.NextSiblingElement(QStringLiteral("OVGroup"))) {
         m_xml.SetCurrent(e);
         QString key;
         QString beams;

@@ -4,9 +4,9 @@
 
 namespace {
 
-bool Goto(QDomElement& current, const QDomElement& slot)
+bool Goto(CXmlElement& current, const CXmlElement& slot)
 {
-    if (slot.isNull())
+    if (slot.IsNull())
         return false;
     current = slot;
     return true;
@@ -45,10 +45,10 @@ bool CProjectXmlFile::GotoScenes(bool programs)
 
 void CProjectXmlFile::CacheProjectSections()
 {
-    m_params = m_patch = m_scenes = m_programs = m_groups = QDomElement();
+    m_params = m_patch = m_scenes = m_programs = m_groups = CXmlElement();
     const struct {
         const char* tag;
-        QDomElement* slot;
+        CXmlElement* slot;
     } sections[] = {
         {"OVParams", &m_params},
         {"OVPatch", &m_patch},

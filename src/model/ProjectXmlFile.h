@@ -49,15 +49,15 @@ public:
     void AddTriggerTime(const QString& tag, const QTime& time);
 
 protected:
-    QDomElement m_params;           // OVParams
-    QDomElement m_groups;           // OVGroups
-    QDomElement m_patch;            // OVPatch
-    QDomElement m_fixtures;         // the OVFixtures being written
-    QDomElement m_scenes;           // OVScenes
-    QDomElement m_programs;         // OVPrograms
-    QDomElement m_scene;            // the OVScene being written
-    QDomElement m_activUniverses;   // OVActivUniverses
-    QDomElement m_trigger;          // OVTrigger
-    QDomElement m_steps;            // OVSteps
-    QDomElement m_step;             // the OVStep being written
+    CXmlElement m_params;           // OVParams
+    CXmlElement m_groups;           // OVGroups
+    CXmlElement m_patch;            // OVPatch
+    CXmlElement m_fixtures;         // the OVFixtures being written
+    CXmlElement m_scenes;           // OVScenes
+    CXmlElement m_programs;         // OVPrograms
+    CXmlElement m_scene;            // the OVScene being written
+    CXmlElement m_activUniverses;   // OVActivUniverses
+    CXmlElement m_trigger;          // OVTrigger
+    CXmlElement m_steps;            // OVSteps
+    CXmlElement m_step;             // the OVStep being written
 };

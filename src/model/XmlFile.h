@@ -5,10 +5,10 @@
 // load or save.
 #pragma once
 
+#include "XmlTree.h"
+
 #include <QByteArray>
 #include <QColor>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QString>
 
 class CXmlFile
@@ -34,7 +34,8 @@ public:
     // ".." climbs to the parent element; any other tag picks the index-th child
     // with that tag (-1 = the first). False leaves the current element alone.
     bool FindElement(const QString& tag, int index = -1);
-    QDomElement AddElement(QDomElement parent, const QString& tag);
+    // Appends a child to parent and makes it current.
+    CXmlElement AddElement(const CXmlElement& parent, const QString& tag);
 
     void SetAttribute(const QString& name, const QString& value);
     void SetIntAttribute(const QString& name, int value);
@@ -55,30 +56,37 @@ public:
     // Decodes an SLvl text: hex of the compressed levels, or in a "1.0" file the
     // raw UTF-16 units of the text. False when the text does not decode.
     bool ReadStepLevels(const QString& text, QByteArray& levels) const;
+    // The same for the current element's attribute, read in place: false when
+    // it is missing, with *decoded false when it does not decode.
+    bool GetStepLevelsAttribute(const QString& name, QByteArray& levels, bool& decoded) const;
 
     const QString& Version() const { return m_version; }
     bool IsOldFormat() const { return m_oldFormat; }
-    const QDomDocument& Document() const { return m_document; }
-    QDomElement Root() const { return m_root; }
-    QDomElement Current() const { return m_current; }
-    void SetCurrent(const QDomElement& element) { m_current = element; }
+    // The document as Save writes it, before the storage form.
+    QByteArray Text() const { return m_tree.Serialize(); }
+    CXmlElement Root() const { return m_root; }
+    CXmlElement Current() const { return m_current; }
+    void SetCurrent(const CXmlElement& element) { m_current = element; }
 
 protected:
+    // The current element's attribute as UTF-8 in the tree; null when missing.
+    const char* Find(const QString& name, int& size) const;
+
     QString m_version;
     bool m_oldFormat;
-    QDomDocument m_document;
-    QDomElement m_current;
-    QDomElement m_bookmark;
-    QDomElement m_root;
+    CXmlTree m_tree;
+    CXmlElement m_current;
+    CXmlElement m_bookmark;
+    CXmlElement m_root;
     // Profile sections, filled by the profile writer as it creates them and by
     // the profile section finder when reading.
-    QDomElement m_profile;      // OVProfile
-    QDomElement m_properties;   // OVProperties
-    QDomElement m_beams;        // OVBeams
-    QDomElement m_beam;         // the OVBeam being written
-    QDomElement m_modes;        // OVModes
-    QDomElement m_mode;         // the OVMode being written
-    QDomElement m_channel;      // the OVChannel being written
-    QDomElement m_dmxRanges;    // the OVChannelDmxRanges being written
-    QDomElement m_presets;      // the OVPresets or OVPresets2 being written
+    CXmlElement m_profile;      // OVProfile
+    CXmlElement m_properties;   // OVProperties
+    CXmlElement m_beams;        // OVBeams
+    CXmlElement m_beam;         // the OVBeam being written
+    CXmlElement m_modes;        // OVModes
+    CXmlElement m_mode;         // the OVMode being written
+    CXmlElement m_channel;      // the OVChannel being written
+    CXmlElement m_dmxRanges;    // the OVChannelDmxRanges being written
+    CXmlElement m_presets;      // the OVPresets or OVPresets2 being written
 };

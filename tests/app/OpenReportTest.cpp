@@ -31,9 +31,9 @@ protected:
         if (damaged) {
             CProjectXmlFile xml;
             EXPECT_TRUE(xml.Open(path, nullptr));
-            const QDomNodeList fixtures = xml.Root().elementsByTagName("OVFixture");
-            for (int i = 1; i < fixtures.size(); ++i)
-                fixtures.item(i).toElement().setAttribute("OVAddress", "510");
+            EXPECT_TRUE(xml.FindElement("OVPatch") && xml.FindElement("OVFixtures"));
+            for (int i = 1; xml.FindElement("OVFixture", i); xml.FindElement(".."), ++i)
+                xml.SetAttribute("OVAddress", "510");
             EXPECT_TRUE(xml.Save(path));
         }
         return path;

@@ -51,9 +51,9 @@ void Decode(CXmlFile& xml, const QString& value)
 
 void ReadAttributes(CXmlFile& xml)
 {
-    const QDomNamedNodeMap attributes = xml.Current().attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QString name = attributes.item(i).nodeName();
+    const CXmlElement current = xml.Current();
+    for (int i = 0; i < current.AttributeCount(); ++i) {
+        const QString name = current.AttributeName(i);
         int n = 0;
         quint8 b = 0;
         bool f = false;
@@ -65,6 +65,9 @@ void ReadAttributes(CXmlFile& xml)
         xml.GetColorAttribute(name, color);
         if (xml.GetStringAttribute(name, text))
             Decode(xml, text);
+        QByteArray levels;
+        bool decoded = false;
+        xml.GetStepLevelsAttribute(name, levels, decoded);
     }
 
     CTrigger trigger;
@@ -90,10 +93,9 @@ void Walk(CXmlFile& xml)
 {
     ReadAttributes(xml);
     QStringList tags;
-    for (QDomElement child = xml.Current().firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
-        if (!tags.contains(child.tagName()))
-            tags << child.tagName();
+    for (CXmlElement child = xml.Current().FirstChildElement(); !child.IsNull(); child = child.NextSiblingElement())
+        if (!tags.contains(child.TagName()))
+            tags << child.TagName();
     for (const QString& tag : tags) {
         for (int index = 0; xml.FindElement(tag, index); ++index) {
             Walk(xml);

@@ -1,8 +1,7 @@
 #include "Profile.h"
 #include "ProfileData.h"
-#include "XmlFile.h"
+#include "XmlDom.h"
 
-#include <QDomElement>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -267,8 +266,9 @@ TEST_F(ProfileFileTest, WritesTheConditionalAttributes)
     CXmlFile xml;
     xml.CreateRoot();
     WriteProfile(xml, *profile, true);
-    const QDomElement root = xml.Root();
-    EXPECT_EQ(xml.Current(), root);
+    EXPECT_EQ(xml.Current(), xml.Root());
+    const QDomDocument dom = DomOf(xml);
+    const QDomElement root = dom.documentElement();
     EXPECT_EQ(Find(root, "OVModes").attribute("OVNbMode"), "3");   // the empty mode counts
     EXPECT_EQ(root.elementsByTagName("OVMode").count(), 2);
 
@@ -313,8 +313,9 @@ TEST_F(ProfileFileTest, WriterEdgeCases)
     CXmlFile xml;
     xml.CreateRoot();
     WriteProfile(xml, p, true);
-    EXPECT_TRUE(Find(xml.Root(), "OVBeams").isNull());
-    const QDomElement tilt = Find(xml.Root(), "OVChannel", "Tilt");
+    const QDomDocument dom = DomOf(xml);
+    EXPECT_TRUE(Find(dom.documentElement(), "OVBeams").isNull());
+    const QDomElement tilt = Find(dom.documentElement(), "OVChannel", "Tilt");
     EXPECT_EQ(tilt.attribute("OVChannelMSB"), "0");
     EXPECT_EQ(tilt.attribute("OVChannelLSB"), "0");
     EXPECT_FALSE(tilt.hasAttribute("OVChannel16BitsIndex"));
@@ -385,7 +386,7 @@ TEST_F(ProfileFileTest, EmbeddedProfileKeepsOnlyTheCurrentMode)
     CXmlFile xml;
     xml.CreateRoot();
     WriteProfile(xml, *p, false);
-    EXPECT_EQ(Find(xml.Root(), "OVModes").attribute("OVNbMode"), "1");
+    EXPECT_EQ(Find(DomOf(xml).documentElement(), "OVModes").attribute("OVNbMode"), "1");
     CProfile embedded;
     ASSERT_TRUE(ReadProfileAll(xml, embedded));
     EXPECT_EQ(embedded.m_currentMode, 0);
@@ -403,10 +404,7 @@ TEST_F(ProfileFileTest, FailedLoadLeavesAResetProfile)
     noProperties.AddElement(noProperties.Root(), "OVProfile");
     noProperties.SetCurrent(noProperties.Root());
     ASSERT_TRUE(noProperties.Save(Path("noproperties.dv2")));
-    CXmlFile wrongRoot;
-    wrongRoot.CreateRoot();
-    wrongRoot.Root().setTagName("Other");
-    ASSERT_TRUE(wrongRoot.Save(Path("wrongroot.dv2")));
+    WriteAll(Path("wrongroot.dv2"), qCompress("<Other Version=\"2.0\"/>"));
 
     for (const char* name : {"garbage.dvp", "noprofile.ovs", "noproperties.dv2", "wrongroot.dv2", "missing.dvp"}) {
         auto p = RichProfile();

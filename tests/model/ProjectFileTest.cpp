@@ -9,6 +9,7 @@
 #include "Step.h"
 #include "StepFixture.h"
 #include "TestShow.h"
+#include "XmlDom.h"
 #include "XmlEncoding.h"
 
 #include <QFile>
@@ -165,10 +166,7 @@ void WriteAll(const QString& path, const QByteArray& bytes)
 // Opens a saved file, lets change edit its tree, and writes it to out.
 void Rewrite(const QString& in, const QString& out, const std::function<void(QDomElement)>& change)
 {
-    CProjectXmlFile xml;
-    ASSERT_TRUE(xml.Open(in, nullptr));
-    change(xml.Root());
-    ASSERT_TRUE(xml.Save(out));
+    ASSERT_TRUE(RewriteDom(in, out, change));
 }
 
 QDomElement Nth(const QDomElement& root, const QString& tag, int n = 0)
@@ -400,9 +398,8 @@ TEST_F(ProjectFileTest, WritesTheTreeAsOtherReadersExpectIt)
 {
     BuildRichShow();
     ASSERT_TRUE(show.project.Save(Path("show.dv2")));
-    CProjectXmlFile xml;
-    ASSERT_TRUE(xml.Open(Path("show.dv2"), nullptr));
-    const QDomElement root = xml.Root();
+    const QDomDocument dom = ReadDom(Path("show.dv2"));
+    const QDomElement root = dom.documentElement();
     EXPECT_EQ(root.attribute("Version"), "2.0");
     QStringList sections;
     for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
@@ -457,9 +454,7 @@ TEST_F(ProjectFileTest, ScheduleFormsFollowTheirFlags)
     t.m_repeat = 1;
     t.m_repeatTime = 90 * 60000;
     ASSERT_TRUE(show.project.Save(Path("s.dv2")));
-    CProjectXmlFile xml;
-    ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
-    const QDomElement trigger = Nth(xml.Root(), "OVTrigger");
+    const QDomElement trigger = Nth(ReadDom(Path("s.dv2")).documentElement(), "OVTrigger");
     QStringList children;
     for (QDomElement e = trigger.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
         children << e.tagName();
@@ -469,8 +464,7 @@ TEST_F(ProjectFileTest, ScheduleFormsFollowTheirFlags)
     // Nothing set: no element at all.
     t = CSaTrigger();
     ASSERT_TRUE(show.project.Save(Path("s.dv2")));
-    ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
-    EXPECT_TRUE(Nth(xml.Root(), "OVTrigger").isNull());
+    EXPECT_TRUE(Nth(ReadDom(Path("s.dv2")).documentElement(), "OVTrigger").isNull());
 }
 
 TEST_F(ProjectFileTest, ActivationMasksOfUnusedUniversesAreNotWritten)
@@ -481,9 +475,7 @@ TEST_F(ProjectFileTest, ActivationMasksOfUnusedUniversesAreNotWritten)
     CScene* program = show.project.NewProgram(0, "P");
     program->m_activationMasks[0][0] = 1;
     ASSERT_TRUE(show.project.Save(Path("p.dv2")));
-    CProjectXmlFile xml;
-    ASSERT_TRUE(xml.Open(Path("p.dv2"), nullptr));
-    const QDomElement activ = Nth(xml.Root(), "OVActivUniverses");
+    const QDomElement activ = Nth(ReadDom(Path("p.dv2")).documentElement(), "OVActivUniverses");
     EXPECT_EQ(activ.attribute("OVNumber"), "2");
     ASSERT_EQ(activ.elementsByTagName("OVActivUniverse").count(), 1);
     EXPECT_EQ(Nth(activ, "OVActivUniverse").attribute("OVUniverse"), "0");

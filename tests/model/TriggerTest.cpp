@@ -165,12 +165,12 @@ TEST(TriggerTest, WriteAndReadBack)
     CXmlFile xml;
     xml.CreateRoot();
     t.Write(xml);
-    const QDomElement e = xml.Current();
-    EXPECT_EQ(e.attribute("OVShortCut"), "F5");
-    EXPECT_EQ(e.attribute("OVMidiTrigger"), "1|3|60|0|127");
-    EXPECT_EQ(e.attribute("OVDmxTrigger"), "2|1|9|200|10|20");
-    EXPECT_EQ(e.attribute("OVSATrigger"), "4|0|1");
-    EXPECT_EQ(e.attribute("OVAutoRelease"), "1");
+    const CXmlElement e = xml.Current();
+    EXPECT_EQ(e.Attribute("OVShortCut"), "F5");
+    EXPECT_EQ(e.Attribute("OVMidiTrigger"), "1|3|60|0|127");
+    EXPECT_EQ(e.Attribute("OVDmxTrigger"), "2|1|9|200|10|20");
+    EXPECT_EQ(e.Attribute("OVSATrigger"), "4|0|1");
+    EXPECT_EQ(e.Attribute("OVAutoRelease"), "1");
 
     CTrigger r;
     r.Read(xml);
@@ -191,11 +191,10 @@ TEST(TriggerTest, NoneStatesWriteOnlyAutoRelease)
     CXmlFile xml;
     xml.CreateRoot();
     t.Write(xml);
-    const QDomNamedNodeMap attributes = xml.Current().attributes();
-    EXPECT_EQ(attributes.count(), 2);   // Version of the root, and OVAutoRelease
-    EXPECT_EQ(xml.Current().attribute("OVAutoRelease"), "0");
-    EXPECT_FALSE(xml.Current().hasAttribute("OVSATrigger"));
-    EXPECT_FALSE(xml.Current().hasAttribute("OVDmxTrigger"));
+    EXPECT_EQ(xml.Current().AttributeCount(), 2);   // Version of the root, and OVAutoRelease
+    EXPECT_EQ(xml.Current().Attribute("OVAutoRelease"), "0");
+    EXPECT_FALSE(xml.Current().HasAttribute("OVSATrigger"));
+    EXPECT_FALSE(xml.Current().HasAttribute("OVDmxTrigger"));
 }
 
 TEST(TriggerTest, ReadLeavesAbsentPartsAndResetsOnlyItsOwnPart)

@@ -15,20 +15,15 @@
 
 namespace {
 
-// Element tree as text: tag, sorted attributes, children. The DOM does not keep
-// attribute order, and no reader relies on it.
-QString Dump(const QDomElement& element, int depth = 0)
+// Element tree as text: tag, sorted attributes, children.
+QString Dump(const CXmlElement& element, int depth = 0)
 {
     QStringList attributes;
-    const QDomNamedNodeMap map = element.attributes();
-    for (int i = 0; i < map.count(); ++i) {
-        const QDomAttr attr = map.item(i).toAttr();
-        attributes << attr.name() + "=" + attr.value();
-    }
+    for (int i = 0; i < element.AttributeCount(); ++i)
+        attributes << element.AttributeName(i) + "=" + element.Attribute(element.AttributeName(i));
     attributes.sort();
-    QString text = QString(depth, ' ') + element.tagName() + " " + attributes.join(' ') + "\n";
-    for (QDomElement child = element.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement())
+    QString text = QString(depth, ' ') + element.TagName() + " " + attributes.join(' ') + "\n";
+    for (CXmlElement child = element.FirstChildElement(); !child.IsNull(); child = child.NextSiblingElement())
         text += Dump(child, depth + 1);
     return text;
 }
@@ -130,7 +125,7 @@ TEST_F(XmlFileTest, BytesOnDiskForEachKind)
     xml.AddElement(xml.Root(), "OVParams");
     xml.SetAttribute("OVSceneImageBack", QString::fromUtf8("\xc3\xbe"));   // UTF-8 C3 BE
     const QByteArray text = "<OVFile Version=\"2.0\">\n <OVParams OVSceneImageBack=\"\xc3\xbe\"/>\n</OVFile>\n";
-    ASSERT_EQ(xml.Document().toByteArray(1), text);
+    ASSERT_EQ(xml.Text(), text);
 
     ASSERT_TRUE(xml.Save(Path("x.ovs")));
     const QByteArray shifted = ReadAll(Path("x.ovs"));
@@ -160,7 +155,7 @@ TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
     for (bool reversed : {false, true}) {
         CXmlFile xml;
         xml.CreateRoot();
-        const QDomElement step = xml.AddElement(xml.Root(), "OVStep");
+        const CXmlElement step = xml.AddElement(xml.Root(), "OVStep");
         QList<QPair<QString, QString>> attributes{{"OVWait", "3"}, {"OVFade", "2"}, {"A", "1"}, {"OVName", name}};
         if (reversed)
             std::reverse(attributes.begin(), attributes.end());
@@ -185,22 +180,28 @@ TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
         EXPECT_EQ(back, QStringLiteral("a<&\"'>\t\n\r") + QChar(1) + "z");
     }
 
-    // A tree the DOM read, with namespaces, text and a comment, saves to a
-    // file that reads back to the same tree.
+    // A tree read with namespaces, text and a comment saves to a file that
+    // reads back to the same tree and saves to the same bytes again; a walk
+    // finds a prefixed element by its local name.
     WriteAll(Path("ns.dv1"), QByteArray("<OVFile xmlns:x=\"urn:x\"><x:A x:b=\"1\" c=\"2\">one &amp; <B/>two</x:A>"
                                         "<!-- note --><C/></OVFile>").toHex());
+    const QByteArray saved = "<OVFile>\n"
+                             " <x:A xmlns:x=\"urn:x\" c=\"2\" x:b=\"1\">one &amp; <B/>two</x:A>\n"
+                             " <!-- note -->\n"
+                             " <C/>\n"
+                             "</OVFile>\n";
     CXmlFile first;
     ASSERT_TRUE(first.Open(Path("ns.dv1"), nullptr));
+    EXPECT_EQ(first.Text(), saved);
     ASSERT_TRUE(first.Save(Path("ns2.dv1")));
     CXmlFile second;
     ASSERT_TRUE(second.Open(Path("ns2.dv1"), nullptr));
-    const QDomElement a = second.Root().firstChildElement();
-    EXPECT_EQ(a.localName(), "A");
-    EXPECT_EQ(a.namespaceURI(), "urn:x");
-    EXPECT_EQ(a.attributeNS("urn:x", "b"), "1");
-    EXPECT_EQ(a.attribute("c"), "2");
-    EXPECT_EQ(a.text(), "one & two");
-    EXPECT_FALSE(second.Root().firstChildElement("C").isNull());
+    EXPECT_EQ(second.Text(), saved);
+    const CXmlElement a = second.Root().FirstChildElement("A");
+    EXPECT_EQ(a.TagName(), "A");
+    EXPECT_EQ(a.Attribute("x:b"), "1");
+    EXPECT_EQ(a.Attribute("c"), "2");
+    EXPECT_FALSE(second.Root().FirstChildElement("C").IsNull());
 }
 
 TEST_F(XmlFileTest, ErrorTexts)
@@ -231,7 +232,7 @@ TEST_F(XmlFileTest, ErrorTexts)
         } else {
             EXPECT_EQ(error, c.error) << c.name;
         }
-        EXPECT_TRUE(xml.Root().isNull()) << c.name;
+        EXPECT_TRUE(xml.Root().IsNull()) << c.name;
     }
 }
 
@@ -252,7 +253,7 @@ TEST_F(XmlFileTest, FailedOpenKeepsTheDocumentAndTheFile)
     EXPECT_FALSE(xml.Open(Path("bad.dv2"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Dump(xml.Root()), before);
-    EXPECT_EQ(xml.Current().tagName(), "OVPatch");
+    EXPECT_EQ(xml.Current().TagName(), "OVPatch");
     EXPECT_EQ(ReadAll(Path("bad.dv2")), truncated);
 
     // A file that cannot be opened leaves the error text alone.
@@ -315,7 +316,7 @@ TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
     // A good save replaces the file completely and leaves no temporary beside it.
     WriteAll(Path("show.ovs"), QByteArray(10000, 'z'));
     ASSERT_TRUE(xml.Save(Path("show.ovs")));
-    EXPECT_EQ(ReadAll(Path("show.ovs")), ShiftBytes(xml.Document().toByteArray(1), 4));
+    EXPECT_EQ(ReadAll(Path("show.ovs")), ShiftBytes(xml.Text(), 4));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"show.ovs"});
 }
 
@@ -374,7 +375,7 @@ TEST_F(XmlFileTest, FindElementWalksByTagAndIndex)
     EXPECT_EQ(xml.Current(), xml.Root());
 
     ASSERT_TRUE(xml.FindElement("OVModes", -1));
-    const QDomElement modes = xml.Current();
+    const CXmlElement modes = xml.Current();
     struct Case { const char* tag; int index; bool found; QString n; };
     const Case cases[] = {
         {"OVMode", -1, true, "0"}, {"OVMode", 0, true, "0"}, {"OVMode", 1, true, "1"},
@@ -385,7 +386,7 @@ TEST_F(XmlFileTest, FindElementWalksByTagAndIndex)
         xml.SetCurrent(modes);
         EXPECT_EQ(xml.FindElement(c.tag, c.index), c.found) << c.tag << " " << c.index;
         if (c.found) {
-            EXPECT_EQ(xml.Current().attribute("n"), c.n) << c.tag << " " << c.index;
+            EXPECT_EQ(xml.Current().Attribute("n"), c.n) << c.tag << " " << c.index;
         } else {
             EXPECT_EQ(xml.Current(), modes) << c.tag << " " << c.index;
         }
@@ -408,13 +409,13 @@ TEST_F(XmlFileTest, AttributeSettersWriteDecimalText)
     xml.SetBoolAttribute("f", false);
     xml.SetColorAttribute("c", QColor(10, 20, 30, 7));
     xml.SetAttribute("s", "text");
-    const QDomElement root = xml.Root();
-    EXPECT_EQ(root.attribute("i"), "-42");
-    EXPECT_EQ(root.attribute("b"), "255");
-    EXPECT_EQ(root.attribute("t"), "1");
-    EXPECT_EQ(root.attribute("f"), "0");
-    EXPECT_EQ(root.attribute("c"), "1971210");
-    EXPECT_EQ(root.attribute("s"), "text");
+    const CXmlElement root = xml.Root();
+    EXPECT_EQ(root.Attribute("i"), "-42");
+    EXPECT_EQ(root.Attribute("b"), "255");
+    EXPECT_EQ(root.Attribute("t"), "1");
+    EXPECT_EQ(root.Attribute("f"), "0");
+    EXPECT_EQ(root.Attribute("c"), "1971210");
+    EXPECT_EQ(root.Attribute("s"), "text");
 
     QColor color;
     ASSERT_TRUE(xml.GetColorAttribute("c", color));
@@ -540,7 +541,7 @@ TEST_F(XmlFileTest, SectionCacheAndSelectors)
     for (const auto& c : cases) {
         xml.SetCurrent(xml.Root());
         ASSERT_TRUE(c.go()) << c.what;
-        EXPECT_EQ(xml.Current().attribute("n"), c.n) << c.what;
+        EXPECT_EQ(xml.Current().Attribute("n"), c.n) << c.what;
     }
     xml.SetCurrent(xml.Root());
     EXPECT_FALSE(xml.GotoScenes(true));
@@ -550,7 +551,7 @@ TEST_F(XmlFileTest, SectionCacheAndSelectors)
     xml.SetBookmark();
     xml.SetCurrent(xml.Root());
     ASSERT_TRUE(xml.GotoBookmark());
-    EXPECT_EQ(xml.Current().tagName(), "OVPatch");
+    EXPECT_EQ(xml.Current().TagName(), "OVPatch");
 
     // A second cache run after the sections vanished forgets them.
     WriteAll(Path("e.dv2"), qCompress("<OVFile/>"));
