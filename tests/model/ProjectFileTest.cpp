@@ -12,6 +12,7 @@
 #include "XmlDom.h"
 #include "XmlEncoding.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -937,6 +938,28 @@ TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
                               "OVInvPan=\"1\" OVInvTilt=\"0\" OVName=\"Spot 1\" OVPosX=\"100\" OVPosY=\"40\" "
                               "OVUniverse=\"0\"/>\n"))
         << text.left(2000).toStdString();
+}
+
+// The sample show under Projects/, written by the program, opened and saved
+// again, by the file layer alone and through the show, is the same file to
+// the byte.
+TEST_F(ProjectFileTest, TheSampleShowSavesBackToTheSameBytes)
+{
+    const QString sample = QDir::cleanPath(QStringLiteral(ORVANE_TEST_DATA "/../../../Projects/Sample.dv2"));
+    const QByteArray original = ReadAll(sample);
+    ASSERT_FALSE(original.isEmpty()) << sample.toStdString();
+
+    CProjectXmlFile xml;
+    ASSERT_TRUE(xml.Open(sample, nullptr));
+    ASSERT_TRUE(xml.Save(Path("tree.dv2")));
+    EXPECT_EQ(ReadAll(Path("tree.dv2")), original);
+
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(sample));
+    EXPECT_TRUE(other.project.OpenReport().IsEmpty());
+    ASSERT_TRUE(other.project.Save(Path("show.dv2")));
+    EXPECT_EQ(ReadAll(Path("show.dv2")), original);
+    other.project.Clear();
 }
 
 // Hex files edited by hand or sent through mail: line ends, spaces and tabs
