@@ -2,8 +2,10 @@
 // 6,000 fixtures (RGB pars and dimmers), 200 scenes and 200 programs of 150
 // steps each (60,000 steps, 16 fixtures per step). Open replaces a show as
 // big as itself, the worst case for memory, since the file is read aside
-// before the old show goes. Reports time per save or open, file size and the
-// process's peak resident memory.
+// before the old show goes. Reports time per save or open, file size, the
+// peak resident memory of that benchmark alone, and after opening, the heap
+// the show uses against what the allocator holds and the resident memory (a
+// gap is memory the file or the replaced show left behind).
 #include "Channel.h"
 #include "Fixture.h"
 #include "Profile.h"
@@ -18,7 +20,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <QFile>
+
+#include <malloc.h>
 
 namespace {
 
@@ -90,11 +94,26 @@ void BuildShow(CProject& p)
     p.UpdateActiveUniverses(true);
 }
 
-double PeakRssMiB()
+// A memory figure of this process from the kernel, in MiB: "VmHWM" the peak
+// resident since the last ResetPeak, "VmRSS" the resident now.
+double ProcMiB(const char* key)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;   // kilobytes on Linux
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;   // kilobytes
+    return 0.0;
+}
+
+// Starts the peak count again from what is resident now, so each benchmark
+// reports its own peak and not the one before it.
+void ResetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 struct BigShow
@@ -127,12 +146,13 @@ BigShow& Show()
 void BM_SaveBigShow(benchmark::State& state)
 {
     BigShow& show = Show();
+    ResetPeak();
     for (auto _ : state)
         if (!show.project.Save(show.path))
             state.SkipWithError("save failed");
     state.counters["file_MiB"] = double(QFileInfo(show.path).size()) / (1024.0 * 1024.0);
     state.counters["steps"] = double(kItemsPerKind * 2 * kStepsPerItem);
-    state.counters["peak_rss_MiB"] = PeakRssMiB();
+    state.counters["peak_rss_MiB"] = ProcMiB("VmHWM");
 }
 
 void BM_OpenBigShow(benchmark::State& state)
@@ -140,12 +160,17 @@ void BM_OpenBigShow(benchmark::State& state)
     BigShow& show = Show();
     if (!QFileInfo::exists(show.path))
         show.project.Save(show.path);
+    ResetPeak();
     for (auto _ : state)
         if (!show.project.Open(show.path))
             state.SkipWithError("open failed");
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters["heap_in_use_MiB"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    state.counters["heap_held_MiB"] = double(heap.arena + heap.hblkhd) / (1024.0 * 1024.0);
+    state.counters["rss_after_MiB"] = ProcMiB("VmRSS");
     state.counters["fixtures"] = double(show.project.m_patch.size());
     state.counters["steps"] = double(kItemsPerKind * 2 * kStepsPerItem);
-    state.counters["peak_rss_MiB"] = PeakRssMiB();
+    state.counters["peak_rss_MiB"] = ProcMiB("VmHWM");
 }
 
 } // namespace

@@ -21,6 +21,10 @@
 #include <memory>
 #include <new>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kSplashHoldMs = 4000;      // how long a reader error stays on the splash
@@ -37,6 +41,16 @@ const QString kOVTHour = QStringLiteral("OVTHour");
 const QString kOVTMin = QStringLiteral("OVTMin");
 const char* const kDayAttrs[7] = {"OVTSunday", "OVTMonday", "OVTTuesday", "OVTWednesday",
                                   "OVTThursday", "OVTFriday", "OVTSaturday"};
+
+// Hands the heap pages that a replaced show and a file's tree left free back
+// to the system; without it the program stays as large as at its peak,
+// however little of that it uses.
+void ReturnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 QTime TimeOf(int ms)
 {
@@ -776,22 +790,24 @@ bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 
 bool CProject::Open(const QString& path)
 {
-    CProjectXmlFile xml;
+    auto xml = std::make_unique<CProjectXmlFile>();
     QString error;
     bool loaded = false;
     m_openReport.Clear();
     // The file is read into a document of its own, so a file that fails
     // leaves this show, and what plays of it, untouched.
     std::unique_ptr<CProject> staging;
-    if (xml.Open(path, &error)) {
+    if (xml->Open(path, &error)) {
         staging = std::make_unique<CProject>();
         staging->InitUniverses(m_universeCount);
         staging->m_host = m_host;
         staging->m_view = m_view;
-        loaded = staging->LoadSections(xml, &error);
+        loaded = staging->LoadSections(*xml, &error);
     } else if (error.isEmpty()) {
         error = QStringLiteral("Cannot read the file %1.").arg(path);
     }
+    // The show holds copies of its own: the tree goes before the old show does.
+    xml.reset();
 
     if (loaded) {
         StopPlayback();
@@ -799,7 +815,10 @@ bool CProject::Open(const QString& path)
         TakeDocument(*staging);
         m_openReport = staging->m_openReport;
         UpdateActiveUniverses(true);
-    } else if (m_host && !error.isEmpty()) {
+    }
+    staging.reset();
+    ReturnFreedMemory();
+    if (!loaded && m_host && !error.isEmpty()) {
         m_host->ShowSplashMessage(error);
         m_host->WaitSplash(kSplashHoldMs);
     }
@@ -812,8 +831,8 @@ bool CProject::Save(const QString& path)
 {
     // One zlib stream serves every step of the save.
     CStepLevelEncoder encoder;
-    CProjectXmlFile xml;
-    xml.CreateRoot();
+    auto xml = std::make_unique<CProjectXmlFile>();
+    xml->CreateRoot();
     if (m_host && !m_host->KeepsViewParams())
         SyncViewParams();
     for (int i = 0; i < m_scenes.size(); ++i)
@@ -823,13 +842,16 @@ bool CProject::Save(const QString& path)
     if (m_host)
         m_host->StoreDeviceConfig();
 
-    Writer writer(*this, xml);
+    Writer writer(*this, *xml);
     writer.Params();
     writer.Patch();
     writer.Items(false);
     writer.Items(true);
     writer.Groups();
-    return xml.Save(path);
+    const bool saved = xml->Save(path);
+    xml.reset();
+    ReturnFreedMemory();
+    return saved;
 }
 
 void CProject::New()
