@@ -423,22 +423,12 @@ QString CXmlElement::TagName() const
 
 CXmlElement CXmlElement::FirstChildElement(const QString& tag) const
 {
-    if (IsNull())
-        return {};
-    const int name = tag.isEmpty() ? -1 : m_tree->Find(tag);
-    if (!tag.isEmpty() && name < 0)
-        return {};
-    return CXmlElement(m_tree, m_tree->ElementFrom(m_tree->m_nodes[size_t(m_index)].firstChild, name));
+    return IsNull() ? CXmlElement() : m_tree->ElementFrom(m_tree->m_nodes[size_t(m_index)].firstChild, tag);
 }
 
 CXmlElement CXmlElement::NextSiblingElement(const QString& tag) const
 {
-    if (IsNull())
-        return {};
-    const int name = tag.isEmpty() ? -1 : m_tree->Find(tag);
-    if (!tag.isEmpty() && name < 0)
-        return {};
-    return CXmlElement(m_tree, m_tree->ElementFrom(m_tree->m_nodes[size_t(m_index)].next, name));
+    return IsNull() ? CXmlElement() : m_tree->ElementFrom(m_tree->m_nodes[size_t(m_index)].next, tag);
 }
 
 CXmlElement CXmlElement::Parent() const
@@ -559,6 +549,15 @@ int CXmlTree::ElementFrom(int index, int name) const
             return index;
     }
     return -1;
+}
+
+CXmlElement CXmlTree::ElementFrom(int index, const QString& tag) const
+{
+    const int name = tag.isEmpty() ? -1 : Find(tag);
+    // A tag never seen names no element.
+    if (!tag.isEmpty() && name < 0)
+        return {};
+    return CXmlElement(this, ElementFrom(index, name));
 }
 
 bool CXmlTree::Parse(const QByteArray& text, int& line, int& column, QString& message)

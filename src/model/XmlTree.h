@@ -129,6 +129,8 @@ private:
     void Reserve(const QByteArray& text);
     // The next element at or after index among its siblings, with that local name (-1: any).
     int ElementFrom(int index, int name) const;
+    // The same by tag; any element with an empty tag.
+    CXmlElement ElementFrom(int index, const QString& tag) const;
 
     std::vector<Node> m_nodes;
     std::vector<Attribute> m_attributes;

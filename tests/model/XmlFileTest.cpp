@@ -204,6 +204,53 @@ TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
     EXPECT_FALSE(second.Root().FirstChildElement("C").IsNull());
 }
 
+// What a file may hold beyond what the writers make (declarations, comments,
+// processing instructions, entities, CDATA, mixed text, namespaces, twice
+// given names) is written back exactly as files have always been, and the
+// written text reads back to itself, or, where a child was written as
+// nothing, to the element without it.
+TEST_F(XmlFileTest, UnusualDocumentsSaveInTheEstablishedLayout)
+{
+    struct Case { const char* what; QByteArray file; QByteArray saved; QByteArray resaved = {}; };
+    const Case cases[] = {
+        {"comments around and inside the root",
+         "<!--top--><OVFile><!-- a-b- --><a/><c><!--x--></c></OVFile><!--end-->",
+         "<!--top-->\n<OVFile>\n <!-- a-b- -->\n <a/>\n <c>\n  <!--x-->\n </c>\n</OVFile>\n<!--end-->\n"},
+        {"processing instructions count as children, written as nothing",
+         "<OVFile><a><?pi x?></a><b>t<?pi?>u</b></OVFile>",
+         "<OVFile>\n <a>\n </a>\n <b>tu</b>\n</OVFile>\n", "<OVFile>\n <a/>\n <b>tu</b>\n</OVFile>\n"},
+        {"an unresolved entity too", "<!DOCTYPE OVFile [<!ENTITY e SYSTEM \"nothere.xml\">]><OVFile><a>&e;</a></OVFile>",
+         "<OVFile>\n <a>\n </a>\n</OVFile>\n", "<OVFile>\n <a/>\n</OVFile>\n"},
+        {"internal entities are expanded in place",
+         "<!DOCTYPE OVFile [<!ENTITY e \"<x y='1'/>txt\">]><OVFile>&e;<b>&e;</b><c z=\"&#65;\"/></OVFile>",
+         "<OVFile><x y=\"1\"/>txt<b><x y=\"1\"/>txt</b><c z=\"A\"/></OVFile>\n"},
+        {"CDATA sections stay sections", "<OVFile><a><![CDATA[x]]>]]&gt;<c/></a><b><![CDATA[1]]]]><![CDATA[>2--]]></b></OVFile>",
+         "<OVFile>\n <a><![CDATA[x]]>]]&gt;<c/></a>\n <b><![CDATA[1]]]]><![CDATA[>2--]]></b>\n</OVFile>\n"},
+        {"whitespace-only text is dropped", "<OVFile>  <a> t </a> <b>\n</b><c>\t</c></OVFile>",
+         "<OVFile>\n <a> t </a>\n <b/>\n <c/>\n</OVFile>\n"},
+        {"a name given twice, and escaped white space", "<OVFile a=\"2\" a=\"1\" b=\"&#9;&#10;&#13;x\ny\"/>",
+         "<OVFile a=\"1\" a=\"2\" b=\"&#x9;&#xa;&#xd;x&#xa;y\"/>\n"},
+        {"another encoding is written as UTF-8", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><OVFile n=\"\xe9\"/>",
+         "<OVFile n=\"\xc3\xa9\"/>\n"},
+        {"one attribute by two prefixes of a namespace", "<OVFile xmlns:x=\"u\" xmlns:y=\"u\" x:b=\"1\" y:b=\"2\" p:c=\"3\"/>",
+         "<OVFile xmlns:y=\"u\" p:c=\"3\" y:b=\"2\"/>\n"},
+        {"a default namespace is declared on each element in it", "<OVFile xmlns=\"u\"><a b=\"1\"/></OVFile>",
+         "<OVFile xmlns=\"u\">\n <a xmlns=\"u\" b=\"1\"/>\n</OVFile>\n"},
+        {"a lone surrogate is left out", "<OVFile a=\"&#xD800;b\"/>", "<OVFile a=\"b\"/>\n"},
+    };
+    for (const Case& c : cases) {
+        WriteAll(Path("odd.dv1"), c.file.toHex());
+        CXmlFile xml;
+        QString error;
+        ASSERT_TRUE(xml.Open(Path("odd.dv1"), &error)) << c.what << ": " << error.toStdString();
+        EXPECT_EQ(xml.Text(), c.saved) << c.what;
+        ASSERT_TRUE(xml.Save(Path("again.dv1"))) << c.what;
+        CXmlFile again;
+        ASSERT_TRUE(again.Open(Path("again.dv1"), nullptr)) << c.what;
+        EXPECT_EQ(again.Text(), c.resaved.isEmpty() ? c.saved : c.resaved) << c.what;
+    }
+}
+
 TEST_F(XmlFileTest, ErrorTexts)
 {
     struct Case { const char* name; QByteArray bytes; QString error; };
@@ -452,6 +499,13 @@ TEST_F(XmlFileTest, AttributeGettersReadFileText)
     EXPECT_EQ(color, QColor(255, 255, 255));
     QString text;
     EXPECT_TRUE(xml.GetStringAttribute("word", text));
+    EXPECT_EQ(text, "abc");
+    // Values are copies of their own: they outlive the tree they came from.
+    {
+        CXmlFile gone;
+        ASSERT_TRUE(gone.Open(Path("g.dv2"), nullptr));
+        ASSERT_TRUE(gone.GetStringAttribute("word", text));
+    }
     EXPECT_EQ(text, "abc");
 
     // A missing attribute leaves every kind of target as it was.
