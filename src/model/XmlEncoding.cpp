@@ -124,14 +124,102 @@ QByteArray DecodeHex(const QByteArray& hex, bool* ok)
 
 QByteArray EncodeStorage(int kind, const QByteArray& text)
 {
-    switch (kind) {
-    case kXmlShifted:
-        return ShiftBytes(text, 4);
-    case kXmlHex:
-        return EncodeHex(text);
-    default:
-        return CompressBytes(text, -1);
+    CStorageWriter writer(kind);
+    writer.Add(text.constData(), text.size());
+    return writer.Finish();
+}
+
+CStorageWriter::CStorageWriter(int kind)
+    : m_kind(kind)
+{
+    if (kind != kXmlShifted && kind != kXmlHex) {
+        m_kind = kXmlCompressed;
+        m_stream = std::make_unique<z_stream>();
+        // qCompress at level -1 is compress2: zlib's defaults throughout.
+        m_failed = deflateInit(m_stream.get(), Z_DEFAULT_COMPRESSION) != Z_OK;
+        if (m_failed)
+            m_stream.reset();
+        m_out = QByteArray(kCompressHeader, '\0');   // the length, filled in at the end
     }
+}
+
+CStorageWriter::~CStorageWriter()
+{
+    if (m_stream)
+        deflateEnd(m_stream.get());
+}
+
+void CStorageWriter::Add(const char* text, int size)
+{
+    if (size <= 0 || m_failed)
+        return;
+    m_size += size;
+    const auto* in = reinterpret_cast<const quint8*>(text);
+    switch (m_kind) {
+    case kXmlShifted: {
+        const int at = m_out.size();
+        m_out.resize(at + size);
+        auto* out = reinterpret_cast<quint8*>(m_out.data() + at);
+        for (int i = 0; i < size; ++i)
+            out[i] = quint8(in[i] + 4);
+        break;
+    }
+    case kXmlHex: {
+        static const char kDigits[] = "0123456789abcdef";
+        const int at = m_out.size();
+        m_out.resize(at + 2 * size);
+        char* out = m_out.data() + at;
+        for (int i = 0; i < size; ++i) {
+            out[2 * i] = kDigits[in[i] >> 4];
+            out[2 * i + 1] = kDigits[in[i] & 0xF];
+        }
+        break;
+    }
+    default:
+        m_failed = m_size > INT_MAX || !Deflate(text, size, Z_NO_FLUSH);
+    }
+}
+
+bool CStorageWriter::Deflate(const char* text, int size, int flush)
+{
+    z_stream& z = *m_stream;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text));
+    z.avail_in = uInt(size);
+    constexpr int kBlock = 64 * 1024;
+    int result = Z_OK;
+    // Until deflate leaves room in a block: then it has taken all the input
+    // (and with Z_FINISH, ended the stream).
+    do {
+        const int at = m_out.size();
+        m_out.resize(at + kBlock);
+        z.next_out = reinterpret_cast<Bytef*>(m_out.data() + at);
+        z.avail_out = uInt(kBlock);
+        result = deflate(&z, flush);
+        m_out.resize(at + kBlock - int(z.avail_out));
+        if (result == Z_STREAM_ERROR)
+            return false;
+    } while (z.avail_out == 0);
+    return flush != Z_FINISH || result == Z_STREAM_END;
+}
+
+QByteArray CStorageWriter::Finish()
+{
+    if (m_failed)
+        return {};
+    if (m_kind != kXmlCompressed)
+        return std::move(m_out);
+    // An empty text compresses to its zero length alone, as qCompress gives it.
+    if (m_size == 0)
+        return QByteArray(kCompressHeader, '\0');
+    m_failed = !Deflate(nullptr, 0, Z_FINISH);
+    if (m_failed)
+        return {};
+    const quint32 n = quint32(m_size);
+    m_out[0] = char(n >> 24);   // uncompressed length, big-endian
+    m_out[1] = char(n >> 16);
+    m_out[2] = char(n >> 8);
+    m_out[3] = char(n);
+    return std::move(m_out);
 }
 
 QByteArray DecodeStorage(int kind, const QByteArray& bytes)

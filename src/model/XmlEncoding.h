@@ -43,6 +43,34 @@ QByteArray DropUnwritableXmlBytes(const QByteArray& text);
 QByteArray EncodeStorage(int kind, const QByteArray& text);
 QByteArray DecodeStorage(int kind, const QByteArray& bytes);
 
+// Encodes a document in a storage kind as its text arrives in pieces, so a
+// save never holds the whole text: the result is byte for byte EncodeStorage
+// of the pieces joined (deflate's output does not depend on how its input is
+// cut).
+class CStorageWriter
+{
+public:
+    explicit CStorageWriter(int kind);
+    ~CStorageWriter();
+    CStorageWriter(const CStorageWriter&) = delete;
+    CStorageWriter& operator=(const CStorageWriter&) = delete;
+
+    void Add(const char* text, int size);
+    // The encoded document; empty when the compressor failed.
+    QByteArray Finish();
+    bool Failed() const { return m_failed; }
+
+private:
+    // Runs deflate over the input with that flush mode until it needs more.
+    bool Deflate(const char* text, int size, int flush);
+
+    int m_kind;
+    std::unique_ptr<z_stream_s> m_stream;   // the compressed kind only
+    QByteArray m_out;
+    qint64 m_size = 0;                      // text bytes taken
+    bool m_failed = false;
+};
+
 // qCompress / qUncompress of the whole array. UncompressBytes refuses, with an
 // empty result, data whose length header claims more than zlib could ever
 // produce from the bytes present, so a tiny file cannot demand gigabytes.

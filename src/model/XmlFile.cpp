@@ -108,7 +108,11 @@ bool CXmlFile::Open(const QString& path, QString* error)
 
 bool CXmlFile::Save(const QString& path)
 {
-    const QByteArray bytes = EncodeStorage(GetFileKind(path), m_tree.Serialize());
+    CStorageWriter encoder(GetFileKind(path));
+    m_tree.Serialize([&](const char* text, int size) { encoder.Add(text, size); });
+    const QByteArray bytes = encoder.Finish();
+    if (encoder.Failed())
+        return false;
     // The old file is replaced only once the new one is complete on disk.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

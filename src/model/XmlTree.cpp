@@ -224,7 +224,10 @@ QT_WARNING_POP
 class XmlTreeWriter
 {
 public:
-    explicit XmlTreeWriter(const CXmlTree& tree) : m_tree(tree)
+    using Sink = std::function<void(const char*, int)>;
+
+    // Without a sink, the whole text collects in one array.
+    XmlTreeWriter(const CXmlTree& tree, const Sink* sink) : m_tree(tree), m_sink(sink)
     {
         // Attribute names ranked once, so each element sorts by number.
         std::vector<int> order(size_t(tree.m_names.size()));
@@ -241,14 +244,27 @@ public:
 
     QByteArray Write()
     {
-        m_out.reserve(m_tree.m_text.size() + int(m_tree.m_nodes.size()) * 24
-                      + int(m_tree.m_attributes.size()) * 20);
+        m_out.reserve(m_sink ? 2 * kPiece
+                             : m_tree.m_text.size() + int(m_tree.m_nodes.size()) * 24
+                                   + int(m_tree.m_attributes.size()) * 20);
         for (int n = m_tree.m_nodes[0].firstChild; n >= 0; n = m_tree.m_nodes[size_t(n)].next)
             Node(n, 0, true);
+        Pass(0);
         return m_out;
     }
 
 private:
+    static constexpr int kPiece = 64 * 1024;
+
+    // Hands what is written to the sink once it holds at least that many bytes.
+    void Pass(int least)
+    {
+        if (m_sink && m_out.size() >= least && !m_out.isEmpty()) {
+            (*m_sink)(m_out.constData(), m_out.size());
+            m_out.resize(0);
+        }
+    }
+
     using Span = CXmlTree::Span;
 
     void Indent(int depth) { m_out.append(depth, ' '); }
@@ -332,6 +348,7 @@ private:
 
     void Element(int index, int depth, bool layout)
     {
+        Pass(kPiece);
         const CXmlTree::Node& e = m_tree.m_nodes[size_t(index)];
         if (layout)
             Indent(depth);
@@ -407,6 +424,7 @@ private:
     }
 
     const CXmlTree& m_tree;
+    const Sink* m_sink;                   // null: the text collects in m_out
     std::vector<int> m_rank;              // by name id: place in name order
     std::vector<QByteArray> m_names;      // by name id: the name in UTF-8
     std::vector<int> m_attributes;        // the element being written, reused
@@ -600,7 +618,12 @@ QT_WARNING_POP
 
 QByteArray CXmlTree::Serialize() const
 {
-    return XmlTreeWriter(*this).Write();
+    return XmlTreeWriter(*this, nullptr).Write();
+}
+
+void CXmlTree::Serialize(const std::function<void(const char*, int)>& sink) const
+{
+    XmlTreeWriter(*this, &sink).Write();
 }
 
 CXmlElement CXmlTree::DocumentElement() const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 class CXmlTree;
@@ -65,6 +66,8 @@ public:
     // of their own except inside text, attributes in name order, no
     // declaration (the text is UTF-8).
     QByteArray Serialize() const;
+    // The same text handed to sink a piece at a time, so it is never whole.
+    void Serialize(const std::function<void(const char*, int)>& sink) const;
 
     CXmlElement DocumentElement() const;
     CXmlElement Element(int index) const { return CXmlElement(this, index); }

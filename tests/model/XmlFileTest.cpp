@@ -144,6 +144,24 @@ TEST_F(XmlFileTest, BytesOnDiskForEachKind)
     const QByteArray compressed = ReadAll(Path("x.dv2"));
     EXPECT_EQ(compressed, qCompress(text, -1));
     EXPECT_EQ(qUncompress(compressed), text);
+
+    // A show of megabytes reaches the disk in many pieces, each kind still
+    // byte for byte the encoding of the whole text.
+    CXmlFile big;
+    big.CreateRoot();
+    for (int i = 0; i < 20000; ++i) {
+        big.AddElement(big.Root(), "OVStep");
+        big.SetIntAttribute("OVFade", i);
+        big.SetAttribute("SLvl", QString::number(quint64(i) * 2654435761u, 16).repeated(i % 7 + 1));
+    }
+    const QByteArray whole = big.Text();
+    ASSERT_GT(whole.size(), 1024 * 1024);
+    ASSERT_TRUE(big.Save(Path("big.dv2")));
+    EXPECT_EQ(ReadAll(Path("big.dv2")), qCompress(whole, -1));
+    ASSERT_TRUE(big.Save(Path("big.dv1")));
+    EXPECT_EQ(ReadAll(Path("big.dv1")), whole.toHex());
+    ASSERT_TRUE(big.Save(Path("big.ovs")));
+    EXPECT_EQ(ReadAll(Path("big.ovs")), ShiftBytes(whole, 4));
 }
 
 // The DOM keeps attributes in a hash whose order changes from run to run; the
