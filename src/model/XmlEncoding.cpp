@@ -154,27 +154,14 @@ void CStorageWriter::Add(const char* text, int size)
     if (size <= 0 || m_failed)
         return;
     m_size += size;
-    const auto* in = reinterpret_cast<const quint8*>(text);
+    const QByteArray piece = QByteArray::fromRawData(text, size);
     switch (m_kind) {
-    case kXmlShifted: {
-        const int at = m_out.size();
-        m_out.resize(at + size);
-        auto* out = reinterpret_cast<quint8*>(m_out.data() + at);
-        for (int i = 0; i < size; ++i)
-            out[i] = quint8(in[i] + 4);
+    case kXmlShifted:
+        m_out += ShiftBytes(piece, 4);
         break;
-    }
-    case kXmlHex: {
-        static const char kDigits[] = "0123456789abcdef";
-        const int at = m_out.size();
-        m_out.resize(at + 2 * size);
-        char* out = m_out.data() + at;
-        for (int i = 0; i < size; ++i) {
-            out[2 * i] = kDigits[in[i] >> 4];
-            out[2 * i + 1] = kDigits[in[i] & 0xF];
-        }
+    case kXmlHex:
+        m_out += EncodeHex(piece);
         break;
-    }
     default:
         m_failed = m_size > INT_MAX || !Deflate(text, size, Z_NO_FLUSH);
     }
