@@ -199,18 +199,7 @@ private:
                 return;
             }
         }
-        m_tree.m_attributes.push_back(CXmlTree::Attribute{name, space, -1, m_tree.Store(value)});
-        Link(element, int(m_tree.m_attributes.size()) - 1);
-    }
-
-    void Link(int element, int attribute)
-    {
-        CXmlTree::Node& node = m_tree.m_nodes[size_t(element)];
-        if (node.lastAttribute < 0)
-            node.firstAttribute = attribute;
-        else
-            m_tree.m_attributes[size_t(node.lastAttribute)].next = attribute;
-        node.lastAttribute = attribute;
+        m_tree.AppendAttribute(element, name, space, m_tree.Store(value));
     }
 
     CXmlTree& m_tree;
@@ -650,8 +639,14 @@ void CXmlTree::SetAttribute(int element, const QString& name, const QString& val
         m_attributes[size_t(found)].value = Store(value);
         return;
     }
-    m_attributes.push_back(Attribute{id, -1, -1, Store(value)});
-    const int attribute = int(m_attributes.size()) - 1;
+    AppendAttribute(element, id, -1, Store(value));
+}
+
+void CXmlTree::AppendAttribute(int element, int name, int uri, const Span& value)
+{
+    const int attribute = int(m_attributes.size());
+    m_attributes.push_back(Attribute{name, uri, -1, value});
+    Node& node = m_nodes[size_t(element)];
     if (node.lastAttribute < 0)
         node.firstAttribute = attribute;
     else

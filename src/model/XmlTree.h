@@ -127,6 +127,8 @@ private:
     int Intern(const QString& name);
     int Find(const QString& name) const { return m_nameIds.value(name, -1); }
     int AddNode(int parent, Kind kind);
+    // Adds the attribute last in the element's list.
+    void AppendAttribute(int element, int name, int uri, const Span& value);
     Span Store(const QString& text);
     QString Text(const Span& span) const { return QString::fromUtf8(m_text.constData() + span.at, span.size); }
     void Reserve(const QByteArray& text);
