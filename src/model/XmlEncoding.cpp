@@ -100,6 +100,7 @@ QByteArray DecodeHex(const QByteArray& hex, bool* ok)
     if (ok)
         *ok = false;
     QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    char* dst = out.data();
     int count = 0;
     int high = -1;   // the first digit of a pair, until its second arrives
     for (const char c : hex) {
@@ -112,7 +113,7 @@ QByteArray DecodeHex(const QByteArray& hex, bool* ok)
         if (high < 0) {
             high = value;
         } else {
-            out[count++] = char(high * 16 + value);
+            dst[count++] = char(high * 16 + value);
             high = -1;
         }
     }
