@@ -119,7 +119,7 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
     const int a = fixture->m_address;
     if (u < 0 || u >= int(dest.size()))
         return;
-    const int n = qMin(record->m_channelCount, int(record->m_levels.size()));
+    const int n = qMin(int(record->m_channelCount), int(record->m_levels.size()));
     RecordTarget t;
     t.lo = qMax(0, -a);
     t.hi = qMin(n, kUniverseSize - a);
@@ -164,7 +164,7 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
             if (t.mask[a + i])
                 t.Write(i, levels[i]);
 
-    const CProfile* profile = record->m_profile;
+    const CProfile* profile = record->Profile();
 
     // Live level: only the per-beam dimmers and colour groups follow it.
     if (level != kNeutralLevel && profile) {

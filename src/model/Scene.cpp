@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <QPainter>
 
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 namespace {
 
 int ProjectUniverseCount()
@@ -64,14 +68,83 @@ const QPixmap& BuiltInButton(int size, int state)
     return images[size][state];
 }
 
+// Live items by slot. Chunks are never moved or freed, so the tick reads an
+// owner without a lock while an item is made on another thread.
+class SceneSlots
+{
+public:
+    quint32 Take(CScene* scene)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        quint32 slot = 0;
+        if (!m_free.empty()) {
+            slot = m_free.back();
+            m_free.pop_back();
+        } else if (m_next < kChunks * kChunkSize) {
+            slot = m_next++;
+            auto& chunk = m_chunks[slot >> kChunkBits];
+            if (!chunk.load(std::memory_order_relaxed))
+                chunk.store(new std::atomic<CScene*>[kChunkSize](), std::memory_order_release);
+        } else {
+            return 0;
+        }
+        Entry(slot).store(scene, std::memory_order_release);
+        return slot;
+    }
+
+    void Give(quint32 slot)
+    {
+        if (!slot)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Entry(slot).store(nullptr, std::memory_order_release);
+        m_free.push_back(slot);
+    }
+
+    CScene* At(quint32 slot) const
+    {
+        if (!slot || slot >= kChunks * kChunkSize)
+            return nullptr;
+        const std::atomic<CScene*>* chunk = m_chunks[slot >> kChunkBits].load(std::memory_order_acquire);
+        return chunk ? chunk[slot & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
+    }
+
+private:
+    static constexpr quint32 kChunkBits = 12;
+    static constexpr quint32 kChunkSize = 1u << kChunkBits;
+    static constexpr quint32 kChunks = 4096;   // room for 16 million items at once
+
+    std::atomic<CScene*>& Entry(quint32 slot)
+    {
+        return m_chunks[slot >> kChunkBits].load(std::memory_order_relaxed)[slot & (kChunkSize - 1)];
+    }
+
+    std::mutex m_mutex;
+    std::atomic<std::atomic<CScene*>*> m_chunks[kChunks] = {};
+    std::vector<quint32> m_free;
+    quint32 m_next = 1;   // 0 names no item
+};
+
+SceneSlots& Slots()
+{
+    static SceneSlots* table = new SceneSlots;   // outlives every static show
+    return *table;
+}
+
 } // namespace
+
+CScene* SceneAtSlot(quint32 slot)
+{
+    return Slots().At(slot);
+}
 
 CScene::CScene(const QString& name, quint8 kind)
     : m_universeCount(ProjectUniverseCount()),
       m_kind(kind),
       m_name(name),
       m_activationMasks(ZeroBuffers(m_universeCount)),
-      m_snapMasks(ZeroBuffers(m_universeCount))
+      m_snapMasks(ZeroBuffers(m_universeCount)),
+      m_slot(Slots().Take(this))
 {
 }
 
@@ -97,7 +170,8 @@ CScene::CScene(const CScene& source, const QString& name)
       m_jumpTarget(source.m_jumpTarget),
       m_memory(source.m_memory),
       m_activationMasks(ZeroBuffers(m_universeCount)),
-      m_snapMasks(ZeroBuffers(m_universeCount))
+      m_snapMasks(ZeroBuffers(m_universeCount)),
+      m_slot(Slots().Take(this))
 {
     // The source may have been made with another universe count.
     const size_t shared = qMin(m_activationMasks.size(), source.m_activationMasks.size());
@@ -110,6 +184,7 @@ CScene::CScene(const CScene& source, const QString& name)
 CScene::~CScene()
 {
     qDeleteAll(m_steps);
+    Slots().Give(m_slot);
 }
 
 void CScene::MakeScene()

@@ -12,6 +12,31 @@ class CFixture;
 class CProfile;
 class CScene;
 
+// The live item at a slot of the table Scene.cpp keeps; null for slot 0 or
+// an item gone.
+CScene* SceneAtSlot(quint32 slot);
+
+// A record's owner held as the item's slot: four bytes where a pointer takes
+// eight, in a record of which a pixel show holds hundreds of thousands. Reads
+// and assigns like the pointer it stands for.
+class CSceneRef
+{
+public:
+    CSceneRef() = default;
+    CSceneRef(CScene* scene) : m_slot(SlotOf(scene)) {}
+    CSceneRef& operator=(CScene* scene)
+    {
+        m_slot = SlotOf(scene);
+        return *this;
+    }
+    operator CScene*() const { return SceneAtSlot(m_slot); }
+    CScene* operator->() const { return SceneAtSlot(m_slot); }
+
+private:
+    static quint32 SlotOf(const CScene* scene);
+    quint32 m_slot = 0;
+};
+
 class CStepFixture
 {
 public:
@@ -41,13 +66,19 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size);
 
-    int m_channelCount = 1;
+    // The fixture's profile; null for a free channel.
+    CProfile* Profile() const;
+
+    // Laid out to take 24 bytes, no padding: the levels' two size bytes pair
+    // with the channel count, the owner's four with nothing.
+    quint16 m_channelCount = 1;          // the profile's channel count when made
     CStepLevels m_levels;                // m_channelCount bytes, channel order
+    CSceneRef m_owner;                   // the item whose masks the record activates
     CFixture* m_fixture = nullptr;       // not owned
-    CProfile* m_profile = nullptr;       // the fixture's profile when made; null for a free channel
-    CScene* m_owner = nullptr;           // the item whose masks the record activates
 
 private:
     bool IsOwnerProgram() const;
     bool IsMasked(int channel) const;    // the owner's mask byte is set
 };
+
+static_assert(sizeof(void*) != 8 || sizeof(CStepFixture) == 24, "a step record grew");
