@@ -68,13 +68,13 @@ const QPixmap& BuiltInButton(int size, int state)
     return images[size][state];
 }
 
-// Live items by slot. Chunks are never moved or freed, so the tick reads an
-// owner without a lock while an item is made on another thread.
+// Gives and takes back the slots of SceneSlotTable.
 class SceneSlots
 {
 public:
     quint32 Take(CScene* scene)
     {
+        using namespace SceneSlotTable;
         std::lock_guard<std::mutex> lock(m_mutex);
         quint32 slot = 0;
         if (!m_free.empty()) {
@@ -82,7 +82,7 @@ public:
             m_free.pop_back();
         } else if (m_next < kChunks * kChunkSize) {
             slot = m_next++;
-            auto& chunk = m_chunks[slot >> kChunkBits];
+            auto& chunk = g_chunks[slot >> kChunkBits];
             if (!chunk.load(std::memory_order_relaxed))
                 chunk.store(new std::atomic<CScene*>[kChunkSize](), std::memory_order_release);
         } else {
@@ -101,26 +101,14 @@ public:
         m_free.push_back(slot);
     }
 
-    CScene* At(quint32 slot) const
-    {
-        if (!slot || slot >= kChunks * kChunkSize)
-            return nullptr;
-        const std::atomic<CScene*>* chunk = m_chunks[slot >> kChunkBits].load(std::memory_order_acquire);
-        return chunk ? chunk[slot & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
-    }
-
 private:
-    static constexpr quint32 kChunkBits = 12;
-    static constexpr quint32 kChunkSize = 1u << kChunkBits;
-    static constexpr quint32 kChunks = 4096;   // room for 16 million items at once
-
-    std::atomic<CScene*>& Entry(quint32 slot)
+    static std::atomic<CScene*>& Entry(quint32 slot)
     {
-        return m_chunks[slot >> kChunkBits].load(std::memory_order_relaxed)[slot & (kChunkSize - 1)];
+        using namespace SceneSlotTable;
+        return g_chunks[slot >> kChunkBits].load(std::memory_order_relaxed)[slot & (kChunkSize - 1)];
     }
 
     std::mutex m_mutex;
-    std::atomic<std::atomic<CScene*>*> m_chunks[kChunks] = {};
     std::vector<quint32> m_free;
     quint32 m_next = 1;   // 0 names no item
 };
@@ -133,10 +121,7 @@ SceneSlots& Slots()
 
 } // namespace
 
-CScene* SceneAtSlot(quint32 slot)
-{
-    return Slots().At(slot);
-}
+std::atomic<std::atomic<CScene*>*> SceneSlotTable::g_chunks[SceneSlotTable::kChunks] = {};
 
 CScene::CScene(const QString& name, quint8 kind)
     : m_universeCount(ProjectUniverseCount()),

@@ -109,10 +109,6 @@ CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
 {
 }
 
-CProfile* CStepFixture::Profile() const
-{
-    return m_fixture ? m_fixture->m_profile : nullptr;
-}
 
 bool CStepFixture::IsOwnerProgram() const
 {

@@ -4,17 +4,34 @@
 // their records; the rendering, the editors and the project file read them.
 #pragma once
 
+#include "Fixture.h"
 #include "StepLevels.h"
 
+#include <atomic>
 #include <cstddef>
 
 class CFixture;
 class CProfile;
 class CScene;
 
-// The live item at a slot of the table Scene.cpp keeps; null for slot 0 or
-// an item gone.
-CScene* SceneAtSlot(quint32 slot);
+// Live items by slot, kept by Scene.cpp: chunks that never move once made,
+// so the tick reads an owner without a lock while an item is made elsewhere.
+namespace SceneSlotTable {
+constexpr quint32 kChunkBits = 12;
+constexpr quint32 kChunkSize = 1u << kChunkBits;
+constexpr quint32 kChunks = 4096;   // room for 16 million items at once
+extern std::atomic<std::atomic<CScene*>*> g_chunks[kChunks];
+} // namespace SceneSlotTable
+
+// The live item at the slot; null for slot 0 (never given) or an item gone.
+inline CScene* SceneAtSlot(quint32 slot)
+{
+    using namespace SceneSlotTable;
+    if (slot >= kChunks * kChunkSize)
+        return nullptr;
+    const std::atomic<CScene*>* chunk = g_chunks[slot >> kChunkBits].load(std::memory_order_acquire);
+    return chunk ? chunk[slot & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
+}
 
 // A record's owner held as the item's slot: four bytes where a pointer takes
 // eight, in a record of which a pixel show holds hundreds of thousands. Reads
@@ -67,7 +84,7 @@ public:
     static void operator delete(void* record, std::size_t size);
 
     // The fixture's profile; null for a free channel.
-    CProfile* Profile() const;
+    CProfile* Profile() const { return m_fixture ? m_fixture->m_profile : nullptr; }
 
     // Laid out to take 24 bytes, no padding: the levels' two size bytes pair
     // with the channel count, the owner's four with nothing.
