@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include <atomic>
-#include <mutex>
-#include <vector>
-
 namespace {
 
 int ProjectUniverseCount()
@@ -68,60 +64,7 @@ const QPixmap& BuiltInButton(int size, int state)
     return images[size][state];
 }
 
-// Gives and takes back the slots of SceneSlotTable.
-class SceneSlots
-{
-public:
-    quint32 Take(CScene* scene)
-    {
-        using namespace SceneSlotTable;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        quint32 slot = 0;
-        if (!m_free.empty()) {
-            slot = m_free.back();
-            m_free.pop_back();
-        } else if (m_next < kChunks * kChunkSize) {
-            slot = m_next++;
-            auto& chunk = g_chunks[slot >> kChunkBits];
-            if (!chunk.load(std::memory_order_relaxed))
-                chunk.store(new std::atomic<CScene*>[kChunkSize](), std::memory_order_release);
-        } else {
-            return 0;
-        }
-        Entry(slot).store(scene, std::memory_order_release);
-        return slot;
-    }
-
-    void Give(quint32 slot)
-    {
-        if (!slot)
-            return;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Entry(slot).store(nullptr, std::memory_order_release);
-        m_free.push_back(slot);
-    }
-
-private:
-    static std::atomic<CScene*>& Entry(quint32 slot)
-    {
-        using namespace SceneSlotTable;
-        return g_chunks[slot >> kChunkBits].load(std::memory_order_relaxed)[slot & (kChunkSize - 1)];
-    }
-
-    std::mutex m_mutex;
-    std::vector<quint32> m_free;
-    quint32 m_next = 1;   // 0 names no item
-};
-
-SceneSlots& Slots()
-{
-    static SceneSlots* table = new SceneSlots;   // outlives every static show
-    return *table;
-}
-
 } // namespace
-
-std::atomic<std::atomic<CScene*>*> SceneSlotTable::g_chunks[SceneSlotTable::kChunks] = {};
 
 CScene::CScene(const QString& name, quint8 kind)
     : m_universeCount(ProjectUniverseCount()),
@@ -129,7 +72,7 @@ CScene::CScene(const QString& name, quint8 kind)
       m_name(name),
       m_activationMasks(ZeroBuffers(m_universeCount)),
       m_snapMasks(ZeroBuffers(m_universeCount)),
-      m_slot(Slots().Take(this))
+      m_slot(CSlotTable<CScene>::Take(this))
 {
 }
 
@@ -156,7 +99,7 @@ CScene::CScene(const CScene& source, const QString& name)
       m_memory(source.m_memory),
       m_activationMasks(ZeroBuffers(m_universeCount)),
       m_snapMasks(ZeroBuffers(m_universeCount)),
-      m_slot(Slots().Take(this))
+      m_slot(CSlotTable<CScene>::Take(this))
 {
     // The source may have been made with another universe count.
     const size_t shared = qMin(m_activationMasks.size(), source.m_activationMasks.size());
@@ -169,7 +112,7 @@ CScene::CScene(const CScene& source, const QString& name)
 CScene::~CScene()
 {
     qDeleteAll(m_steps);
-    Slots().Give(m_slot);
+    CSlotTable<CScene>::Give(m_slot);
 }
 
 void CScene::MakeScene()

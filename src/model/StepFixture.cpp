@@ -5,6 +5,7 @@
 #include "Project.h"
 #include "Scene.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -17,6 +18,8 @@ constexpr bool kPooled = false;   // the sanitizer watches each record on its ow
 constexpr bool kPooled = true;
 #endif
 
+// Free places are chained through their first bytes. Records sit 20 bytes
+// apart, so the link is copied in and out, never read in place as a pointer.
 class RecordPool
 {
 public:
@@ -29,32 +32,29 @@ public:
             for (size_t i = kRecordsPerBlock; i-- > 0;)
                 Give(block + i * sizeof(CStepFixture));
         }
-        Slot* slot = m_free;
-        m_free = slot->next;
-        return slot;
+        char* place = m_free;
+        std::memcpy(&m_free, place, sizeof m_free);
+        return place;
     }
 
     void Return(void* record)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Give(record);
+        Give(static_cast<char*>(record));
     }
 
 private:
     static constexpr size_t kRecordsPerBlock = 2048;
-    struct Slot
+    static_assert(sizeof(CStepFixture) >= sizeof(char*), "a free place holds the next one's address");
+
+    void Give(char* place)
     {
-        Slot* next;
-    };
-    void Give(void* record)
-    {
-        auto* slot = static_cast<Slot*>(record);
-        slot->next = m_free;
-        m_free = slot;
+        std::memcpy(place, &m_free, sizeof m_free);
+        m_free = place;
     }
 
     std::mutex m_mutex;
-    Slot* m_free = nullptr;
+    char* m_free = nullptr;
     std::vector<char*> m_blocks;   // kept for the life of the program, reused
 };
 
@@ -84,9 +84,16 @@ void CStepFixture::operator delete(void* record, std::size_t size)
     Pool().Return(record);
 }
 
-quint32 CSceneRef::SlotOf(const CScene* scene)
+template <>
+quint32 CSlotRef<CScene>::SlotOf(const CScene* scene)
 {
     return scene ? scene->m_slot : 0;
+}
+
+template <>
+quint32 CSlotRef<CFixture>::SlotOf(const CFixture* fixture)
+{
+    return fixture ? fixture->m_slot : 0;
 }
 
 CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput)

@@ -5,54 +5,19 @@
 #pragma once
 
 #include "Fixture.h"
+#include "SlotTable.h"
 #include "StepLevels.h"
 
-#include <atomic>
 #include <cstddef>
 
 class CFixture;
 class CProfile;
 class CScene;
 
-// Live items by slot, kept by Scene.cpp: chunks that never move once made,
-// so the tick reads an owner without a lock while an item is made elsewhere.
-namespace SceneSlotTable {
-constexpr quint32 kChunkBits = 12;
-constexpr quint32 kChunkSize = 1u << kChunkBits;
-constexpr quint32 kChunks = 4096;   // room for 16 million items at once
-extern std::atomic<std::atomic<CScene*>*> g_chunks[kChunks];
-} // namespace SceneSlotTable
-
-// The live item at the slot; null for slot 0 (never given) or an item gone.
-inline CScene* SceneAtSlot(quint32 slot)
-{
-    using namespace SceneSlotTable;
-    if (slot >= kChunks * kChunkSize)
-        return nullptr;
-    const std::atomic<CScene*>* chunk = g_chunks[slot >> kChunkBits].load(std::memory_order_acquire);
-    return chunk ? chunk[slot & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
-}
-
-// A record's owner held as the item's slot: four bytes where a pointer takes
-// eight, in a record of which a pixel show holds hundreds of thousands. Reads
-// and assigns like the pointer it stands for.
-class CSceneRef
-{
-public:
-    CSceneRef() = default;
-    CSceneRef(CScene* scene) : m_slot(SlotOf(scene)) {}
-    CSceneRef& operator=(CScene* scene)
-    {
-        m_slot = SlotOf(scene);
-        return *this;
-    }
-    operator CScene*() const { return SceneAtSlot(m_slot); }
-    CScene* operator->() const { return SceneAtSlot(m_slot); }
-
-private:
-    static quint32 SlotOf(const CScene* scene);
-    quint32 m_slot = 0;
-};
+template <>
+quint32 CSlotRef<CScene>::SlotOf(const CScene* scene);
+template <>
+quint32 CSlotRef<CFixture>::SlotOf(const CFixture* fixture);
 
 class CStepFixture
 {
@@ -86,16 +51,16 @@ public:
     // The fixture's profile; null for a free channel.
     CProfile* Profile() const { return m_fixture ? m_fixture->m_profile : nullptr; }
 
-    // Laid out to take 24 bytes, no padding: the levels' two size bytes pair
-    // with the channel count, the owner's four with nothing.
+    // Laid out to take 20 bytes, no padding: the levels' two size bytes pair
+    // with the channel count; the owner and the fixture are slot numbers.
     quint16 m_channelCount = 1;          // the profile's channel count when made
     CStepLevels m_levels;                // m_channelCount bytes, channel order
-    CSceneRef m_owner;                   // the item whose masks the record activates
-    CFixture* m_fixture = nullptr;       // not owned
+    CSlotRef<CScene> m_owner;            // the item whose masks the record activates
+    CSlotRef<CFixture> m_fixture;        // not owned
 
 private:
     bool IsOwnerProgram() const;
     bool IsMasked(int channel) const;    // the owner's mask byte is set
 };
 
-static_assert(sizeof(void*) != 8 || sizeof(CStepFixture) == 24, "a step record grew");
+static_assert(sizeof(CStepFixture) == 20, "a step record grew");
