@@ -126,20 +126,22 @@ bool CStepFixture::IsOwnerProgram() const
 bool CStepFixture::IsMasked(int channel) const
 {
     const CScene* owner = m_owner;
-    return owner && m_fixture && owner->IsActivated(m_fixture->m_universe, m_fixture->m_address + channel);
+    const CFixture* fixture = m_fixture;
+    return owner && fixture && owner->IsActivated(fixture->m_universe, fixture->m_address + channel);
 }
 
 bool CStepFixture::CaptureLevels(bool fromInput)
 {
-    if (!g_project || !m_fixture)
+    const CFixture* fixture = m_fixture;
+    if (!g_project || !fixture)
         return false;
-    const int universe = m_fixture->m_universe;
+    const int universe = fixture->m_universe;
     const UniverseBuffers& source = fromInput ? g_project->m_dmxInputLevels : g_project->m_computedLevels;
     if (universe < 0 || universe >= int(source.size()))
         return false;
     // Channels past the end of the universe are never output; they keep their level.
     for (int i = 0; i < m_levels.size(); ++i) {
-        const int channel = m_fixture->m_address + i;
+        const int channel = fixture->m_address + i;
         if (channel >= 0 && channel < kUniverseSize)
             m_levels[i] = char(source[universe][channel]);
     }
@@ -150,7 +152,7 @@ bool CStepFixture::CaptureLevels(bool fromInput)
     for (int i = 0; i < m_levels.size(); ++i) {
         if (m_levels.at(i) == 0 || IsMasked(i))
             continue;
-        if (profile && !m_fixture->IsChannelActive(profile->GetChannel(i))) {
+        if (profile && !fixture->IsChannelActive(profile->GetChannel(i))) {
             m_levels[i] = char(0);   // belongs only to unselected beams
             continue;
         }
@@ -172,10 +174,11 @@ void CStepFixture::SetChannel(int channel, int value)
 void CStepFixture::ActivateChannel(int channel)
 {
     CScene* owner = m_owner;
-    if (!owner || !m_fixture)
+    const CFixture* fixture = m_fixture;
+    if (!owner || !fixture)
         return;
-    const int universe = m_fixture->m_universe;
-    const int address = m_fixture->m_address;
+    const int universe = fixture->m_universe;
+    const int address = fixture->m_address;
     owner->SetActivated(universe, address + channel, true);
     const CProfile* profile = Profile();
     const CChannel* c = profile ? profile->GetChannel(channel) : nullptr;

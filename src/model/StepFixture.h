@@ -10,10 +10,10 @@
 
 #include <cstddef>
 
-class CFixture;
 class CProfile;
 class CScene;
 
+// Defined beside the records, where both kinds are complete.
 template <>
 quint32 CSlotRef<CScene>::SlotOf(const CScene* scene);
 template <>
@@ -49,7 +49,11 @@ public:
     static void operator delete(void* record, std::size_t size);
 
     // The fixture's profile; null for a free channel.
-    CProfile* Profile() const { return m_fixture ? m_fixture->m_profile : nullptr; }
+    CProfile* Profile() const
+    {
+        const CFixture* fixture = m_fixture;
+        return fixture ? fixture->m_profile : nullptr;
+    }
 
     // Laid out to take 20 bytes, no padding: the levels' two size bytes pair
     // with the channel count; the owner and the fixture are slot numbers.
