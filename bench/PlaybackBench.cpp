@@ -178,6 +178,14 @@ BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_colour, kColour)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_blackout, kBlackOut)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TickBigShow, 32universes_toggling, kToggle)->Unit(benchmark::kMicrosecond);
 
+// Heap in use, blocks the allocator maps apart (a step's list of ten
+// thousand records) included.
+size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 // The pixel wall (PixelWallShow.h) played from the scenes list as a user
 // starts it. Reported: time per tick (Tick plus the output stage),
 // allocations per tick, and the heap the show's step records hold.
@@ -191,9 +199,9 @@ struct PixelShow
         g_project = &project;
         project.InitUniverses(kWallUniverses);
         PatchPixelWall(project);
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         CScene* scene = AddWallScene(project);
-        recordsMiB = double(mallinfo2().uordblks - before) / (1024.0 * 1024.0);
+        recordsMiB = double(HeapInUse() - before) / (1024.0 * 1024.0);
         project.m_currentItem = scene;
         project.Play(false, false);
     }

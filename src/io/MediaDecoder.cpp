@@ -1,17 +1,17 @@
 #include "MediaDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "Ffmpeg.h"
 
 bool OpenMediaFile(const QString& path, AVFormatContext** format)
 {
-    const QByteArray file = path.toUtf8();
-    if (avformat_open_input(format, file.constData(), nullptr, nullptr) < 0)
+    const CFfmpeg* av = LoadFfmpeg();
+    if (!av)
         return false;
-    if (avformat_find_stream_info(*format, nullptr) < 0) {
-        avformat_close_input(format);
+    const QByteArray file = path.toUtf8();
+    if (av->avformat_open_input(format, file.constData(), nullptr, nullptr) < 0)
+        return false;
+    if (av->avformat_find_stream_info(*format, nullptr) < 0) {
+        av->avformat_close_input(format);
         return false;
     }
     return true;
@@ -19,16 +19,17 @@ bool OpenMediaFile(const QString& path, AVFormatContext** format)
 
 AVCodecContext* OpenStreamDecoder(const AVStream* stream)
 {
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    const CFfmpeg& av = *LoadedFfmpeg();   // the stream came from OpenMediaFile
+    const AVCodec* codec = av.avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec)
         return nullptr;
-    AVCodecContext* decoder = avcodec_alloc_context3(codec);
+    AVCodecContext* decoder = av.avcodec_alloc_context3(codec);
     if (!decoder)
         return nullptr;
     decoder->pkt_timebase = stream->time_base;
-    if (avcodec_parameters_to_context(decoder, stream->codecpar) < 0
-        || avcodec_open2(decoder, codec, nullptr) < 0) {
-        avcodec_free_context(&decoder);
+    if (av.avcodec_parameters_to_context(decoder, stream->codecpar) < 0
+        || av.avcodec_open2(decoder, codec, nullptr) < 0) {
+        av.avcodec_free_context(&decoder);
         return nullptr;
     }
     return decoder;

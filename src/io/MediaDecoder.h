@@ -8,7 +8,8 @@ struct AVCodecContext;
 struct AVFormatContext;
 struct AVStream;
 
-// Opens the file and reads its stream information; false leaves *format null.
+// Opens the file and reads its stream information; false leaves *format null,
+// also when FFmpeg cannot be loaded.
 bool OpenMediaFile(const QString& path, AVFormatContext** format);
 
 // A decoder opened for the stream, or null (nothing left allocated).

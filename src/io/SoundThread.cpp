@@ -3,13 +3,7 @@
 #include "MediaAudioBuffer.h"
 #include "MediaDecoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
+#include "Ffmpeg.h"
 
 #include <cstring>
 
@@ -55,10 +49,13 @@ void CSoundThread::Reset()
     m_planeSize = 0;
     m_interleaved.clear();
     m_interleaved.shrink_to_fit();
-    av_frame_free(&m_frame);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_decoder);
-    swr_free(&m_resampler);
+    // Without the libraries nothing of theirs was ever made.
+    if (const CFfmpeg* av = LoadedFfmpeg()) {
+        av->av_frame_free(&m_frame);
+        av->av_packet_free(&m_packet);
+        av->avcodec_free_context(&m_decoder);
+        av->swr_free(&m_resampler);
+    }
     CloseDemuxer();
 
     m_audioStream = -1;
@@ -80,7 +77,8 @@ void CSoundThread::Reset()
 
 void CSoundThread::CloseDemuxer()
 {
-    avformat_close_input(&m_format);
+    if (const CFfmpeg* av = LoadedFfmpeg())
+        av->avformat_close_input(&m_format);
     m_opened = false;
 }
 
@@ -115,23 +113,23 @@ bool CSoundThread::Open(const QString& path, int videoFrameRate, int chunkLength
     m_channelCount = m_decoder->ch_layout.nb_channels;
     m_sampleRate = m_decoder->sample_rate;
     m_inputFormat = m_decoder->sample_fmt;
-    m_bitsPerSample = av_get_bytes_per_sample(m_decoder->sample_fmt) * 8;
-    m_planar = av_sample_fmt_is_planar(m_decoder->sample_fmt) != 0;
+    m_bitsPerSample = Av().av_get_bytes_per_sample(m_decoder->sample_fmt) * 8;
+    m_planar = Av().av_sample_fmt_is_planar(m_decoder->sample_fmt) != 0;
     if (m_channelCount <= 0 || m_sampleRate <= 0 || m_bitsPerSample <= 0) {
         Reset();
         return false;
     }
 
     AVChannelLayout layout;
-    av_channel_layout_default(&layout, m_channelCount);
-    if (swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_S16P, m_sampleRate,
+    Av().av_channel_layout_default(&layout, m_channelCount);
+    if (Av().swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_S16P, m_sampleRate,
                             &layout, AVSampleFormat(m_inputFormat), m_sampleRate, 0, nullptr) < 0
-        || swr_init(m_resampler) < 0)
-        swr_free(&m_resampler);   // float streams then play as silence
-    av_channel_layout_uninit(&layout);
+        || Av().swr_init(m_resampler) < 0)
+        Av().swr_free(&m_resampler);   // float streams then play as silence
+    Av().av_channel_layout_uninit(&layout);
 
-    m_frame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_frame = Av().av_frame_alloc();
+    m_packet = Av().av_packet_alloc();
     if (!m_frame || !m_packet) {
         Reset();
         return false;
@@ -167,9 +165,9 @@ bool CSoundThread::SeekTo(qint64 ms)
     int64_t stamp = ms * base.den / base.num / 1000;
     if (stream->start_time != AV_NOPTS_VALUE)
         stamp += stream->start_time;
-    if (avformat_seek_file(m_format, m_audioStream, INT64_MIN, stamp, stamp, AVSEEK_FLAG_ANY) < 0)
+    if (Av().avformat_seek_file(m_format, m_audioStream, INT64_MIN, stamp, stamp, AVSEEK_FLAG_ANY) < 0)
         return false;
-    avcodec_flush_buffers(m_decoder);
+    Av().avcodec_flush_buffers(m_decoder);
     return true;
 }
 
@@ -195,18 +193,18 @@ void CSoundThread::run()
             announced = false;
             continue;
         }
-        if (av_read_frame(m_format, m_packet) < 0) {
+        if (Av().av_read_frame(m_format, m_packet) < 0) {
             endOfFile = true;
             break;
         }
-        if (m_packet->stream_index == m_audioStream && avcodec_send_packet(m_decoder, m_packet) >= 0) {
-            while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
+        if (m_packet->stream_index == m_audioStream && Av().avcodec_send_packet(m_decoder, m_packet) >= 0) {
+            while (Av().avcodec_receive_frame(m_decoder, m_frame) == 0) {
                 const bool hadData = AppendFrame(m_frame);
-                av_frame_unref(m_frame);
+                Av().av_frame_unref(m_frame);
                 if (!hadData) {
                     // Nothing sensible follows a frame without data; keep nothing open.
-                    av_packet_unref(m_packet);
-                    av_frame_free(&m_frame);
+                    Av().av_packet_unref(m_packet);
+                    Av().av_frame_free(&m_frame);
                     CloseDemuxer();
                     return;
                 }
@@ -217,17 +215,17 @@ void CSoundThread::run()
                 }
             }
         }
-        av_packet_unref(m_packet);
+        Av().av_packet_unref(m_packet);
     }
 
     if (!endOfFile || m_stopRequested)
         return;
     // The decoder may still hold the last samples of the file.
-    if (avcodec_send_packet(m_decoder, nullptr) < 0)
+    if (Av().avcodec_send_packet(m_decoder, nullptr) < 0)
         return;
-    while (avcodec_receive_frame(m_decoder, m_frame) == 0) {
+    while (Av().avcodec_receive_frame(m_decoder, m_frame) == 0) {
         const bool hadData = AppendFrame(m_frame);
-        av_frame_unref(m_frame);
+        Av().av_frame_unref(m_frame);
         if (!hadData)
             break;
         if (!announced) {
@@ -288,7 +286,7 @@ qint64 CSoundThread::ConvertFrame(const AVFrame* frame)
 
     int converted = 0;
     if (m_resampler)
-        converted = swr_convert(m_resampler, m_planes.data(), samples,
+        converted = Av().swr_convert(m_resampler, m_planes.data(), samples,
                                 const_cast<const uint8_t**>(frame->extended_data), samples);
     if (converted <= 0) {
         for (int c = 0; c < m_channelCount; ++c)

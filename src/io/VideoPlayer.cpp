@@ -8,12 +8,7 @@
 #include <QAudioOutput>
 #include <QPainter>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "Ffmpeg.h"
 
 #include <climits>
 #include <cmath>
@@ -138,7 +133,7 @@ bool CVideoPlayer::OpenFile(const QString& path, bool withSound)
     int64_t durationUs = m_format->duration;
     if (durationUs == AV_NOPTS_VALUE || durationUs <= 0)
         durationUs = stream->duration > 0 && stream->time_base.num > 0 && stream->time_base.den > 0
-            ? av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
+            ? Av().av_rescale_q(stream->duration, stream->time_base, AV_TIME_BASE_Q)
             : 0;
     m_duration = int(qMin<int64_t>(durationUs / AV_TIME_BASE, INT_MAX / 1000));
     m_frameRate = WholeFrameRate(stream->r_frame_rate.num, stream->r_frame_rate.den,
@@ -149,9 +144,9 @@ bool CVideoPlayer::OpenFile(const QString& path, bool withSound)
         ? stream->r_frame_rate : stream->avg_frame_rate;
     m_exactFramePeriod = exact.num > 0 && exact.den > 0 ? 1000.0 * exact.den / exact.num : 1000.0 / m_frameRate;
 
-    m_frame = av_frame_alloc();
-    m_rgbFrame = av_frame_alloc();
-    m_packet = av_packet_alloc();
+    m_frame = Av().av_frame_alloc();
+    m_rgbFrame = Av().av_frame_alloc();
+    m_packet = Av().av_packet_alloc();
     if (!m_frame || !m_rgbFrame || !m_packet
         || !PrepareRgb(m_width, m_height, m_videoDecoder->pix_fmt) || !Rewind()) {
         Close();
@@ -174,22 +169,22 @@ bool CVideoPlayer::PrepareRgb(int width, int height, int pixelFormat)
         return true;
     if (width <= 0 || height <= 0 || pixelFormat < 0)
         return false;
-    m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(pixelFormat), width, height,
+    m_scaler = Av().sws_getCachedContext(m_scaler, width, height, AVPixelFormat(pixelFormat), width, height,
                                     AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m_scaler)
         return false;
     if (width != m_rgbWidth || height != m_rgbHeight || !m_rgbBuffer) {
         // Sized from this picture, so a stream that changes size never overruns it.
-        const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
+        const int size = Av().av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1);
         if (size <= 0)
             return false;
         m_image = QImage();   // it looks into the buffer about to go
-        av_freep(&m_rgbBuffer);
-        m_rgbBuffer = static_cast<quint8*>(av_malloc(size_t(size)));
+        Av().av_freep(&m_rgbBuffer);
+        m_rgbBuffer = static_cast<quint8*>(Av().av_malloc(size_t(size)));
         if (!m_rgbBuffer
-            || av_image_fill_arrays(m_rgbFrame->data, m_rgbFrame->linesize, m_rgbBuffer, AV_PIX_FMT_RGB24,
+            || Av().av_image_fill_arrays(m_rgbFrame->data, m_rgbFrame->linesize, m_rgbBuffer, AV_PIX_FMT_RGB24,
                                     width, height, 1) < 0) {
-            av_freep(&m_rgbBuffer);
+            Av().av_freep(&m_rgbBuffer);
             m_rgbWidth = m_rgbHeight = 0;
             return false;
         }
@@ -203,7 +198,7 @@ bool CVideoPlayer::PrepareRgb(int width, int height, int pixelFormat)
 void CVideoPlayer::OpenSound(int audioStream)
 {
     const AVCodecParameters* audio = m_format->streams[audioStream]->codecpar;
-    if (!avcodec_find_decoder(audio->codec_id))
+    if (!Av().avcodec_find_decoder(audio->codec_id))
         return;
     if (!m_soundThread) {
         m_soundThread = new CSoundThread(this);
@@ -243,14 +238,17 @@ void CVideoPlayer::Close()
     m_audioBuffer.Clear();
 
     m_image = QImage();
-    av_freep(&m_rgbBuffer);
-    av_frame_free(&m_frame);
-    av_frame_free(&m_rgbFrame);
-    av_packet_free(&m_packet);
-    avcodec_free_context(&m_videoDecoder);
-    sws_freeContext(m_scaler);
-    m_scaler = nullptr;
-    avformat_close_input(&m_format);
+    // Without the libraries nothing of theirs was ever made.
+    if (const CFfmpeg* av = LoadedFfmpeg()) {
+        av->av_freep(&m_rgbBuffer);
+        av->av_frame_free(&m_frame);
+        av->av_frame_free(&m_rgbFrame);
+        av->av_packet_free(&m_packet);
+        av->avcodec_free_context(&m_videoDecoder);
+        av->sws_freeContext(m_scaler);
+        m_scaler = nullptr;
+        av->avformat_close_input(&m_format);
+    }
 
     m_path.clear();
     m_rgbWidth = m_rgbHeight = 0;
@@ -270,9 +268,9 @@ bool CVideoPlayer::Rewind()
 {
     const AVStream* stream = m_format->streams[m_videoStream];
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-    if (avformat_seek_file(m_format, m_videoStream, INT64_MIN, start, INT64_MAX, 0) < 0)
+    if (Av().avformat_seek_file(m_format, m_videoStream, INT64_MIN, start, INT64_MAX, 0) < 0)
         return false;
-    avcodec_flush_buffers(m_videoDecoder);
+    Av().avcodec_flush_buffers(m_videoDecoder);
     m_draining = false;
     m_hasPending = false;
     return true;
@@ -380,7 +378,7 @@ void CVideoPlayer::DecodeNextFrame()
             m_hasPending = false;
             result = 0;
         } else {
-            result = avcodec_receive_frame(m_videoDecoder, m_frame);
+            result = Av().avcodec_receive_frame(m_videoDecoder, m_frame);
         }
         if (result == 0) {
             ++m_frameCounter;
@@ -388,7 +386,7 @@ void CVideoPlayer::DecodeNextFrame()
             const bool show = m_targetFrame <= m_frameCounter;
             if (show)
                 ShowFrame(m_frame);
-            av_frame_unref(m_frame);
+            Av().av_frame_unref(m_frame);
             if (show)
                 return;
             continue;
@@ -398,14 +396,14 @@ void CVideoPlayer::DecodeNextFrame()
             return;
         }
         // The decoder wants more, or gave up on a damaged frame: feed it the next packet.
-        if (av_read_frame(m_format, m_packet) < 0) {
-            avcodec_send_packet(m_videoDecoder, nullptr);   // hand out the frames it still holds
+        if (Av().av_read_frame(m_format, m_packet) < 0) {
+            Av().avcodec_send_packet(m_videoDecoder, nullptr);   // hand out the frames it still holds
             m_draining = true;
             continue;
         }
         if (m_packet->stream_index == m_videoStream)
-            avcodec_send_packet(m_videoDecoder, m_packet);   // a damaged packet is skipped
-        av_packet_unref(m_packet);
+            Av().avcodec_send_packet(m_videoDecoder, m_packet);   // a damaged packet is skipped
+        Av().av_packet_unref(m_packet);
     }
 }
 
@@ -413,7 +411,7 @@ void CVideoPlayer::ShowFrame(const AVFrame* frame)
 {
     if (!PrepareRgb(frame->width, frame->height, frame->format))
         return;
-    sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, m_rgbFrame->data, m_rgbFrame->linesize);
+    Av().sws_scale(m_scaler, frame->data, frame->linesize, 0, frame->height, m_rgbFrame->data, m_rgbFrame->linesize);
     if (m_image.isNull())
         m_image = QImage(m_rgbBuffer, m_rgbWidth, m_rgbHeight, m_rgbFrame->linesize[0], QImage::Format_RGB888);
     update();
@@ -437,15 +435,15 @@ void CVideoPlayer::Seek(qint64 ms)
     const int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
     const int64_t stamp = std::llround(double(ms) * base.den / base.num) / 1000 + start;
     // The key frame at or before the time, then decode forward to the frame shown at that time.
-    if (avformat_seek_file(m_format, m_videoStream, INT64_MIN, stamp, stamp, 0) < 0)
+    if (Av().avformat_seek_file(m_format, m_videoStream, INT64_MIN, stamp, stamp, 0) < 0)
         return;
-    avcodec_flush_buffers(m_videoDecoder);
+    Av().avcodec_flush_buffers(m_videoDecoder);
     m_draining = false;
     m_hasPending = false;
 
     const double msPerTick = 1000.0 * base.num / base.den;
     for (;;) {
-        const int result = avcodec_receive_frame(m_videoDecoder, m_frame);
+        const int result = Av().avcodec_receive_frame(m_videoDecoder, m_frame);
         if (result == 0) {
             const int64_t pts = m_frame->best_effort_timestamp;
             const double endMs = pts == AV_NOPTS_VALUE
@@ -455,19 +453,19 @@ void CVideoPlayer::Seek(qint64 ms)
                 m_hasPending = true;   // shown by the next DecodeNextFrame as the target frame
                 break;
             }
-            av_frame_unref(m_frame);
+            Av().av_frame_unref(m_frame);
             continue;
         }
         if (result == AVERROR_EOF || m_draining)
             break;
-        if (av_read_frame(m_format, m_packet) < 0) {
-            avcodec_send_packet(m_videoDecoder, nullptr);
+        if (Av().av_read_frame(m_format, m_packet) < 0) {
+            Av().avcodec_send_packet(m_videoDecoder, nullptr);
             m_draining = true;
             continue;
         }
         if (m_packet->stream_index == m_videoStream)
-            avcodec_send_packet(m_videoDecoder, m_packet);
-        av_packet_unref(m_packet);
+            Av().avcodec_send_packet(m_videoDecoder, m_packet);
+        Av().av_packet_unref(m_packet);
     }
 
     if (m_paused)

@@ -34,7 +34,8 @@ CFixture::CFixture(int address, int universe, int id, int matrixIndex, const QSt
                    bool drawFull, const QPoint& position)
     : m_id(id), m_matrixIndex(matrixIndex), m_address(address), m_universe(universe),
       m_invertPan(invertPan), m_invertTilt(invertTilt), m_drawPicture(drawPicture),
-      m_drawFull(drawFull), m_name(name), m_position(position), m_profile(profile)
+      m_drawFull(drawFull), m_name(name), m_position(position), m_profile(profile),
+      m_slot(CSlotTable<CFixture>::Take(this))
 {
     InitBeams();
     InitColorLists();
@@ -44,15 +45,20 @@ CFixture::CFixture(int address, int universe, int id, int matrixIndex, const QSt
                    CProfile* profile, bool invertPan, bool invertTilt, CPlanItem* item)
     : m_id(id), m_matrixIndex(matrixIndex), m_address(address), m_universe(universe),
       m_invertPan(invertPan), m_invertTilt(invertTilt), m_name(name), m_item(item),
-      m_profile(profile)
+      m_profile(profile), m_slot(CSlotTable<CFixture>::Take(this))
 {
     InitBeams();
     InitColorLists();
 }
 
 CFixture::CFixture(int channel, int universe)
-    : m_address(channel), m_universe(universe)
+    : m_address(channel), m_universe(universe), m_slot(CSlotTable<CFixture>::Take(this))
 {
+}
+
+CFixture::~CFixture()
+{
+    CSlotTable<CFixture>::Give(m_slot);
 }
 
 void CFixture::InitBeams()

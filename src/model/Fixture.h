@@ -30,6 +30,7 @@ public:
     CFixture(int channel, int universe);
     CFixture(const CFixture&) = delete;
     CFixture& operator=(const CFixture&) = delete;
+    ~CFixture();
 
     // Display colours of the colour groups, for the 2D view.
     void InitColorLists();
@@ -90,6 +91,8 @@ public:
     QList<QColor> m_sharedColors;       // per shared colour group
     QList<QColor> m_beamColors;         // per per-beam colour group
     QList<bool> m_beamColorSet;         // per per-beam colour group
+    // This fixture's number in CSlotTable<CFixture>, by which step records name it.
+    const quint32 m_slot;
 
 private:
     void InitBeams();

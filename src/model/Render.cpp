@@ -112,14 +112,14 @@ void CProject::RenderFixtures(const CStep* step, UniverseBuffers& dest, const CR
 void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, const CRenderParams& params,
                              UniverseBuffers* written) const
 {
-    if (!record || !record->m_fixture)
+    const CFixture* fixture = record ? static_cast<const CFixture*>(record->m_fixture) : nullptr;
+    if (!fixture)
         return;
-    const CFixture* fixture = record->m_fixture;
     const int u = fixture->m_universe;
     const int a = fixture->m_address;
     if (u < 0 || u >= int(dest.size()))
         return;
-    const int n = qMin(record->m_channelCount, int(record->m_levels.size()));
+    const int n = qMin(int(record->m_channelCount), int(record->m_levels.size()));
     RecordTarget t;
     t.lo = qMax(0, -a);
     t.hi = qMin(n, kUniverseSize - a);
@@ -164,7 +164,7 @@ void CProject::RenderFixture(const CStepFixture* record, UniverseBuffers& dest, 
             if (t.mask[a + i])
                 t.Write(i, levels[i]);
 
-    const CProfile* profile = record->m_profile;
+    const CProfile* profile = fixture->m_profile;
 
     // Live level: only the per-beam dimmers and colour groups follow it.
     if (level != kNeutralLevel && profile) {

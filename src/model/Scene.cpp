@@ -71,7 +71,8 @@ CScene::CScene(const QString& name, quint8 kind)
       m_kind(kind),
       m_name(name),
       m_activationMasks(ZeroBuffers(m_universeCount)),
-      m_snapMasks(ZeroBuffers(m_universeCount))
+      m_snapMasks(ZeroBuffers(m_universeCount)),
+      m_slot(CSlotTable<CScene>::Take(this))
 {
 }
 
@@ -97,7 +98,8 @@ CScene::CScene(const CScene& source, const QString& name)
       m_jumpTarget(source.m_jumpTarget),
       m_memory(source.m_memory),
       m_activationMasks(ZeroBuffers(m_universeCount)),
-      m_snapMasks(ZeroBuffers(m_universeCount))
+      m_snapMasks(ZeroBuffers(m_universeCount)),
+      m_slot(CSlotTable<CScene>::Take(this))
 {
     // The source may have been made with another universe count.
     const size_t shared = qMin(m_activationMasks.size(), source.m_activationMasks.size());
@@ -110,6 +112,7 @@ CScene::CScene(const CScene& source, const QString& name)
 CScene::~CScene()
 {
     qDeleteAll(m_steps);
+    CSlotTable<CScene>::Give(m_slot);
 }
 
 void CScene::MakeScene()

@@ -168,4 +168,6 @@ public:
     UniverseBuffers m_activationMasks;   // programs: 1 = the channel is output
     UniverseBuffers m_snapMasks;         // 1 = the crossfade jumps to the target level
     quint64 m_snapWrites = 0;            // records of this item rendered (their snap bytes written)
+    // This item's number in CSlotTable<CScene>, by which step records name their owner.
+    const quint32 m_slot;
 };

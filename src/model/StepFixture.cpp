@@ -5,6 +5,7 @@
 #include "Project.h"
 #include "Scene.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -17,6 +18,8 @@ constexpr bool kPooled = false;   // the sanitizer watches each record on its ow
 constexpr bool kPooled = true;
 #endif
 
+// Free places are chained through their first bytes. Records sit 20 bytes
+// apart, so the link is copied in and out, never read in place as a pointer.
 class RecordPool
 {
 public:
@@ -29,32 +32,29 @@ public:
             for (size_t i = kRecordsPerBlock; i-- > 0;)
                 Give(block + i * sizeof(CStepFixture));
         }
-        Slot* slot = m_free;
-        m_free = slot->next;
-        return slot;
+        char* place = m_free;
+        std::memcpy(&m_free, place, sizeof m_free);
+        return place;
     }
 
     void Return(void* record)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Give(record);
+        Give(static_cast<char*>(record));
     }
 
 private:
     static constexpr size_t kRecordsPerBlock = 2048;
-    struct Slot
+    static_assert(sizeof(CStepFixture) >= sizeof(char*), "a free place holds the next one's address");
+
+    void Give(char* place)
     {
-        Slot* next;
-    };
-    void Give(void* record)
-    {
-        auto* slot = static_cast<Slot*>(record);
-        slot->next = m_free;
-        m_free = slot;
+        std::memcpy(place, &m_free, sizeof m_free);
+        m_free = place;
     }
 
     std::mutex m_mutex;
-    Slot* m_free = nullptr;
+    char* m_free = nullptr;
     std::vector<char*> m_blocks;   // kept for the life of the program, reused
 };
 
@@ -84,12 +84,25 @@ void CStepFixture::operator delete(void* record, std::size_t size)
     Pool().Return(record);
 }
 
+template <>
+quint32 CSlotRef<CScene>::SlotOf(const CScene* scene)
+{
+    return scene ? scene->m_slot : 0;
+}
+
+template <>
+quint32 CSlotRef<CFixture>::SlotOf(const CFixture* fixture)
+{
+    return fixture ? fixture->m_slot : 0;
+}
+
 CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput)
-    : m_channelCount(fixture && fixture->m_profile ? fixture->m_profile->m_channelCount : 1),
+    : m_channelCount(quint16(fixture && fixture->m_profile
+                                 ? qBound(0, fixture->m_profile->m_channelCount, int(CStepLevels::kMaxSize))
+                                 : 1)),
       m_levels(m_channelCount, '\0'),
-      m_fixture(fixture),
-      m_profile(fixture ? fixture->m_profile : nullptr),
-      m_owner(owner)
+      m_owner(owner),
+      m_fixture(fixture)
 {
     if (capture)
         CaptureLevels(fromInput);
@@ -98,43 +111,48 @@ CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool 
 CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
     : m_channelCount(source.m_channelCount),
       m_levels(source.m_levels),
-      m_fixture(source.m_fixture),
-      m_profile(source.m_profile),
-      m_owner(owner)
+      m_owner(owner),
+      m_fixture(source.m_fixture)
 {
 }
 
+
 bool CStepFixture::IsOwnerProgram() const
 {
-    return m_owner && m_owner->IsProgram();
+    const CScene* owner = m_owner;
+    return owner && owner->IsProgram();
 }
 
 bool CStepFixture::IsMasked(int channel) const
 {
-    return m_owner && m_fixture && m_owner->IsActivated(m_fixture->m_universe, m_fixture->m_address + channel);
+    const CScene* owner = m_owner;
+    const CFixture* fixture = m_fixture;
+    return owner && fixture && owner->IsActivated(fixture->m_universe, fixture->m_address + channel);
 }
 
 bool CStepFixture::CaptureLevels(bool fromInput)
 {
-    if (!g_project || !m_fixture)
+    const CFixture* fixture = m_fixture;
+    if (!g_project || !fixture)
         return false;
-    const int universe = m_fixture->m_universe;
+    const int universe = fixture->m_universe;
     const UniverseBuffers& source = fromInput ? g_project->m_dmxInputLevels : g_project->m_computedLevels;
     if (universe < 0 || universe >= int(source.size()))
         return false;
     // Channels past the end of the universe are never output; they keep their level.
     for (int i = 0; i < m_levels.size(); ++i) {
-        const int channel = m_fixture->m_address + i;
+        const int channel = fixture->m_address + i;
         if (channel >= 0 && channel < kUniverseSize)
             m_levels[i] = char(source[universe][channel]);
     }
     if (!IsOwnerProgram())
         return false;
     bool activated = false;
+    const CProfile* profile = Profile();
     for (int i = 0; i < m_levels.size(); ++i) {
         if (m_levels.at(i) == 0 || IsMasked(i))
             continue;
-        if (m_profile && !m_fixture->IsChannelActive(m_profile->GetChannel(i))) {
+        if (profile && !fixture->IsChannelActive(profile->GetChannel(i))) {
             m_levels[i] = char(0);   // belongs only to unselected beams
             continue;
         }
@@ -155,33 +173,37 @@ void CStepFixture::SetChannel(int channel, int value)
 
 void CStepFixture::ActivateChannel(int channel)
 {
-    if (!m_owner || !m_fixture)
+    CScene* owner = m_owner;
+    const CFixture* fixture = m_fixture;
+    if (!owner || !fixture)
         return;
-    const int universe = m_fixture->m_universe;
-    const int address = m_fixture->m_address;
-    m_owner->SetActivated(universe, address + channel, true);
-    const CChannel* c = m_profile ? m_profile->GetChannel(channel) : nullptr;
+    const int universe = fixture->m_universe;
+    const int address = fixture->m_address;
+    owner->SetActivated(universe, address + channel, true);
+    const CProfile* profile = Profile();
+    const CChannel* c = profile ? profile->GetChannel(channel) : nullptr;
     if (!c)
         return;
     if (c->m_partner16)
-        m_owner->SetActivated(universe, address + c->m_partner16->m_number, true);
+        owner->SetActivated(universe, address + c->m_partner16->m_number, true);
     if (c->IsColorChannel()) {
         int partners[3];
-        m_profile->GetColorPartners(c, partners[0], partners[1], partners[2]);
+        profile->GetColorPartners(c, partners[0], partners[1], partners[2]);
         for (int partner : partners)
             if (partner >= 0)
-                m_owner->SetActivated(universe, address + partner, true);
+                owner->SetActivated(universe, address + partner, true);
     }
 }
 
 void CStepFixture::SetColor(int group, int r, int g, int b, int w, bool shared)
 {
-    if (!m_profile)
+    const CProfile* profile = Profile();
+    if (!profile)
         return;
-    const CColorGroups& groups = m_profile->GetColorGroups(shared);
+    const CColorGroups& groups = profile->GetColorGroups(shared);
     if (group < 0 || group >= groups.Count())
         return;
-    if (m_profile->m_subtractive) {
+    if (profile->m_subtractive) {
         r = 255 - r;
         g = 255 - g;
         b = 255 - b;
@@ -191,22 +213,23 @@ void CStepFixture::SetColor(int group, int r, int g, int b, int w, bool shared)
     for (int i = 0; i < 3; ++i)
         if (channels[i])
             SetChannel(channels[i]->m_number, values[i]);
-    if (m_profile->m_hasWhite && group < groups.m_white.size() && groups.m_white[group])
+    if (profile->m_hasWhite && group < groups.m_white.size() && groups.m_white[group])
         SetChannel(groups.m_white[group]->m_number, w);
 }
 
 void CStepFixture::SetPanTilt(int pair, int pan, int tilt, int finePan, int fineTilt, bool shared)
 {
-    if (!m_profile)
+    const CProfile* profile = Profile();
+    if (!profile)
         return;
-    const CPanTiltPairs& pairs = m_profile->GetPanTiltPairs(shared);
+    const CPanTiltPairs& pairs = profile->GetPanTiltPairs(shared);
     if (pair < 0 || pair >= pairs.Count())
         return;
     if (pairs.m_pan[pair])
         SetChannel(pairs.m_pan[pair]->m_number, pan);
     if (pairs.m_tilt[pair])
         SetChannel(pairs.m_tilt[pair]->m_number, tilt);
-    if (!m_profile->m_panTilt16Bit)
+    if (!profile->m_panTilt16Bit)
         return;
     if (pairs.m_finePan[pair])
         SetChannel(pairs.m_finePan[pair]->m_number, finePan);

@@ -4,13 +4,20 @@
 // their records; the rendering, the editors and the project file read them.
 #pragma once
 
+#include "Fixture.h"
+#include "SlotTable.h"
 #include "StepLevels.h"
 
 #include <cstddef>
 
-class CFixture;
 class CProfile;
 class CScene;
+
+// Defined beside the records, where both kinds are complete.
+template <>
+quint32 CSlotRef<CScene>::SlotOf(const CScene* scene);
+template <>
+quint32 CSlotRef<CFixture>::SlotOf(const CFixture* fixture);
 
 class CStepFixture
 {
@@ -41,13 +48,23 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size);
 
-    int m_channelCount = 1;
+    // The fixture's profile; null for a free channel.
+    CProfile* Profile() const
+    {
+        const CFixture* fixture = m_fixture;
+        return fixture ? fixture->m_profile : nullptr;
+    }
+
+    // Laid out to take 20 bytes, no padding: the levels' two size bytes pair
+    // with the channel count; the owner and the fixture are slot numbers.
+    quint16 m_channelCount = 1;          // the profile's channel count when made
     CStepLevels m_levels;                // m_channelCount bytes, channel order
-    CFixture* m_fixture = nullptr;       // not owned
-    CProfile* m_profile = nullptr;       // the fixture's profile when made; null for a free channel
-    CScene* m_owner = nullptr;           // the item whose masks the record activates
+    CSlotRef<CScene> m_owner;            // the item whose masks the record activates
+    CSlotRef<CFixture> m_fixture;        // not owned
 
 private:
     bool IsOwnerProgram() const;
     bool IsMasked(int channel) const;    // the owner's mask byte is set
 };
+
+static_assert(sizeof(CStepFixture) == 20, "a step record grew");

@@ -37,7 +37,7 @@ void CStepLevels::Swap(CStepLevels& other)
 
 void CStepLevels::Store(const char* bytes, int size)
 {
-    m_size = qMax(0, size);
+    m_size = quint16(qBound(0, size, kMaxSize));
     if (!IsInline()) {
         char* block = new char[size_t(m_size)];
         std::memcpy(m_bytes, &block, sizeof block);
@@ -65,7 +65,7 @@ void CStepLevels::fill(char value, int size)
 void CStepLevels::resize(int size)
 {
     NoteStepEdit();
-    size = qMax(0, size);
+    size = qBound(0, size, kMaxSize);
     if (size == m_size)
         return;
     char keep[kInline] = {};
@@ -76,7 +76,7 @@ void CStepLevels::resize(int size)
     else
         old = Heap();
     const char* from = old ? old : keep;
-    m_size = size;
+    m_size = quint16(size);
     std::memset(m_bytes, 0, sizeof m_bytes);
     if (!IsInline()) {
         char* block = new char[size_t(size)]();

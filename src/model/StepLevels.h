@@ -21,6 +21,9 @@ class CStepLevels
 {
 public:
     static constexpr int kInline = 8;
+    // A record's levels span at most one fixture, which fits a universe;
+    // longer arrays are cut here, so the size takes two bytes.
+    static constexpr int kMaxSize = 0xffff;
 
     CStepLevels() = default;
     CStepLevels(int size, char value);
@@ -62,7 +65,7 @@ public:
         return Bytes() + m_size;
     }
 
-    QByteArray left(int n) const { return QByteArray(Bytes(), qBound(0, n, m_size)); }
+    QByteArray left(int n) const { return QByteArray(Bytes(), qBound(0, n, int(m_size))); }
     QByteArray toByteArray() const { return QByteArray(Bytes(), m_size); }
     operator QByteArray() const { return toByteArray(); }
     // These bytes, which must not be the levels' own.
@@ -107,7 +110,8 @@ private:
     // The levels themselves up to kInline bytes, else the address of a block
     // of m_size bytes.
     char m_bytes[kInline] = {};
-    int m_size = 0;
+    quint16 m_size = 0;
 };
 
 static_assert(sizeof(char*) <= CStepLevels::kInline, "a block address must fit in place of the levels");
+static_assert(sizeof(CStepLevels) == CStepLevels::kInline + 2, "levels and their size only, nothing between");

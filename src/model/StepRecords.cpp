@@ -2,6 +2,12 @@
 
 #include "StepFixture.h"
 
+namespace {
+
+constexpr int kMinGrowth = 8;   // places added at least when a list grows
+
+} // namespace
+
 CStepFixture* CStepRecords::Find(const CFixture* fixture) const
 {
     // Short steps are walked: an index would cost more than it saves.
@@ -33,6 +39,13 @@ CStepFixture* CStepRecords::Find(const CFixture* fixture) const
 void CStepRecords::append(CStepFixture* record)
 {
     NoteStepEdit();
+    // A full list would double its block: a step of ten thousand records
+    // (a pixel show) would hold thousands of empty places for good. It grows
+    // by an eighth instead, still a bounded number of moves per record.
+    if (m_list.size() >= m_room) {
+        m_room = m_list.size() + m_list.size() / 8 + kMinGrowth;
+        m_list.reserve(m_room);
+    }
     m_list.append(record);
     if (m_indexed && record && !m_index.contains(record->m_fixture))
         m_index.insert(record->m_fixture, m_list.size() - 1);

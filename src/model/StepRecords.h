@@ -130,4 +130,6 @@ private:
     List m_list;
     mutable QHash<const CFixture*, int> m_index;   // fixture -> position of its first record
     mutable bool m_indexed = false;
+    // The size append last reserved: a hint only, the list itself keeps the block.
+    int m_room = 0;
 };

@@ -537,7 +537,7 @@ TEST_F(ProgramTest, RemovedFixturesKeepPlayingAsFreeChannelsAndComeBack)
     for (int k = 0; k < 3; ++k) {
         const CStepFixture* channel = step->m_fixtures[k];
         EXPECT_EQ(channel->m_fixture, show.project.GetFreeChannel(1, 20 + k));
-        EXPECT_EQ(channel->m_profile, nullptr);
+        EXPECT_EQ(channel->Profile(), nullptr);
         EXPECT_EQ(Level(channel, 0), k + 1);
     }
     EXPECT_EQ(step->m_fixtures[3]->m_fixture, other);

@@ -62,3 +62,24 @@ TEST(StepLevelsTest, BytesSurviveEveryChangeOfSizeAcrossTheInlineLimit)
 }
 
 } // namespace
+
+namespace {
+
+// A record spans one fixture; longer arrays are cut at the largest size the
+// levels hold, never wrapped to a short one.
+TEST(StepLevelsTest, LongerThanTheLargestSizeIsCut)
+{
+    QByteArray bytes(CStepLevels::kMaxSize + 100, char(3));
+    bytes[0] = char(1);
+    CStepLevels levels;
+    levels = bytes;
+    EXPECT_EQ(levels.size(), CStepLevels::kMaxSize);
+    EXPECT_EQ(levels.toByteArray(), bytes.left(CStepLevels::kMaxSize));
+    levels.resize(CStepLevels::kMaxSize + 1);
+    EXPECT_EQ(levels.size(), CStepLevels::kMaxSize);
+    levels.fill(char(4), 70000);
+    EXPECT_EQ(levels.size(), CStepLevels::kMaxSize);
+    EXPECT_EQ(levels.at(CStepLevels::kMaxSize - 1), char(4));
+}
+
+} // namespace

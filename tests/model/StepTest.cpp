@@ -84,7 +84,7 @@ TEST_F(StepTest, CopyHasItsOwnRecords)
     ASSERT_EQ(copy.m_fixtures.size(), 1);
     EXPECT_NE(copy.m_fixtures[0], source.m_fixtures[0]);
     EXPECT_EQ(copy.m_fixtures[0]->m_owner, &other);
-    EXPECT_EQ(copy.m_fixtures[0]->m_profile, rgb);
+    EXPECT_EQ(copy.m_fixtures[0]->Profile(), rgb);
     EXPECT_EQ(Levels(copy, a), QByteArray("\x00\x00\x07", 3));
 }
 
