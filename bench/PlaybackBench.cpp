@@ -220,4 +220,52 @@ void BM_TickPixelWall(benchmark::State& state)
 
 BENCHMARK(BM_TickPixelWall)->Name("BM_TickPixelWall/64universes_plain")->Unit(benchmark::kMicrosecond);
 
+// One new step of the wall each iteration (a tick of 100 ms crosses a whole
+// step): its 10,880 records rendered into the crossfade target, one mix and
+// the start levels of the next fade taken.
+void BM_PixelWallNewStep(benchmark::State& state)
+{
+    MakeApplication();
+    CProject* previous = g_project;
+    PixelShow show;
+    CProject& project = show.project;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        project.Tick(100);
+        benchmark::DoNotOptimize(project.m_computedLevels[0][0]);
+    }
+    const long long allocations = AllocationCount() - before;
+    if (!project.m_running)
+        state.SkipWithError("the show stopped playing");
+    state.counters["allocs_per_step"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    g_project = previous;
+    state.counters["per_record"] = benchmark::Counter(double(kWallUniverses * kWallPixelsPerUniverse),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+// One tick's mix of the wall inside a fade, the step already rendered.
+void BM_PixelWallFadeMix(benchmark::State& state)
+{
+    MakeApplication();
+    CProject* previous = g_project;
+    PixelShow show;
+    CProject& project = show.project;
+    CPlayingScene* entry = project.m_playingEntry;
+    const CStep* step = project.m_currentItem->m_currentStep;
+    float ratio = 0.0f;
+    for (auto _ : state) {
+        ratio = ratio < 0.9f ? ratio + 0.1f : 0.05f;
+        project.Crossfade(entry, step, ratio);
+        benchmark::DoNotOptimize(project.m_computedLevels[0][0]);
+    }
+    state.counters["per_channel"] = benchmark::Counter(double(kWallUniverses * kWallPixelsPerUniverse * 3),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
+    g_project = previous;
+}
+
+BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelWallFadeMix)->Name("BM_PixelWallFadeMix/64universes")->Unit(benchmark::kMicrosecond);
+
 } // namespace
