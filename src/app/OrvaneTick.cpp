@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QIcon>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIndicatorCount = 3;
@@ -47,7 +49,35 @@ void Orvane::OnTimer()
     // so the next tick takes the time of the one skipped.
     if (m_tickRunning)
         return;
-    RunTick(int(m_tickClock.restart()));
+    const int interval = int(m_tickClock.restart());
+    const int due = TicksDue(interval, m_tickDebtMs);
+    const int total = interval + m_tickCarryMs;
+    if (due == 0) {
+        m_tickCarryMs = total;
+        return;
+    }
+    m_tickCarryMs = 0;
+    // The playback gets the time as it passed, over the ticks run.
+    const int first = std::max(0, total - (due - 1) * kTickMs);
+    RunTick(first);
+    for (int k = 1; k < due; ++k)
+        RunTick(std::min(kTickMs, total - first));
+}
+
+int Orvane::TicksDue(int elapsedMs, int& debtMs)
+{
+    debtMs += elapsedMs - kTickMs;
+    if (debtMs > kCatchUpMs)
+        debtMs = 0;
+    if (debtMs >= kTickMs) {
+        debtMs -= kTickMs;
+        return 2;
+    }
+    if (debtMs <= -kTickMs) {
+        debtMs += kTickMs;
+        return 0;
+    }
+    return 1;
 }
 
 void Orvane::RunTick(int elapsedMs)

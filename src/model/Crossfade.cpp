@@ -359,6 +359,15 @@ bool SameRendering(const CRenderParams& a, const CRenderParams& b)
         || (a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_white == b.m_white);
 }
 
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address)
+#endif
+}
+
 // A scene's rendering that only copies the stored levels: no live level,
 // black-out or colour override to apply.
 bool PlainRendering(const CRenderParams& p)
@@ -399,7 +408,14 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
     const size_t snapUniverses = scene->m_snapMasks.size();
     bool foreign = false;
     quint64 writes = 0;
+    // Records lie wherever the show was read into; asked for well ahead,
+    // they come in while the ones before are copied.
+    constexpr int kAhead = 16;
+    for (int i = 0; i < std::min(records, kAhead); ++i)
+        Prefetch(step->m_fixtures[i]);
     for (int i = 0; i < records; ++i) {
+        if (i + kAhead < records)
+            Prefetch(step->m_fixtures[i + kAhead]);
         const CStepFixture* record = step->m_fixtures[i];
         if (record->m_owner != scene) {
             foreign = true;

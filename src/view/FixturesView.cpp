@@ -588,6 +588,10 @@ void CFixturesView::RefreshLevels()
     constexpr int kMany = 256;
     QRect few[kFew];
     int changed = 0;
+    // The rectangles side by side, not behind each item's pointer.
+    if (!PaintIndexCurrent())
+        BuildPaintIndex();
+    const std::vector<QRect>& rects = m_index.rects;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     int lastItem = -1;
     auto mark = [&](int index) {
@@ -595,8 +599,7 @@ void CFixturesView::RefreshLevels()
             return;
         lastItem = index;
         ++changed;
-        const QRect& r = (index < m_fixtureItems.size() ? m_fixtureItems[index]
-                                                       : m_matrixItems[index - m_fixtureItems.size()])->m_rect;
+        const QRect& r = rects[size_t(index)];
         if (changed <= kFew)
             few[changed - 1] = r;
         left = std::min(left, r.left());
