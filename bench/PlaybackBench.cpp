@@ -21,6 +21,7 @@
 #include "PixelWallShow.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -220,17 +221,57 @@ void BM_TickPixelWall(benchmark::State& state)
 
 BENCHMARK(BM_TickPixelWall)->Name("BM_TickPixelWall/64universes_plain")->Unit(benchmark::kMicrosecond);
 
+// The wall saved and opened again, as the program plays it: its records lie
+// where the file reader put them.
+struct OpenedPixelShow
+{
+    CProject project;
+
+    OpenedPixelShow()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wall.dv2"));
+        {
+            CProject written;
+            g_project = &written;
+            written.InitUniverses(kWallUniverses);
+            PatchPixelWall(written);
+            AddWallScene(written);
+            written.Save(path);
+        }
+        g_project = &project;
+        project.InitUniverses(kWallUniverses);
+        project.Open(path);
+        project.m_currentItem = project.m_scenes.value(0);
+        project.Play(false, false);
+    }
+};
+
 // One new step of the wall each iteration (a tick of 100 ms crosses a whole
 // step): its 10,880 records rendered into the crossfade target, one mix and
-// the start levels of the next fade taken.
+// the start levels of the next fade taken. The records come from memory the
+// other steps passed through, as in the playing program (state.range(0): the
+// show opened from its file).
 void BM_PixelWallNewStep(benchmark::State& state)
 {
     MakeApplication();
     CProject* previous = g_project;
-    PixelShow show;
-    CProject& project = show.project;
+    std::unique_ptr<PixelShow> built;
+    std::unique_ptr<OpenedPixelShow> opened;
+    if (state.range(0))
+        opened = std::make_unique<OpenedPixelShow>();
+    else
+        built = std::make_unique<PixelShow>();
+    CProject& project = opened ? opened->project : built->project;
+    // Between two steps the program paints and sends for 100 ms, and other
+    // programs run: the records come from main memory, not from the cache.
+    std::vector<char> elsewhere(size_t(64) << 20, 1);
     const long long before = AllocationCount();
     for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < elsewhere.size(); i += 64)
+            elsewhere[i] = char(elsewhere[i] + 1);
+        state.ResumeTiming();
         project.Tick(100);
         benchmark::DoNotOptimize(project.m_computedLevels[0][0]);
     }
@@ -265,7 +306,8 @@ void BM_PixelWallFadeMix(benchmark::State& state)
     g_project = previous;
 }
 
-BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes")->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes_opened")->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixelWallFadeMix)->Name("BM_PixelWallFadeMix/64universes")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -410,12 +410,17 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
     quint64 writes = 0;
     // Records lie wherever the show was read into; asked for well ahead,
     // they come in while the ones before are copied.
-    constexpr int kAhead = 16;
+    constexpr int kAhead = 64;
+    auto ask = [&](int i) {
+        const auto* at = reinterpret_cast<const char*>(step->m_fixtures[i]);
+        Prefetch(at);
+        Prefetch(at + sizeof(CStepFixture) - 1);   // a record may straddle two lines
+    };
     for (int i = 0; i < std::min(records, kAhead); ++i)
-        Prefetch(step->m_fixtures[i]);
+        ask(i);
     for (int i = 0; i < records; ++i) {
         if (i + kAhead < records)
-            Prefetch(step->m_fixtures[i + kAhead]);
+            ask(i + kAhead);
         const CStepFixture* record = step->m_fixtures[i];
         if (record->m_owner != scene) {
             foreign = true;

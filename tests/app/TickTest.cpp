@@ -148,19 +148,20 @@ TEST(TickRateTest, WakeUpsLateOrEarlyStillRunFortyTicksASecond)
         int debt = 0;
         QList<int> ticks;
         for (int ms : c.wakeUps)
-            ticks << Orvane::TicksDue(ms, debt);
+            ticks << Orvane::TicksDue(ms * 1000, debt);
         EXPECT_EQ(ticks, c.ticks) << c.what;
     }
-    // A long run of uneven wake-ups: the ticks run cover the time passed.
+    // A long run of uneven wake-ups, late by a fraction of a millisecond as
+    // a timer rounded to milliseconds wakes: the ticks run cover the time passed.
     int debt = 0;
-    int time = 0;
+    long long time = 0;
     int ticks = 0;
     for (int i = 0; i < 4000; ++i) {
-        const int ms = i % 97 == 0 ? 61 : (i % 7 == 0 ? 19 : 25 + (i % 3) - 1);
-        time += ms;
-        ticks += Orvane::TicksDue(ms, debt);
+        const int us = i % 97 == 0 ? 61000 : (i % 7 == 0 ? 19000 : 25000 + (i % 3) * 700 - 300);
+        time += us;
+        ticks += Orvane::TicksDue(us, debt);
     }
-    EXPECT_NEAR(double(ticks), double(time) / Orvane::kTickMs, 1.0);
+    EXPECT_NEAR(double(ticks), double(time) / Orvane::kTickUs, 1.0);
 }
 
 TEST_F(TickTest, OutputWaitsForTheOutputFlag)
