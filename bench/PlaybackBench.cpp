@@ -249,16 +249,15 @@ struct OpenedPixelShow
 
 // One new step of the wall each iteration (a tick of 100 ms crosses a whole
 // step): its 10,880 records rendered into the crossfade target, one mix and
-// the start levels of the next fade taken. The records come from memory the
-// other steps passed through, as in the playing program (state.range(0): the
-// show opened from its file).
-void BM_PixelWallNewStep(benchmark::State& state)
+// the start levels of the next fade taken. The records come from main
+// memory, as in the playing program; opened: the show as read from its file.
+void BM_PixelWallNewStep(benchmark::State& state, bool fromFile)
 {
     MakeApplication();
     CProject* previous = g_project;
     std::unique_ptr<PixelShow> built;
     std::unique_ptr<OpenedPixelShow> opened;
-    if (state.range(0))
+    if (fromFile)
         opened = std::make_unique<OpenedPixelShow>();
     else
         built = std::make_unique<PixelShow>();
@@ -306,8 +305,8 @@ void BM_PixelWallFadeMix(benchmark::State& state)
     g_project = previous;
 }
 
-BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes")->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PixelWallNewStep)->Name("BM_PixelWallNewStep/64universes_opened")->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PixelWallNewStep, 64universes, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PixelWallNewStep, 64universes_opened, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PixelWallFadeMix)->Name("BM_PixelWallFadeMix/64universes")->Unit(benchmark::kMicrosecond);
 
 } // namespace
