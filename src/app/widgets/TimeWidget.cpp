@@ -59,7 +59,7 @@ void CTimeWidget::LayOutGlyphs(QPainter& painter, const QString& text)
     // the clock is left to drawText.
     const QRectF bounds = painter.boundingRect(QRectF(g.rect), Qt::AlignCenter, text);
     g.origin = bounds.topLeft();
-    g.usable = QRectF(g.rect).contains(bounds);
+    g.usable = bounds.left() >= g.rect.left() && bounds.right() <= g.rect.right() + 1;
 }
 
 void CTimeWidget::paintEvent(QPaintEvent* event)
