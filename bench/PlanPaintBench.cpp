@@ -4,7 +4,8 @@
 // whole plan). Reports the time per frame and the allocations per frame.
 // Then one refresh tick of the pixel wall's plan (10,880 symbols) in a
 // window of 1280 x 800: with no level changed, and with every level changed
-// (the tick alone, and the tick with the repaint of the visible part).
+// (the tick alone, and the tick with the repaint of the visible part); and
+// the paint of a part of the wall alone, a window's worth and a corner.
 #include "AllocationCounter.h"
 
 #include "Channel.h"
@@ -225,8 +226,42 @@ void BM_WallRefreshTickAllChangedWithPaint(benchmark::State& state)
     WallRefresh(state, true, true);
 }
 
+// One paint of a part of the wall, every level changed (a fade over the
+// whole wall): the paint visits only the symbols there, not the 10,880 of
+// the plan.
+void WallPaint(benchmark::State& state, const QRect& part)
+{
+    WallPlan wall;
+    CFixturesView* view = wall.wnd->GetView();
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    view->render(&image, QPoint(), QRegion(part));
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        wall.ChangeAll();
+        view->render(&image, QPoint(), QRegion(part));
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["symbols"] = view->FixtureItemCount();
+    state.counters["shown"] = (part.width() / kWallPlanCell) * (part.height() / kWallPlanCell);
+    state.counters["allocs/paint"] = double(AllocationCount() - before) / double(state.iterations());
+}
+
+// What a 1280 x 800 window shows of it.
+void BM_WallPaintVisiblePart(benchmark::State& state)
+{
+    WallPaint(state, QRect(0, 0, 1280, 800));
+}
+
+// A 100 x 60 corner (a few symbols whose levels changed).
+void BM_WallPaintSmallPart(benchmark::State& state)
+{
+    WallPaint(state, QRect(400, 200, 100, 60));
+}
+
 } // namespace
 
+BENCHMARK(BM_WallPaintVisiblePart)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallPaintSmallPart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickNoneChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickAllChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickAllChangedWithPaint)->Unit(benchmark::kMicrosecond);

@@ -21,6 +21,7 @@
 #include "PixelWallShow.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -227,5 +228,93 @@ void BM_TickPixelWall(benchmark::State& state)
 }
 
 BENCHMARK(BM_TickPixelWall)->Name("BM_TickPixelWall/64universes_plain")->Unit(benchmark::kMicrosecond);
+
+// The wall saved and opened again, as the program plays it: its records lie
+// where the file reader put them.
+struct OpenedPixelShow
+{
+    CProject project;
+
+    OpenedPixelShow()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("wall.dv2"));
+        {
+            CProject written;
+            g_project = &written;
+            written.InitUniverses(kWallUniverses);
+            PatchPixelWall(written);
+            AddWallScene(written);
+            written.Save(path);
+        }
+        g_project = &project;
+        project.InitUniverses(kWallUniverses);
+        project.Open(path);
+        project.m_currentItem = project.m_scenes.value(0);
+        project.Play(false, false);
+    }
+};
+
+// One new step of the wall each iteration (a tick of 100 ms crosses a whole
+// step): its 10,880 records rendered into the crossfade target, one mix and
+// the start levels of the next fade taken. The records come from main
+// memory, as in the playing program; opened: the show as read from its file.
+void BM_PixelWallNewStep(benchmark::State& state, bool fromFile)
+{
+    MakeApplication();
+    CProject* previous = g_project;
+    std::unique_ptr<PixelShow> built;
+    std::unique_ptr<OpenedPixelShow> opened;
+    if (fromFile)
+        opened = std::make_unique<OpenedPixelShow>();
+    else
+        built = std::make_unique<PixelShow>();
+    CProject& project = opened ? opened->project : built->project;
+    // Between two steps the program paints and sends for 100 ms, and other
+    // programs run: the records come from main memory, not from the cache.
+    std::vector<char> elsewhere(size_t(64) << 20, 1);
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < elsewhere.size(); i += 64)
+            elsewhere[i] = char(elsewhere[i] + 1);
+        state.ResumeTiming();
+        project.Tick(100);
+        benchmark::DoNotOptimize(project.m_computedLevels[0][0]);
+    }
+    const long long allocations = AllocationCount() - before;
+    if (!project.m_running)
+        state.SkipWithError("the show stopped playing");
+    state.counters["allocs_per_step"] = benchmark::Counter(double(allocations), benchmark::Counter::kAvgIterations);
+    g_project = previous;
+    state.counters["per_record"] = benchmark::Counter(double(kWallUniverses * kWallPixelsPerUniverse),
+                                                      benchmark::Counter::kIsIterationInvariantRate
+                                                          | benchmark::Counter::kInvert);
+}
+
+// One tick's mix of the wall inside a fade, the step already rendered.
+void BM_PixelWallFadeMix(benchmark::State& state)
+{
+    MakeApplication();
+    CProject* previous = g_project;
+    PixelShow show;
+    CProject& project = show.project;
+    CPlayingScene* entry = project.m_playingEntry;
+    const CStep* step = project.m_currentItem->m_currentStep;
+    float ratio = 0.0f;
+    for (auto _ : state) {
+        ratio = ratio < 0.9f ? ratio + 0.1f : 0.05f;
+        project.Crossfade(entry, step, ratio);
+        benchmark::DoNotOptimize(project.m_computedLevels[0][0]);
+    }
+    state.counters["per_channel"] = benchmark::Counter(double(kWallUniverses * kWallPixelsPerUniverse * 3),
+                                                       benchmark::Counter::kIsIterationInvariantRate
+                                                           | benchmark::Counter::kInvert);
+    g_project = previous;
+}
+
+BENCHMARK_CAPTURE(BM_PixelWallNewStep, 64universes, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PixelWallNewStep, 64universes_opened, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PixelWallFadeMix)->Name("BM_PixelWallFadeMix/64universes")->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -195,6 +195,9 @@ void Orvane::initMainWindow()
     ConnectMidi();
 
     m_timer = new QTimer(this);
+    // A coarse timer moves each wake-up by up to 5 % to save some, and the
+    // moves add up: the outputs would fall below 40 frames a second.
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &Orvane::OnTimer);
     m_timer->start(kTickMs);
     m_tickClock.start();

@@ -193,6 +193,16 @@ public:
     static constexpr int kBlinkMs = 500;           // network indicators flip this often
     static constexpr int kDefaultRecordPeriodMs = 40;
     void RunTick(int elapsedMs);
+    // How many ticks a wake-up of the tick timer runs, given the time since
+    // the one before (microseconds: whole milliseconds would lose a fraction
+    // on every wake-up, and a frame every second or so): one on time; two when the system woke the program a
+    // whole period late (a busy machine), so the outputs keep 40 frames a
+    // second; none when the wake-ups ran a whole period ahead. debtMs carries
+    // the difference from wake-up to wake-up; a stop longer than kCatchUpUs
+    // (a modal loop, a suspended machine) is not made up.
+    static int TicksDue(int elapsedUs, int& debtUs);
+    static constexpr int kTickUs = kTickMs * 1000;
+    static constexpr int kCatchUpUs = 4 * kTickUs;
     void SendToDevices();
     void SendArtNet();
     void RecordTick(int elapsedMs);
@@ -467,6 +477,9 @@ private:
     std::function<void(int)> m_effectPreview;
     COrvaneRecordHost* m_recordHost = nullptr;   // child
     bool m_tickRunning = false;
+    int m_tickDebtUs = 0;            // TicksDue's carry
+    qint64 m_lastWakeUpUs = 0;       // on m_tickClock
+    qint64 m_lastTickMs = 0;         // on m_tickClock: the time the ticks have been given
     int m_blinkMs = 0;
     bool m_blinkOn = false;
     // DMX recording.

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QIcon>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kIndicatorCount = 3;
@@ -47,7 +49,36 @@ void Orvane::OnTimer()
     // so the next tick takes the time of the one skipped.
     if (m_tickRunning)
         return;
-    RunTick(int(m_tickClock.restart()));
+    const qint64 nowUs = m_tickClock.nsecsElapsed() / 1000;
+    const int due = TicksDue(int(nowUs - m_lastWakeUpUs), m_tickDebtUs);
+    m_lastWakeUpUs = nowUs;
+    if (due == 0)
+        return;
+    // The playback gets the time as it passed, over the ticks run; what a
+    // wake-up without a tick leaves goes to the next.
+    const qint64 nowMs = nowUs / 1000;
+    const int total = int(nowMs - m_lastTickMs);
+    m_lastTickMs = nowMs;
+    const int first = std::max(0, total - (due - 1) * kTickMs);
+    RunTick(first);
+    for (int k = 1; k < due; ++k)
+        RunTick(std::min(kTickMs, total - first));
+}
+
+int Orvane::TicksDue(int elapsedUs, int& debtUs)
+{
+    debtUs += elapsedUs - kTickUs;
+    if (debtUs > kCatchUpUs || debtUs < -kCatchUpUs)
+        debtUs = 0;
+    if (debtUs >= kTickUs) {
+        debtUs -= kTickUs;
+        return 2;
+    }
+    if (debtUs <= -kTickUs) {
+        debtUs += kTickUs;
+        return 0;
+    }
+    return 1;
 }
 
 void Orvane::RunTick(int elapsedMs)

@@ -125,6 +125,24 @@ inline void MixPair(const MixBuffers& b, int coarse, int fine, float r, quint8& 
     low = quint8(value & 255);
 }
 
+// A run of bytes each mixed alone, of a scene (no activation mask). The
+// same single-precision operations as Mix8, laid out so the compiler does
+// them many bytes at a time.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("O3", "vect-cost-model=dynamic")))
+#endif
+void MixByteRun(const quint8* __restrict start, const quint8* __restrict target, const quint8* __restrict snap,
+                quint8* __restrict out, int count, float r)
+{
+    const float keep = 1.0f - r;
+    for (int c = 0; c < count; ++c) {
+        const int m = int(float(start[c]) * keep + float(target[c]) * r);
+        const quint8 mixed = quint8(m < 0 ? 0 : (m > 255 ? 255 : m));
+        const quint8 held = quint8(snap[c] ? 0xFF : 0);   // a snapped byte takes its target at once
+        out[c] = quint8((target[c] & held) | (mixed & ~held));
+    }
+}
+
 // Mixes each channel as the walk reaches it.
 template <typename Buffers>
 struct DirectMix
@@ -257,6 +275,7 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
             plan.overlapping = false;
             PlanSink sink{plan};
             WalkMix(step, program, mixable, m_freeChannels, m_patch, sink);
+            plan.bytesOnly.resize(size_t(mixable));
             for (int u = 0; u < mixable; ++u) {
                 const auto& ops = plan.ops[size_t(u)];
                 int lo = 0;
@@ -266,6 +285,9 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
                 while (hi > lo && ops[size_t(hi - 1)] == CPlayingScene::kMixNone)
                     --hi;
                 plan.ranges[size_t(u)] = {qint16(lo), qint16(hi)};
+                plan.bytesOnly[size_t(u)] = std::all_of(ops.begin() + lo, ops.begin() + hi, [](quint8 op) {
+                    return op == CPlayingScene::kMixByte;
+                });
             }
             plan.built = true;
             plan.step = walked;
@@ -281,6 +303,10 @@ void CProject::Crossfade(CPlayingScene* entry, const CStep* step, float ratio)
                 if (lo >= hi)
                     continue;
                 const MixBuffers b = buffers(u);
+                if (!b.mask && plan.bytesOnly[size_t(u)]) {
+                    MixByteRun(b.start + lo, b.target + lo, b.snap + lo, b.out + lo, hi - lo, r);
+                    continue;
+                }
                 const quint8* ops = plan.ops[size_t(u)].data();
                 const qint16* partners = plan.partners[size_t(u)].data();
                 quint8 high = 0;
@@ -333,6 +359,23 @@ bool SameRendering(const CRenderParams& a, const CRenderParams& b)
         || (a.m_red == b.m_red && a.m_green == b.m_green && a.m_blue == b.m_blue && a.m_white == b.m_white);
 }
 
+inline void Prefetch(const void* address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address)
+#endif
+}
+
+// A scene's rendering that only copies the stored levels: no live level,
+// black-out or colour override to apply.
+bool PlainRendering(const CRenderParams& p)
+{
+    const int level = p.m_liveMode ? p.m_liveLevel : 50;
+    return level == 50 && !(p.m_liveMode && (p.m_blackOut || p.m_colorOverride));
+}
+
 bool SameBuffers(const UniverseBuffers& a, const UniverseBuffers& b)
 {
     if (a.size() != b.size())
@@ -344,6 +387,84 @@ bool SameBuffers(const UniverseBuffers& a, const UniverseBuffers& b)
 }
 
 } // namespace
+
+bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
+{
+    // Writes what RenderFixture writes for a scene's own record under plain
+    // rendering, with the record's target taken from the plan.
+    CScene* scene = entry->m_scene;
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    CPlayingScene::RecordPlan& plan = r.records;
+    const size_t universes = r.levels.size();
+    if (plan.edits != g_stepEdits || plan.patchSize != m_patch.size() || plan.universes != universes) {
+        plan.targets.clear();
+        plan.edits = g_stepEdits;
+        plan.patchSize = m_patch.size();
+        plan.universes = universes;
+    }
+    const int records = step->m_fixtures.size();
+    if (plan.targets.size() < size_t(records))
+        plan.targets.resize(size_t(records));   // grows once to the largest step
+    const size_t snapUniverses = scene->m_snapMasks.size();
+    bool foreign = false;
+    quint64 writes = 0;
+    // Records lie wherever the show was read into; asked for well ahead,
+    // they come in while the ones before are copied.
+    constexpr int kAhead = 64;
+    auto ask = [&](int i) {
+        const auto* at = reinterpret_cast<const char*>(step->m_fixtures[i]);
+        Prefetch(at);
+        Prefetch(at + sizeof(CStepFixture) - 1);   // a record may straddle two lines
+    };
+    for (int i = 0; i < std::min(records, kAhead); ++i)
+        ask(i);
+    for (int i = 0; i < records; ++i) {
+        if (i + kAhead < records)
+            ask(i + kAhead);
+        const CStepFixture* record = step->m_fixtures[i];
+        if (record->m_owner != scene) {
+            foreign = true;
+            RenderFixture(record, r.levels, m_render, &r.written);
+            continue;
+        }
+        const int count = qMin(int(record->m_channelCount), int(record->m_levels.size()));
+        CPlayingScene::RecordTarget& t = plan.targets[size_t(i)];
+        if (t.fixture != record->m_fixture || t.count != count) {
+            t = CPlayingScene::RecordTarget{};
+            t.fixture = record->m_fixture;
+            t.count = count;
+            const CFixture* fixture = record->m_fixture;
+            if (fixture && fixture->m_universe >= 0 && fixture->m_universe < int(universes)) {
+                const int a = fixture->m_address;
+                const int lo = qMax(0, -a);
+                const int hi = qMin(count, kUniverseSize - a);
+                if (lo < hi) {
+                    t.universe = qint16(fixture->m_universe);
+                    t.at = qint16(a + lo);
+                    t.from = qint16(lo);
+                    t.length = qint16(hi - lo);
+                }
+            }
+        }
+        if (t.length == 0)
+            continue;
+        ++writes;
+        const auto u = size_t(t.universe);
+        const quint8* levels = reinterpret_cast<const quint8*>(record->m_levels.constData()) + t.from;
+        quint8* out = r.levels[u].data() + t.at;
+        quint8* written = r.written[u].data() + t.at;
+        quint8* snap = u < snapUniverses ? scene->m_snapMasks[u].data() + t.at : nullptr;
+        for (int k = 0; k < t.length; ++k) {
+            out[k] = levels[k];
+            written[k] = 0xFF;
+        }
+        if (snap)
+            for (int k = 0; k < t.length; ++k)
+                snap[k] = 0;
+    }
+    scene->m_snapWrites += writes;
+    return foreign;
+}
 
 const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CStep* step)
 {
@@ -371,9 +492,13 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
     // Records of another item write that item's snap bytes, which this item
     // cannot watch: such a step is rendered afresh every tick.
     bool foreign = false;
-    for (const CStepFixture* record : step->m_fixtures) {
-        foreign = foreign || record->m_owner != scene;
-        RenderFixture(record, r.levels, m_render, &r.written);
+    if (program || !PlainRendering(m_render)) {
+        for (const CStepFixture* record : step->m_fixtures) {
+            foreign = foreign || record->m_owner != scene;
+            RenderFixture(record, r.levels, m_render, &r.written);
+        }
+    } else {
+        foreign = RenderByPlan(entry, step);
     }
     if (foreign)
         return nullptr;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+class CFixture;
 class CStep;
 
 class CScene;
@@ -36,6 +37,7 @@ public:
         std::vector<std::array<quint8, kUniverseSize>> ops;
         std::vector<std::array<qint16, kUniverseSize>> partners;
         std::vector<std::pair<qint16, qint16>> ranges;   // per universe, the bytes [first, second) it mixes
+        std::vector<quint8> bytesOnly;   // per universe, 1: every byte of the range is kMixByte
         bool overlapping = false;        // two writers reach one byte: walk the patch instead
         bool built = false;
         const CStep* step = nullptr;     // the program step it was built for; null for a scene
@@ -43,6 +45,27 @@ public:
         int patchSize = 0;
         int mixable = 0;
         int freeChannels = 0;
+    };
+
+    // Where each record of a step lands, kept from one step to the next: the
+    // steps of an item mostly name the same fixtures in the same order (a
+    // pixel wall's all do), so a new step only copies its levels; a record
+    // of another fixture has its entry made again.
+    struct RecordTarget
+    {
+        const CFixture* fixture = nullptr;
+        int count = -1;          // levels the record holds for its channels
+        qint16 universe = 0;
+        qint16 at = 0;           // first byte written in the universe
+        qint16 from = 0;         // first level written
+        qint16 length = 0;       // 0: the record writes nothing
+    };
+    struct RecordPlan
+    {
+        std::vector<RecordTarget> targets;
+        quint64 edits = 0;       // g_stepEdits when made
+        int patchSize = -1;
+        size_t universes = 0;
     };
 
     // The current step rendered once into zeroed universes, and which bytes
@@ -60,6 +83,7 @@ public:
         CRenderParams params;
         int patchSize = 0;
         MixPlan plan;                    // built on the first mix of the step
+        RecordPlan records;
     };
 
     CScene* m_scene = nullptr;           // not owned

@@ -192,6 +192,9 @@ public:
     // says which bytes it wrote); null when it cannot be kept (records of
     // other items).
     const UniverseBuffers* RenderedTarget(CPlayingScene* entry, const CStep* step);
+    // A scene's step under plain rendering, into the entry's kept rendering
+    // through its record plan; true when a record of another item was met.
+    bool RenderByPlan(CPlayingScene* entry, const CStep* step);
     // Off: every tick renders its step afresh (the reference the kept
     // rendering must equal, byte for byte).
     bool m_keepRenderedSteps = true;

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -428,6 +429,7 @@ void CFixturesView::MoveItem(CFixtureItem* item, int dx, int dy)
         r.translate(-(r.left() % m_gridStep), -(r.top() % m_gridStep));
     ClampIntoScene(r);
     item->m_rect = r;
+    ++m_geometryRevision;
 }
 
 void CFixturesView::PlaceAt(CFixtureItem* item, const QPoint& topLeft)
@@ -436,6 +438,7 @@ void CFixturesView::PlaceAt(CFixtureItem* item, const QPoint& topLeft)
     r.moveTopLeft(topLeft);
     ClampIntoScene(r);
     item->m_rect = r;
+    ++m_geometryRevision;
 }
 
 void CFixturesView::Modified()
@@ -585,6 +588,10 @@ void CFixturesView::RefreshLevels()
     constexpr int kMany = 256;
     QRect few[kFew];
     int changed = 0;
+    // The rectangles side by side, not behind each item's pointer.
+    if (!PaintIndexCurrent())
+        BuildPaintIndex();
+    const std::vector<QRect>& rects = m_index.rects;
     int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     int lastItem = -1;
     auto mark = [&](int index) {
@@ -592,8 +599,7 @@ void CFixturesView::RefreshLevels()
             return;
         lastItem = index;
         ++changed;
-        const QRect& r = (index < m_fixtureItems.size() ? m_fixtureItems[index]
-                                                       : m_matrixItems[index - m_fixtureItems.size()])->m_rect;
+        const QRect& r = rects[size_t(index)];
         if (changed <= kFew)
             few[changed - 1] = r;
         left = std::min(left, r.left());
@@ -797,6 +803,144 @@ void CFixturesView::ShowContextMenu(const QPoint& point)
 
 // ------------------------------------------------------------ painting
 
+CFixtureItem* CFixturesView::PlanItemAt(int index) const
+{
+    return index < m_fixtureItems.size() ? m_fixtureItems[index] : m_matrixItems[index - m_fixtureItems.size()];
+}
+
+bool CFixturesView::PaintIndexCurrent() const
+{
+    const PaintIndex& x = m_index;
+    if (x.items != m_itemsRevision || x.geometry != m_geometryRevision || x.edits != g_stepEdits
+        || int(x.rects.size()) != PlanItemCount())
+        return false;
+    // While the show plays the patch stays put and every move goes through
+    // the view; while editing, anything may have moved an item.
+    if (m_editingDisabled || (g_project && g_project->m_fixturesWndLock))
+        return true;
+    for (int i = 0; i < int(x.rects.size()); ++i)
+        if (PlanItemAt(i)->m_rect != x.rects[size_t(i)])
+            return false;
+    return true;
+}
+
+void CFixturesView::BuildPaintIndex()
+{
+    PaintIndex& x = m_index;
+    const int n = PlanItemCount();
+    x.rects.resize(size_t(n));
+    x.seen.assign(size_t(n), 0);
+    x.query = 0;
+    x.large.clear();
+    // Each item's span, both ways round: an empty rectangle still counts.
+    QRect bounds;
+    long long area = 0;
+    for (int i = 0; i < n; ++i) {
+        const QRect& r = PlanItemAt(i)->m_rect;
+        x.rects[size_t(i)] = r;
+        const QRect span = r.normalized();
+        bounds = i == 0 ? span : bounds.united(span);
+        area += (long long)(span.width()) * span.height();
+    }
+    // About two items' sides per cell, and no more cells than a few per item.
+    int cell = 16;
+    if (n > 0)
+        while (cell < 4096 && (long long)(cell) * cell < 4 * area / n)
+            cell *= 2;
+    const long long maxCells = std::max(1024LL, 4LL * n);
+    auto cells = [&](int c) {
+        return (long long)(bounds.width() / c + 1) * (long long)(bounds.height() / c + 1);
+    };
+    while (cells(cell) > maxCells)
+        cell *= 2;
+    x.cell = cell;
+    x.origin = bounds.topLeft();
+    x.columns = n > 0 ? bounds.width() / cell + 1 : 0;
+    x.rows = n > 0 ? bounds.height() / cell + 1 : 0;
+    constexpr int kLargeCells = 256;
+    auto spanCells = [&](const QRect& r, int& c0, int& c1, int& r0, int& r1) {
+        const QRect span = r.normalized();
+        c0 = (span.left() - x.origin.x()) / cell;
+        c1 = (span.right() - x.origin.x()) / cell;
+        r0 = (span.top() - x.origin.y()) / cell;
+        r1 = (span.bottom() - x.origin.y()) / cell;
+    };
+    // Counted, then placed: one flat list, cell after cell.
+    x.starts.assign(size_t(x.columns) * size_t(x.rows) + 1, 0);
+    std::vector<char> isLarge(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        int c0, c1, r0, r1;
+        spanCells(x.rects[size_t(i)], c0, c1, r0, r1);
+        if ((c1 - c0 + 1) * (r1 - r0 + 1) > kLargeCells) {
+            isLarge[size_t(i)] = 1;
+            x.large.push_back(i);
+            continue;
+        }
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col)
+                ++x.starts[size_t(row * x.columns + col) + 1];
+    }
+    for (size_t k = 1; k < x.starts.size(); ++k)
+        x.starts[k] += x.starts[k - 1];
+    x.entries.resize(size_t(x.starts.back()));
+    std::vector<int> fill(x.starts.begin(), x.starts.end() - 1);
+    for (int i = 0; i < n; ++i) {
+        if (isLarge[size_t(i)])
+            continue;
+        int c0, c1, r0, r1;
+        spanCells(x.rects[size_t(i)], c0, c1, r0, r1);
+        for (int row = r0; row <= r1; ++row)
+            for (int col = c0; col <= c1; ++col)
+                x.entries[size_t(fill[size_t(row * x.columns + col)]++)] = i;
+    }
+    x.items = m_itemsRevision;
+    x.geometry = m_geometryRevision;
+    x.edits = g_stepEdits;
+}
+
+void CFixturesView::ItemsToPaint(const QRect& exposed)
+{
+    m_paintList.clear();
+    if (!PaintIndexCurrent())
+        BuildPaintIndex();
+    PaintIndex& x = m_index;
+    if (x.columns <= 0 || exposed.isEmpty())
+        return;
+    if (++x.query == 0) {   // wrapped: forget the old marks
+        std::fill(x.seen.begin(), x.seen.end(), 0);
+        x.query = 1;
+    }
+    // The exposed rectangle in scene units, widened past the 2 pixels and
+    // the rounding of the test below.
+    const float zoom = m_zoom > 0.0f ? m_zoom : 1.0f;
+    const int left = int(std::floor(float(exposed.left() - 3) / zoom)) - 2;
+    const int right = int(std::ceil(float(exposed.right() + 3) / zoom)) + 2;
+    const int top = int(std::floor(float(exposed.top() - 3) / zoom)) - 2;
+    const int bottom = int(std::ceil(float(exposed.bottom() + 3) / zoom)) + 2;
+    auto clampTo = [](int v, int count) { return std::max(0, std::min(v, count - 1)); };
+    const int c0 = clampTo((left - x.origin.x()) / x.cell - (left < x.origin.x() ? 1 : 0), x.columns);
+    const int c1 = clampTo((right - x.origin.x()) / x.cell, x.columns);
+    const int r0 = clampTo((top - x.origin.y()) / x.cell - (top < x.origin.y() ? 1 : 0), x.rows);
+    const int r1 = clampTo((bottom - x.origin.y()) / x.cell, x.rows);
+    auto take = [&](int i) {
+        if (x.seen[size_t(i)] == x.query)
+            return;
+        x.seen[size_t(i)] = x.query;
+        if (ToWidget(x.rects[size_t(i)]).adjusted(-2, -2, 2, 2).intersects(exposed))
+            m_paintList.push_back(i);
+    };
+    for (int row = r0; row <= r1; ++row) {
+        const int* begin = x.entries.data() + x.starts[size_t(row * x.columns + c0)];
+        const int* end = x.entries.data() + x.starts[size_t(row * x.columns + c1) + 1];
+        for (const int* e = begin; e != end; ++e)
+            take(*e);
+    }
+    for (int i : x.large)
+        take(i);
+    // In list order, as overlapping symbols were always drawn.
+    std::sort(m_paintList.begin(), m_paintList.end());
+}
+
 void CFixturesView::paintEvent(QPaintEvent* event)
 {
     const QPixmap& bandPicture = SelectPicture();
@@ -824,18 +968,14 @@ void CFixturesView::paintEvent(QPaintEvent* event)
     bool effectColours = false;
     const int level = EffectLevel(effectColours);
     const bool colours = m_editingDisabled || drawColours;
-    auto paint = [&](CFixtureItem* item) {
-        if (!ToWidget(item->m_rect).adjusted(-2, -2, 2, 2).intersects(exposed))
-            return;
+    ItemsToPaint(exposed);
+    for (int index : m_paintList) {
+        CFixtureItem* item = PlanItemAt(index);
         if (effectColours)
             item->PaintColors(painter, zoom, level);
         else
             item->Paint(painter, zoom, colours);
-    };
-    for (CFixtureItem* item : m_fixtureItems)
-        paint(item);
-    for (CMatrixItem* item : m_matrixItems)
-        paint(item);
+    }
 
     if (m_bandActive && !m_band.isNull()) {
         painter.drawPixmap(m_band, bandPicture);

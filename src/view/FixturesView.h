@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class CFixture;
 class CFixtureItem;
@@ -71,6 +72,9 @@ public:
     void RefreshLevels();
     // Grows whenever an item is added or taken out.
     quint64 GetItemsRevision() const { return m_itemsRevision; }
+    // Items were moved or resized from outside the view: the paint finds
+    // them at their new places.
+    void ItemsMoved() { ++m_geometryRevision; }
 
     void ShowContextMenu(const QPoint& point);
 
@@ -153,6 +157,34 @@ private:
     // The intensity the edited colour effect brightens the symbols by, -1
     // for none; effectColours: the effect editor's colours are drawn.
     int EffectLevel(bool& effectColours) const;
+    // Which items lie in each cell of a grid over the plan, so a paint
+    // visits only the items of the part it exposes, whatever the plan holds.
+    struct PaintIndex
+    {
+        quint64 items = ~quint64(0);
+        quint64 geometry = 0;
+        quint64 edits = 0;
+        QPoint origin;                // scene point of cell (0, 0)
+        int cell = 1;                 // side of a cell, scene units
+        int columns = 0;
+        int rows = 0;
+        std::vector<int> starts;      // per cell (row by row), its first entry; one more at the end
+        std::vector<int> entries;     // item numbers, fixture items first
+        std::vector<int> large;       // items over too many cells, visited by every paint
+        std::vector<QRect> rects;     // each item's rectangle as indexed
+        std::vector<quint32> seen;    // per item, the last query that took it
+        quint32 query = 0;
+    };
+    int PlanItemCount() const { return m_fixtureItems.size() + m_matrixItems.size(); }
+    CFixtureItem* PlanItemAt(int index) const;
+    bool PaintIndexCurrent() const;
+    void BuildPaintIndex();
+    // The items whose widget rectangles (2 pixels around) meet the exposed
+    // widget rectangle, in painting order, into m_paintList.
+    void ItemsToPaint(const QRect& exposed);
+    PaintIndex m_index;
+    std::vector<int> m_paintList;
+    quint64 m_geometryRevision = 0;
     std::vector<quint8> m_shownLevels;
     std::vector<ShownSlice> m_shownSlices;
     std::vector<ShownRun> m_shownRuns;

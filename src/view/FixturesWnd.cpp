@@ -403,6 +403,7 @@ void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
             x += item->m_rect.width();
         }
     }
+    m_view->ItemsMoved();
     for (CFixture* fixture : created)
         if (StandsAlone(fixture) && fixture->GetItem())
             fixture->m_position = fixture->GetItem()->m_rect.topLeft();

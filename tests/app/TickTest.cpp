@@ -133,6 +133,37 @@ TEST_F(TickTest, FortyTicksSendUniverseZeroFortyTimesOnPortAAsItFades)
     EXPECT_EQ(m_ftdi.Simulator(0).m_output[1], m_window->Project().m_outputLevels[1]);
 }
 
+// The timer's wake-ups as a busy machine gives them: the ticks run keep 40
+// frames a second, a late wake-up made up at once, early ones held back, and
+// a long stop never made up in a burst.
+TEST(TickRateTest, WakeUpsLateOrEarlyStillRunFortyTicksASecond)
+{
+    struct Case { QList<int> wakeUps; QList<int> ticks; const char* what; };
+    for (const Case& c : {Case{{25, 25, 25, 25}, {1, 1, 1, 1}, "on time"},
+                          Case{{26, 24, 27, 23, 25}, {1, 1, 1, 1, 1}, "jitter"},
+                          Case{{25, 60, 25, 25}, {1, 2, 1, 1}, "woken 35 ms late"},
+                          Case{{25, 75, 25, 25}, {1, 2, 2, 1}, "two periods lost, made up one at a time"},
+                          Case{{25, 1, 1, 48, 25}, {1, 1, 0, 1, 1}, "woken twice at once, then on time again"},
+                          Case{{25, 400, 25, 25}, {1, 1, 1, 1}, "a long stop"}}) {
+        int debt = 0;
+        QList<int> ticks;
+        for (int ms : c.wakeUps)
+            ticks << Orvane::TicksDue(ms * 1000, debt);
+        EXPECT_EQ(ticks, c.ticks) << c.what;
+    }
+    // A long run of uneven wake-ups, late by a fraction of a millisecond as
+    // a timer rounded to milliseconds wakes: the ticks run cover the time passed.
+    int debt = 0;
+    long long time = 0;
+    int ticks = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int us = i % 97 == 0 ? 61000 : (i % 7 == 0 ? 19000 : 25000 + (i % 3) * 700 - 300);
+        time += us;
+        ticks += Orvane::TicksDue(us, debt);
+    }
+    EXPECT_NEAR(double(ticks), double(time) / Orvane::kTickUs, 1.0);
+}
+
 TEST_F(TickTest, OutputWaitsForTheOutputFlag)
 {
     StartWithShow();

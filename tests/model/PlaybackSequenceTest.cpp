@@ -261,3 +261,37 @@ TEST(PlaybackSequenceTest, OverlappingFixturesMixAsTheyAlwaysDid)
 }
 
 } // namespace
+
+// A scene's steps name their fixtures in other orders and leave some out,
+// and the patch moves under the playing show (a pixel to the end of its
+// universe, where it is cut, another to a universe the show does not have):
+// the kept renderings follow every change as the fresh ones do.
+TEST(PlaybackSequenceTest, StepsOfOtherFixturesAndAMovingPatchRenderAsFresh)
+{
+    std::string sequences[2];
+    for (bool keep : {true, false}) {
+        SequenceShow show(keep);
+        CStep* reversed = show.m_scene->m_steps[1];
+        QList<CStepFixture*> records;
+        for (int i = reversed->m_fixtures.size() - 1; i >= 0; --i)
+            records << reversed->m_fixtures[i];
+        reversed->m_fixtures = records;
+        CStep* half = show.m_scene->m_steps[2];
+        for (int i = half->m_fixtures.size() - 1; i >= 0; i -= 2)
+            delete half->m_fixtures.takeAt(i);
+        show.StartSingle();
+        CProject& project = show.m_project;
+        auto move = [&project](CFixture* fixture, int universe, int address) {
+            fixture->m_universe = universe;
+            fixture->m_address = address;
+            project.UpdateActiveUniverses(true);
+        };
+        CFixture* pixel = show.m_fixtures[5];
+        CFixture* other = show.m_fixtures[20];
+        sequences[keep ? 0 : 1] = show.Play({{3, [=] { move(pixel, 0, 510); }},
+                                             {9, [=] { move(other, 7, 0); }},
+                                             {14, [=] { move(pixel, 1, 60); }},
+                                             {22, [=] { move(other, 0, 40); }}});
+    }
+    EXPECT_EQ(sequences[0], sequences[1]);
+}

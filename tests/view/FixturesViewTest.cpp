@@ -293,3 +293,67 @@ TEST_F(PlanTest, HoveringAFixtureShowsItsToolTip)
     Send(&m_view, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
 }
+
+// The plan paints only what a paint exposes: every pixel of a part painted
+// alone is the pixel of the whole plan, symbols half inside, overlapping
+// ones in their order, at any zoom, and after items moved while playing or
+// while editing.
+TEST_F(PlanTest, APaintOfAPartDrawsExactlyWhatTheWholePlanShowsThere)
+{
+    constexpr int kColumns = 24;
+    constexpr int kRows = 16;
+    constexpr int kPitch = 15;   // symbols are 20 units wide: neighbours overlap
+    QList<CFixtureItem*> items;
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        CFixture* fixture = m_show.Patch(m_profile, i / 256, (i % 256) * 2, i + 1);
+        m_show.project.m_computedLevels[size_t(i / 256)][size_t((i % 256) * 2)] = quint8(i * 37);
+        auto* item = new CFixtureItem(fixture);
+        item->m_rect.moveTopLeft(QPoint(5 + (i % kColumns) * kPitch, 5 + (i / kColumns) * kPitch));
+        m_view.AddFixtureItem(item);
+        items << item;
+    }
+    m_view.SetSceneSize(500, 300);   // room beside the symbols
+    m_view.m_editingDisabled = true;   // live colours, as while playing
+
+    // Pixels of the exposed rectangle painted alone, against the whole plan.
+    auto check = [&](const QRect& exposed, const char* what) {
+        QImage whole(m_view.size(), QImage::Format_RGB32);
+        whole.fill(Qt::black);
+        m_view.render(&whole);
+        const QRect inside = exposed & m_view.rect();
+        QImage part(m_view.size(), QImage::Format_RGB32);
+        part.fill(Qt::black);
+        m_view.render(&part, inside.topLeft(), QRegion(inside));
+        int wrong = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                wrong += part.pixel(x, y) != whole.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << what << " at zoom " << m_view.m_zoom;
+    };
+    struct Case { float zoom; QRect exposed; const char* what; };
+    for (const Case& c : {Case{1.0f, QRect(97, 53, 41, 29), "cutting through symbols"},
+                          Case{1.0f, QRect(0, 0, 500, 300), "the whole plan"},
+                          Case{1.0f, QRect(360, 240, 140, 60), "past the last symbols"},
+                          Case{1.0f, QRect(19, 19, 2, 2), "a corner where four symbols overlap"},
+                          Case{3.0f, QRect(301, 157, 123, 77), "cutting through symbols"},
+                          Case{3.0f, QRect(1000, 700, 500, 200), "the far corner"},
+                          Case{0.5f, QRect(33, 21, 17, 9), "cutting through symbols"}}) {
+        m_view.m_zoom = c.zoom;
+        m_view.ApplyZoom();
+        check(c.exposed, c.what);
+    }
+    m_view.m_zoom = 1.0f;
+    m_view.ApplyZoom();
+
+    // Dragged across the plan while playing: found at its new place.
+    Click(&m_view, QPoint(7, 7));
+    Drag(&m_view, QPoint(7, 7), QPoint(430, 260));
+    ASSERT_EQ(items[0]->m_rect.topLeft(), QPoint(428, 258));
+    check(QRect(420, 250, 30, 30), "the dragged symbol's new place");
+    check(QRect(0, 0, 30, 30), "the dragged symbol's old place");
+    // Moved by another part of the program while editing.
+    m_view.m_editingDisabled = false;
+    items[1]->m_rect.moveTopLeft(QPoint(450, 100));
+    check(QRect(440, 95, 40, 30), "a symbol moved from outside");
+    check(QRect(15, 0, 30, 30), "where it was");
+}

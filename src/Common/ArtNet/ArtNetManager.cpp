@@ -205,10 +205,13 @@ void CArtNetManager::QueueArtDmx(int nodeIndex, int portIndex, const quint8* lev
         FlushArtDmx();
     QueuedDmx& queued = (*m_queue)[std::size_t(m_queued++)];
     queued.bytes = m_dmxPacket;
-    bool ipv4 = false;
-    queued.ipv4 = node.m_address.toIPv4Address(&ipv4);
-    if (!ipv4)
-        queued.ipv4 = 0;
+    queued.ipv4 = node.m_ipv4;
+    if (queued.ipv4 == 0) {   // an IPv6 node, or one listed by hand
+        bool ipv4 = false;
+        queued.ipv4 = node.m_address.toIPv4Address(&ipv4);
+        if (!ipv4)
+            queued.ipv4 = 0;
+    }
     queued.node = nodeIndex;
 }
 
@@ -315,6 +318,10 @@ void CArtNetManager::analysePacket(const QByteArray& packet, const QString& send
         return;
     }
     node.m_ip = sender;
+    bool ipv4 = false;
+    node.m_ipv4 = node.m_address.toIPv4Address(&ipv4);
+    if (!ipv4)
+        node.m_ipv4 = 0;
 
     const quint8 subSwitch = ByteAt(packet, kSubSwitchOffset) & 0x0F;
     node.m_subNet = SwitchText(subSwitch);

@@ -140,6 +140,20 @@ TEST(TimeWidgetTest, ShowsMinutesSecondsAndHundredths)
     }
     EXPECT_EQ(shot, expected);
     EXPECT_TRUE(HasColor(shot, shot.rect(), QColor(160, 160, 160)));
+
+    // The clock keeps its laid-out glyphs from paint to paint: every later
+    // time, longer texts and a negative one too, looks as the text drawn afresh.
+    for (int ms : {0, 59999, 75 * 60000 + 990, 100 * 60000 + 5, 61234, -1500, 8}) {
+        clock.SetTime(ms);
+        QImage fresh(clock.size(), QImage::Format_RGB32);
+        fresh.fill(clock.palette().window().color());
+        QPainter p(&fresh);
+        p.setFont(QFont(QStringLiteral("Arial"), 26));
+        p.setPen(QColor(160, 160, 160));
+        p.drawText(fresh.rect(), Qt::AlignCenter, CTimeWidget::Text(ms));
+        p.end();
+        EXPECT_EQ(Shot(clock), fresh) << qPrintable(CTimeWidget::Text(ms));
+    }
 }
 
 } // namespace
