@@ -14,6 +14,8 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -85,6 +87,40 @@ int Scaled(int component, int level)
     return std::min(255, int(float(component) * (100.0f / float(level))));
 }
 
+// One path per shape and place, shared by every symbol drawn with it: a
+// pixel wall has ten thousand symbols of one outline, and a path of its own
+// for each would hold megabytes.
+QPainterPath SharedOutline(int shape, QPointF cell, qreal w, qreal h)
+{
+    using Key = std::tuple<int, qreal, qreal, qreal, qreal>;
+    static std::map<Key, QPainterPath> outlines;
+    constexpr size_t kMaxOutlines = 4096;   // distinct layouts are few; never let them pile up
+    const Key key{shape, cell.x(), cell.y(), w, h};
+    const auto found = outlines.find(key);
+    if (found != outlines.end())
+        return found->second;
+    QPainterPath path;
+    switch (shape) {
+    case SymbolShape::Circle:
+        path.addEllipse(QRectF(cell, QSizeF(w, h)));
+        break;
+    case SymbolShape::Octagon:
+        path.addPolygon(QPolygonF({{0, h / 3}, {w / 3, 0}, {2 * w / 3, 0}, {w, h / 3}, {w, 2 * h / 3},
+                                   {2 * w / 3, h}, {w / 3, h}, {0, 2 * h / 3}, {0, h / 3}})
+                            .translated(cell));
+        break;
+    case SymbolShape::Triangle:
+        path.addPolygon(QPolygonF({{0, h}, {w / 2, 0}, {w, h}, {0, h}}).translated(cell));
+        break;
+    default:
+        path.addRect(QRectF(cell, QSizeF(w, h)));
+    }
+    if (outlines.size() >= kMaxOutlines)
+        outlines.clear();
+    outlines.emplace(key, path);
+    return path;
+}
+
 } // namespace
 
 FixturePainter::FixturePainter() = default;
@@ -132,23 +168,7 @@ void FixturePainter::Build()
         m_coloured.append(false);
         m_colors.append(kDefaultColor);
         m_cells.append(QRectF(cell, QSizeF(w, h)));
-        QPainterPath path;
-        switch (m_shape) {
-        case SymbolShape::Circle:
-            path.addEllipse(QRectF(cell, QSizeF(w, h)));
-            break;
-        case SymbolShape::Octagon:
-            path.addPolygon(QPolygonF({{0, h / 3}, {w / 3, 0}, {2 * w / 3, 0}, {w, h / 3}, {w, 2 * h / 3},
-                                       {2 * w / 3, h}, {w / 3, h}, {0, 2 * h / 3}, {0, h / 3}})
-                                .translated(cell));
-            break;
-        case SymbolShape::Triangle:
-            path.addPolygon(QPolygonF({{0, h}, {w / 2, 0}, {w, h}, {0, h}}).translated(cell));
-            break;
-        default:
-            path.addRect(QRectF(cell, QSizeF(w, h)));
-        }
-        m_outlines.append(path);
+        m_outlines.append(SharedOutline(m_shape, cell, w, h));
     }
     if (beams > 1)
         m_symbolRect = QRect(0, 0, int((m_profile->m_beamExtentX + 1.0f) * float(m_cellWidth)),
