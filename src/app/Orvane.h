@@ -195,11 +195,12 @@ public:
     void RunTick(int elapsedMs);
     // How many ticks a wake-up of the tick timer runs, given the time since
     // the one before (microseconds: whole milliseconds would lose a fraction
-    // on every wake-up, and a frame every second or so): one on time; two when the system woke the program a
-    // whole period late (a busy machine), so the outputs keep 40 frames a
-    // second; none when the wake-ups ran a whole period ahead. debtMs carries
-    // the difference from wake-up to wake-up; a stop longer than kCatchUpUs
-    // (a modal loop, a suspended machine) is not made up.
+    // on every wake-up, and a frame every second or so): one on time; two
+    // when the system woke the program a whole period late (a busy machine),
+    // so the outputs keep 40 frames a second; none when the wake-ups ran a
+    // whole period ahead. debtUs carries the difference from wake-up to
+    // wake-up; a stop longer than kCatchUpUs (a modal loop, a suspended
+    // machine) is not made up.
     static int TicksDue(int elapsedUs, int& debtUs);
     static constexpr int kTickUs = kTickMs * 1000;
     static constexpr int kCatchUpUs = 4 * kTickUs;

@@ -64,7 +64,6 @@ public:
     const ByteTable& GetTiltTable() const { return m_tilt; }
     CPanTiltPath& GetPath() { return m_path; }
     CMatrixPattern& GetPattern() { return m_pattern; }
-    const CMatrixSequence& GetSequence() const { return m_sequence; }
 
 private:
     // Stores n and resizes the tables when it differs (n at least 1).

@@ -406,7 +406,6 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
     if (plan.targets.size() < size_t(records))
         plan.targets.resize(size_t(records));   // grows once to the largest step
     const size_t snapUniverses = scene->m_snapMasks.size();
-    bool foreign = false;
     quint64 writes = 0;
     // Records lie wherever the show was read into; asked for well ahead,
     // they come in while the ones before are copied.
@@ -423,9 +422,8 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
             ask(i + kAhead);
         const CStepFixture* record = step->m_fixtures[i];
         if (record->m_owner != scene) {
-            foreign = true;
-            RenderFixture(record, r.levels, m_render, &r.written);
-            continue;
+            scene->m_snapWrites += writes;
+            return true;
         }
         const int count = qMin(int(record->m_channelCount), int(record->m_levels.size()));
         CPlayingScene::RecordTarget& t = plan.targets[size_t(i)];
@@ -463,7 +461,7 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
                 snap[k] = 0;
     }
     scene->m_snapWrites += writes;
-    return foreign;
+    return false;
 }
 
 const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CStep* step)
@@ -481,6 +479,14 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
         return &r.levels;
 
     r.step = nullptr;
+    // Records of another item write that item's snap bytes, which this item
+    // cannot watch: such a step is left to the caller's fresh rendering, on
+    // every tick.
+    const bool planned = !program && PlainRendering(m_render);
+    if (!planned)
+        for (const CStepFixture* record : step->m_fixtures)
+            if (record->m_owner != scene)
+                return nullptr;
     // Sized once per universe count; every later rendering reuses the buffers.
     const size_t universes = m_computedLevels.size();
     r.levels.resize(universes);
@@ -489,19 +495,12 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
         r.levels[u].fill(0);
         r.written[u].fill(0);
     }
-    // Records of another item write that item's snap bytes, which this item
-    // cannot watch: such a step is rendered afresh every tick.
-    bool foreign = false;
-    if (program || !PlainRendering(m_render)) {
-        for (const CStepFixture* record : step->m_fixtures) {
-            foreign = foreign || record->m_owner != scene;
+    if (!planned) {
+        for (const CStepFixture* record : step->m_fixtures)
             RenderFixture(record, r.levels, m_render, &r.written);
-        }
-    } else {
-        foreign = RenderByPlan(entry, step);
+    } else if (RenderByPlan(entry, step)) {
+        return nullptr;   // met a record of another item
     }
-    if (foreign)
-        return nullptr;
     if (program)
         r.masks = scene->m_activationMasks;
     r.step = step;

@@ -61,6 +61,16 @@ CFixture::~CFixture()
     CSlotTable<CFixture>::Give(m_slot);
 }
 
+void CFixture::SetProfile(CProfile* profile)
+{
+    m_profile = profile;
+    InitBeams();
+    m_sharedColors.clear();
+    m_beamColors.clear();
+    m_beamColorSet.clear();
+    InitColorLists();
+}
+
 void CFixture::InitBeams()
 {
     m_selectedBeams.clear();

@@ -34,6 +34,9 @@ public:
 
     // Display colours of the colour groups, for the 2D view.
     void InitColorLists();
+    // Another profile: the beam and colour lists follow it, so the plan and
+    // the selection never index past them.
+    void SetProfile(CProfile* profile);
 
     // Channel count of the profile's current mode; 1 for a free channel.
     int GetChannelCount() const;

@@ -193,7 +193,7 @@ public:
     // other items).
     const UniverseBuffers* RenderedTarget(CPlayingScene* entry, const CStep* step);
     // A scene's step under plain rendering, into the entry's kept rendering
-    // through its record plan; true when a record of another item was met.
+    // through its record plan; true, unfinished, at a record of another item.
     bool RenderByPlan(CPlayingScene* entry, const CStep* step);
     // Off: every tick renders its step afresh (the reference the kept
     // rendering must equal, byte for byte).

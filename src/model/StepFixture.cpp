@@ -116,7 +116,6 @@ CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
 {
 }
 
-
 bool CStepFixture::IsOwnerProgram() const
 {
     const CScene* owner = m_owner;

@@ -251,28 +251,40 @@ bool CXmlFile::GotoBookmark()
     return true;
 }
 
-bool CXmlFile::ReadStepLevels(const QString& text, QByteArray& levels) const
+namespace {
+
+bool UncompressLevels(const QByteArray& raw, QByteArray& levels)
 {
-    QByteArray raw;
-    if (m_oldFormat) {
-        raw.resize(text.size() * 2);
-        const ushort* units = text.utf16();
-        for (int i = 0; i < text.size(); ++i) {
-            raw[2 * i] = char(units[i] & 0xFF);        // low byte first
-            raw[2 * i + 1] = char(units[i] >> 8);
-        }
-    } else {
-        bool ok = false;
-        raw = DecodeHex(text.toUtf8(), &ok);
-        if (!ok) {
-            levels.clear();
-            return false;
-        }
-    }
     levels = UncompressBytes(raw);
     // Four zero bytes are how an empty array compresses; anything else that
     // yields nothing was not a compressed stream.
     return !levels.isEmpty() || raw == QByteArray(4, '\0');
+}
+
+bool HexLevels(const QByteArray& hex, QByteArray& levels)
+{
+    bool ok = false;
+    const QByteArray raw = DecodeHex(hex, &ok);
+    if (!ok) {
+        levels.clear();
+        return false;
+    }
+    return UncompressLevels(raw, levels);
+}
+
+} // namespace
+
+bool CXmlFile::ReadStepLevels(const QString& text, QByteArray& levels) const
+{
+    if (!m_oldFormat)
+        return HexLevels(text.toUtf8(), levels);
+    QByteArray raw(text.size() * 2, Qt::Uninitialized);
+    const ushort* units = text.utf16();
+    for (int i = 0; i < text.size(); ++i) {
+        raw[2 * i] = char(units[i] & 0xFF);        // low byte first
+        raw[2 * i + 1] = char(units[i] >> 8);
+    }
+    return UncompressLevels(raw, levels);
 }
 
 bool CXmlFile::GetStepLevelsAttribute(const QString& name, QByteArray& levels, bool& decoded) const
@@ -281,19 +293,8 @@ bool CXmlFile::GetStepLevelsAttribute(const QString& name, QByteArray& levels, b
     const char* text = Find(name, size);
     if (!text)
         return false;
-    if (m_oldFormat) {
-        decoded = ReadStepLevels(QString::fromUtf8(text, size), levels);
-        return true;
-    }
     // Hex is ASCII: decoded straight from the tree's bytes.
-    bool ok = false;
-    const QByteArray raw = DecodeHex(QByteArray::fromRawData(text, size), &ok);
-    if (!ok) {
-        levels.clear();
-        decoded = false;
-        return true;
-    }
-    levels = UncompressBytes(raw);
-    decoded = !levels.isEmpty() || raw == QByteArray(4, '\0');
+    decoded = m_oldFormat ? ReadStepLevels(QString::fromUtf8(text, size), levels)
+                          : HexLevels(QByteArray::fromRawData(text, size), levels);
     return true;
 }

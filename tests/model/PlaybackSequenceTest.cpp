@@ -295,3 +295,23 @@ TEST(PlaybackSequenceTest, StepsOfOtherFixturesAndAMovingPatchRenderAsFresh)
     }
     EXPECT_EQ(sequences[0], sequences[1]);
 }
+
+// Records owned by another item (a scene's record the program's, a program's
+// record the scene's) are rendered afresh on every tick, as the reference
+// renders everything: the same bytes, through live changes.
+TEST(PlaybackSequenceTest, StepsHoldingRecordsOfAnotherItemRenderAsFresh)
+{
+    std::string sequences[2];
+    for (bool keep : {true, false}) {
+        SequenceShow show(keep);
+        show.m_scene->m_steps[1]->m_fixtures[4]->m_owner = show.m_program;
+        show.m_program->m_steps[0]->m_fixtures[0]->m_owner = show.m_scene;
+        show.StartLive();
+        CRenderParams& r = show.m_project.m_render;
+        sequences[keep ? 0 : 1] = show.Play({{6, [&r] { r.m_liveLevel = 80; }},
+                                             {15, [&r] { r.m_liveLevel = 50; }},
+                                             {22, [&r] { r.m_blackOut = 1; }},
+                                             {30, [&r] { r.m_blackOut = 0; }}});
+    }
+    EXPECT_EQ(sequences[0], sequences[1]);
+}

@@ -206,12 +206,6 @@ void CArtNetManager::QueueArtDmx(int nodeIndex, int portIndex, const quint8* lev
     QueuedDmx& queued = (*m_queue)[std::size_t(m_queued++)];
     queued.bytes = m_dmxPacket;
     queued.ipv4 = node.m_ipv4;
-    if (queued.ipv4 == 0) {   // an IPv6 node, or one listed by hand
-        bool ipv4 = false;
-        queued.ipv4 = node.m_address.toIPv4Address(&ipv4);
-        if (!ipv4)
-            queued.ipv4 = 0;
-    }
     queued.node = nodeIndex;
 }
 

@@ -35,7 +35,7 @@ struct ArtNetNode
 
     // Kept beside the text so a send does not parse the address again.
     QHostAddress m_address;
-    quint32 m_ipv4 = 0;          // m_address as a send takes it; 0 when not IPv4 (or not yet taken)
+    quint32 m_ipv4 = 0;          // m_address as a send takes it; 0 when not IPv4
     // Which page of a node with more than four ports this reply describes
     // (0 and 1 both mean the first); a further reply for the same page
     // replaces the record instead of listing the node twice.

@@ -43,10 +43,6 @@ public:
     CFullDirectionCtrl* DirectionCtrl() const { return m_direction; }
     CSliderCtrl* PhiFader() const { return m_phi; }
     CSliderCtrl* PrecisionFader() const { return m_precision; }
-    CSliderCtrl* AmplitudeFader() const { return m_amplitude; }
-    CSliderCtrl* PhaseFader() const { return m_phase; }
-    CSliderCtrl* RatioFader() const { return m_ratio; }
-    CSliderCtrl* OffsetFader() const { return m_offset; }
     int PreviewCurrent() const { return m_current; }
     int PreviewNext() const { return m_next; }
 

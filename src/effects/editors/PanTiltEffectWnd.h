@@ -36,7 +36,6 @@ public:
     QAction* DirectionAction() const { return m_directionAct; }
     // 0 default, 1 start, 2 move, 3 add, 4 remove.
     QAction* ModeAction(int mode) const { return m_modeActs[mode]; }
-    COVSlider* GridPrecision() const { return m_gridPrecision; }
     COVTimeEdit* StepEdit() const { return m_stepEdit; }
     COVTimeEdit* TotalEdit() const { return m_totalEdit; }
     // 0 random, 1 lines, 2 curves, as the effect's shape.

@@ -16,7 +16,6 @@ public:
     // Loads the picture and repaints; false when the file holds none.
     bool SetFile(const QString& path);
     QString File() const { return m_file; }
-    const QPixmap& Pixmap() const { return m_pixmap; }
     // Where a picture of that size is drawn in a widget of this size.
     static QRect FitRect(const QSize& widget, const QSize& picture);
 
