@@ -464,6 +464,49 @@ bool CProject::RenderByPlan(CPlayingScene* entry, const CStep* step)
     return false;
 }
 
+bool CProject::TakeKeptStep(CPlayingScene* entry, const CStep* step)
+{
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    CPlayingScene::KeptSteps& kept = r.kept;
+    if (kept.edits != g_stepEdits || kept.patchSize != m_patch.size() || kept.universes != r.levels.size()) {
+        kept.steps.clear();
+        kept.bytes = 0;
+        kept.edits = g_stepEdits;
+        kept.patchSize = m_patch.size();
+        kept.universes = r.levels.size();
+        return false;
+    }
+    const auto found = std::find_if(kept.steps.begin(), kept.steps.end(),
+                                    [step](const CPlayingScene::KeptStep& k) { return k.step == step; });
+    if (found == kept.steps.end())
+        return false;
+    // The same bytes the walk over the records writes, snap bytes included.
+    r.levels = found->levels;
+    r.written = found->written;
+    CScene* scene = entry->m_scene;
+    const size_t snapUniverses = std::min(scene->m_snapMasks.size(), r.written.size());
+    for (size_t u = 0; u < snapUniverses; ++u) {
+        quint8* snap = scene->m_snapMasks[u].data();
+        const quint8* written = r.written[u].data();
+        for (int c = 0; c < kUniverseSize; ++c)
+            snap[c] &= quint8(~written[c]);
+    }
+    scene->m_snapWrites += found->snapWrites;
+    return true;
+}
+
+void CProject::KeepStep(CPlayingScene* entry, const CStep* step, quint64 snapWrites)
+{
+    CPlayingScene::RenderedStep& r = entry->m_rendered;
+    CPlayingScene::KeptSteps& kept = r.kept;
+    const size_t bytes = 2 * r.levels.size() * kUniverseSize;
+    if (kept.steps.size() >= CPlayingScene::KeptSteps::kKeptSteps
+        || kept.bytes + bytes > CPlayingScene::KeptSteps::kKeptBytes)
+        return;   // later steps are walked each time; the first ones stay
+    kept.steps.push_back(CPlayingScene::KeptStep{step, r.levels, r.written, snapWrites});
+    kept.bytes += bytes;
+}
+
 const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CStep* step)
 {
     CScene* scene = entry->m_scene;
@@ -491,15 +534,20 @@ const UniverseBuffers* CProject::RenderedTarget(CPlayingScene* entry, const CSte
     const size_t universes = m_computedLevels.size();
     r.levels.resize(universes);
     r.written.resize(universes);
-    for (size_t u = 0; u < universes; ++u) {
-        r.levels[u].fill(0);
-        r.written[u].fill(0);
-    }
-    if (!planned) {
-        for (const CStepFixture* record : step->m_fixtures)
-            RenderFixture(record, r.levels, m_render, &r.written);
-    } else if (RenderByPlan(entry, step)) {
-        return nullptr;   // met a record of another item
+    if (!planned || !TakeKeptStep(entry, step)) {
+        for (size_t u = 0; u < universes; ++u) {
+            r.levels[u].fill(0);
+            r.written[u].fill(0);
+        }
+        if (!planned) {
+            for (const CStepFixture* record : step->m_fixtures)
+                RenderFixture(record, r.levels, m_render, &r.written);
+        } else {
+            const quint64 before = scene->m_snapWrites;
+            if (RenderByPlan(entry, step))
+                return nullptr;   // met a record of another item
+            KeepStep(entry, step, scene->m_snapWrites - before);
+        }
     }
     if (program)
         r.masks = scene->m_activationMasks;

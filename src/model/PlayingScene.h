@@ -68,6 +68,28 @@ public:
         size_t universes = 0;
     };
 
+    // Plain renderings of the item's steps as first made, so a step met again
+    // (every step of a looping scene) is a copy of flat bytes rather than a
+    // walk over its records, which lie all over memory. Dropped when the
+    // show or the patch changes; up to kKeptBytes and kKeptSteps an item.
+    struct KeptStep
+    {
+        const CStep* step = nullptr;
+        UniverseBuffers levels;
+        UniverseBuffers written;
+        quint64 snapWrites = 0;          // the snap bytes the rendering cleared
+    };
+    struct KeptSteps
+    {
+        static constexpr size_t kKeptBytes = 8u << 20;
+        static constexpr size_t kKeptSteps = 256;
+        std::vector<KeptStep> steps;
+        quint64 edits = 0;               // g_stepEdits when kept
+        int patchSize = -1;
+        size_t universes = 0;
+        size_t bytes = 0;
+    };
+
     // The current step rendered once into zeroed universes, and which bytes
     // that rendering wrote: the crossfade target and the held look, reused
     // tick after tick while nothing the rendering reads has changed.
@@ -84,6 +106,7 @@ public:
         int patchSize = 0;
         MixPlan plan;                    // built on the first mix of the step
         RecordPlan records;
+        KeptSteps kept;
     };
 
     CScene* m_scene = nullptr;           // not owned

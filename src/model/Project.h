@@ -195,6 +195,10 @@ public:
     // A scene's step under plain rendering, into the entry's kept rendering
     // through its record plan; true, unfinished, at a record of another item.
     bool RenderByPlan(CPlayingScene* entry, const CStep* step);
+    // A plain rendering of the step kept from an earlier pass, into the
+    // entry's rendering with the snap bytes it clears; false when none is kept.
+    bool TakeKeptStep(CPlayingScene* entry, const CStep* step);
+    void KeepStep(CPlayingScene* entry, const CStep* step, quint64 snapWrites);
     // Off: every tick renders its step afresh (the reference the kept
     // rendering must equal, byte for byte).
     bool m_keepRenderedSteps = true;

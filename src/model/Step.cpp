@@ -45,6 +45,8 @@ CStep::CStep(CScene* owner, const CStep& source)
 
 CStep::~CStep()
 {
+    // Its address may name a new step later: what playback keeps of it goes.
+    NoteStepEdit();
     qDeleteAll(m_fixtures);
 }
 

@@ -196,15 +196,16 @@ void CArtNetManager::QueueArtDmx(int nodeIndex, int portIndex, const quint8* lev
     if (portIndex < 0 || portIndex >= node.GetPortCount())
         return;
 
-    const int universe = node.m_ports[portIndex].m_universe;
-    m_dmxPacket[14] = quint8(universe & 0xFF);          // SubUni
-    m_dmxPacket[15] = quint8((universe >> 8) & 0xFF);   // Net
-    std::memcpy(m_dmxPacket.data() + kDmxHeaderSize, levels, kDmxSlots);
-
     if (m_queued == kDmxBatch)
         FlushArtDmx();
+    // Built where it waits to be sent: the levels are copied once.
     QueuedDmx& queued = (*m_queue)[std::size_t(m_queued++)];
-    queued.bytes = m_dmxPacket;
+    const int universe = node.m_ports[portIndex].m_universe;
+    std::memcpy(queued.bytes.data(), m_dmxPacket.data(), kDmxHeaderSize);
+    queued.bytes[14] = quint8(universe & 0xFF);          // SubUni
+    queued.bytes[15] = quint8((universe >> 8) & 0xFF);   // Net
+    std::memcpy(queued.bytes.data() + kDmxHeaderSize, levels, kDmxSlots);
+    m_lastDmx = &queued.bytes;
     queued.ipv4 = node.m_ipv4;
     queued.node = nodeIndex;
 }
@@ -341,9 +342,8 @@ void CArtNetManager::analysePacket(const QByteArray& packet, const QString& send
             && listed.m_address.isEqual(node.m_address, QHostAddress::TolerantConversion);
     });
     if (same != m_nodes.end()) {
+        // Nodes announce themselves every few seconds: nothing to report.
         *same = node;
-        qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node updated : [IP : %1] [Nb Ports : %2]")
-                                           .arg(sender).arg(portCount);
     } else {
         m_nodes.append(node);
         qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node added : [IP : %1] [Nb Ports : %2]")

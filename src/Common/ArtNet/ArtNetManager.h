@@ -91,7 +91,7 @@ public:
 
     // The packets as they were last built, for inspection.
     const std::array<quint8, kPollSize>& PollPacket() const { return m_pollPacket; }
-    const std::array<quint8, kDmxSize>& DmxPacket() const { return m_dmxPacket; }
+    const std::array<quint8, kDmxSize>& DmxPacket() const { return m_lastDmx ? *m_lastDmx : m_dmxPacket; }
 
 signals:
     // A node was listed, or its record replaced by a fresh reply.
@@ -112,7 +112,8 @@ private:
 
     QVector<ArtNetNode> m_nodes;   // in order of first reply
     std::array<quint8, kPollSize> m_pollPacket{};
-    std::array<quint8, kDmxSize> m_dmxPacket{};
+    std::array<quint8, kDmxSize> m_dmxPacket{};   // the header every ArtDmx starts from
+    const std::array<quint8, kDmxSize>* m_lastDmx = nullptr;   // the last one built, in the queue
     std::array<char, kMaxDatagram> m_readBuffer{};
 
     // Packets queued for the next flush, built in place; sized once.

@@ -130,6 +130,8 @@ TEST(ArtNetManagerTest, TheAddedLineGivesTheCappedPortCount)
         [](QtMsgType, const QMessageLogContext&, const QString& text) { lines << text; });
     CArtNetManager manager;
     manager.analysePacket(Reply(6, 0, {1, 2, 3, 4}, "six"), "127.0.0.2");
+    // The node announcing itself again, as nodes do every few seconds: no line.
+    manager.analysePacket(Reply(6, 0, {1, 2, 3, 4}, "six"), "127.0.0.2");
     manager.analysePacket(QByteArray("OTHER", 5), "127.0.0.3");
     qInstallMessageHandler(previous);
     EXPECT_EQ(lines, QStringList({"Art-Net Node added : [IP : 127.0.0.2] [Nb Ports : 4]",
@@ -412,8 +414,9 @@ void ExpectBothNetworksFoundAndLit(const char* chosen, const QHostAddress& netma
     ASSERT_TRUE(originalNode.bind(QHostAddress(originalAddress), port));
     QUdpSocket originalEar;
     const bool separateEar = qstrcmp(originalAddress, originalPoll) != 0;
-    if (separateEar)
+    if (separateEar) {
         ASSERT_TRUE(originalEar.bind(QHostAddress(originalPoll), port));
+    }
     QUdpSocket& originalHears = separateEar ? originalEar : originalNode;
 
     CArtNetManager manager;

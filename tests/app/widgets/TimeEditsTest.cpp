@@ -4,7 +4,11 @@
 #include "TimeWidget.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QToolBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -19,6 +23,66 @@ QList<QSpinBox*> Boxes(QWidget& edit)
     std::sort(boxes.begin(), boxes.end(), [](QSpinBox* a, QSpinBox* b) { return a->x() < b->x(); });
     return boxes;
 }
+
+// A read-out as the clock drew it before it kept what lies beneath: the text
+// alone over whatever its parent painted.
+class BareClock : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int m_ms = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setFont(QFont(QStringLiteral("Arial"), 26));
+        p.setPen(QColor(160, 160, 160));
+        p.drawText(rect(), Qt::AlignCenter, CTimeWidget::Text(m_ms));
+    }
+};
+
+// The rectangles painted per widget watched.
+class PaintLog : public QObject
+{
+public:
+    QHash<QObject*, QVector<QRect>> m_painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted[watched].append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// A window with a tool bar like the main window's: buttons, then the clock.
+struct ClockBar
+{
+    explicit ClockBar(QWidget* clock)
+    {
+        bar = window.addToolBar(QStringLiteral("Toolbar"));
+        bar->setMovable(false);
+        bar->setIconSize(QSize(32, 32));
+        for (int i = 0; i < 4; ++i)
+            bar->addAction(QString::number(i));
+        clock->setFixedSize(160, 40);
+        bar->addWidget(clock);
+        window.resize(600, 160);
+        window.show();
+    }
+    // What the window shows now (its backing store), where the clock is.
+    QImage Shown(QWidget* clock)
+    {
+        auto* image = static_cast<QImage*>(window.backingStore()->paintDevice());
+        const qreal ratio = image->devicePixelRatio();
+        const QRect at(clock->mapTo(&window, QPoint()) * ratio, clock->size() * ratio);
+        return image->copy(at).convertToFormat(QImage::Format_RGB32);
+    }
+    QMainWindow window;
+    QToolBar* bar = nullptr;
+};
 
 QTime LastTime(const QSignalSpy& spy)
 {
@@ -154,6 +218,48 @@ TEST(TimeWidgetTest, ShowsMinutesSecondsAndHundredths)
         p.end();
         EXPECT_EQ(Shot(clock), fresh) << qPrintable(CTimeWidget::Text(ms));
     }
+}
+
+TEST(TimeWidgetTest, OnAToolBarItShowsTheBarBeneathAndANewTimeRepaintsOnlyTheDigitsThatChanged)
+{
+    auto* clock = new CTimeWidget;
+    auto* bare = new BareClock;
+    ClockBar shown(clock);
+    ClockBar reference(bare);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
+    QCoreApplication::processEvents();
+    PaintLog log;
+    shown.bar->installEventFilter(&log);
+    clock->installEventFilter(&log);
+
+    // As the tick drives it: multiples of 40 ms, minutes rolling over, a
+    // longer text, and back.
+    for (int ms : {40, 80, 1000, 1040, 59960, 60000, 61240, 600000, 6000000, 0, 120}) {
+        log.m_painted.clear();
+        clock->SetTime(ms);
+        bare->m_ms = ms;
+        bare->update();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shown.Shown(clock) == reference.Shown(bare)) << qPrintable(CTimeWidget::Text(ms));
+        EXPECT_FALSE(log.m_painted.contains(shown.bar)) << "the bar under the clock is not painted again";
+        if (ms == 80 || ms == 1040) {
+            // Only the hundredths changed: two digits of the eight.
+            ASSERT_EQ(log.m_painted.value(clock).size(), 1);
+            EXPECT_LT(log.m_painted.value(clock)[0].width(), clock->width() / 3) << ms;
+        }
+    }
+
+    // A new palette under the clock is shown at the next time.
+    QPalette palette = shown.bar->palette();
+    palette.setColor(QPalette::Window, QColor(40, 90, 160));
+    shown.bar->setPalette(palette);
+    reference.bar->setPalette(palette);
+    clock->SetTime(160);
+    bare->m_ms = 160;
+    bare->update();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.Shown(clock) == reference.Shown(bare));
 }
 
 } // namespace
