@@ -88,9 +88,9 @@ bool CTimeWidget::event(QEvent* event)
 bool CTimeWidget::eventFilter(QObject* watched, QEvent* event)
 {
     // What the parent paints may follow its size (a gradient over its height);
-    // its palette and style reach the clock as its own changes.
-    // Rendering the parent for the picture sends it its pending resize
-    // events: only a new size counts, or the clock would paint forever.
+    // its palette and style reach the clock as its own changes. Rendering the
+    // parent sends it its pending resize events: only a new size counts, or
+    // each picture taken would ask for the next.
     if (watched == m_watched && event->type() == QEvent::Resize && !m_beneath.isNull()
         && m_watched->size() != m_beneathParentSize) {
         ForgetBeneath();
