@@ -229,6 +229,8 @@ TEST(TimeWidgetTest, OnAToolBarItShowsTheBarBeneathAndANewTimeRepaintsOnlyTheDig
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
     QCoreApplication::processEvents();
+    // The clock takes its picture of the bar after its first paint.
+    ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->testAttribute(Qt::WA_OpaquePaintEvent); }, 2000));
     PaintLog log;
     shown.bar->installEventFilter(&log);
     clock->installEventFilter(&log);
