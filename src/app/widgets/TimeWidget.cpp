@@ -8,7 +8,6 @@
 #include <QRawFont>
 #include <QTextLayout>
 
-
 namespace {
 
 // The glyph index slot of a clock character; -1 for anything else (a sign).

@@ -8,10 +8,10 @@
 #include <QMainWindow>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QToolBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 namespace {
