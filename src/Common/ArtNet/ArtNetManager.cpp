@@ -10,6 +10,7 @@
 #ifdef Q_OS_LINUX
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <sys/socket.h>
 #endif
 
@@ -45,11 +46,28 @@ QString SwitchText(int digit)
 } // namespace
 
 #ifdef Q_OS_LINUX
+namespace {
+
+// The segment size a message carries for the kernel to cut it into ArtDmx
+// datagrams; aligned as the kernel reads it.
+union SegmentControl
+{
+    char bytes[CMSG_SPACE(sizeof(quint16))];
+    cmsghdr header;
+};
+
+// The most datagrams one segmented message may carry on any kernel that segments.
+constexpr int kMaxSegments = 64;
+
+} // namespace
+
 struct CArtNetManager::SendBuffers
 {
     std::array<mmsghdr, kDmxBatch> messages{};
     std::array<iovec, kDmxBatch> vectors{};
     std::array<sockaddr_in, kDmxBatch> destinations{};
+    std::array<SegmentControl, kDmxBatch> controls{};
+    std::array<int, kDmxBatch> firstPacket{};   // of each message, in the queue
 };
 #else
 struct CArtNetManager::SendBuffers
@@ -114,6 +132,14 @@ bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
 
     m_boundAddress = address;
     m_open = true;
+#ifdef Q_OS_LINUX
+    // Segmenting: the packets of one tick to one node leave as one message
+    // the kernel cuts into datagrams, a quarter of the per-packet work for a
+    // four-port node. Kernels that cannot segment do not know the option.
+    int segment = 0;
+    socklen_t length = sizeof segment;
+    m_segmenting = ::getsockopt(int(m_socket->socketDescriptor()), SOL_UDP, UDP_SEGMENT, &segment, &length) == 0;
+#endif
     return true;
 }
 
@@ -220,37 +246,32 @@ void CArtNetManager::FlushArtDmx()
     const int fd = int(m_socket->socketDescriptor());
     if (fd >= 0) {
         SendBuffers& b = *m_send;
-        int batched = 0;
-        for (int i = 0; i < count; ++i) {
-            QueuedDmx& queued = (*m_queue)[std::size_t(i)];
-            if (queued.ipv4 == 0)
-                continue;   // an IPv6 node: the socket's own path below
-            const auto k = std::size_t(batched++);
-            b.destinations[k] = sockaddr_in{};
-            b.destinations[k].sin_family = AF_INET;
-            b.destinations[k].sin_port = htons(m_port);
-            b.destinations[k].sin_addr.s_addr = htonl(queued.ipv4);
-            b.vectors[k].iov_base = queued.bytes.data();
-            b.vectors[k].iov_len = kDmxSize;
-            b.messages[k] = mmsghdr{};
-            b.messages[k].msg_hdr.msg_name = &b.destinations[k];
-            b.messages[k].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-            b.messages[k].msg_hdr.msg_iov = &b.vectors[k];
-            b.messages[k].msg_hdr.msg_iovlen = 1;
-        }
+        int batched = BuildDmxMessages(0, count);
         // A datagram the kernel refuses is dropped, as a single send would
         // drop it; the rest still leave.
         int sent = 0;
         while (sent < batched) {
             const int n = ::sendmmsg(fd, b.messages.data() + sent, unsigned(batched - sent), 0);
             ++m_dmxSendCalls;
-            if (n > 0)
+            if (n > 0) {
                 sent += n;
-            else if (errno != EINTR)
-                ++sent;
+                continue;
+            }
+            const int error = errno;
+            if (error == EINTR)
+                continue;
+            if (b.messages[std::size_t(sent)].msg_hdr.msg_controllen != 0
+                && (error == EIO || error == EINVAL || error == EOPNOTSUPP || error == ENOPROTOOPT)) {
+                // This route cannot segment (an interface without checksum
+                // offload, a socket without checksums): from here on every
+                // packet leaves as a message of its own.
+                m_segmenting = false;
+                batched = BuildDmxMessages(b.firstPacket[std::size_t(sent)], count);
+                sent = 0;
+                continue;
+            }
+            ++sent;
         }
-        if (batched == count)
-            return;
         for (int i = 0; i < count; ++i) {
             const QueuedDmx& queued = (*m_queue)[std::size_t(i)];
             if (queued.ipv4 == 0 && queued.node < m_nodes.size() && ++m_dmxSendCalls)
@@ -267,6 +288,53 @@ void CArtNetManager::FlushArtDmx()
                                     m_nodes[queued.node].m_address, m_port);
     }
 }
+
+#ifdef Q_OS_LINUX
+int CArtNetManager::BuildDmxMessages(int from, int count)
+{
+    SendBuffers& b = *m_send;
+    int messages = 0;
+    for (int i = from; i < count; ++i) {
+        QueuedDmx& queued = (*m_queue)[std::size_t(i)];
+        if (queued.ipv4 == 0)
+            continue;   // an IPv6 node: the socket's own path
+        // The iovecs follow the queue, so the packets of a message lie side by side.
+        b.vectors[std::size_t(i)].iov_base = queued.bytes.data();
+        b.vectors[std::size_t(i)].iov_len = kDmxSize;
+        if (m_segmenting && messages > 0) {
+            msghdr& last = b.messages[std::size_t(messages - 1)].msg_hdr;
+            const int first = b.firstPacket[std::size_t(messages - 1)];
+            if (first + int(last.msg_iovlen) == i && (*m_queue)[std::size_t(first)].ipv4 == queued.ipv4
+                && int(last.msg_iovlen) < kMaxSegments) {
+                if (last.msg_iovlen++ == 1) {
+                    SegmentControl& control = b.controls[std::size_t(messages - 1)];
+                    last.msg_control = control.bytes;
+                    last.msg_controllen = sizeof control.bytes;
+                    cmsghdr* header = CMSG_FIRSTHDR(&last);
+                    header->cmsg_level = SOL_UDP;
+                    header->cmsg_type = UDP_SEGMENT;
+                    header->cmsg_len = CMSG_LEN(sizeof(quint16));
+                    const quint16 size = kDmxSize;
+                    std::memcpy(CMSG_DATA(header), &size, sizeof size);
+                }
+                continue;
+            }
+        }
+        const auto k = std::size_t(messages++);
+        b.firstPacket[k] = i;
+        b.destinations[k] = sockaddr_in{};
+        b.destinations[k].sin_family = AF_INET;
+        b.destinations[k].sin_port = htons(m_port);
+        b.destinations[k].sin_addr.s_addr = htonl(queued.ipv4);
+        b.messages[k] = mmsghdr{};
+        b.messages[k].msg_hdr.msg_name = &b.destinations[k];
+        b.messages[k].msg_hdr.msg_namelen = sizeof(sockaddr_in);
+        b.messages[k].msg_hdr.msg_iov = &b.vectors[std::size_t(i)];
+        b.messages[k].msg_hdr.msg_iovlen = 1;
+    }
+    return messages;
+}
+#endif
 
 const ArtNetNode& CArtNetManager::GetNode(int index) const
 {

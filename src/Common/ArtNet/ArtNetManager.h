@@ -73,7 +73,9 @@ public:
     void SendArtDmx(int nodeIndex, int portIndex, const quint8* levels);
     // The same packet, held until FlushArtDmx (or until the batch is full) so
     // the universes of one tick leave together: on Linux in one system call
-    // per kDmxBatch packets. Nothing is allocated per packet.
+    // per kDmxBatch packets, those queued in a row for one node as one
+    // message the kernel cuts into datagrams where the route allows.
+    // Nothing is allocated per packet.
     void QueueArtDmx(int nodeIndex, int portIndex, const quint8* levels);
     void FlushArtDmx();
     static constexpr int kDmxBatch = 64;
@@ -128,4 +130,8 @@ private:
     long long m_dmxSendCalls = 0;
     struct SendBuffers;                        // the platform's per-message records
     std::unique_ptr<SendBuffers> m_send;
+    bool m_segmenting = false;                 // the kernel cuts a node's packets apart
+    // Fills the message records for the queued packets [from, count) that go
+    // to IPv4 nodes; returns how many messages they make.
+    int BuildDmxMessages(int from, int count);
 };

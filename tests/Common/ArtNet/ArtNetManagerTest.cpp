@@ -12,6 +12,9 @@
 
 #include <array>
 #include <memory>
+#include <netinet/in.h>
+#include <netinet/udp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
 
@@ -548,7 +551,8 @@ TEST(ArtNetManagerTest, NodesOnRealNetworksOfAPrivateNamespace)
 // One tick of a 64-universe show: sixteen four-port nodes, every port queued,
 // one flush. Each universe arrives once, at its node, with its own levels,
 // and the whole tick took one system call; a tick larger than a batch leaves
-// in more, and nothing queued survives a closed socket.
+// in more, a route that cannot cut a node's packets apart still gets them
+// all, and nothing queued survives a closed socket.
 TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
 {
     constexpr int kNodes = 16;
@@ -575,27 +579,35 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
         for (int i = 0; i < 512; ++i)
             universes[size_t(u)][size_t(i)] = quint8(i * 3 + u);
 
+    auto queueTick = [&] {
+        for (int n = 0; n < kNodes; ++n)
+            for (int p = 0; p < 4; ++p)
+                manager.QueueArtDmx(n, p, universes[size_t(n * 4 + p)].data());
+    };
+    auto expectEachUniverseOnceAtItsNode = [&](const char* tick) {
+        for (int n = 0; n < kNodes; ++n) {
+            for (int p = 0; p < 4; ++p) {
+                const int u = n * 4 + p;
+                const QByteArray packet = Receive(*nodes[size_t(n)]);
+                ASSERT_EQ(packet.size(), 530) << tick << ": universe " << u;
+                EXPECT_EQ(packet.left(18), kHeader + Hex("00 50 00 0e 00 00") + char(u) + Hex("00 02 00"))
+                    << tick << ": " << u;
+                EXPECT_EQ(packet.mid(18),
+                          QByteArray(reinterpret_cast<const char*>(universes[size_t(u)].data()), 512))
+                    << tick << ": " << u;
+            }
+            EXPECT_TRUE(Receive(*nodes[size_t(n)], 0).isEmpty()) << tick << ": node " << n << " got too much";
+        }
+    };
+
     const long long before = manager.DmxSendCalls();
-    for (int n = 0; n < kNodes; ++n)
-        for (int p = 0; p < 4; ++p)
-            manager.QueueArtDmx(n, p, universes[size_t(n * 4 + p)].data());
+    queueTick();
     manager.QueueArtDmx(kNodes, 0, universes[0].data());   // not listed: dropped
     manager.QueueArtDmx(0, 4, universes[0].data());
     EXPECT_EQ(manager.DmxSendCalls(), before) << "nothing leaves before the flush";
     manager.FlushArtDmx();
     EXPECT_EQ(manager.DmxSendCalls(), before + 1);
-
-    for (int n = 0; n < kNodes; ++n) {
-        for (int p = 0; p < 4; ++p) {
-            const int u = n * 4 + p;
-            const QByteArray packet = Receive(*nodes[size_t(n)]);
-            ASSERT_EQ(packet.size(), 530) << "universe " << u;
-            EXPECT_EQ(packet.left(18), kHeader + Hex("00 50 00 0e 00 00") + char(u) + Hex("00 02 00")) << u;
-            EXPECT_EQ(packet.mid(18), QByteArray(reinterpret_cast<const char*>(universes[size_t(u)].data()), 512))
-                << u;
-        }
-        EXPECT_TRUE(Receive(*nodes[size_t(n)], 0).isEmpty()) << "node " << n << " got a universe twice";
-    }
+    expectEachUniverseOnceAtItsNode("first tick");
     EXPECT_EQ(manager.PollPacket().size(), 14u);
     EXPECT_EQ(quint8(manager.DmxPacket()[14]), 63) << "the last packet built stays inspectable";
 
@@ -610,6 +622,27 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
         while (!Receive(*node, received < CArtNetManager::kDmxBatch + 6 ? 2000 : 0).isEmpty())
             ++received;
     EXPECT_EQ(received, CArtNetManager::kDmxBatch + 6);
+
+    // A socket that sends without checksums cannot have its messages cut
+    // into datagrams by the kernel, nor can an interface without checksum
+    // offload: the tick is sent again packet by packet, and so are the next.
+    QUdpSocket* socket = manager.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    const int noCheck = 1;
+    ASSERT_EQ(setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_NO_CHECK, &noCheck, sizeof noCheck), 0);
+    int segment = 0;
+    socklen_t length = sizeof segment;
+    const bool kernelSegments =
+        getsockopt(int(socket->socketDescriptor()), SOL_UDP, UDP_SEGMENT, &segment, &length) == 0;
+    const long long third = manager.DmxSendCalls();
+    queueTick();
+    manager.FlushArtDmx();
+    EXPECT_EQ(manager.DmxSendCalls(), third + (kernelSegments ? 2 : 1)) << "refused once, then sent";
+    expectEachUniverseOnceAtItsNode("refused tick");
+    queueTick();
+    manager.FlushArtDmx();
+    EXPECT_EQ(manager.DmxSendCalls(), third + (kernelSegments ? 3 : 2));
+    expectEachUniverseOnceAtItsNode("tick after the refusal");
 
     // Queued, then the socket reopened: the old tick is not sent late.
     manager.QueueArtDmx(0, 0, universes[0].data());
