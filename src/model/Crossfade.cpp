@@ -485,12 +485,8 @@ bool CProject::TakeKeptStep(CPlayingScene* entry, const CStep* step)
     r.written = found->written;
     CScene* scene = entry->m_scene;
     const size_t snapUniverses = std::min(scene->m_snapMasks.size(), r.written.size());
-    for (size_t u = 0; u < snapUniverses; ++u) {
-        quint8* snap = scene->m_snapMasks[u].data();
-        const quint8* written = r.written[u].data();
-        for (int c = 0; c < kUniverseSize; ++c)
-            snap[c] &= quint8(~written[c]);
-    }
+    for (size_t u = 0; u < snapUniverses; ++u)
+        ClearMarked(r.written[u].data(), scene->m_snapMasks[u].data());
     scene->m_snapWrites += found->snapWrites;
     return true;
 }

@@ -128,14 +128,9 @@ void CProject::RenderStepFade(CPlayingScene* entry, CStep* step)
             RenderFixtures(step, m_computedLevels, m_render);
             return;
         }
-        const UniverseBuffers* written = &entry->m_rendered.written;
-        for (size_t u = 0; u < m_computedLevels.size(); ++u) {
-            const quint8* from = (*rendered)[u].data();
-            const quint8* mask = (*written)[u].data();
-            quint8* to = m_computedLevels[u].data();
-            for (int c = 0; c < kUniverseSize; ++c)
-                to[c] = quint8((from[c] & mask[c]) | (to[c] & ~mask[c]));
-        }
+        const UniverseBuffers& written = entry->m_rendered.written;
+        for (size_t u = 0; u < m_computedLevels.size(); ++u)
+            WriteOver((*rendered)[u].data(), written[u].data(), m_computedLevels[u].data());
     } else {
         Crossfade(entry, step, FadeRatio(ScaleBySpeed(kLookAheadMs) + scene->m_stepTime, step->m_fade));
     }

@@ -20,3 +20,26 @@ constexpr bool FitsInUniverse(int start, int count)
 {
     return start >= 0 && count >= 0 && start + count <= kUniverseSize;
 }
+
+// Byte-wise work over whole universes on every tick, written so the
+// compiler does many bytes at a time (the buffers never overlap).
+#if defined(__GNUC__) && !defined(__clang__)
+#define ORVANE_VECTORISED __attribute__((optimize("O3")))
+#else
+#define ORVANE_VECTORISED
+#endif
+
+// The bytes of `from` that `mask` marks, over `to`.
+ORVANE_VECTORISED inline void WriteOver(const quint8* __restrict from, const quint8* __restrict mask,
+                                        quint8* __restrict to)
+{
+    for (int c = 0; c < kUniverseSize; ++c)
+        to[c] = quint8((from[c] & mask[c]) | (to[c] & ~mask[c]));
+}
+
+// Clears in `to` the bytes `mask` marks.
+ORVANE_VECTORISED inline void ClearMarked(const quint8* __restrict mask, quint8* __restrict to)
+{
+    for (int c = 0; c < kUniverseSize; ++c)
+        to[c] = quint8(to[c] & ~mask[c]);
+}
