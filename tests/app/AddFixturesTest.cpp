@@ -755,13 +755,12 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     EXPECT_EQ(where(QStringLiteral("Rgb.2")), QStringLiteral("2/201"));
     sound("a move across the tabs");
 
-    // Remove Dim.12 and drag the dimmer into its place, then Edit matrix and
-    // H1: the members are laid out anew around the dimmer, never over it.
-    tab->SelectEntry(entry(QStringLiteral("Dim.12")), false, false, true);
-    tab->GetRemoveAction()->trigger();
-    drag(QStringLiteral("Dimmer.4"), 101);
-    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), QStringLiteral("1/102"));
-    sound("remove and drag");
+    // Dim.14 moves away on its own and the dimmer takes its channel; Edit
+    // matrix and H1 lay the members out anew around the dimmer, never over it.
+    drag(QStringLiteral("Dim.14"), 300);
+    drag(QStringLiteral("Dimmer.4"), 103);
+    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), QStringLiteral("1/104"));
+    sound("moves of a member and a fixture");
     tab->SelectEntry(entry(QStringLiteral("Dim.11")), false, false, true);
     inMatrix = [](QDialog* box) { return LayOutMatrix(box, 0, 0, QStringLiteral("H1")); };
     tab->GetEditMatrixAction()->trigger();
@@ -769,7 +768,7 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     for (const auto& e : tab->GetEntries())
         if (e->IsInMatrix())
             members << where(e->m_name);
-    EXPECT_EQ(members, QStringList({"1/101", "1/103", "1/104"}));
+    EXPECT_EQ(members, QStringList({"1/101", "1/102", "1/103", "1/105"}));
     sound("edit matrix");
 
     // Paste: a copy of F1 after the last fixture of universe #2.
@@ -778,7 +777,7 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     tab->GetCopyAction()->trigger();
     grid(1);
     tab->GetPasteAction()->trigger();
-    EXPECT_EQ(where(QStringLiteral("F1.8")), QStringLiteral("2/204"));
+    EXPECT_EQ(where(QStringLiteral("F1.9")), QStringLiteral("2/204"));
     sound("paste");
 
     // Remove F3 (7-9), then a new 2 x 2 RGB matrix from channel 7: the freed
@@ -806,7 +805,7 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     ASSERT_TRUE(window->SaveProject(Path(QStringLiteral("edited.dv2"))));
     delete m_window.data();
     window = Start(Path(QStringLiteral("edited.dv2")));
-    EXPECT_EQ(window->Project().m_patch.size(), 11);
+    EXPECT_EQ(window->Project().m_patch.size(), 12);
     EXPECT_EQ(PatchFaults(window->Project()), QStringList()) << "reopened";
 }
 
