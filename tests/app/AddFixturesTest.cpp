@@ -175,8 +175,9 @@ struct Placed
 };
 
 // What breaks a patch: a fixture on a universe the show lacks, past channel
-// 512, or on a channel another fixture holds. Empty for a sound patch.
-QStringList PatchFaults(const QList<Placed>& placed, int universes)
+// 512, or on a channel another fixture holds, as one text; empty for a
+// sound patch.
+std::string PatchFaults(const QList<Placed>& placed, int universes)
 {
     QStringList faults;
     QMap<QPair<int, int>, QString> holders;
@@ -193,10 +194,10 @@ QStringList PatchFaults(const QList<Placed>& placed, int universes)
                 holders.insert(key, p.name);
         }
     }
-    return faults;
+    return faults.join(QStringLiteral("; ")).toStdString();
 }
 
-QStringList PatchFaults(const CPatchTab* tab, int universes)
+std::string PatchFaults(const CPatchTab* tab, int universes)
 {
     QList<Placed> placed;
     for (const auto& e : tab->GetEntries())
@@ -204,7 +205,7 @@ QStringList PatchFaults(const CPatchTab* tab, int universes)
     return PatchFaults(placed, universes);
 }
 
-QStringList PatchFaults(const CProject& project)
+std::string PatchFaults(const CProject& project)
 {
     QList<Placed> placed;
     for (const CFixture* f : project.m_patch)
@@ -648,14 +649,14 @@ TEST_F(AddFixturesTest, AMatrixOfAProfileTheProcessNeverSawGivesEveryCellItsOwnC
             const int k = row * 4 + (row % 2 == 0 ? slot % 4 : 3 - slot % 4);
             expected << QStringLiteral("#%1@%2").arg(k + 1).arg(5 + k * n);
         }
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
         ASSERT_EQ(tab->GetMatrices().size(), 1u);
-        EXPECT_EQ(PatchFaults(tab, window->Project().m_universeCount), QStringList()) << "after the matrix";
+        EXPECT_EQ(PatchFaults(tab, window->Project().m_universeCount), "") << "after the matrix";
         Click(dialog, 258);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_seams->onExec = nullptr;
         ASSERT_EQ(window->findChild<CAddFixturesDlg*>(), nullptr) << boxes.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(PatchFaults(window->Project()), QStringList()) << "after Ok";
+        EXPECT_EQ(PatchFaults(window->Project()), "") << "after Ok";
         ASSERT_TRUE(window->SaveProject(saved));
 
         delete m_window.data();
@@ -675,7 +676,7 @@ TEST_F(AddFixturesTest, AMatrixOfAProfileTheProcessNeverSawGivesEveryCellItsOwnC
             const int row = k / 4;
             EXPECT_EQ(CellPlace(matrix, member), QPoint(row % 2 == 0 ? k % 4 : 3 - k % 4, row)) << "H5's order";
         }
-        EXPECT_EQ(PatchFaults(project), QStringList()) << "reopened";
+        EXPECT_EQ(PatchFaults(project), "") << "reopened";
     }
 }
 
@@ -720,9 +721,10 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     };
     auto where = [&](const QString& name) {
         const CPatchEntry* e = entry(name);
-        return e ? QStringLiteral("%1/%2").arg(e->m_universe + 1).arg(e->m_first + 1) : QStringLiteral("gone");
+        return (e ? QStringLiteral("%1/%2").arg(e->m_universe + 1).arg(e->m_first + 1) : QStringLiteral("gone"))
+            .toStdString();
     };
-    auto sound = [&](const char* path) { EXPECT_EQ(PatchFaults(tab, universes), QStringList()) << "after " << path; };
+    auto sound = [&](const char* path) { EXPECT_EQ(PatchFaults(tab, universes), "") << "after " << path; };
 
     // Patch: one dimmer at the first free channel, 10.
     PickStarter(tab, QStringLiteral("Dimmer"));
@@ -730,15 +732,15 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     tab->GetFirstChannelCombo()->setCurrentIndex(0);
     tab->GetCountSpin()->setValue(1);
     QTest::mouseClick(tab->GetPatchButton(), Qt::LeftButton);
-    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), QStringLiteral("1/10"));
+    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), "1/10");
     sound("patch");
 
     // Drag onto the matrix: refused; then onto free channels.
     drag(QStringLiteral("Rgb.2"), 100);
-    EXPECT_EQ(where(QStringLiteral("Rgb.2")), QStringLiteral("1/4"));
+    EXPECT_EQ(where(QStringLiteral("Rgb.2")), "1/4");
     sound("a refused drag");
     drag(QStringLiteral("Rgb.2"), 200);
-    EXPECT_EQ(where(QStringLiteral("Rgb.2")), QStringLiteral("1/201"));
+    EXPECT_EQ(where(QStringLiteral("Rgb.2")), "1/201");
     sound("drag");
 
     // Across the tabs: Rgb.2 over the tab of universe #2.
@@ -752,23 +754,23 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
         CPatchWnd* second = tab->GetUniverseWnd(1);
         QTest::mouseRelease(second, Qt::LeftButton, Qt::NoModifier, second->CellRect(200).center());
     }
-    EXPECT_EQ(where(QStringLiteral("Rgb.2")), QStringLiteral("2/201"));
+    EXPECT_EQ(where(QStringLiteral("Rgb.2")), "2/201");
     sound("a move across the tabs");
 
     // Dim.14 moves away on its own and the dimmer takes its channel; Edit
     // matrix and H1 lay the members out anew around the dimmer, never over it.
     drag(QStringLiteral("Dim.14"), 300);
     drag(QStringLiteral("Dimmer.4"), 103);
-    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), QStringLiteral("1/104"));
+    ASSERT_EQ(where(QStringLiteral("Dimmer.4")), "1/104");
     sound("moves of a member and a fixture");
     tab->SelectEntry(entry(QStringLiteral("Dim.11")), false, false, true);
     inMatrix = [](QDialog* box) { return LayOutMatrix(box, 0, 0, QStringLiteral("H1")); };
     tab->GetEditMatrixAction()->trigger();
-    QStringList members;
+    std::vector<std::string> members;
     for (const auto& e : tab->GetEntries())
         if (e->IsInMatrix())
-            members << where(e->m_name);
-    EXPECT_EQ(members, QStringList({"1/101", "1/102", "1/103", "1/105"}));
+            members.push_back(where(e->m_name));
+    EXPECT_EQ(members, std::vector<std::string>({"1/101", "1/102", "1/103", "1/105"}));
     sound("edit matrix");
 
     // Paste: a copy of F1 after the last fixture of universe #2.
@@ -777,7 +779,7 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     tab->GetCopyAction()->trigger();
     grid(1);
     tab->GetPasteAction()->trigger();
-    EXPECT_EQ(where(QStringLiteral("F1.9")), QStringLiteral("2/204"));
+    EXPECT_EQ(where(QStringLiteral("F1.9")), "2/204");
     sound("paste");
 
     // Remove F3 (7-9), then a new 2 x 2 RGB matrix from channel 7: the freed
@@ -791,22 +793,22 @@ TEST_F(AddFixturesTest, NoRoadThroughTheDialogLeavesFixturesSharingChannels)
     inMatrix = [](QDialog* box) { return LayOutMatrix(box, 2, 2); };
     QTest::mouseClick(tab->GetMatrixButton(), Qt::LeftButton);
     ASSERT_EQ(tab->GetMatrices().size(), 2u);
-    QStringList cells;
+    std::vector<std::string> cells;
     for (const CPatchEntry* e : tab->GetMatrices().back()->m_members)
-        cells << where(e->m_name);
-    EXPECT_EQ(cells, QStringList({"1/7", "1/10", "1/13", "1/16"}));
+        cells.push_back(where(e->m_name));
+    EXPECT_EQ(cells, std::vector<std::string>({"1/7", "1/10", "1/13", "1/16"}));
     sound("remove then matrix");
-    EXPECT_EQ(boxes, QStringList());
+    EXPECT_EQ(boxes.join(QLatin1Char('|')).toStdString(), "");
 
     Click(dialog, 258);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(window->findChild<CAddFixturesDlg*>(), nullptr);
-    EXPECT_EQ(PatchFaults(window->Project()), QStringList()) << "after Ok";
+    EXPECT_EQ(PatchFaults(window->Project()), "") << "after Ok";
     ASSERT_TRUE(window->SaveProject(Path(QStringLiteral("edited.dv2"))));
     delete m_window.data();
     window = Start(Path(QStringLiteral("edited.dv2")));
     EXPECT_EQ(window->Project().m_patch.size(), 12);
-    EXPECT_EQ(PatchFaults(window->Project()), QStringList()) << "reopened";
+    EXPECT_EQ(PatchFaults(window->Project()), "") << "reopened";
 }
 
 TEST_F(AddFixturesTest, AMatrixOfEachStarterProfileLightsEveryCellOnItsOwnAtTheNode)
@@ -836,11 +838,11 @@ TEST_F(AddFixturesTest, AMatrixOfEachStarterProfileLightsEveryCellOnItsOwnAtTheN
         ASSERT_EQ(int(tab->GetMatrices().size()), row + 1) << made.last().toStdString();
     }
     m_seams->onExec = nullptr;
-    EXPECT_EQ(PatchFaults(tab, project.m_universeCount), QStringList());
+    EXPECT_EQ(PatchFaults(tab, project.m_universeCount), "");
     Click(dialog, 258);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(project.m_matrices.size(), made.size());
-    EXPECT_EQ(PatchFaults(project), QStringList());
+    EXPECT_EQ(PatchFaults(project), "");
 
     // One step: every channel of the k-th cell at level 10 + 5k.
     CScene* scene = project.NewScene(0, QStringLiteral("Cells"));
