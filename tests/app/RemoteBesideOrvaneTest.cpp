@@ -2,8 +2,8 @@
 // the remote on its own ports and the machine's own addresses, the main
 // program's remote-control server bound to a chosen network interface and
 // its interface socket on port 8012. Both programs' windows run here on real
-// sockets, inside a network namespace this test makes (loopback and a dummy
-// interface on 192.168.77.1/24), so the fixed ports and the sub-net
+// sockets, inside a network namespace this test makes (loopback and a veth pair,
+// one end on 192.168.77.1/24), so the fixed ports and the sub-net
 // broadcast meet nothing else. An Art-Net node and a Wi-Fi interface
 // simulator listen on loopback.
 #include "NimbraInProcess.h"
@@ -280,8 +280,9 @@ TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
     if (!qEnvironmentVariableIsEmpty(kInside))
         GTEST_SKIP() << "already inside";
     const QString setup = QStringLiteral(
-        "ip link set lo up && ip link add d0 type dummy && ip addr add 192.168.77.1/24 brd + dev d0"
-        " && ip link set d0 up || exit 77; %1=1 exec \"$0\" --gtest_filter=RemoteBesideOrvaneInside.*")
+        "ip link set lo up && ip link add own0 type veth peer name own1"
+        " && ip addr add 192.168.77.1/24 brd + dev own0 && ip link set own0 up && ip link set own1 up"
+        " || exit 77; %1=1 exec \"$0\" --gtest_filter=RemoteBesideOrvaneInside.*")
                               .arg(QLatin1String(kInside));
     QProcess inner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -300,7 +301,7 @@ TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
     ASSERT_TRUE(inner.waitForFinished(3 * kEventWaitMs));
     const QByteArray output = inner.readAll();
     if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
-        GTEST_SKIP() << "no private namespace with a dummy interface here: " << output.toStdString();
+        GTEST_SKIP() << "no private namespace with a veth pair here: " << output.toStdString();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
     std::cout << output.mid(output.indexOf("link back")).left(80).toStdString() << "\n";
