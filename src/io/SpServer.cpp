@@ -2,6 +2,7 @@
 
 #include "JSONNode.h"
 
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
@@ -284,19 +285,11 @@ void CSpServer::ReadBroadcast()
     QPointer<QUdpSocket> socket = qobject_cast<QUdpSocket*>(sender());
     QPointer<CSpServer> self(this);
     for (int n = 0; n < kBatch && socket && m_running && socket->hasPendingDatagrams(); ++n) {
-        const qint64 size = socket->pendingDatagramSize();
-        if (size <= 0) {
-            char dummy;
-            socket->readDatagram(&dummy, 1);
+        // Empty datagrams are taken too, so that reading ends.
+        const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (datagram.data().isEmpty())
             continue;
-        }
-        QHostAddress from;
-        QByteArray datagram(int(size), Qt::Uninitialized);
-        const qint64 read = socket->readDatagram(datagram.data(), size, &from);
-        if (read <= 0)
-            continue;
-        datagram.resize(int(read));
-        DispatchPacket(datagram, from.toString());
+        DispatchPacket(datagram.data(), datagram.senderAddress().toString());
         if (!self)
             return;
     }
