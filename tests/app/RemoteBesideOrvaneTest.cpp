@@ -20,7 +20,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QUdpSocket>
+
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <iostream>
 
@@ -274,6 +280,103 @@ TEST_F(RemoteBesideOrvaneInside, RemoteStartedFirstFindsOrvaneWhoseWifiInterface
     EXPECT_TRUE(m_starter->warnings.isEmpty()) << m_starter->warnings.join('\n').toStdString();
 }
 
+#ifdef ORVANE_PROGRAM
+
+// The main program as a real process from a folder of its own (the program
+// linked there beside its settings), killed and started again; the remote
+// here registers again by itself and the next press reaches the Art-Net node.
+// The node hears the poll on loopback's broadcast and answers from 127.0.0.2.
+TEST_F(RemoteBesideOrvaneInside, RealOrvaneKilledAndStartedAgainIsFoundAgain)
+{
+    QTemporaryDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/orvane-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("Orvane"));
+    // A hard link: the program takes its folder from where it was started.
+    if (::link(ORVANE_PROGRAM, program.toLocal8Bit().constData()) != 0)
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_PROGRAM), program));
+    const QString path = folder.filePath(QStringLiteral("show.dv2"));
+    ASSERT_TRUE(WriteDimmerShow(path, Orvane::kRoutingArtNet, {}, [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
+        play.Set(play.AddStep(play.AddScene(QStringLiteral("Blue hour")), 0, 1000), dimmers[3], 0, 220);
+    }));
+    {
+        AppSettings settings(folder.path());
+        settings.m_ownArtNetInterface = true;
+        settings.m_artNetInterface = QStringLiteral("127.0.0.1");
+        settings.m_ownRemoteInterface = true;
+        settings.m_remoteInterface = kChosen;
+        settings.m_remoteStartMode = 1;
+        settings.m_liveBoardAtStart = true;
+        ASSERT_TRUE(settings.Write());
+    }
+
+    ArtNode node(QStringLiteral("127.0.0.2"), 6454, {0});
+    ASSERT_TRUE(node.IsBound());
+    QUdpSocket polls;
+    QUdpSocket answers;
+    ASSERT_TRUE(polls.bind(QHostAddress(QStringLiteral("127.255.255.255")), 6454, QUdpSocket::ShareAddress));
+    ASSERT_TRUE(answers.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+    QObject::connect(&polls, &QUdpSocket::readyRead, [&] {
+        while (polls.hasPendingDatagrams()) {
+            QHostAddress sender;
+            quint16 port = 0;
+            QByteArray bytes(int(std::max<qint64>(polls.pendingDatagramSize(), 1)), '\0');
+            polls.readDatagram(bytes.data(), bytes.size(), &sender, &port);
+            answers.writeDatagram(node.Reply(), sender, port);
+        }
+    });
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), folder.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    QProcess orvane;
+    orvane.setProcessEnvironment(environment);
+    orvane.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    auto start = [&] {
+        orvane.start(program, {path});
+        return orvane.waitForStarted(kEventWaitMs);
+    };
+    auto levelAtNode = [&] {
+        node.received.clear();
+        return QTest::qWaitFor([&] { return !node.received.empty(); }, kEventWaitMs) ? int(node.received.back().levels[3])
+                                                                                      : -1;
+    };
+
+    ASSERT_TRUE(start());
+    nimbra::Nimbra* remote = m_starter->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived(); }, kEventWaitMs));
+    EXPECT_EQ(remote->Destination(), kChosen);
+    nimbra::CSceneList* list = remote->ScenesPage()->List();
+    ASSERT_EQ(Shown(*list), QStringList({"Fade", "Blue hour"}));
+    EXPECT_EQ(levelAtNode(), 0);
+
+    orvane.kill();
+    ASSERT_TRUE(orvane.waitForFinished(kEventWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->IsLinkLost(); }, kEventWaitMs));
+
+    ASSERT_TRUE(start());
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived() && !remote->IsLinkLost(); }, kEventWaitMs))
+        << "the remote never registered again";
+    const qint64 linkBackMs = back.elapsed();
+    QApplication::processEvents();
+    QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->Entry(1).cell.center());
+    QElapsedTimer pressed;
+    pressed.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !node.received.empty() && node.received.back().levels[3] == 220; },
+                                kEventWaitMs));
+    std::cout << "real program: link back " << linkBackMs << " ms after the start; press at the node "
+              << pressed.elapsed() << " ms later\n";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return list->Entry(1).on; }, kEventWaitMs));
+    EXPECT_TRUE(m_starter->warnings.isEmpty()) << m_starter->warnings.join('\n').toStdString();
+    orvane.kill();
+    orvane.waitForFinished(kEventWaitMs);
+}
+
+#endif
+
 // Runs the cases above in a network namespace of their own.
 TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
 {
@@ -303,8 +406,14 @@ TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
     if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
         GTEST_SKIP() << "no private namespace with a veth pair here: " << output.toStdString();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
+#ifdef ORVANE_PROGRAM
+    EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
+#else
     EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
-    std::cout << output.mid(output.indexOf("link back")).left(80).toStdString() << "\n";
+#endif
+    for (const QByteArray& line : output.split('\n'))
+        if (line.contains("link back"))
+            std::cout << line.toStdString() << "\n";
 }
 
 } // namespace
