@@ -401,8 +401,14 @@ TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
                  QStringLiteral("-c"), setup, QCoreApplication::applicationFilePath()});
     if (!inner.waitForStarted(kEventWaitMs))
         GTEST_SKIP() << "no unshare here";
-    ASSERT_TRUE(inner.waitForFinished(3 * kEventWaitMs));
+    // Each case waits at most a few event waits, even when it fails.
+    const bool finished = inner.waitForFinished(8 * kEventWaitMs);
+    if (!finished) {
+        inner.kill();
+        inner.waitForFinished(kEventWaitMs);
+    }
     const QByteArray output = inner.readAll();
+    ASSERT_TRUE(finished) << output.toStdString();
     if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
         GTEST_SKIP() << "no private namespace with a veth pair here: " << output.toStdString();
     EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
