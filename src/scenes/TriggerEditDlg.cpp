@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -117,6 +118,18 @@ void CTriggerEditDlg::ShowTrigger()
     void (CTriggerEditDlg::*dmxSlots[3])() = {&CTriggerEditDlg::OnRadioDmxNone, &CTriggerEditDlg::OnRadioDmxLevel,
                                            &CTriggerEditDlg::OnRadioDmxScale};
     (this->*dmxSlots[dmx])();
+
+    // Keys belong to the shortcut: lists and buttons are worked with the
+    // mouse, since a list with the focus would take F4, Space and the arrows
+    // for itself, and the path edits take the focus only when clicked.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractButton*>(child))
+            child->setFocusPolicy(Qt::NoFocus);
+        else if (qobject_cast<QLineEdit*>(child))
+            child->setFocusPolicy(Qt::ClickFocus);
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 }
 
 void CTriggerEditDlg::BuildShortcut(QVBoxLayout* layout)

@@ -17,14 +17,20 @@
 
 namespace MatrixEditorParts {
 
+// A matrix whose cells were never computed has one cell per fixture, as the
+// effects window counts its targets.
 int Rows(const CMatrix* matrix)
 {
-    return matrix ? matrix->m_cellsDown : 0;
+    if (!matrix)
+        return 0;
+    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsDown : matrix->m_rows;
 }
 
 int Columns(const CMatrix* matrix)
 {
-    return matrix ? matrix->m_cellsAcross : 0;
+    if (!matrix)
+        return 0;
+    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsAcross : matrix->m_columns;
 }
 
 void SelectionColorFlags(bool& subtractive, bool& white)

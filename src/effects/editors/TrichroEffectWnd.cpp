@@ -5,6 +5,7 @@
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "Matrix.h"
+#include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
 #include "Project.h"
 #include "SliderCtrl.h"
@@ -104,8 +105,9 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     auto* main = new QVBoxLayout(this);
 
     // Preview.
+    // The grid of cells (a multi-beam fixture gives several), as the targets were built.
     if (matrix)
-        generator->SetMatrixSize(matrix->m_rows, matrix->m_columns);
+        generator->SetMatrixSize(MatrixEditorParts::Rows(matrix), MatrixEditorParts::Columns(matrix));
     if (matrix)
         m_preview = new CMatrixPreviewWnd(generator, intensityOnly);
     else
