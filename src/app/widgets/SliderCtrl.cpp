@@ -16,6 +16,8 @@ constexpr int kMaxLevel = 255;
 constexpr int kSpinBoxWidth = 40;
 constexpr int kWideSliderWidth = 40;
 constexpr int kSliderWidth = 20;
+// Below this a fader squeezed by its window has no track left to drag along.
+constexpr int kMinTrack = 64;
 
 } // namespace
 
@@ -31,6 +33,7 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
     m_slider = new COVSlider(Qt::Vertical, this);
     m_slider->setRange(0, kMaxLevel);
     m_slider->setTickPosition(QSlider::NoTicks);
+    m_slider->setMinimumHeight(kMinTrack);
     if (wide) {
         m_wideStyle = std::make_unique<CWideSliderStyle>();
         m_slider->setStyle(m_wideStyle.get());
@@ -54,9 +57,15 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
     if (caption.isEmpty()) {
         column->addSpacing(2);
     } else {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        // A caption wider than the fader is cut at its end, whole in the tool tip.
+        const int room = kWidth - 4 - 2 * label->frameWidth();
+        const QString shown = label->fontMetrics().elidedText(caption, Qt::ElideRight, room);
+        label->setText(shown);
+        if (shown != caption)
+            label->setToolTip(caption);
         column->addWidget(label);
     }
 

@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace MatrixEditorParts {
 
 // A matrix whose cells were never computed has one cell per fixture, as the
@@ -37,6 +39,16 @@ void SelectionColorFlags(bool& subtractive, bool& white)
 {
     subtractive = g_project && g_project->m_presets.m_subtractive;
     white = g_project && g_project->m_presets.m_white;
+}
+
+void FixHeightAtLeast(QWidget* group, int height)
+{
+    group->setFixedHeight(std::max(height, group->minimumSizeHint().height()));
+}
+
+void FixWidthAtLeast(QWidget* group, int width)
+{
+    group->setFixedWidth(std::max(width, group->minimumSizeHint().width()));
 }
 
 QGroupBox* PreviewGroup(QWidget* preview, QWidget* parent)

@@ -174,7 +174,6 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
 
     // Properties.
     auto* properties = Group(kTextProperties, this);
-    properties->setFixedHeight(100);
     auto* propertiesLayout = new QVBoxLayout(properties);
     m_fade = new QCheckBox(GetText(kTextFade), properties);
     m_loop = new QCheckBox(GetText(kTextLoop), properties);
@@ -184,6 +183,8 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     m_continue->setChecked(e.m_continue);
     for (QCheckBox* box : {m_fade, m_loop, m_continue})
         propertiesLayout->addWidget(box);
+    propertiesLayout->setSpacing(0);
+    MatrixEditorParts::FixHeightAtLeast(properties, 100);
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(intensityGroup);
