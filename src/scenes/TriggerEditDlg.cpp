@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextChannel = 34;
@@ -35,6 +37,8 @@ constexpr int kMidiNote = 1;
 constexpr int kMidiCtrl = 2;
 constexpr int kMidiProg = 3;
 constexpr int kDmxLevel = 1;
+// Rows of lists close together, so the groups fit the dialogs' fixed heights.
+constexpr int kRowSpacing = 1;
 constexpr int kDmxScale = 2;
 
 // The shortcut list: no key, then the 49 key texts in their table order.
@@ -130,6 +134,9 @@ void CTriggerEditDlg::ShowTrigger()
     }
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
+
+    // The fixed size holds where the controls fit; larger fonts make it taller.
+    setFixedSize(width(), std::max(height(), minimumSizeHint().height()));
 }
 
 void CTriggerEditDlg::BuildShortcut(QVBoxLayout* layout)
@@ -149,6 +156,7 @@ void CTriggerEditDlg::BuildMidi(QVBoxLayout* layout)
     QGroupBox* group = Group(GetText(kTextMidiTrigger), this);
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 6);
+    grid->setVerticalSpacing(kRowSpacing);
     auto* radios = new QButtonGroup(group);
     void (CTriggerEditDlg::*radioSlots[4])() = {&CTriggerEditDlg::OnRadioMidiNone, &CTriggerEditDlg::OnRadioMidiNote,
                                         &CTriggerEditDlg::OnRadioMidiCtrl, &CTriggerEditDlg::OnRadioMidiProg};
@@ -174,6 +182,7 @@ void CTriggerEditDlg::BuildDmx(QVBoxLayout* layout, int universes)
     QGroupBox* group = Group(QStringLiteral("DMX"), this);
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 6);
+    grid->setVerticalSpacing(kRowSpacing);
     auto* radios = new QButtonGroup(group);
     void (CTriggerEditDlg::*radioSlots[3])() = {&CTriggerEditDlg::OnRadioDmxNone, &CTriggerEditDlg::OnRadioDmxLevel,
                                         &CTriggerEditDlg::OnRadioDmxScale};

@@ -116,3 +116,43 @@ TEST_F(TriggerEditDlgTest, EveryKeyPressedBecomesTheShortcutInBothDialogs)
 }
 
 } // namespace
+
+namespace {
+
+// The dialogs keep their sizes where their controls fit and grow where the
+// fonts need more: no list or box is squeezed or cut.
+TEST_F(TriggerEditDlgTest, NoControlIsSqueezedInTheFixedSizeDialogs)
+{
+    CScene scene(QStringLiteral("Intro"), kSceneKind);
+    CScene program(QStringLiteral("Loop"), kProgramKind);
+    CTrigger live;
+    const QFont platformFont = QApplication::font();
+    for (int points : {9, platformFont.pointSize()}) {
+        QFont font = platformFont;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        CSceneKeyDlg sceneDialog(&scene, show.project, nullptr);
+        CSceneKeyDlg programDialog(&program, show.project, nullptr);
+        CTriggerDlg triggerDialog(&live, nullptr);
+        struct Case { QDialog* dialog; QSize size; const char* what; };
+        for (const Case& c : {Case{&sceneDialog, QSize(400, 550), "scene"}, Case{&programDialog, QSize(400, 500), "program"},
+                              Case{&triggerDialog, QSize(400, 400), "trigger"}}) {
+            c.dialog->show();
+            const std::string what = std::string(c.what) + " at " + std::to_string(points) + " pt";
+            EXPECT_EQ(c.dialog->width(), c.size.width()) << what;
+            EXPECT_GE(c.dialog->height(), c.size.height()) << what;
+            EXPECT_EQ(c.dialog->minimumSize(), c.dialog->maximumSize()) << what;
+            for (QWidget* control : c.dialog->findChildren<QWidget*>()) {
+                if (!control->isVisibleTo(c.dialog) || control->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const QSize least = control->minimumSizeHint().boundedTo(control->maximumSize());
+                EXPECT_GE(control->height(), least.height())
+                    << what << ": " << control->metaObject()->className() << " is " << control->height()
+                    << " px high, needs " << least.height();
+            }
+        }
+    }
+    QApplication::setFont(platformFont);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "SliderCtrl.h"
 
 #include "ControlLook.h"
+#include "FittedText.h"
 #include "OVSlider.h"
 #include "WideSliderStyle.h"
 
@@ -60,12 +61,7 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
         auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-        // A caption wider than the fader is cut at its end, whole in the tool tip.
-        const int room = kWidth - 4 - 2 * label->frameWidth();
-        const QString shown = label->fontMetrics().elidedText(caption, Qt::ElideRight, room);
-        label->setText(shown);
-        if (shown != caption)
-            label->setToolTip(caption);
+        SetFittedText(label, caption, kWidth - 4 - 2 * label->frameWidth());
         column->addWidget(label);
     }
 
