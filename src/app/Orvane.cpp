@@ -3,6 +3,7 @@
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
 #include "EffectsWnd.h"
+#include "FileTypes.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "LiveWnd.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -390,7 +392,9 @@ bool Orvane::SaveAs()
     const QString proposed = m_currentFile.isEmpty()
         ? QStringLiteral("Projects/Project.dv2")
         : QStringLiteral("Projects/%1.dv2").arg(QFileInfo(m_currentFile).completeBaseName());
-    const QString file = Dialogs().GetSaveFileName(this, tr("Save project"), proposed, tr("Projects (*.dv2)"));
+    const QString filter = tr("Projects (*.dv2)");
+    const QString file = WithFileTypeSuffix(Dialogs().GetSaveFileName(this, tr("Save project"), proposed, filter),
+                                            filter);
     if (file.isEmpty())
         return false;
     return SaveProject(file);
@@ -750,7 +754,11 @@ void Orvane::SetEditEnabled(bool enable, bool effectsOnly)
     if (!m_fixturesWnd)
         return;   // the stand-alone window is the centre
     if (effectsOnly) {
+        // The scene or program the editor writes into stays current.
         m_fixturesWnd->setEnabled(enable);
+        m_scenesWnd->LockForEffect(!enable);
+        m_programsWnd->LockForEffect(!enable);
+        m_scenesTab->tabBar()->setEnabled(enable);
         return;
     }
     if (!enable) {

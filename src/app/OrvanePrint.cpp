@@ -3,6 +3,7 @@
 // downloads a setup program and hands over to it.
 #include "Orvane.h"
 
+#include "FileTypes.h"
 #include "Fixture.h"
 #include "TextList.h"
 
@@ -146,7 +147,8 @@ void Orvane::SavePatch()
     const QString proposed =
         QDir(m_environment.m_programDir)
             .filePath(QStringLiteral("Projects/%1Patch.txt").arg(QFileInfo(m_currentFile).completeBaseName()));
-    const QString path = Dialogs().GetSaveFileName(this, tr("Save Patch"), proposed, tr("Text files (*.txt)"));
+    const QString filter = tr("Text files (*.txt)");
+    const QString path = WithFileTypeSuffix(Dialogs().GetSaveFileName(this, tr("Save Patch"), proposed, filter), filter);
     if (path.isEmpty())
         return;
     QFile file(path);

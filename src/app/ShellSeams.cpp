@@ -1,5 +1,7 @@
 #include "ShellSeams.h"
 
+#include "FileTypes.h"
+
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -29,7 +31,12 @@ QString CShellDialogs::GetOpenFileName(QWidget* parent, const QString& caption, 
 QString CShellDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    // The dialog adds the extension itself, so it asks before it replaces
+    // the file the name will end up as.
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(FileTypeSuffix(filter));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)

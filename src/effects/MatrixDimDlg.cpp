@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int kTextMatrix = 75;
+constexpr int kTextRows = 118;
+constexpr int kTextColumns = 119;
 std::function<int(CMatrixDimDlg&)> g_runner;
 
 } // namespace
@@ -27,9 +29,9 @@ CMatrixDimDlg::CMatrixDimDlg(int total, QWidget* parent)
     m_rowsCombo->setFixedWidth(70);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel("Rows", this), 0, 0);
+    layout->addWidget(new QLabel(GetText(kTextRows), this), 0, 0);
     layout->addWidget(m_rowsCombo, 0, 1);
-    layout->addWidget(new QLabel("Columns", this), 1, 0);
+    layout->addWidget(new QLabel(GetText(kTextColumns), this), 1, 0);
     layout->addWidget(m_columnsCombo, 1, 1);
     layout->addWidget(m_buttons, 2, 0, 1, 2);
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -307,11 +307,13 @@ void CScene::InsertStep(int index, const CStep* source)
 
 void CScene::DeleteSelectedSteps(QList<int>& removed, bool deleteSteps)
 {
+    // Positions are taken before any step leaves, so they are the rows the
+    // caller shows, whatever order the steps were selected in.
+    const QList<CStep*> before = m_steps;
     for (CStep* step : qAsConst(m_selectedSteps)) {
-        const int index = m_steps.indexOf(step);
-        if (index < 0)
+        const int index = before.indexOf(step);
+        if (index < 0 || !m_steps.removeOne(step))
             continue;
-        m_steps.removeAt(index);
         if (step == m_currentStep)
             m_currentStep = nullptr;
         if (deleteSteps)

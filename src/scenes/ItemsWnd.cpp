@@ -92,6 +92,13 @@ void CItemsWnd::Lock(bool locked)
         SetStopped();
 }
 
+void CItemsWnd::LockForEffect(bool locked)
+{
+    m_effectLocked = locked;
+    m_view->setEnabled(!locked);
+    UpdateActions();
+}
+
 void CItemsWnd::SetModified()
 {
     if (CProjectHost* host = m_project.GetHost())
@@ -207,6 +214,8 @@ void CItemsWnd::PlayCurrent()
 
 void CItemsWnd::CutCurrent()
 {
+    if (m_effectLocked)
+        return;
     delete m_project.m_itemClipboard;
     m_project.m_itemClipboard = m_project.m_currentItem;
     if (m_project.m_itemClipboard) {

@@ -41,6 +41,9 @@ public:
     virtual void SetStopped() = 0;
     // The main window's editing lock while the show plays.
     void Lock(bool locked) override;
+    // While an effect editor is open its scene or program stays current and
+    // in the list: no other row can be chosen, and Remove and Cut are off.
+    void LockForEffect(bool locked);
     void SetModified();
 
 public slots:
@@ -97,6 +100,7 @@ protected:
     QTableWidget* m_view = nullptr; // child, the derived window's table
     QAction* m_playAct = nullptr;
     bool m_filling = false;
+    bool m_effectLocked = false;    // an effect editor is open
     CStepsWnd* m_stepsWnd = nullptr;
 
 private:

@@ -154,8 +154,9 @@ void CProgramsWnd::UpdateActions()
     if (m_project.m_running)
         return;
     const CScene* item = m_project.m_currentItem;
-    for (QAction* action : {m_removeAct, m_cutAct, m_copyAct})
-        action->setEnabled(item != nullptr);
+    for (QAction* action : {m_removeAct, m_cutAct})
+        action->setEnabled(item != nullptr && !m_effectLocked);
+    m_copyAct->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
     m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
 }
@@ -189,7 +190,7 @@ void CProgramsWnd::NewProgram()
 void CProgramsWnd::DelProgram()
 {
     const int row = m_table->currentRow();
-    if (row >= 0)
+    if (row >= 0 && !m_effectLocked)
         RemoveProgramRow(row, true);
 }
 

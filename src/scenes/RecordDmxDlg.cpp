@@ -1,6 +1,7 @@
 #include "RecordDmxDlg.h"
 
 #include "AppSettings.h"
+#include "FittedText.h"
 #include "Project.h"
 #include "Scene.h"
 #include "ScenePictures.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolBar>
@@ -147,7 +149,11 @@ CRecordDmxDlg::CRecordDmxDlg(QWidget* parent, CProject* project, AppSettings* se
     for (QWidget* row : {static_cast<QWidget*>(m_toolBar), static_cast<QWidget*>(group),
                          static_cast<QWidget*>(m_onChangeCheck)})
         row->setSizePolicy(row->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-    m_onChangeCheck->setToolTip(m_onChangeCheck->text());   // longer than the dialog is wide
+    // Longer than the dialog is wide with most fonts.
+    const QStyle* style = m_onChangeCheck->style();
+    SetFittedText(m_onChangeCheck, m_onChangeCheck->text(),
+                  300 - 12 - style->pixelMetric(QStyle::PM_IndicatorWidth)
+                      - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 6);
     layout->setSpacing(2);

@@ -175,8 +175,9 @@ void CScenesWnd::UpdateActions()
     if (m_project.m_running)
         return;
     const CScene* item = m_project.m_currentItem;
-    for (QAction* action : {m_removeAct, m_cutAct, m_copyAct})
-        action->setEnabled(item != nullptr);
+    for (QAction* action : {m_removeAct, m_cutAct})
+        action->setEnabled(item != nullptr && !m_effectLocked);
+    m_copyAct->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
     m_recordAct->setEnabled(RecordHost() && RecordHost()->IsDmxInputAvailable() && !m_project.m_editingBlocked);
     m_mergeAct->setEnabled(!m_project.m_scenes.isEmpty());
@@ -218,7 +219,7 @@ void CScenesWnd::NewScene()
 void CScenesWnd::DelScene()
 {
     const int row = m_table->currentRow();
-    if (row >= 0)
+    if (row >= 0 && !m_effectLocked)
         RemoveSceneRow(row, true);
 }
 

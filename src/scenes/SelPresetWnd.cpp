@@ -3,6 +3,7 @@
 #include "Channel.h"
 #include "ChannelPictures.h"
 #include "ChannelTypes.h"
+#include "FittedText.h"
 #include "Fixture.h"
 #include "OVListItemDelegate.h"
 #include "OVSlider.h"
@@ -61,9 +62,11 @@ CSelPresetWnd::CSelPresetWnd(CChannel* channel, CProfile* profile, bool master, 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
     column->setSpacing(0);
-    m_nameLabel = new QLabel(channel ? channel->m_name : QString(), this);
+    m_nameLabel = new QLabel(this);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    SetFittedText(m_nameLabel, channel ? channel->m_name : QString(),
+                  width() - 12 - 2 * m_nameLabel->frameWidth());
     column->addWidget(m_nameLabel);
 
     auto* row = new QHBoxLayout;

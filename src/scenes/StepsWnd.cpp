@@ -199,6 +199,14 @@ void CStepsWnd::SelectRow(int row)
     OnSelChanged();
 }
 
+// The current row only while it is highlighted: a click on the empty area
+// below the rows clears the highlight but leaves the view's current row.
+int CStepsWnd::HighlightedRow() const
+{
+    const int row = m_table->currentRow();
+    return row >= 0 && m_table->selectionModel()->isRowSelected(row, QModelIndex()) ? row : -1;
+}
+
 void CStepsWnd::UpdateDuration()
 {
     if (m_updateDuration)
@@ -309,7 +317,7 @@ void CStepsWnd::NewStep()
     if (!item)
         return;
     m_filling = true;
-    const int row = m_table->currentRow() >= 0 ? m_table->currentRow() + 1 : 0;
+    const int row = HighlightedRow() + 1;
     item->InsertStep(row, item->m_currentStep);
     {
         const QSignalBlocker blocker(m_table);
@@ -341,6 +349,8 @@ void CStepsWnd::RemoveSelectedSteps(bool deleteSteps)
     {
         const QSignalBlocker blocker(m_table);
         RemoveTableRows(*m_table, removed);
+        // One row per step, whatever the positions said.
+        m_table->setRowCount(item->m_steps.size());
     }
     SetStepRows(0);
     const int first = removed.isEmpty() ? 0 : *std::min_element(removed.begin(), removed.end());
@@ -382,7 +392,7 @@ void CStepsWnd::PasteSteps()
     if (!item || m_project.m_stepClipboard.isEmpty())
         return;
     m_filling = true;
-    int row = m_table->currentRow() >= 0 ? m_table->currentRow() : m_table->rowCount() - 1;
+    int row = HighlightedRow() >= 0 ? HighlightedRow() : m_table->rowCount() - 1;
     for (const CStep* step : qAsConst(m_project.m_stepClipboard))
         item->InsertStep(++row, step);
     Fill(row);

@@ -71,6 +71,8 @@ private:
     void SetStepRows(int first);
     void SetTime(QTime time, bool fade);
     void SelectRow(int row);
+    // The row the user sees highlighted and current, or -1.
+    int HighlightedRow() const;
     void RefreshProgramLevels();
     void SetModified();
 

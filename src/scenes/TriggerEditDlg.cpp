@@ -13,9 +13,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +37,8 @@ constexpr int kMidiNote = 1;
 constexpr int kMidiCtrl = 2;
 constexpr int kMidiProg = 3;
 constexpr int kDmxLevel = 1;
+// Rows of lists close together, so the groups fit the dialogs' fixed heights.
+constexpr int kRowSpacing = 1;
 constexpr int kDmxScale = 2;
 
 // The shortcut list: no key, then the 49 key texts in their table order.
@@ -117,6 +122,21 @@ void CTriggerEditDlg::ShowTrigger()
     void (CTriggerEditDlg::*dmxSlots[3])() = {&CTriggerEditDlg::OnRadioDmxNone, &CTriggerEditDlg::OnRadioDmxLevel,
                                            &CTriggerEditDlg::OnRadioDmxScale};
     (this->*dmxSlots[dmx])();
+
+    // Keys belong to the shortcut: lists and buttons are worked with the
+    // mouse, since a list with the focus would take F4, Space and the arrows
+    // for itself, and the path edits take the focus only when clicked.
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (qobject_cast<QComboBox*>(child) || qobject_cast<QAbstractButton*>(child))
+            child->setFocusPolicy(Qt::NoFocus);
+        else if (qobject_cast<QLineEdit*>(child))
+            child->setFocusPolicy(Qt::ClickFocus);
+    }
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
+
+    // The fixed size holds where the controls fit; larger fonts make it taller.
+    setFixedSize(width(), std::max(height(), minimumSizeHint().height()));
 }
 
 void CTriggerEditDlg::BuildShortcut(QVBoxLayout* layout)
@@ -136,6 +156,7 @@ void CTriggerEditDlg::BuildMidi(QVBoxLayout* layout)
     QGroupBox* group = Group(GetText(kTextMidiTrigger), this);
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 6);
+    grid->setVerticalSpacing(kRowSpacing);
     auto* radios = new QButtonGroup(group);
     void (CTriggerEditDlg::*radioSlots[4])() = {&CTriggerEditDlg::OnRadioMidiNone, &CTriggerEditDlg::OnRadioMidiNote,
                                         &CTriggerEditDlg::OnRadioMidiCtrl, &CTriggerEditDlg::OnRadioMidiProg};
@@ -161,6 +182,7 @@ void CTriggerEditDlg::BuildDmx(QVBoxLayout* layout, int universes)
     QGroupBox* group = Group(QStringLiteral("DMX"), this);
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(6, 2, 6, 6);
+    grid->setVerticalSpacing(kRowSpacing);
     auto* radios = new QButtonGroup(group);
     void (CTriggerEditDlg::*radioSlots[3])() = {&CTriggerEditDlg::OnRadioDmxNone, &CTriggerEditDlg::OnRadioDmxLevel,
                                         &CTriggerEditDlg::OnRadioDmxScale};

@@ -42,7 +42,8 @@ protected:
     void BuildShortcut(QVBoxLayout* layout);
     void BuildMidi(QVBoxLayout* layout);
     void BuildDmx(QVBoxLayout* layout, int universes);
-    // After the groups are built: their state from the shown trigger.
+    // After every control is built: their state from the shown trigger, the
+    // keyboard to the dialog itself, the height grown to what fits.
     void ShowTrigger();
     // Key, MIDI and DMX parts into trigger, with their texts.
     void StoreTrigger(CTrigger& trigger) const;

@@ -5,6 +5,7 @@
 #include "Project.h"
 #include "Scene.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -239,6 +240,47 @@ TEST_F(OrvaneTest, SaveOfAnUntitledShowAsksForAName)
     EXPECT_EQ(window->CurrentFile(), QFileInfo(Path("named.dv2")).canonicalFilePath());
     EXPECT_FALSE(window->IsUntitled());
     EXPECT_FALSE(window->IsModified());
+}
+
+// A name typed without ".dv2" still lands where File > Open lists it, and a
+// later Save writes that same file, not a second copy.
+TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
+{
+    const auto action = [this](const QString& text) {
+        for (QAction* a : m_window->findChildren<QAction*>())
+            if (a->text() == text)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    // What the open dialog lists: the files its filter's patterns match.
+    const auto listed = [this] {
+        const QStringList open = m_dialogs->openDirs.last().split(QLatin1Char('|'));
+        QStringList patterns = open.value(1).section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0)
+                                   .split(QLatin1Char(' '));
+        return QDir(open.value(0)).entryList(patterns, QDir::Files, QDir::Name);
+    };
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("Projects")));
+    struct Case { QString typed, written; };
+    for (const Case& c : {Case{"Mine", "Mine.dv2"}, Case{"Yours.dv2", "Yours.dv2"}, Case{"Tour.v1", "Tour.v1.dv2"}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        Orvane* window = m_window ? m_window.data() : Start();
+        window->Project().NewScene(0, QStringLiteral("Intro"));
+        m_dialogs->saveAsAnswer = Path(QStringLiteral("Projects/") + c.typed);
+        action(QStringLiteral("Save as"))->trigger();
+        EXPECT_EQ(window->CurrentFile(), QFileInfo(Path(QStringLiteral("Projects/") + c.written)).canonicalFilePath());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + c.written);
+
+        window->SetModified();
+        action(QStringLiteral("Save"))->trigger();
+        EXPECT_FALSE(window->IsModified());
+
+        m_dialogs->openAnswer.clear();
+        action(QStringLiteral("Open"))->trigger();
+        EXPECT_TRUE(listed().contains(c.written)) << listed().join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Projects/") + c.typed + QStringLiteral(".dv2.dv2"))));
+    }
+    EXPECT_EQ(QDir(Path(QStringLiteral("Projects"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{"Mine.dv2", "Tour.v1.dv2", "Yours.dv2"}));
 }
 
 // The save question's Save is only as good as the save itself: a cancelled

@@ -133,6 +133,15 @@ TEST_F(PatchPrintTest, PatchTextIsWrittenByteForByte)
                          "#3 - Dimmer.3 : 100 / 1 / 2\n"));
 }
 
+TEST_F(PatchPrintTest, PatchTextTypedWithoutExtensionIsATextFile)
+{
+    Start(WriteSmallShow());
+    m_save->answer = Path("out");
+    Action("Save the Patch in a text document")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(Path("out")));
+    EXPECT_TRUE(ReadFile(Path("out.txt")).startsWith("PATCH (small.dv2)"));
+}
+
 TEST_F(PatchPrintTest, EmptyPatchExportsTheHeadOnlyAndAFailedFileIsSkipped)
 {
     Orvane::ResetUntitledCounter();

@@ -70,6 +70,18 @@ TEST_F(MatrixDimDlgTest, LooksAsSpecified)
     EXPECT_TRUE(dlg.isModal());
 }
 
+// The labels are the user's language, like the title.
+TEST_F(MatrixDimDlgTest, LabelsFollowTheLanguage)
+{
+    SetLanguage(1);
+    CMatrixDimDlg dlg(12);
+    QStringList labels;
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        labels << label->text();
+    SetLanguage(0);
+    EXPECT_EQ(labels, (QStringList{"Lignes", "Colonnes"}));
+}
+
 TEST_F(MatrixDimDlgTest, PickingOneSideSetsTheOther)
 {
     CMatrixDimDlg dlg(12);

@@ -4,7 +4,11 @@
 // with QT_QPA_PLATFORM=xcb).
 #include "EditorsFixture.h"
 
+#include "Channel.h"
 #include "MergeScenesDlg.h"
+#include "Profile.h"
+#include "SceneKeyDlg.h"
+#include "SelPresetWnd.h"
 #include "TimeStepDlg.h"
 #include "Trigger.h"
 #include "TriggerDlg.h"
@@ -55,6 +59,13 @@ TEST_F(EditorShots, WritesPictures)
     CTriggerDlg triggers(&trigger, nullptr);
     triggers.SetMidiTrigger(3, 2, 5, 0);
     Save(&triggers, QStringLiteral("trigger-dialog.png"));
+    verse->m_trigger.ParseShortCut(QStringLiteral("V"));
+    CSceneKeyDlg key(verse, show.project, nullptr);
+    Save(&key, QStringLiteral("key-dialog.png"));
+    CChannel* channel = dimmer->GetChannel(1);
+    channel->m_name = QStringLiteral("Pan/tilt speed");
+    CSelPresetWnd entry(channel, dimmer, false, nullptr);
+    Save(&entry, QStringLiteral("preset-entry.png"));
 }
 
 } // namespace

@@ -168,8 +168,15 @@ TEST_F(RecordDmxDlgTest, ShowsTheStoredConfiguration)
     EXPECT_TRUE(dialog->RecordAction()->isEnabled());
     EXPECT_EQ(dialog->FadeRadio()->text(), QStringLiteral("Fade time"));
     EXPECT_EQ(dialog->HoldRadio()->text(), QStringLiteral("Hold time"));
-    EXPECT_EQ(dialog->OnChangeCheck()->text(),
-              QStringLiteral("Start recording automatically when DMX levels change"));
+    // Wider than the dialog with most fonts: cut at its end, never in the
+    // middle nor at the dialog's edge, and whole in the tool tip.
+    const QString start = QStringLiteral("Start recording automatically when DMX levels change");
+    const QString shown = dialog->OnChangeCheck()->text();
+    EXPECT_TRUE(shown == start || (shown.endsWith(QChar(0x2026)) && start.startsWith(shown.chopped(1))))
+        << shown.toStdString();
+    EXPECT_EQ(dialog->OnChangeCheck()->toolTip(), shown == start ? QString() : start);
+    dialog->show();
+    EXPECT_LE(dialog->OnChangeCheck()->sizeHint().width(), dialog->OnChangeCheck()->width());
     EXPECT_EQ(dialog->LengthCheck()->text(), QStringLiteral("Stop recording after :"));
     EXPECT_EQ(dialog->StepsCheck()->text(), QStringLiteral("Stop recording after :"));
     // Limits wrap past their ends in steps of 10.

@@ -84,7 +84,8 @@ TEST_F(SceneKeyDlgTest, ShowsTheListsTheTriggersArePickedFrom)
 {
     Open();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Key"));
-    EXPECT_EQ(dlg->size(), QSize(400, 550));
+    EXPECT_EQ(dlg->width(), 400);
+    EXPECT_GE(dlg->height(), 550);   // taller only where the fonts need it
     ASSERT_TRUE(Shortcut());
     EXPECT_EQ(Shortcut()->count(), 50);
     EXPECT_EQ(Shortcut()->itemText(0), QString());
@@ -108,7 +109,8 @@ TEST_F(SceneKeyDlgTest, ShowsTheListsTheTriggersArePickedFrom)
 
     CScene program(QStringLiteral("Walk"), kProgramKind);
     Open(&program);
-    EXPECT_EQ(dlg->size(), QSize(400, 500));
+    EXPECT_EQ(dlg->width(), 400);
+    EXPECT_GE(dlg->height(), 500);   // taller only where the fonts need it
     EXPECT_TRUE(Combos(QStringLiteral("Sound")).isEmpty());
 }
 

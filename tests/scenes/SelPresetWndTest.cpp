@@ -16,6 +16,7 @@
 #include "Step.h"
 #include "StepFixture.h"
 
+#include <QLabel>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -254,6 +255,37 @@ TEST_F(SelPresetWndTest, TogglesShowOnOffOrMixedOverTheSelection)
     show.project.m_currentItem = nullptr;
     row.UpdateModes();
     EXPECT_EQ(goboEntry->ModeCtrl()->GetState(), CPresetModeCtrl::kOff);
+}
+
+} // namespace
+
+namespace {
+
+// A channel name wider than its entry is cut at its end, never in the
+// middle, and the tool tip holds it whole; a short one stands as it is.
+TEST_F(SelPresetWndTest, ANameWiderThanItsEntryIsCutAtItsEnd)
+{
+    Build();
+    struct Case { QString name; bool presets; };
+    for (const Case& c : {Case{QStringLiteral("Pan/tilt speed"), false}, Case{QStringLiteral("Pan/tilt speed"), true},
+                          Case{QStringLiteral("Iris"), false}}) {
+        CChannel* channel = profile->GetChannel(3);
+        channel->m_name = c.name;
+        channel->m_presets.clear();
+        if (c.presets)
+            AddPreset(channel, QStringLiteral("Fast"), 0, 127, 60);
+        CSelPresetWnd entry(channel, profile, false, nullptr);
+        entry.show();
+        QLabel* label = entry.findChildren<QLabel*>().value(0);
+        ASSERT_NE(label, nullptr);
+        const QString shown = label->text();
+        const std::string what = c.name.toStdString() + (c.presets ? " with presets" : "");
+        EXPECT_TRUE(shown == c.name || (shown.endsWith(QChar(0x2026)) && c.name.startsWith(shown.chopped(1))))
+            << what << ": " << shown.toStdString();
+        EXPECT_EQ(label->toolTip(), shown == c.name ? QString() : c.name) << what;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << what;
+    }
+    EXPECT_EQ(profile->GetChannel(3)->m_name, QStringLiteral("Iris"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TimeStepDlg.h"
 
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -165,6 +166,62 @@ TEST_F(StepsWndTest, DeleteRemovesTheSelectedStepsAndSelectsTheOneBefore)
     EXPECT_EQ(Table()->currentRow(), 1);
     EXPECT_EQ(scene->m_currentStep, scene->m_steps[1]);
     EXPECT_EQ(Cell(Table(), 1, CStepsWnd::kColTotal), QStringLiteral("00m 00s 300"));
+}
+
+// Steps selected top down: each removal moves the later steps up, yet the
+// rows that go are the ones the user picked.
+TEST_F(StepsWndTest, DeletingSeveralStepsLeavesOneRowPerStepWithFreshTotals)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}, {0, 400}, {0, 500}});
+    SelectRows({1, 2, 3});
+    ASSERT_EQ(scene->m_selectedSteps.size(), 3);
+    QTest::mouseClick(Bar()->widgetForAction(Act(Bar(), QStringLiteral("Remove"))), Qt::LeftButton);
+    ASSERT_EQ(scene->m_steps.size(), 2);
+    EXPECT_EQ(scene->m_steps[0]->m_hold, 100);
+    EXPECT_EQ(scene->m_steps[1]->m_hold, 500);
+    EXPECT_EQ(Table()->rowCount(), 2);
+    EXPECT_EQ(Cell(Table(), 0, CStepsWnd::kColHold), QStringLiteral("00m 00s 100"));
+    EXPECT_EQ(Cell(Table(), 1, CStepsWnd::kColHold), QStringLiteral("00m 00s 500"));
+    EXPECT_EQ(Cell(Table(), 1, CStepsWnd::kColTotal), QStringLiteral("00m 00s 600"));
+    EXPECT_EQ(Table()->currentRow(), 0);   // the step before the first removed
+    EXPECT_EQ(scene->m_currentStep, scene->m_steps[0]);
+
+    // The scene as saved holds what the list shows.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("show.dv2"));
+    ASSERT_TRUE(show.project.Save(path));
+    CProject reopened;
+    ASSERT_TRUE(reopened.Open(path));
+    ASSERT_EQ(reopened.m_scenes.size(), 1);
+    ASSERT_EQ(reopened.m_scenes[0]->m_steps.size(), 2);
+    EXPECT_EQ(reopened.m_scenes[0]->m_steps[1]->m_hold, 500);
+}
+
+// What counts is the highlighted row: a click below the rows leaves the
+// view's current row but highlights nothing, and then paste appends.
+TEST_F(StepsWndTest, PasteGoesAfterTheHighlightedRowOrAtTheEndWhenNoneIs)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}, {0, 400}});
+    ClickCell(Table(), 0, 0);
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_C, true));
+
+    ClickCell(Table(), 1, 0);
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_V, true));
+    ASSERT_EQ(scene->m_steps.size(), 5);
+    EXPECT_EQ(scene->m_steps[2]->m_hold, 100);   // after step 2
+    EXPECT_EQ(Table()->currentRow(), 2);
+
+    const QPoint below(10, Table()->visualRect(Table()->model()->index(4, 0)).bottom() + 15);
+    ASSERT_LT(below.y(), Table()->viewport()->height());
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, {}, below);
+    ASSERT_TRUE(Table()->selectedItems().isEmpty());
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_V, true));
+    ASSERT_EQ(scene->m_steps.size(), 6);
+    EXPECT_EQ(scene->m_steps[5]->m_hold, 100);
+    EXPECT_EQ(scene->m_steps[3]->m_hold, 300);
+    EXPECT_EQ(Table()->rowCount(), 6);
+    EXPECT_EQ(Table()->currentRow(), 5);
+    EXPECT_EQ(Cell(Table(), 5, CStepsWnd::kColTotal), QStringLiteral("00m 01s 200"));
 }
 
 TEST_F(StepsWndTest, CutAndPasteMoveStepsToAnotherSceneAndPasteAgainCopiesThem)

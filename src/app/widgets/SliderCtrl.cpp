@@ -1,6 +1,7 @@
 #include "SliderCtrl.h"
 
 #include "ControlLook.h"
+#include "FittedText.h"
 #include "OVSlider.h"
 #include "WideSliderStyle.h"
 
@@ -16,6 +17,8 @@ constexpr int kMaxLevel = 255;
 constexpr int kSpinBoxWidth = 40;
 constexpr int kWideSliderWidth = 40;
 constexpr int kSliderWidth = 20;
+// Below this a fader squeezed by its window has no track left to drag along.
+constexpr int kMinTrack = 64;
 
 } // namespace
 
@@ -31,6 +34,7 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
     m_slider = new COVSlider(Qt::Vertical, this);
     m_slider->setRange(0, kMaxLevel);
     m_slider->setTickPosition(QSlider::NoTicks);
+    m_slider->setMinimumHeight(kMinTrack);
     if (wide) {
         m_wideStyle = std::make_unique<CWideSliderStyle>();
         m_slider->setStyle(m_wideStyle.get());
@@ -54,9 +58,10 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
     if (caption.isEmpty()) {
         column->addSpacing(2);
     } else {
-        auto* label = new QLabel(caption, this);
+        auto* label = new QLabel(this);
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        SetFittedText(label, caption, kWidth - 4 - 2 * label->frameWidth());
         column->addWidget(label);
     }
 

@@ -137,17 +137,21 @@ CCurveEffectWnd::CCurveEffectWnd(EffectGenerator* generator, CMatrix* matrix, QW
     m_table->setColumnWidth(1, 24);
     m_table->setFixedWidth(m_table->columnWidth(0) + m_table->columnWidth(1) + 2 * m_table->frameWidth());
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(durationGroup);
+    // Two rows, so the editor fits the effects window's width.
+    auto* channels = new QVBoxLayout;
+    channels->addWidget(m_table, 1);
+    channels->addWidget(durationGroup);
+    auto* upper = new QHBoxLayout;
+    upper->addLayout(channels);
+    upper->addWidget(curveGroup);
+    upper->addStretch();
     auto* lower = new QHBoxLayout;
     lower->addWidget(phasingGroup);
     lower->addWidget(precisionGroup);
-    right->addLayout(lower, 1);
-    auto* row = new QHBoxLayout(this);
-    row->addWidget(m_table);
-    row->addWidget(curveGroup);
-    row->addLayout(right);
-    row->addStretch();
+    lower->addStretch();
+    auto* rows = new QVBoxLayout(this);
+    rows->addLayout(upper, 1);
+    rows->addLayout(lower);
 
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &CCurveEffectWnd::OnSelChanged);
     connect(m_shape, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CCurveEffectWnd::OnCurveChanged);

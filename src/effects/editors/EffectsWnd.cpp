@@ -9,6 +9,7 @@
 #include "GifEffectWnd.h"
 #include "GradientEffectWnd.h"
 #include "Matrix.h"
+#include "MatrixEditorParts.h"
 #include "MatrixEffectWnd.h"
 #include "MediaEffectWnd.h"
 #include "PanTiltEffectWnd.h"
@@ -270,9 +271,7 @@ void CEffectsWnd::BuildTargets(bool perGroup)
     std::vector<CFixture*> fixtures;
     std::vector<int> subIndices;
     if (m_matrix) {
-        const int cells = m_matrix->m_cellsAcross * m_matrix->m_cellsDown > 0
-                              ? m_matrix->m_cellsAcross * m_matrix->m_cellsDown
-                              : m_matrix->m_rows * m_matrix->m_columns;
+        const int cells = MatrixEditorParts::Rows(m_matrix) * MatrixEditorParts::Columns(m_matrix);
         fixtures.assign(size_t(qMax(0, cells)), nullptr);
         subIndices.assign(size_t(qMax(0, cells)), perGroup ? -1 : 0);
         for (int k = 0; k < int(m_matrix->m_members.size()); ++k) {

@@ -59,7 +59,6 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
     }
 
     auto* faders = new QGroupBox(JoinedTitle({kTextSaturation, kTextIntensity, kTextSpeed}), this);
-    faders->setFixedHeight(kFadersHeight);
     m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, SpeedOf(e.m_stepTime, kMaxSpeed),
                      QStringLiteral("speed"), faders);
     m_intensity = Slider(QStringLiteral("Int."), 10, 100, e.m_intensity, QStringLiteral("intensity"), faders);
@@ -69,6 +68,7 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
     fadersLayout->addWidget(m_intensity);
     fadersLayout->addWidget(m_saturation);
     fadersLayout->addStretch();
+    FixHeightAtLeast(faders, kFadersHeight);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_tabs);

@@ -5,6 +5,7 @@
 #include "EffectGenerator.h"
 #include "Fixture.h"
 #include "GradientCtrl.h"
+#include "MatrixEditorParts.h"
 #include "OVSlider.h"
 #include "OVTimeEdit.h"
 #include "Profile.h"
@@ -45,11 +46,11 @@ CGradientEffectWnd::CGradientEffectWnd(EffectGenerator* generator, CColorPresetC
         connect(m_colorCtrl.data(), &CColorPresetCtrl::colorChanged, this, &CGradientEffectWnd::OnColorChanged);
 
     auto* durationBox = new QGroupBox(GetText(kTextDuration), this);
-    durationBox->setFixedWidth(200);
     m_time = new COVTimeEdit(durationBox);
     m_time->SetTime(QTime(0, 0).addMSecs(kDefaultDurationMs));
     auto* durationLayout = new QVBoxLayout(durationBox);
     durationLayout->addWidget(m_time);
+    MatrixEditorParts::FixWidthAtLeast(durationBox, 200);
     connect(m_time, &COVTimeEdit::timeChanged, this, &CGradientEffectWnd::OnTimeChanged);
 
     auto* typeBox = new QGroupBox(GetText(kTextType), this);

@@ -15,22 +15,40 @@
 #include <QSpinBox>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace MatrixEditorParts {
 
+// A matrix whose cells were never computed has one cell per fixture, as the
+// effects window counts its targets.
 int Rows(const CMatrix* matrix)
 {
-    return matrix ? matrix->m_cellsDown : 0;
+    if (!matrix)
+        return 0;
+    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsDown : matrix->m_rows;
 }
 
 int Columns(const CMatrix* matrix)
 {
-    return matrix ? matrix->m_cellsAcross : 0;
+    if (!matrix)
+        return 0;
+    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsAcross : matrix->m_columns;
 }
 
 void SelectionColorFlags(bool& subtractive, bool& white)
 {
     subtractive = g_project && g_project->m_presets.m_subtractive;
     white = g_project && g_project->m_presets.m_white;
+}
+
+void FixHeightAtLeast(QWidget* group, int height)
+{
+    group->setFixedHeight(std::max(height, group->minimumSizeHint().height()));
+}
+
+void FixWidthAtLeast(QWidget* group, int width)
+{
+    group->setFixedWidth(std::max(width, group->minimumSizeHint().width()));
 }
 
 QGroupBox* PreviewGroup(QWidget* preview, QWidget* parent)

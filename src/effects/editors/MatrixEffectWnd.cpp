@@ -86,7 +86,6 @@ CMatrixEffectWnd::CMatrixEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     colorsLayout->addStretch();
 
     auto* properties = new QGroupBox(GetText(148), this);   // "Properties"
-    properties->setFixedHeight(100);
     m_combo = new QComboBox(properties);
     m_combo->setObjectName(QStringLiteral("kind"));
     for (size_t i = 0; i < std::size(kKindTexts); ++i)
@@ -110,6 +109,8 @@ CMatrixEffectWnd::CMatrixEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     propertiesLayout->addWidget(m_fade, 1, 0);
     propertiesLayout->addWidget(m_loop, 1, 1);
     propertiesLayout->addWidget(m_vertical, 2, 0);
+    propertiesLayout->setVerticalSpacing(0);
+    FixHeightAtLeast(properties, 100);
 
     auto* parameters = new QGroupBox(GetText(kTextParameters), this);
     m_num = Slider(QStringLiteral("Num."), 2, kColorSlots, e.m_number, QStringLiteral("num"), parameters);

@@ -3,6 +3,7 @@
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "Matrix.h"
+#include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
 #include "OVSlider.h"
 #include "PictureViewer.h"
@@ -153,7 +154,6 @@ CMediaEffectWnd::CMediaEffectWnd(EffectGenerator* generator, CMatrix* matrix, bo
 
     auto* faders = new QGroupBox(GetText(kTextSpeed) + QStringLiteral(" / ") + GetText(kTextIntensity) +
                                  QStringLiteral(" / ") + GetText(kTextSaturation));
-    faders->setFixedHeight(kFadersHeight);
     const int stepTime = m_effect ? m_effect->m_stepTime : kDefaultStepMs;
     m_speed = Fader(GetText(kTextSpeed), 1, kSpeedSteps, kSpeedSteps + 1 - stepTime / kStepUnitMs, faders);
     m_intensity = Fader(QStringLiteral("Int."), kMinIntensity, 100, m_effect ? m_effect->m_intensity : 100, faders);
@@ -162,20 +162,21 @@ CMediaEffectWnd::CMediaEffectWnd(EffectGenerator* generator, CMatrix* matrix, bo
     for (CSliderCtrl* fader : {m_speed, m_intensity, m_saturation})
         faderRow->addWidget(fader);
     faderRow->addStretch(1);
+    MatrixEditorParts::FixHeightAtLeast(faders, kFadersHeight);
     connect(m_speed, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnSpeedValueChanged);
     connect(m_intensity, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnIntensityChanged);
     connect(m_saturation, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnSaturationChanged);
 
     m_mediaLayout = new QVBoxLayout;
+    // The faders under the media, so the preview beside it keeps the
+    // effects window free of a horizontal scroll bar.
     auto* left = new QVBoxLayout;
     left->addWidget(m_toolBar);
     left->addLayout(m_mediaLayout, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(previewGroup, 1);
-    right->addWidget(faders);
+    left->addWidget(faders);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
-    layout->addLayout(right, 1);
+    layout->addWidget(previewGroup, 1);
 
     for (QWidget* control : {static_cast<QWidget*>(m_toolBar), static_cast<QWidget*>(faders)})
         control->setEnabled(m_effect != nullptr);

@@ -169,21 +169,24 @@ CPanTiltEffectWnd::CPanTiltEffectWnd(EffectGenerator* generator, QWidget* parent
     connect(m_phi, &CSliderCtrl::valueChanged, this, &CPanTiltEffectWnd::OnPhiSliderMoved);
     connect(m_precision, &CSliderCtrl::valueChanged, this, &CPanTiltEffectWnd::OnPrecValueChanged);
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(duration);
-    left->addWidget(type);
-    auto* faders = new QHBoxLayout;
-    faders->addWidget(phasing);
-    faders->addWidget(precision);
-    left->addLayout(faders, 1);
+    // The type at the left of the tool bar and the panel, the times and the
+    // faders below: side by side they would not fit the effects window.
     auto* right = new QVBoxLayout;
     right->addWidget(m_toolBar);
     right->addWidget(m_panel);
     right->addStretch();
-    auto* row = new QHBoxLayout(this);
-    row->addLayout(left);
-    row->addLayout(right);
-    row->addStretch();
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(type, 0, Qt::AlignTop);
+    upper->addLayout(right);
+    upper->addStretch();
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(duration, 0, Qt::AlignTop);
+    lower->addWidget(phasing);
+    lower->addWidget(precision);
+    lower->addStretch();
+    auto* rows = new QVBoxLayout(this);
+    rows->addLayout(upper);
+    rows->addLayout(lower, 1);
     ShowTotal();
     m_busy = false;
 }

@@ -5,6 +5,7 @@
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "Matrix.h"
+#include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
 #include "Project.h"
 #include "SliderCtrl.h"
@@ -104,8 +105,9 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     auto* main = new QVBoxLayout(this);
 
     // Preview.
+    // The grid of cells (a multi-beam fixture gives several), as the targets were built.
     if (matrix)
-        generator->SetMatrixSize(matrix->m_rows, matrix->m_columns);
+        generator->SetMatrixSize(MatrixEditorParts::Rows(matrix), MatrixEditorParts::Columns(matrix));
     if (matrix)
         m_preview = new CMatrixPreviewWnd(generator, intensityOnly);
     else
@@ -172,7 +174,6 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
 
     // Properties.
     auto* properties = Group(kTextProperties, this);
-    properties->setFixedHeight(100);
     auto* propertiesLayout = new QVBoxLayout(properties);
     m_fade = new QCheckBox(GetText(kTextFade), properties);
     m_loop = new QCheckBox(GetText(kTextLoop), properties);
@@ -182,6 +183,8 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     m_continue->setChecked(e.m_continue);
     for (QCheckBox* box : {m_fade, m_loop, m_continue})
         propertiesLayout->addWidget(box);
+    propertiesLayout->setSpacing(0);
+    MatrixEditorParts::FixHeightAtLeast(properties, 100);
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(intensityGroup);

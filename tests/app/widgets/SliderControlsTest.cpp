@@ -74,7 +74,7 @@ TEST(SliderCtrlTest, SetValueReportsOnlyAChange)
 TEST(SliderCtrlTest, LayoutOfCaptionAndWideForm)
 {
     struct Case { QString caption; bool wide; int sliderWidth; };
-    for (const Case& c : {Case{QStringLiteral("Speed"), false, 20}, Case{QString(), true, 40}}) {
+    for (const Case& c : {Case{QStringLiteral("Int."), false, 20}, Case{QString(), true, 40}}) {
         CSliderCtrl fader(c.caption, c.wide);
         fader.resize(CSliderCtrl::kWidth, 240);
         fader.show();
@@ -101,6 +101,23 @@ TEST(SliderCtrlTest, LayoutOfCaptionAndWideForm)
         EXPECT_EQ(shot.pixelColor(spin.left() - 1, spin.center().y()), QColor(160, 160, 160)) << what;
         EXPECT_EQ(shot.pixelColor(0, 0), QColor(160, 160, 160)) << what;
     }
+}
+
+// A caption wider than the fader is cut at its end and shown whole in the
+// tool tip; the fader keeps its width and a track to drag along.
+TEST(SliderCtrlTest, LongCaptionIsCutAtItsEnd)
+{
+    CSliderCtrl fader(QStringLiteral("Saturation level"));
+    fader.resize(CSliderCtrl::kWidth, 100);
+    fader.show();
+    const QList<QLabel*> labels = fader.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_TRUE(labels[0]->text().endsWith(QChar(0x2026))) << labels[0]->text().toStdString();
+    EXPECT_TRUE(QStringLiteral("Saturation level").startsWith(labels[0]->text().chopped(1)));
+    EXPECT_EQ(labels[0]->toolTip(), QStringLiteral("Saturation level"));
+    EXPECT_LE(labels[0]->minimumSizeHint().width(), labels[0]->width());
+    EXPECT_EQ(fader.width(), CSliderCtrl::kWidth);
+    EXPECT_GE(fader.Slider()->minimumHeight(), 64);
 }
 
 // Vertical 0-255 sliders, one with partners as the pan/tilt panel links them.

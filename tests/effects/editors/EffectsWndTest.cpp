@@ -6,6 +6,7 @@
 #include "EffectsWnd.h"
 #include "GradientCtrl.h"
 #include "GradientEffectWnd.h"
+#include "MatrixPreviewWnd.h"
 #include "TrichroEffectWnd.h"
 
 #include "Fixture.h"
@@ -266,6 +267,56 @@ TEST_F(EffectsWndTest, EachKindOpensItsEditorAndCloseReturnsToTheList)
     EXPECT_TRUE(host.editEnabled);
     EXPECT_EQ(show.project.m_colorLock, 0);
     EXPECT_EQ(show.project.m_editingBlocked, 0);
+}
+
+// Two 3 x 3 LED panels side by side: the Sequencer runs over their 6 x 3
+// beams, in the preview and on every one of their 54 channels.
+TEST_F(EffectsWndTest, SequencerOnAMatrixOfPanelsRunsOverEveryBeam)
+{
+    RegisterMatrixHooks();
+    QList<TestChannel> channels;
+    for (int beam = 0; beam < 9; ++beam)
+        for (int type : {kRed, kGreen, kBlue}) {
+            TestChannel c(type);
+            c.beams = QByteArray(1, char(beam));
+            channels << c;
+        }
+    CProfile* panel = show.AddProfile(channels, 9);
+    for (int beam = 0; beam < 9; ++beam) {
+        panel->m_beams[size_t(beam)]->m_x = float(beam % 3);
+        panel->m_beams[size_t(beam)]->m_y = float(beam / 3);
+    }
+    panel->UpdateBeamExtent();
+    CFixture* left = show.PatchSelected(panel, 0, 0, 1);
+    CFixture* right = show.PatchSelected(panel, 0, 27, 2);
+    left->m_matrixIndex = right->m_matrixIndex = 1;
+    CMatrix matrix(panel, 1, 2, 1, nullptr);
+    matrix.AddMember(left, QRect(0, 0, 60, 60));      // three cells of 20 units a side
+    matrix.AddMember(right, QRect(60, 0, 60, 60));
+    matrix.SortCells();
+    ASSERT_EQ(matrix.m_cellsAcross * matrix.m_cellsDown, 18);
+    show.project.m_selectedMatrices = {&matrix};
+    CurrentScene(0);
+    Select({left, right});
+
+    Choose(QStringLiteral("Sequencer"));
+    auto* editor = qobject_cast<CTrichroEffectWnd*>(wnd->Editor());
+    ASSERT_NE(editor, nullptr);
+    auto* preview = qobject_cast<CMatrixPreviewWnd*>(editor->GetPreview());
+    ASSERT_NE(preview, nullptr);
+    // Six cells across and three down, each at least 4 px square; the two
+    // fixtures alone would make a grid of 2 x 1.
+    EXPECT_EQ(preview->minimumSize(), QSize(6 * 4, 3 * 4));
+
+    for (int tick = 0; tick < 8; ++tick)
+        editor->UpdateFromEffect(40);
+    int lit = 0;
+    for (int beam = 0; beam < 18; ++beam) {
+        const int first = beam * 3;
+        const auto level = [&](int c) { return int(show.project.m_computedLevels[0][size_t(first + c)]); };
+        lit += std::max({level(0), level(1), level(2)}) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 18) << "every beam of both panels shows a colour";
 }
 
 TEST_F(EffectsWndTest, StaticGradientInsertsOneStepAfterTheCurrentAndSelectsIt)
