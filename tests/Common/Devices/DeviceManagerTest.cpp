@@ -18,7 +18,7 @@ TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
     EXPECT_EQ(record->m_errorCount, 0);
     EXPECT_STREQ(record->m_serialNumber, "SER1");
     EXPECT_EQ(record->m_identityText, "DMX Interface");
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{record});
     // An open record at that position is left alone.
     EXPECT_EQ(manager.ConnectUsbDevice(0, 0, 0x9321), nullptr);
     EXPECT_EQ(ftdi.Interface(0).opens, 1);
@@ -120,11 +120,11 @@ TEST_F(UsbDeviceManagerTest, EqualIdentityTextsKeepTheirSecondNumberOrder)
     CUsbDevice* earlier = Connect(2);
     CUsbDevice* first = Connect(0);
     manager.SortDevices();
-    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{earlier, first, second}));
+    EXPECT_EQ(PlainDevices(manager.Devices()), (std::vector<CUsbDevice*>{earlier, first, second}));
     // A later rename is put in place by the sort.
     earlier->m_identityText = "Zulu";
     manager.SortDevices();
-    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{first, second, earlier}));
+    EXPECT_EQ(PlainDevices(manager.Devices()), (std::vector<CUsbDevice*>{first, second, earlier}));
 }
 
 TEST_F(UsbDeviceManagerTest, TenthConsecutiveWriteFailureClosesTheDevice)
@@ -332,7 +332,7 @@ TEST_F(UsbDeviceManagerTest, ClosingReleasesOpenDevicesAndClosesEachHandleOnce)
     QSignalSpy removed(&manager, &CDeviceManager::deviceRemoved);
     manager.CloseDevice(a);
     EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{b});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{b});
     manager.CloseAllDevices();
     EXPECT_EQ(ftdi.Simulator(1).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
     EXPECT_TRUE(manager.Devices().empty());
@@ -363,7 +363,7 @@ TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
     EXPECT_EQ(record->m_kind, kUsbDeviceWifi);
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 1);
     EXPECT_TRUE(manager.m_foundAddresses.isEmpty());
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{record});
     EXPECT_EQ(manager.WifiDeviceListSize(), 1);
 }
 

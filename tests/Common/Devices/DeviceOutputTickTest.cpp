@@ -54,7 +54,7 @@ protected:
     UniverseBuffers output;
     UniverseBuffers input;
     DeviceTickState state;
-    std::vector<CUsbDevice*> devices;   // the main window's list
+    DeviceList devices;   // the main window's list
     CRecordingTickHost host;
     CDeviceOutputTick tick{manager};
 };
@@ -170,7 +170,7 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     kept->m_portAMode = kPortOutput;
     kept->m_universeA = 1;
     silent.m_simulator.m_faults.silent = true;
-    std::vector<CUsbDevice*> devices = {lost, kept};
+    DeviceList devices = {lost, kept};
     QObject::connect(&manager, &CDeviceManager::deviceRemoved, [&](CUsbDevice* record) {
         devices.erase(std::remove(devices.begin(), devices.end(), record), devices.end());
     });
@@ -181,7 +181,7 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     state.universeCount = 2;
     CDeviceOutputTick tick(manager);
     tick.Run(devices, output, input, state, nullptr);
-    EXPECT_EQ(devices, std::vector<CUsbDevice*>{kept});
+    EXPECT_EQ(PlainDevices(devices), std::vector<CUsbDevice*>{kept});
     clock.SleepMs(1);
     EXPECT_EQ(silent.m_simulator.Count(kCommandDmx, kDirectionWrite), 0);   // its port B was not touched
     EXPECT_EQ(fine.m_simulator.m_output[0], Levels(9));
@@ -199,7 +199,7 @@ TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
     writing->m_portAMode = kPortOutput;
     writing->m_universeA = 0;
     slow.m_simulator.m_faults.replyDelayMs = 1200;
-    const std::vector<CUsbDevice*> devices = {reading, writing};
+    const DeviceList devices = {reading, writing};
     UniverseBuffers output(1, Levels(4));
     UniverseBuffers input(1);
     DeviceTickState state;
