@@ -161,6 +161,9 @@ bool CSaMemoryWriter::ApplyScenes()
             }
         }
         m_manager.EndMemoryWrite(device);   // the interface keeps what it took either way
+        // Wi-Fi steps are not answered: silence may show only here.
+        if (!IsProgrammable(device))
+            lost.append(name);
     }
     Finish();
     QStringList notWritten;

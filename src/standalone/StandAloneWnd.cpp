@@ -145,7 +145,9 @@ CStandAloneWnd::CStandAloneWnd(CDeviceManager* devices, QWidget* parent) : QWidg
 
 void CStandAloneWnd::ShowDevicesGone()
 {
-    if (!m_devicesGone || m_busy || m_writer->IsBusy())
+    const bool closed = std::any_of(m_shownProgrammable.begin(), m_shownProgrammable.end(),
+                                    [](const CDeviceRef& d) { return !CSaMemoryWriter::IsProgrammable(d); });
+    if (!(m_devicesGone || closed) || m_busy || m_writer->IsBusy())
         return;
     m_busy = true;
     RefreshDeviceList();
@@ -540,6 +542,7 @@ void CStandAloneWnd::RefreshDeviceList()
             m_writer->ReadClockFromDevice(d);
     }
     m_devicesGone = false;
+    m_shownProgrammable.clear();
 
     m_noDevice = true;
     m_saPresent = m_family2 = m_family1 = m_dmxInOffered = false;
@@ -567,6 +570,7 @@ void CStandAloneWnd::RefreshDeviceList()
         if (!CSaMemoryWriter::IsProgrammable(d))
             continue;
         m_saPresent = true;
+        m_shownProgrammable.push_back(d);
         SaDeviceSettings& s = *d->m_saSettings;
         const bool f2 = d->m_family == 2;
         (f2 ? m_family2 : m_family1) = true;

@@ -184,8 +184,9 @@ private:
     void UpdateMemoryGauge(CUsbDevice* device);
     void UpdateMoveActions();
     void MakeFirstMaster();
-    // Shows the interfaces that were dropped as gone (list, settings, gauge,
-    // buttons), unless the page or its writer is busy: it then runs after them.
+    // Shows the interfaces that were dropped or stopped answering as gone
+    // (list, settings, gauge, buttons), unless the page or its writer is
+    // busy: it then runs after them.
     void ShowDevicesGone();
     void RepaintTimeLine();
     void OnCheckDay(int day, int state);
@@ -199,6 +200,7 @@ private:
     int m_deviceRow = -1;
     CDeviceRef m_device;              // held: it may be dropped while the page works with it
     bool m_devicesGone = false;       // an interface was dropped; the page shows it once idle
+    ::DeviceList m_shownProgrammable;   // the interfaces the list shows as programmable
     bool m_noDevice = true;
     bool m_saPresent = false;
     bool m_family2 = false;

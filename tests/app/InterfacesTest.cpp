@@ -5,6 +5,7 @@
 #include "OutputTestSupport.h"
 
 #include "AboutDlg.h"
+#include "OVSplashScreen.h"
 #include "AppSettings.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
@@ -118,7 +119,16 @@ TEST_F(InterfacesTest, WifiInterfaceFoundOnLoopbackTakesTheShowsPortSettings)
     m_environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.3"));
     m_environment.m_wifiInterfacePort = peer.Port();
     ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingInterfaces, {Ports(kPortOutput, 1)}));
+    QStringList reports;   // what the splash holds while the start-up pauses on it
+    m_recording->onWait = [&] {
+        if (g_mainWindow && g_mainWindow->SplashScreen())
+            reports << g_mainWindow->SplashScreen()->Message();
+    };
     Orvane* window = Start(Path("show.dv2"));
+    EXPECT_TRUE(reports.contains(QStringLiteral("Device(s) open :\n- Device #1 : 127.0.0.3.")))
+        << reports.join(" | ").toStdString();
+    window->About();
+    EXPECT_EQ(m_recording->aboutTexts, QStringList{QStringLiteral("\n\n- Device #1 : 127.0.0.3\n\n\n")});
 
     ASSERT_EQ(window->Devices().Devices().size(), 1u);
     const CUsbDevice* wifi = window->Devices().Devices().front();

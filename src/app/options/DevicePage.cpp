@@ -87,14 +87,15 @@ CDevicePage::CDevicePage(COptionsHost& host, QWidget* parent) : QWidget(parent),
         layout->addStretch();
         return;
     }
-    BuildWidgets();
-    FillSpeedCombos();
-    FillDeviceList();
-    // An interface dropped meanwhile leaves the list once no exchange is under way.
+    // An interface dropped meanwhile, also by the first reads below, leaves
+    // the list once no exchange is under way.
     connect(&m_host.Devices(), &CDeviceManager::deviceRemoved, this, [this] {
         m_listStale = true;
         QMetaObject::invokeMethod(this, &CDevicePage::RefillIfStale, Qt::QueuedConnection);
     });
+    BuildWidgets();
+    FillSpeedCombos();
+    FillDeviceList();
 }
 
 void CDevicePage::RefillIfStale()

@@ -409,6 +409,43 @@ TEST_F(WifiDeviceManagerTest, MissingReplyDropsTheInterfaceAfterFiveSeconds)
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 0);
 }
 
+// A holder's record outlives its drop: marked dropped, out of the lists,
+// never sent to again, and freed with the last hold. A loop over the list
+// that drops an interface in its middle goes on over what it took.
+TEST_F(WifiDeviceManagerTest, ADroppedRecordStaysReadableWhileHeldAndIsNeverSentToAgain)
+{
+    CSimulatorUdpPeer& silent = AddPeer(QStringLiteral("127.0.0.2"));
+    AddPeer(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(Connect(QStringLiteral("127.0.0.2")) && Connect(QStringLiteral("127.0.0.3")));
+    silent.m_simulator.m_faults.silent = true;
+    std::weak_ptr<CUsbDevice> watch;
+    int visited = 0;
+    {
+        const DeviceList devices = manager.Devices();
+        watch = devices.front();
+        for (CUsbDevice* record : devices) {
+            ++visited;
+            UniverseBuffer levels{};
+            manager.ReadDmxInput(record, 0, levels);
+        }
+        CUsbDevice* dropped = devices.front();
+        EXPECT_TRUE(dropped->IsDropped());
+        EXPECT_FALSE(dropped->IsOpen());
+        EXPECT_FALSE(manager.HasDevice(dropped));
+        EXPECT_EQ(dropped->m_address, QStringLiteral("127.0.0.2")) << "still readable";
+        const int sent = int(silent.m_received.size());
+        EXPECT_FALSE(manager.SetPortConfig(dropped));
+        EXPECT_FALSE(manager.RawSend(dropped, reinterpret_cast<const quint8*>("x"), 1));
+        clock.SleepMs(1);
+        EXPECT_EQ(int(silent.m_received.size()), sent) << "nothing reaches a dropped interface";
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_EQ(visited, 2);
+    EXPECT_TRUE(watch.expired()) << "freed with the last hold";
+    ASSERT_EQ(manager.Devices().size(), 1u);
+    EXPECT_EQ(manager.Devices().front()->m_address, QStringLiteral("127.0.0.3"));
+}
+
 TEST_F(WifiDeviceManagerTest, OnlyTheInterfacesOwnAddressIsTaken)
 {
     CSimulatorUdpPeer& peer = AddPeer(QStringLiteral("127.0.0.2"));

@@ -224,18 +224,21 @@ TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
 TEST_F(DeviceOutputTickTest, IdentifiedInterfacesSendFromTheFirstTick)
 {
     struct Case {
-        const char* what; std::array<quint8, 4> version;
+        const char* what; std::array<quint8, 4> version; std::vector<quint8> identifyReply;
         quint32 family; bool secondPort; quint8 portConfig;
     };
     const Case cases[] = {
-        {"family 1 without memory", {1, 0, 0, 6}, 1, false, 0x30},
-        {"family 1 with two ports", {3, 0, 0, 0}, 1, true, 0x40},
-        {"family 2", {1, 1, 4, 2}, 2, false, 0x30},
+        {"family 1 without memory", {1, 0, 0, 6}, {}, 1, false, 0x30},
+        {"family 1 with two ports", {3, 0, 0, 0}, {}, 1, true, 0x40},
+        {"family 2", {1, 1, 4, 2}, {}, 2, false, 0x30},
+        {"family 2 saying it has two ports", {1, 1, 4, 2}, {kTwoPortConfigCode}, 2, true, 0x40},
+        {"family 2 saying it has one port", {1, 1, 4, 2}, {17}, 2, false, 0x30},
     };
     int index = 0;
     for (const Case& c : cases) {
         SimulatedUsbInterface& plugged = Plug(c.what, c.what);
         plugged.simulator->m_boot.m_firmwareVersion = c.version;
+        plugged.simulator->m_identifyReply = c.identifyReply;
         CUsbDevice* record = Connect(index);
         ASSERT_NE(record, nullptr) << c.what;
         EXPECT_EQ(record->m_family, c.family) << c.what;
