@@ -24,8 +24,15 @@ class RecordingDialogs : public QuietDialogs
 public:
     int Exec(QDialog* dialog) override
     {
-        if (auto* about = qobject_cast<CAboutDlg*>(dialog))
+        if (auto* about = qobject_cast<CAboutDlg*>(dialog)) {
             aboutTexts << about->InterfaceLabel()->text();
+            // As a picture when a folder is named (ORVANE_SCREENSHOT_DIR).
+            const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                about->adjustSize();
+                about->grab().save(QStringLiteral("%1/about-%2.png").arg(QString::fromLocal8Bit(dir)).arg(aboutTexts.size()));
+            }
+        }
         ++execs;
         return QDialog::Rejected;
     }

@@ -9,6 +9,7 @@
 #include "DeviceManager.h"
 #include "FakeLinkClock.h"
 #include "MemoryCodecs.h"
+#include "OpenPage.h"
 #include "SaButtons.h"
 #include "SaTableWnd.h"
 #include "Scene.h"
@@ -118,10 +119,7 @@ public:
     }
     CStandAloneWnd& Open()
     {
-        window = std::make_unique<CScrollSaWnd>(&manager, nullptr);
-        window->resize(1280, 900);
-        window->show();
-        QCoreApplication::processEvents();
+        window = OpenStandAlonePage(manager);
         return *window->Page();
     }
     CStandAloneWnd& Page() { return *window->Page(); }
@@ -259,6 +257,12 @@ TEST(SilentInterfaceTest, AnInterfaceThatStopsAnsweringAtAnyStepLeavesThePageWor
                 EXPECT_FALSE(page.Universe1Box()->isEnabled()) << what;
                 EXPECT_TRUE(!page.CurrentDevice() || !page.CurrentDevice()->IsOpen()) << what;
             }
+
+            // As a picture when a folder is named (ORVANE_SCREENSHOT_DIR).
+            const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
+            if (!dir.isEmpty() && c.step == Step::kHeader && link != Link::kUsbUnplugged)
+                rig.window->grab().save(QStringLiteral("%1/standalone-after-drop-%2.png")
+                                            .arg(QString::fromLocal8Bit(dir), link == Link::kWifi ? "wifi" : "usb"));
 
             // The user goes on: picks the interface, empties and refills the memory, saves.
             const int saidBefore = rig.Said().size();
