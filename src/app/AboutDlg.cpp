@@ -1,5 +1,6 @@
 #include "AboutDlg.h"
 
+#include "DeviceManager.h"
 #include "Orvane.h"
 #include "TextList.h"
 #include "UsbDevice.h"
@@ -21,10 +22,9 @@ constexpr int kTextNoDevice = 184;
 constexpr int kTextNotResponding = 276;
 constexpr int kVersion[3] = {1, 4, 0};
 
-const std::vector<CUsbDevice*>& MainWindowDevices()
+DeviceList MainWindowDevices()
 {
-    static const std::vector<CUsbDevice*> kNone;
-    return g_mainWindow ? g_mainWindow->Devices().Devices() : kNone;
+    return g_mainWindow ? g_mainWindow->Devices().Devices() : DeviceList();
 }
 
 QFrame* HorizontalLine(QWidget* parent)
@@ -37,8 +37,13 @@ QFrame* HorizontalLine(QWidget* parent)
 
 } // namespace
 
-CAboutDlg::CAboutDlg(QWidget* parent) : CAboutDlg(MainWindowDevices(), parent)
+CAboutDlg::CAboutDlg(QWidget* parent) : CAboutDlg(PlainDevices(MainWindowDevices()), parent)
 {
+    // An interface that stops answering while the box is open leaves its list.
+    if (g_mainWindow)
+        connect(&g_mainWindow->Devices(), &CDeviceManager::deviceRemoved, this, [this] {
+            m_interfaceLabel->setText(InterfaceText(PlainDevices(MainWindowDevices())));
+        });
 }
 
 CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) : QDialog(parent)
@@ -94,11 +99,7 @@ CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) :
 
 QString CAboutDlg::ShownModelName(const QString& model)
 {
-    if (model == QLatin1String("Vesta DMX"))
-        return QStringLiteral("Quillon 1024");
-    if (model == QLatin1String("RAIL16") || model == QLatin1String("RAIL32"))
-        return QStringLiteral("Quillon Artnet/DMX");
-    return model;
+    return ShownInterfaceName(model);
 }
 
 QString CAboutDlg::InterfaceText(const std::vector<CUsbDevice*>& devices)
@@ -111,7 +112,7 @@ QString CAboutDlg::InterfaceText(const std::vector<CUsbDevice*>& devices)
         const CUsbDevice* device = devices[i];
         const QString line = QStringLiteral("- Device #%1 : %2\n").arg(i + 1);
         if (device->IsOpen())
-            text += line.arg(ShownModelName(device->m_model));
+            text += line.arg(ShownModelName(device->ModelName()));
         else if (device->m_notResponding)
             text += line.arg(GetText(kTextNotResponding));
     }

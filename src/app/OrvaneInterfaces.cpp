@@ -28,6 +28,21 @@ QString DeviceLine(int index, const QString& text)
     return QStringLiteral("\n- Device #%1 : %2.").arg(index + 1).arg(text);
 }
 
+// The report under its title: each interface by its place in the device
+// list, named when it opened, "Not responding" when it is kept for its boot code.
+QString OpenReport(const QString& title, const DeviceList& devices)
+{
+    QString report = title;
+    for (int i = 0; i < int(devices.size()); ++i) {
+        const CUsbDevice& device = *devices[std::size_t(i)];
+        if (device.IsOpen())
+            report += DeviceLine(i, ShownInterfaceName(device.ModelName()));
+        else if (device.m_notResponding)
+            report += DeviceLine(i, GetText(kTextNotResponding));
+    }
+    return report;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ opening
@@ -56,9 +71,12 @@ void Orvane::OpenInterfaces()
 
     const bool usb = OpenUsbInterfaces(report);
     const bool wifi = OpenWifiInterfaces(report);
+    // Sorted before the report, so its numbers are those of the device list.
+    if (usb || wifi)
+        m_devices.SortDevices();
 
     if (m_splash) {
-        ShowSplashMessage(usb || wifi ? report : tr("No connected Device."));
+        ShowSplashMessage(usb || wifi ? OpenReport(report, m_devices.Devices()) : tr("No connected Device."));
         m_splash->repaint();
         QCoreApplication::processEvents();
         WaitSplash(kOpenReportMs);
@@ -67,7 +85,6 @@ void Orvane::OpenInterfaces()
         CloseSplash();
 
     if (usb || wifi) {
-        m_devices.SortDevices();
         m_devices.AssignUniverses(m_settings.m_universeCount);
         m_outputEnabled = true;
     }
@@ -85,29 +102,27 @@ bool Orvane::OpenUsbInterfaces(QString& report)
     // Interfaces already known keep their records: only new ones are connected.
     for (int index = m_devices.UsbDeviceListSize(); index < count; ++index) {
         opened |= OpenUsbDevice(index, report);
-        ShowSplashMessage(report);
+        ShowSplashMessage(OpenReport(report, m_devices.Devices()));
     }
     return opened;
 }
 
 bool Orvane::OpenUsbDevice(int index, QString& report)
 {
-    if (CUsbDevice* record = m_devices.ConnectUsbDevice(index, index, kUsbProductId)) {
+    Q_UNUSED(report)   // the report is made from the device list
+    if (const CDeviceRef record = m_devices.ConnectUsbDevice(index, index, kUsbProductId)) {
         ApplyPortConfig(record);
         return true;
     }
     const CUsbDevice* known = m_devices.UsbDeviceAt(index);
-    if (known && known->m_notResponding) {
-        report += DeviceLine(index, GetText(kTextNotResponding));
-        return true;
-    }
-    return false;
+    return known && known->m_notResponding;
 }
 
 bool Orvane::ReopenLostDevice(CUsbDevice* record, bool reloadDriver)
 {
     // The place in the USB list, not in the sorted device list: the manager
     // reopens the record at that place by its serial number.
+    const CDeviceRef hold = record;
     for (int position = 0; position < m_devices.UsbDeviceListSize(); ++position) {
         if (m_devices.UsbDeviceAt(position) != record)
             continue;
@@ -140,24 +155,21 @@ bool Orvane::OpenWifiInterfaces(QString& report)
     // From the last: each connection takes its entry out of the found list.
     for (int index = count - 1; index >= 0; --index) {
         opened |= OpenWifiDevice(index, report);
-        ShowSplashMessage(report);
+        ShowSplashMessage(OpenReport(report, m_devices.Devices()));
     }
     return opened;
 }
 
 bool Orvane::OpenWifiDevice(int index, QString& report)
 {
+    Q_UNUSED(report)   // the report is made from the device list
     const int known = m_devices.WifiDeviceListSize();
-    if (CUsbDevice* record = m_devices.ConnectWifiDevice(index)) {
+    if (const CDeviceRef record = m_devices.ConnectWifiDevice(index)) {
         ApplyPortConfig(record);
         return true;
     }
     // An interface in its boot code is kept, marked not responding.
-    if (m_devices.WifiDeviceListSize() > known) {
-        report += DeviceLine(index, GetText(kTextNotResponding));
-        return true;
-    }
-    return false;
+    return m_devices.WifiDeviceListSize() > known;
 }
 
 void Orvane::OnCloseInterfaces()
@@ -346,7 +358,7 @@ void Orvane::OnArtNodeDetected()
         if (m_artNetPollPending && m_artNetRouting == kRoutingInterfaces && !m_artNetRoutingChosen)
             m_artNetRouting = m_project.m_dmxMode != kRoutingInterfaces ? m_project.m_dmxMode : kRoutingArtNet;
         // Interfaces kept while not responding send nothing: only open ones count.
-        const std::vector<CUsbDevice*>& devices = m_devices.Devices();
+        const DeviceList devices = m_devices.Devices();
         const bool anyOpen =
             std::any_of(devices.begin(), devices.end(), [](const CUsbDevice* device) { return device->IsOpen(); });
         if (!anyOpen && m_artNetRouting == kRoutingBoth)

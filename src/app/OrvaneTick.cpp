@@ -161,7 +161,7 @@ void Orvane::SendToDevices()
     state.saTriggers = m_settings.m_saTriggers;
     state.dmxRecording = m_recording;
     state.universeCount = m_project.m_universeCount;
-    m_outputTick.Run(m_devices.Devices(), m_project.m_outputLevels, m_project.m_dmxInputLevels, state, this);
+    m_outputTick.Run(m_project.m_outputLevels, m_project.m_dmxInputLevels, state, this);
 }
 
 void Orvane::SendArtNet()
@@ -243,7 +243,7 @@ void Orvane::StartDmxRecording()
         // Only a change from what the inputs hold now starts the recording.
         m_firstFrameForced = false;
         m_recordClockStarted = false;
-        const std::vector<CUsbDevice*> devices = m_devices.Devices();   // a dropped interface leaves the list
+        const DeviceList devices = m_devices.Devices();   // held: a dropped interface stays readable
         for (CUsbDevice* record : devices) {
             for (int port = 0; port < 2; ++port) {
                 if (!m_devices.HasDevice(record) || !record->IsOpen())

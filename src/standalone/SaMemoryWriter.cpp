@@ -102,7 +102,13 @@ bool CSaMemoryWriter::ApplyScenes()
         return false;
     m_busy = true;
     m_host.SetPageEnabled(false);
-    if (!HasEnoughMemory()) {
+    // Held for the whole write: an interface that stops answering is dropped
+    // by the manager and stays readable here, marked dropped.
+    const DeviceList devices = m_manager.Devices();
+    std::vector<bool> wanted;
+    for (const CDeviceRef& device : devices)
+        wanted.push_back(IsProgrammable(device));
+    if (!HasEnoughMemory(devices)) {
         m_host.SetPageEnabled(true);
         m_host.ShowWarning(GetText(kTextWarning), kTextNotEnoughMemory);
         m_busy = false;
@@ -113,16 +119,20 @@ bool CSaMemoryWriter::ApplyScenes()
     m_slaveCounter = 1;
     m_host.ShowSplashMessage(kTextWritingMemory);
     QStringList refused;
-    const std::vector<CUsbDevice*> devices = m_manager.Devices();
+    QStringList lost;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         CUsbDevice* device = devices[i];
         m_deviceNumber = int(i) + 1;
         m_scenesWritten = 0;
-        // Events run while replies are awaited; a record dropped meanwhile is gone.
-        if (!m_manager.HasDevice(device) || !IsProgrammable(device))
+        const QString name = QStringLiteral("Device #%1").arg(m_deviceNumber);
+        // One that went away since the write began is told, not skipped in silence.
+        if (!m_manager.HasDevice(device) || !IsProgrammable(device)) {
+            if (wanted[i])
+                lost.append(name);
             continue;
+        }
         if (!m_manager.BeginMemoryWrite(device)) {
-            refused.append(QStringLiteral("Device #%1").arg(m_deviceNumber));
+            (IsProgrammable(device) ? refused : lost).append(name);
             continue;
         }
         if (!WriteGlobalConfig(device)) {
@@ -151,12 +161,20 @@ bool CSaMemoryWriter::ApplyScenes()
             }
         }
         m_manager.EndMemoryWrite(device);   // the interface keeps what it took either way
+        // Wi-Fi steps are not answered: silence may show only here.
+        if (!IsProgrammable(device))
+            lost.append(name);
     }
     Finish();
-    if (!refused.isEmpty()) {
-        m_host.ShowWarning(GetText(kTextWarning),
-                           QStringLiteral("The memory of these interfaces was not written, they refused to begin: %1")
-                               .arg(refused.join(QStringLiteral(", "))));
+    QStringList notWritten;
+    if (!refused.isEmpty())
+        notWritten.append(QStringLiteral("The memory of these interfaces was not written, they refused to begin: %1")
+                              .arg(refused.join(QStringLiteral(", "))));
+    if (!lost.isEmpty())
+        notWritten.append(QStringLiteral("The memory of these interfaces was not written, they stopped answering: %1")
+                              .arg(lost.join(QStringLiteral(", "))));
+    if (!notWritten.isEmpty()) {
+        m_host.ShowWarning(GetText(kTextWarning), notWritten.join(QLatin1Char('\n')));
         return false;
     }
     return true;
@@ -171,7 +189,9 @@ void CSaMemoryWriter::Finish()
 
 void CSaMemoryWriter::ShowWriteError(CUsbDevice* device)
 {
-    m_manager.EndMemoryWrite(device);
+    // An interface still there is told the write ended; one gone cannot be.
+    if (IsProgrammable(device))
+        m_manager.EndMemoryWrite(device);
     const int total = std::min(m_project.CountMemoryScenes(), CDeviceManager::GetMemorySceneCapacity(device));
     m_host.ShowSplashMessage(kTextWriteError + QLatin1Char('\n')
                              + QStringLiteral("Device #%1: %2 of %3 scenes written, later interfaces not written")
@@ -203,11 +223,18 @@ void CSaMemoryWriter::WarnAboutWrappingDates()
 
 bool CSaMemoryWriter::HasEnoughMemory()
 {
-    for (CUsbDevice* device : m_manager.Devices()) {
+    return HasEnoughMemory(m_manager.Devices());
+}
+
+bool CSaMemoryWriter::HasEnoughMemory(const DeviceList& devices)
+{
+    for (CUsbDevice* device : devices) {
         if (!IsProgrammable(device))
             continue;
         if (m_manager.ReadMemoryCapacity(device))
             device->m_saSettings->m_memoryCapacity = m_manager.m_memoryCapacity;
+        if (!IsProgrammable(device))
+            continue;   // it stopped answering: the write tells so
         ComputeMemoryNeeded(device);
         if (device->m_saSettings->m_memoryNeeded > device->m_saSettings->m_memoryCapacity)
             return false;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Universe.h"
+#include "UsbDevice.h"
 
 #include <QDateTime>
 #include <QString>
@@ -52,6 +53,8 @@ public:
     // that interface, is reported, and the others are still written.
     bool ApplyScenes();
     bool HasEnoughMemory();
+    // The same over a list the caller holds.
+    bool HasEnoughMemory(const DeviceList& devices);
     void ComputeMemoryNeeded(CUsbDevice* device);
     // The channel count offered for a project universe (-1 or below: 0).
     int RoundChannelCount(const CUsbDevice* device, int universe) const;

@@ -63,16 +63,6 @@ QString TwoDigits(int n)
     return n < 10 ? QStringLiteral("0%1").arg(n) : QString::number(n);
 }
 
-QString DisplayName(const CUsbDevice* device)
-{
-    const QString name = device->m_displayText;
-    if (name == QLatin1String("Vesta DMX"))
-        return QStringLiteral("Quillon 1024");
-    if (name == QLatin1String("RAIL16") || name == QLatin1String("RAIL32"))
-        return QStringLiteral("Quillon Artnet/DMX");
-    return name;
-}
-
 QTime MsToTime(int ms)
 {
     return ms < 0 ? QTime(0, 0) : QTime::fromMSecsSinceStartOfDay(ms % 86400000);
@@ -137,6 +127,11 @@ CStandAloneWnd::CStandAloneWnd(CDeviceManager* devices, QWidget* parent) : QWidg
     page->addWidget(m_timeLine);
 
     UpdateTexts();
+    // Before the first reads: an interface they drop is shown gone at once.
+    connect(m_devices, &CDeviceManager::deviceRemoved, this, [this](CUsbDevice*) {
+        m_devicesGone = true;
+        QMetaObject::invokeMethod(this, &CStandAloneWnd::ShowDevicesGone, Qt::QueuedConnection);
+    });
     RefreshDeviceList();
     RefreshSceneTables(false, false, false);
     SyncDefaultSceneNumber();
@@ -144,17 +139,22 @@ CStandAloneWnd::CStandAloneWnd(CDeviceManager* devices, QWidget* parent) : QWidg
     ShowDeviceSettings();
     ShowSceneTriggers();
     Connect();
-    // An interface unplugged meanwhile is dropped from the list.
-    connect(m_devices, &CDeviceManager::deviceRemoved, this, [this](CUsbDevice* record) {
-        if (record == m_device)
-            m_device = nullptr;
-        QMetaObject::invokeMethod(this, [this] {
-            m_busy = true;
-            RefreshDeviceList();
-            ShowDeviceSettings();
-            m_busy = false;
-        }, Qt::QueuedConnection);
-    });
+    m_busy = false;
+    ShowDevicesGone();
+}
+
+void CStandAloneWnd::ShowDevicesGone()
+{
+    const bool closed = std::any_of(m_shownProgrammable.begin(), m_shownProgrammable.end(),
+                                    [](const CDeviceRef& d) { return !CSaMemoryWriter::IsProgrammable(d); });
+    if (!(m_devicesGone || closed) || m_busy || m_writer->IsBusy())
+        return;
+    m_busy = true;
+    RefreshDeviceList();
+    ShowDeviceSettings();
+    FillDefaultSceneList();
+    UpdateMoveActions();
+    ShowSceneTriggers();
     m_busy = false;
 }
 
@@ -524,11 +524,31 @@ void CStandAloneWnd::RepaintTimeLine()
 
 void CStandAloneWnd::RefreshDeviceList()
 {
+    // The reads come first: one that finds an interface silent drops it, and
+    // the rows then show only the interfaces still there.
+    for (CUsbDevice* d : m_devices->Devices()) {
+        if (!CSaMemoryWriter::IsProgrammable(d))
+            continue;
+        SaDeviceSettings& s = *d->m_saSettings;
+        const bool f2 = d->m_family == 2;
+        if (m_devices->ReadMemoryConfig(d)) {
+            const SaMemoryConfig& c = m_devices->m_saConfig;
+            s.m_mode = f2 && c.m_slave ? 1 : 0;
+            s.m_ioConfig = c.m_ioConfig > 2 ? 0 : c.m_ioConfig;
+            s.m_summerTime = f2 && c.m_summerTime;
+            s.m_mergeInOut = f2 && c.m_merge;
+        }
+        if (f2)
+            m_writer->ReadClockFromDevice(d);
+    }
+    m_devicesGone = false;
+    m_shownProgrammable.clear();
+
     m_noDevice = true;
     m_saPresent = m_family2 = m_family1 = m_dmxInOffered = false;
     m_deviceList->clear();
     bool masterFound = false;
-    const std::vector<CUsbDevice*> devices = m_devices->Devices();
+    const ::DeviceList devices = m_devices->Devices();
     for (std::size_t i = 0; i < devices.size(); ++i) {
         CUsbDevice* d = devices[i];
         auto* item = new QListWidgetItem;
@@ -543,27 +563,19 @@ void CStandAloneWnd::RefreshDeviceList()
             continue;
         }
         m_noDevice = false;
-        item->setText(QStringLiteral("Device #%1 : %2").arg(n).arg(DisplayName(d)));
+        item->setText(QStringLiteral("Device #%1 : %2").arg(n).arg(ShownInterfaceName(d->m_displayText)));
         if (!d->m_hasMemory)
             item->setBackground(kGreyRow);
         m_deviceList->addItem(item);
         if (!CSaMemoryWriter::IsProgrammable(d))
             continue;
         m_saPresent = true;
+        m_shownProgrammable.push_back(d);
         SaDeviceSettings& s = *d->m_saSettings;
         const bool f2 = d->m_family == 2;
         (f2 ? m_family2 : m_family1) = true;
         if (f2 && d->m_hasSecondPort)
             m_dmxInOffered = true;
-        if (m_devices->ReadMemoryConfig(d)) {
-            const SaMemoryConfig& c = m_devices->m_saConfig;
-            s.m_mode = f2 && c.m_slave ? 1 : 0;
-            s.m_ioConfig = c.m_ioConfig > 2 ? 0 : c.m_ioConfig;
-            s.m_summerTime = f2 && c.m_summerTime;
-            s.m_mergeInOut = f2 && c.m_merge;
-        }
-        if (f2)
-            m_writer->ReadClockFromDevice(d);
         if (s.m_channelCount1 == 0)
             s.m_channelCount1 = m_writer->RoundChannelCount(d, s.m_universe1);
         if (s.m_channelCount2 == 0)
@@ -642,8 +654,11 @@ void CStandAloneWnd::ShowDeviceSettings()
 {
     const bool wasBusy = m_busy;
     m_busy = true;
-    const std::vector<CUsbDevice*>& devices = m_devices->Devices();
+    const ::DeviceList devices = m_devices->Devices();
     m_device = m_deviceRow >= 0 && m_deviceRow < int(devices.size()) ? devices[std::size_t(m_deviceRow)] : nullptr;
+    // The capacity read may find the interface silent and drop it: then it is shown as none.
+    if (CurrentProgrammable() && m_devices->ReadMemoryCapacity(m_device))
+        m_device->m_saSettings->m_memoryCapacity = m_devices->m_memoryCapacity;
     QWidget* deviceControls[] = {m_mode,   m_io,       m_universe1,   m_universe2,    m_count1, m_count2,
                                  m_16bits, m_summerTime, m_merge,     m_clockTime,    m_clockDate,
                                  m_updateClock, m_currentClock};
@@ -655,15 +670,12 @@ void CStandAloneWnd::ShowDeviceSettings()
         for (QCheckBox* c : {m_16bits, m_summerTime, m_merge})
             c->setChecked(false);
         m_clockTime->SetTime(QTime(0, 0));
-        if (m_device)
-            m_gauge->setValue(0);
+        m_gauge->setValue(0);   // no interface left to fill
         FillContacts();
         m_busy = wasBusy;
         return;
     }
     SaDeviceSettings& s = *m_device->m_saSettings;
-    if (m_devices->ReadMemoryCapacity(m_device))
-        s.m_memoryCapacity = m_devices->m_memoryCapacity;
     UpdateMemoryGauge(m_device);
     m_universe1->setCurrentIndex(s.m_universe1);
     const int staged = m_devices->m_saConfig.m_startScene;
@@ -733,6 +745,7 @@ void CStandAloneWnd::OnDeviceChanged(QListWidgetItem* item)
     m_deviceRow = m_deviceList->row(item);
     ShowDeviceSettings();
     ShowSceneTriggers();
+    ShowDevicesGone();
 }
 
 void CStandAloneWnd::OnModeChanged(int index)
@@ -887,6 +900,7 @@ void CStandAloneWnd::ApplyDateTime()
     m_busy = true;
     m_writer->ApplyDateTime();
     m_busy = false;
+    ShowDevicesGone();
 }
 
 void CStandAloneWnd::ApplyCurrentDateTime()
@@ -897,6 +911,7 @@ void CStandAloneWnd::ApplyCurrentDateTime()
     m_writer->ApplyCurrentDateTime();
     ShowDeviceSettings();
     m_busy = false;
+    ShowDevicesGone();
 }
 
 void CStandAloneWnd::ApplyScenes()
@@ -907,6 +922,7 @@ void CStandAloneWnd::ApplyScenes()
     m_writer->ApplyScenes();
     ShowDeviceSettings();
     m_busy = false;
+    ShowDevicesGone();
 }
 
 // ---------------------------------------------------------------- scene tables

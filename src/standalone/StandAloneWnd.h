@@ -5,6 +5,8 @@
 // widget while the stand-alone mode is on. Sa = stand-alone.
 #pragma once
 
+#include "UsbDevice.h"
+
 #include "SaMemoryWriter.h"
 #include "SaSceneDelegates.h"
 
@@ -182,6 +184,10 @@ private:
     void UpdateMemoryGauge(CUsbDevice* device);
     void UpdateMoveActions();
     void MakeFirstMaster();
+    // Shows the interfaces that were dropped or stopped answering as gone
+    // (list, settings, gauge, buttons), unless the page or its writer is
+    // busy: it then runs after them.
+    void ShowDevicesGone();
     void RepaintTimeLine();
     void OnCheckDay(int day, int state);
     void FillCountBox(QComboBox* box, const CUsbDevice* device);
@@ -192,7 +198,9 @@ private:
     void FillContacts();
 
     int m_deviceRow = -1;
-    CUsbDevice* m_device = nullptr;
+    CDeviceRef m_device;              // held: it may be dropped while the page works with it
+    bool m_devicesGone = false;       // an interface was dropped; the page shows it once idle
+    ::DeviceList m_shownProgrammable;   // the interfaces the list shows as programmable
     bool m_noDevice = true;
     bool m_saPresent = false;
     bool m_family2 = false;

@@ -5,6 +5,7 @@
 #include "OutputTestSupport.h"
 
 #include "AboutDlg.h"
+#include "OVSplashScreen.h"
 #include "AppSettings.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
@@ -23,8 +24,15 @@ class RecordingDialogs : public QuietDialogs
 public:
     int Exec(QDialog* dialog) override
     {
-        if (auto* about = qobject_cast<CAboutDlg*>(dialog))
+        if (auto* about = qobject_cast<CAboutDlg*>(dialog)) {
             aboutTexts << about->InterfaceLabel()->text();
+            // As a picture when a folder is named (ORVANE_SCREENSHOT_DIR).
+            const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) {
+                about->adjustSize();
+                about->grab().save(QStringLiteral("%1/about-%2.png").arg(QString::fromLocal8Bit(dir)).arg(aboutTexts.size()));
+            }
+        }
         ++execs;
         return QDialog::Rejected;
     }
@@ -118,7 +126,16 @@ TEST_F(InterfacesTest, WifiInterfaceFoundOnLoopbackTakesTheShowsPortSettings)
     m_environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.3"));
     m_environment.m_wifiInterfacePort = peer.Port();
     ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingInterfaces, {Ports(kPortOutput, 1)}));
+    QStringList reports;   // what the splash holds while the start-up pauses on it
+    m_recording->onWait = [&] {
+        if (g_mainWindow && g_mainWindow->SplashScreen())
+            reports << g_mainWindow->SplashScreen()->Message();
+    };
     Orvane* window = Start(Path("show.dv2"));
+    EXPECT_TRUE(reports.contains(QStringLiteral("Device(s) open :\n- Device #1 : 127.0.0.3.")))
+        << reports.join(" | ").toStdString();
+    window->About();
+    EXPECT_EQ(m_recording->aboutTexts, QStringList{QStringLiteral("\n\n- Device #1 : 127.0.0.3\n\n\n")});
 
     ASSERT_EQ(window->Devices().Devices().size(), 1u);
     const CUsbDevice* wifi = window->Devices().Devices().front();

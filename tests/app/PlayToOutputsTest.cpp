@@ -31,7 +31,7 @@ protected:
         ports.m_universeA = universeA;
         EXPECT_TRUE(WriteDimmerShow(Path("show.dv2"), routing, {ports}));
         Orvane* window = Start(Path("show.dv2"));
-        const std::vector<CUsbDevice*>& devices = window->Devices().Devices();
+        const DeviceList devices = window->Devices().Devices();
         EXPECT_EQ(devices.size(), 1u);
         if (!devices.empty()) {
             EXPECT_EQ(devices.front()->m_kind, kUsbDeviceWifi);

@@ -10,6 +10,7 @@
 #include "DeviceManager.h"
 #include "FakeLinkClock.h"
 #include "MemoryCodecs.h"
+#include "OpenPage.h"
 #include "OVHourEdit.h"
 #include "SaButtons.h"
 #include "SaTableWnd.h"
@@ -130,10 +131,7 @@ protected:
     }
     CStandAloneWnd& Open()
     {
-        window = std::make_unique<CScrollSaWnd>(&manager, nullptr);
-        window->resize(1280, 900);
-        window->show();
-        QCoreApplication::processEvents();
+        window = OpenStandAlonePage(manager);
         return *window->Page();
     }
     CStandAloneWnd& Page() { return *window->Page(); }

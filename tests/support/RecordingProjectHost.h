@@ -23,6 +23,7 @@ public:
     void RefreshFixtureLevels() override;
     bool IsPlayStepsOn() const override { return m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
+    void ShowSplashMessage(const QString& text) override { m_splashTexts.append(text); }
 
     // The calls other than ShowPlayTime, whose values go to m_playTimes.
     QStringList Calls() const { return m_calls; }
@@ -33,4 +34,5 @@ public:
     bool m_programsSide = false;         // the programs tab is current
     mutable QStringList m_calls;         // one entry per call: name and arguments
     QList<int> m_playTimes;              // every time shown in the play clock
+    QStringList m_splashTexts;           // every splash text, in order
 };

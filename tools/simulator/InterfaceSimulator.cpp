@@ -96,6 +96,8 @@ void CInterfaceSimulator::ScanStream()
 
 void CInterfaceSimulator::Handle(const SimulatedCommand& c)
 {
+    if (m_faults.silentFrom && m_faults.silentFrom(c))
+        m_faults.silent = true;
     if (m_boot.HandleFrame(c) || m_network.Handle(c))
         return;
     std::vector<quint8> memoryReply;
@@ -117,6 +119,10 @@ void CInterfaceSimulator::Handle(const SimulatedCommand& c)
     }
     if (c.command == kCommandDevice && c.deviceCode == kDevicePortConfig)
         m_portConfig = c.parameter;
+    if (c.command == kCommandDevice && c.deviceCode == kDeviceIdentify) {
+        Reply(c, m_identifyReply.data(), int(m_identifyReply.size()));
+        return;
+    }
     Reply(c, nullptr, 0);
 }
 

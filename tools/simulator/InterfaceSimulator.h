@@ -28,6 +28,8 @@ struct SimulatorFaults
     int cutRepliesTo = 0;        // > 0: every reply is cut to this many bytes
     bool absurdLength = false;   // replies claim a 65,535-byte payload
     int inputReplyLength = 512;  // payload bytes of a DMX input reply
+    // Falls silent for good from the first command this says yes to (that one unanswered).
+    std::function<bool(const SimulatedCommand&)> silentFrom;
 };
 
 // One command as the interface understood it.
@@ -67,6 +69,7 @@ public:
     std::array<std::array<quint8, 535>, 2> m_input{};    // levels at the input ports
     std::array<quint8, 3> m_inputBytes{};                // answered to a read-back
     quint8 m_portConfig = 0;                             // last configuration code
+    std::vector<quint8> m_identifyReply;                 // payload of the identify reply; {33}: two ports
     std::vector<SimulatedCommand> m_commands;            // everything understood, in order
     int m_badFrames = 0;                                 // frames refused for their sum
     int m_repliesSent = 0;

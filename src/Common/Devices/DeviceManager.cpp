@@ -155,53 +155,52 @@ CUsbDevice* CDeviceManager::ConnectUsbDevice(int listPosition, int deviceIndex, 
     }
     m_clock->SleepMs(kOpenPauseMs);
 
-    CUsbDevice* record = existing;
+    CDeviceRef record = existing;
     if (record) {
         record->m_handle = handle;
         record->m_notResponding = false;
     } else {
-        auto created = std::make_unique<CUsbDevice>(kUsbDeviceUsb);
-        created->m_deviceIndex = deviceIndex;
-        created->m_handle = handle;
-        created->m_productId = productId;
-        record = created.get();
-        m_usbDevices.push_back(std::move(created));
+        record = std::make_shared<CUsbDevice>(kUsbDeviceUsb);
+        record->m_deviceIndex = deviceIndex;
+        record->m_handle = handle;
+        record->m_productId = productId;
+        m_usbDevices.push_back(record);
         InsertSorted(record);
     }
     GetUsbDeviceInfos(record);
 
     m_link.BuildCommandFrame(kDeviceIdentify, kOffsetDeviceCode, kCommandDevice, 0);
     if (SendByKind(record, true, true, false)) {
-        IdentifyRecord(record);
+        const quint8 reportedCode = IdentifyRecord(record);
         m_clock->SleepMs(kCommandPauseMs);
-        if (IdentifyFromFirmware(record, !existing))
+        if (IdentifyFromFirmware(record, !existing, reportedCode))
             return record;
     }
-    if (record->m_notResponding)
+    if (record->m_notResponding || record->IsDropped())
         return nullptr;   // kept, handle open, for a firmware upload
     if (existing) {
         existing->m_errorCount = -1;
         return nullptr;
     }
-    std::unique_ptr<CUsbDevice> owned = TakeRecord(record);
-    CloseHandle(owned.get());
-    Delete(std::move(owned));
+    CloseHandle(record);
+    Drop(TakeRecord(record));
     return nullptr;
 }
 
-bool CDeviceManager::IdentifyFromFirmware(CUsbDevice* record, bool newRecord)
+bool CDeviceManager::IdentifyFromFirmware(CUsbDevice* record, bool newRecord, quint8 reportedCode)
 {
     // A garbled version leaves the interface unknown but usable; silence
     // closes it (USB, kept for its boot code) or drops it (Wi-Fi).
+    const CDeviceRef hold = record;
     if (!ReadFirmwareVersion(record))
         m_firmwareVersion = {};
     if (!HasDevice(record) || !record->IsOpen())
         return false;
-    record->ApplyIdentity(IdentityFromFirmware(record->m_kind, m_firmwareVersion), newRecord);
+    record->ApplyIdentity(IdentityFromFirmware(record->m_kind, m_firmwareVersion, reportedCode), newRecord);
     return true;
 }
 
-void CDeviceManager::IdentifyRecord(CUsbDevice* record)
+quint8 CDeviceManager::IdentifyRecord(CUsbDevice* record)
 {
     // The interface's own answer says nothing we rely on; what the driver and
     // the network tell about it names and orders it.
@@ -220,6 +219,7 @@ void CDeviceManager::IdentifyRecord(CUsbDevice* record)
         record->m_identityNumber2 = qint32(record->m_hostAddress.toIPv4Address() & 0x7FFFFFFF);
         record->m_displayText = record->m_address;
     }
+    return m_link.ReplyPayloadAvailable() > 0 ? m_link.m_reply.Payload()[0] : quint8(0);
 }
 
 int CDeviceManager::SendUsbCommand(CUsbDevice* record, bool awaitReply, bool timeout)
@@ -388,9 +388,9 @@ int CDeviceManager::SendWifiCommand(CUsbDevice* record, bool awaitReply, bool ti
 
 CUsbDevice* CDeviceManager::FindWifi(const QHostAddress& address) const
 {
-    for (const auto& record : m_wifiDevices)
+    for (const CDeviceRef& record : m_wifiDevices)
         if (SameAddress(record->m_hostAddress, address))
-            return record.get();
+            return record;
     return nullptr;
 }
 
@@ -464,18 +464,17 @@ CUsbDevice* CDeviceManager::ConnectWifiDevice(int foundPosition)
 {
     if (m_exchangeRunning || !m_socketOpen || foundPosition < 0 || foundPosition >= m_foundAddresses.size())
         return nullptr;
-    auto record = std::make_unique<CUsbDevice>(kUsbDeviceWifi);
+    CDeviceRef record = std::make_shared<CUsbDevice>(kUsbDeviceWifi);
     record->m_address = m_foundAddresses[foundPosition];
     record->m_hostAddress = QHostAddress(record->m_address);
     const bool running = m_foundRunning[std::size_t(foundPosition)];
     m_foundAddresses.removeAt(foundPosition);
     m_foundRunning.erase(m_foundRunning.begin() + foundPosition);
-    IdentifyRecord(record.get());
+    IdentifyRecord(record);
     if (!running) {
         record->m_notResponding = true;   // in its boot code
-        CUsbDevice* raw = record.get();
-        m_wifiDevices.push_back(std::move(record));
-        InsertSorted(raw);
+        m_wifiDevices.push_back(record);
+        InsertSorted(record);
         return nullptr;
     }
 
@@ -486,10 +485,10 @@ CUsbDevice* CDeviceManager::ConnectWifiDevice(int foundPosition)
     {
         ExchangeScope scope(m_exchangeRunning);
         m_link.m_networkReplySeen = false;
-        m_awaitedRecord = record.get();
+        m_awaitedRecord = record;
         const qint64 start = m_clock->NowMs();
         while (!answered && m_clock->NowMs() - start < kWifiIdentifyTimeoutMs) {
-            SendDatagram(record.get());
+            SendDatagram(record);
             m_clock->SleepMs(kWifiResendMs);
             m_clock->ProcessEvents();
             answered = m_link.m_networkReplySeen;
@@ -499,18 +498,20 @@ CUsbDevice* CDeviceManager::ConnectWifiDevice(int foundPosition)
     if (!answered) {
         // Connected just long enough to be told to let go; its answer is not waited for.
         record->m_connected = true;
-        SendRelease(record.get(), false);
+        SendRelease(record, false);
         return nullptr;
     }
+    const quint8 reportedCode = m_link.ReplyPayloadAvailable() > 0 ? m_link.m_reply.Payload()[0] : quint8(0);
     record->m_connected = true;
-    CUsbDevice* raw = record.get();
-    m_wifiDevices.push_back(std::move(record));
-    InsertSorted(raw);
-    return IdentifyFromFirmware(raw, true) ? raw : nullptr;
+    m_wifiDevices.push_back(record);
+    InsertSorted(record);
+    return IdentifyFromFirmware(record, true, reportedCode) ? record.get() : nullptr;
 }
 
 bool CDeviceManager::RawSend(CUsbDevice* record, const quint8* bytes, int count)
 {
+    if (record->IsDropped())
+        return false;
     if (record->m_kind == kUsbDeviceUsb) {
         std::uint32_t written = 0;
         return FT_Write(record->m_handle, bytes, std::uint32_t(count), &written) == FT_OK;
@@ -523,7 +524,13 @@ bool CDeviceManager::RawSend(CUsbDevice* record, const quint8* bytes, int count)
 
 bool CDeviceManager::SendByKind(CUsbDevice* record, bool awaitReply, bool timeout, bool pause)
 {
+    // The exchange may drop the record; it stays readable until the caller is done.
+    const CDeviceRef hold = record;
     int result = kExchangeDone;
+    if (record->IsDropped()) {
+        m_link.ResetReply();
+        return false;   // nothing reaches an interface that is gone
+    }
     if (record->m_kind == kUsbDeviceUsb)
         result = SendUsbCommand(record, awaitReply, timeout);
     else if (record->m_kind == kUsbDeviceWifi)
@@ -539,7 +546,7 @@ bool CDeviceManager::SendByKind(CUsbDevice* record, bool awaitReply, bool timeou
 
 // ---------------------------------------------------------------- the device list
 
-void CDeviceManager::InsertSorted(CUsbDevice* record)
+void CDeviceManager::InsertSorted(const CDeviceRef& record)
 {
     const auto after = [record](const CUsbDevice* other) {
         const int order = QString::compare(other->m_identityText, record->m_identityText);
@@ -552,19 +559,20 @@ void CDeviceManager::SortDevices()
 {
     if (m_devices.size() < 2)
         return;
-    std::vector<CUsbDevice*> records;
+    DeviceList records;
     records.swap(m_devices);
-    for (CUsbDevice* record : records)
+    for (const CDeviceRef& record : records)
         InsertSorted(record);
 }
 
-std::unique_ptr<CUsbDevice> CDeviceManager::TakeRecord(CUsbDevice* record)
+CDeviceRef CDeviceManager::TakeRecord(CUsbDevice* record)
 {
-    m_devices.erase(std::remove(m_devices.begin(), m_devices.end(), record), m_devices.end());
-    for (auto* list : {&m_usbDevices, &m_wifiDevices}) {
-        auto it = std::find_if(list->begin(), list->end(), [record](const auto& r) { return r.get() == record; });
+    const auto same = [record](const CDeviceRef& r) { return r.get() == record; };
+    m_devices.erase(std::remove_if(m_devices.begin(), m_devices.end(), same), m_devices.end());
+    for (DeviceList* list : {&m_usbDevices, &m_wifiDevices}) {
+        auto it = std::find_if(list->begin(), list->end(), same);
         if (it != list->end()) {
-            std::unique_ptr<CUsbDevice> owned = std::move(*it);
+            CDeviceRef owned = std::move(*it);
             list->erase(it);
             return owned;
         }
@@ -572,14 +580,15 @@ std::unique_ptr<CUsbDevice> CDeviceManager::TakeRecord(CUsbDevice* record)
     return nullptr;
 }
 
-void CDeviceManager::Delete(std::unique_ptr<CUsbDevice> record)
+void CDeviceManager::Drop(const CDeviceRef& record)
 {
     if (!record)
         return;
+    record->m_dropped = true;
     if (m_awaitedRecord == record.get())
         m_awaitedRecord = nullptr;
     if (!m_destroying)
-        emit deviceRemoved(record.get());
+        emit deviceRemoved(record);
 }
 
 bool CDeviceManager::SendRelease(CUsbDevice* record, bool awaitReply)
@@ -596,24 +605,25 @@ void CDeviceManager::CloseDevice(CUsbDevice* record)
         DropWifiDevice(record);
         return;
     }
+    const CDeviceRef hold = record;
     if (record->IsOpen())
         SendRelease(record, true);
-    std::unique_ptr<CUsbDevice> owned = TakeRecord(record);
+    const CDeviceRef owned = TakeRecord(record);
     CloseHandle(record);   // whatever handle the release left open
-    Delete(std::move(owned));
+    Drop(owned);
 }
 
 void CDeviceManager::DropWifiDevice(CUsbDevice* record)
 {
     // Out of the lists first: a release that times out drops it again, harmlessly.
-    std::unique_ptr<CUsbDevice> owned = TakeRecord(record);
+    const CDeviceRef owned = TakeRecord(record);
     if (!owned) {
         record->m_connected = false;
         return;
     }
     if (owned->m_connected && !m_exchangeRunning)
-        SendRelease(owned.get(), true);
-    Delete(std::move(owned));
+        SendRelease(owned, true);
+    Drop(owned);
 }
 
 void CDeviceManager::CloseAllDevices()
@@ -631,7 +641,7 @@ void CDeviceManager::AssignUniverses(int universeCount)
     if (universeCount < 1)
         return;
     int next = 0;
-    for (CUsbDevice* record : m_devices) {
+    for (const CDeviceRef& record : m_devices) {
         if (record->m_universeA == -1) {
             record->m_universeA = next;
             next = (next + 1) % universeCount;
@@ -688,7 +698,7 @@ bool CDeviceManager::ReadDmxInput(CUsbDevice* record, int port, UniverseBuffer& 
 
 void CDeviceManager::ClearStandAloneChannelCounts()
 {
-    for (CUsbDevice* record : m_devices)
+    for (const CDeviceRef& record : m_devices)
         if (record->IsOpen() && record->m_hasMemory && record->m_saSettings) {
             record->m_saSettings->m_channelCount1 = 0;
             record->m_saSettings->m_channelCount2 = 0;
@@ -702,5 +712,5 @@ quint16 CDeviceManager::LocalPort() const
 
 bool CDeviceManager::HasDevice(const CUsbDevice* record) const
 {
-    return std::find(m_devices.begin(), m_devices.end(), record) != m_devices.end();
+    return std::any_of(m_devices.begin(), m_devices.end(), [record](const CDeviceRef& r) { return r.get() == record; });
 }

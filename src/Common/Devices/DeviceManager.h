@@ -5,6 +5,13 @@
 // through the one link (DeviceLink.h) as a framed, enciphered exchange that
 // finishes before the next is built. A member of the main window, created and
 // destroyed with it; time and the Wi-Fi ports are seams for the tests.
+//
+// Interfaces go away in the middle of things: one that stops answering is
+// dropped inside the exchange that waited for it, or inside any event
+// processing (a "RESET" datagram). A drop takes the record out of the lists,
+// marks it dropped and announces it (deviceRemoved); the record itself lives
+// on until every CDeviceRef to it is gone. Holders keep CDeviceRef, not plain
+// pointers, across calls, and loop over Devices(), a held copy of the list.
 #pragma once
 
 #include "DeviceLink.h"
@@ -92,8 +99,10 @@ public:
     // Bytes as they are, for the boot code of an interface.
     bool RawSend(CUsbDevice* record, const quint8* bytes, int count);
 
-    // The device list.
-    const std::vector<CUsbDevice*>& Devices() const { return m_devices; }
+    // The device list, in the user's order: a held copy (see DeviceList).
+    DeviceList Devices() const { return m_devices; }
+    // The same into a list kept by the caller, whose room is reused: for the tick.
+    void CopyDevices(DeviceList& into) const { into.assign(m_devices.begin(), m_devices.end()); }
     // True while the record is in the lists (not yet closed for good or dropped).
     bool HasDevice(const CUsbDevice* record) const;
     int UsbDeviceListSize() const { return int(m_usbDevices.size()); }
@@ -204,7 +213,8 @@ public:
     bool m_rawReply = false;    // boot code replies: any datagram is the reply
 
 signals:
-    // The record is about to be deleted; holders of its pointer let go of it.
+    // The record has left the lists for good and is marked dropped; holders
+    // let go of it (it is freed with the last hold).
     void deviceRemoved(CUsbDevice* record);
     // Each text the firmware window shows, as it is shown.
     void firmwareText(const QString& text);
@@ -218,13 +228,15 @@ private:
     bool SendDatagram(const CUsbDevice* record);
     bool SendRelease(CUsbDevice* record, bool awaitReply);
     void CloseHandle(CUsbDevice* record);
-    void InsertSorted(CUsbDevice* record);
-    std::unique_ptr<CUsbDevice> TakeRecord(CUsbDevice* record);
-    void Delete(std::unique_ptr<CUsbDevice> record);
-    void IdentifyRecord(CUsbDevice* record);
+    void InsertSorted(const CDeviceRef& record);
+    CDeviceRef TakeRecord(CUsbDevice* record);
+    // Marks a record taken out of the lists dropped and tells its holders.
+    void Drop(const CDeviceRef& record);
+    // Names and orders the record; gives what the identify reply said of its ports.
+    quint8 IdentifyRecord(CUsbDevice* record);
     // Reads the firmware version and takes family, ports and memory from it;
     // false when the interface stopped answering (closed or dropped).
-    bool IdentifyFromFirmware(CUsbDevice* record, bool newRecord);
+    bool IdentifyFromFirmware(CUsbDevice* record, bool newRecord, quint8 reportedCode);
     CUsbDevice* FindWifi(const QHostAddress& address) const;
     void TakeSearchReply(const QHostAddress& sender);
     // Out of the lists after a network change, of any link kind; release: as an open one is owed.
@@ -251,9 +263,9 @@ private:
     CUsbDevice* m_awaitedRecord = nullptr;   // the Wi-Fi interface whose reply is waited for
     bool m_destroying = false;
 
-    std::vector<CUsbDevice*> m_devices;      // all, sorted; refers
-    std::vector<std::unique_ptr<CUsbDevice>> m_usbDevices;
-    std::vector<std::unique_ptr<CUsbDevice>> m_wifiDevices;
+    DeviceList m_devices;                    // all, sorted
+    DeviceList m_usbDevices;                 // the same records by kind
+    DeviceList m_wifiDevices;
 
     QUdpSocket* m_socket = nullptr;          // child, created on first opening
     bool m_socketOpen = false;
@@ -271,5 +283,5 @@ private:
     QString m_firmwareVersionText = QStringLiteral("?.?.?.?");
     QString m_firmwareFolder;
     CFirmwareWnd* m_firmwareWnd = nullptr;       // owned by the running download
-    CUsbDevice* m_dropAfterUpload = nullptr;     // dropped once the download lets go of it
+    CDeviceRef m_dropAfterUpload;                // dropped once the download lets go of it
 };

@@ -1,13 +1,29 @@
 #include "DeviceOutputTick.h"
 #include "DeviceManager.h"
 
-void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const UniverseBuffers& output,
-                            UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host)
+void CDeviceOutputTick::Run(const UniverseBuffers& output, UniverseBuffers& input, const DeviceTickState& state,
+                            CDeviceTickHost* host)
 {
     // A timer tick that arrives while an exchange waits (the Wi-Fi wait lets
     // events run) could send nothing, and must not disturb the walk under way.
-    if (m_manager.IsExchangeRunning())
+    if (m_manager.IsExchangeRunning() || m_walking)
         return;
+    m_manager.CopyDevices(m_walk);
+    Walk(output, input, state, host);
+}
+
+void CDeviceOutputTick::Run(const DeviceList& devices, const UniverseBuffers& output, UniverseBuffers& input,
+                            const DeviceTickState& state, CDeviceTickHost* host)
+{
+    if (m_manager.IsExchangeRunning() || m_walking)
+        return;
+    m_walk.assign(devices.begin(), devices.end());
+    Walk(output, input, state, host);
+}
+
+void CDeviceOutputTick::Walk(const UniverseBuffers& output, UniverseBuffers& input, const DeviceTickState& state,
+                             CDeviceTickHost* host)
+{
     bool readBackTick = false;
     if (state.liveBoardOpen && state.saTriggers) {
         m_readBackClock += kTickMs;
@@ -16,10 +32,10 @@ void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const Unive
             readBackTick = true;
         }
     }
-    // The walk goes over its own copy (its capacity kept, so no allocation once
-    // grown): a Wi-Fi interface that stops answering is dropped and deleted in
-    // the middle of it, and the main window takes it out of its list meanwhile.
-    m_walk.assign(devices.begin(), devices.end());
+    // The walk goes over its own held copy (its room kept, so no allocation
+    // once grown): a Wi-Fi interface that stops answering is dropped in the
+    // middle of it, and stays readable, marked dropped, until the walk ends.
+    m_walking = true;
     for (CUsbDevice* record : m_walk) {
         if (!m_manager.HasDevice(record))
             continue;
@@ -29,7 +45,7 @@ void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const Unive
                 m_manager.ReloadFtdiDriver(record->m_productId);
                 if (host)
                     host->ReopenDevice(record);
-                return;
+                break;
             }
             continue;
         }
@@ -37,6 +53,7 @@ void CDeviceOutputTick::Run(const std::vector<CUsbDevice*>& devices, const Unive
         if (m_manager.HasDevice(record))
             RunPort(record, 1, false, output, input, state, host);   // port B never reads back
     }
+    m_walking = false;
 }
 
 void CDeviceOutputTick::RunPort(CUsbDevice* record, int port, bool readBack, const UniverseBuffers& output,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Universe.h"
+#include "UsbDevice.h"
 
 #include <array>
 #include <vector>
@@ -44,16 +45,22 @@ public:
 
     explicit CDeviceOutputTick(CDeviceManager& manager) : m_manager(manager) {}
 
-    // One tick over the main window's records, in its order. output holds the
+    // One tick over the manager's records, in its order. output holds the
     // output levels per universe, input receives the DMX input levels.
-    void Run(const std::vector<CUsbDevice*>& devices, const UniverseBuffers& output, UniverseBuffers& input,
+    void Run(const UniverseBuffers& output, UniverseBuffers& input, const DeviceTickState& state,
+             CDeviceTickHost* host);
+    // The same over the given records.
+    void Run(const DeviceList& devices, const UniverseBuffers& output, UniverseBuffers& input,
              const DeviceTickState& state, CDeviceTickHost* host);
 
 private:
+    void Walk(const UniverseBuffers& output, UniverseBuffers& input, const DeviceTickState& state,
+              CDeviceTickHost* host);
     void RunPort(CUsbDevice* record, int port, bool readBack, const UniverseBuffers& output,
                  UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host);
 
     CDeviceManager& m_manager;
     int m_readBackClock = 0;
-    std::vector<CUsbDevice*> m_walk;
+    DeviceList m_walk;       // holds the records of the walk under way
+    bool m_walking = false;
 };

@@ -108,6 +108,7 @@ bool CDeviceManager::ReadFirmwareVersion(CUsbDevice* record)
 
 bool CDeviceManager::IsFirmwareUpdateAvailable(CUsbDevice* record)
 {
+    const CDeviceRef hold = record;
     if (!ReadFirmwareVersion(record))
         return false;
     const FirmwareImage image = FirmwareImageFor(*record);
@@ -118,8 +119,9 @@ bool CDeviceManager::IsFirmwareUpdateAvailable(CUsbDevice* record)
 
 bool CDeviceManager::DownloadFirmware(CUsbDevice* record, QString& errorText, QWidget* parent)
 {
-    if (!record || m_exchangeRunning || m_firmwareWnd)
+    if (!record || m_exchangeRunning || m_firmwareWnd || record->IsDropped())
         return false;
+    const CDeviceRef hold = record;
     const bool wifi = record->m_kind == kUsbDeviceWifi;
     if (record->m_kind == kUsbDeviceUsb) {
         if (!record->IsOpen() && !record->m_notResponding) {
@@ -185,7 +187,7 @@ bool CDeviceManager::DownloadFirmware(CUsbDevice* record, QString& errorText, QW
         CloseHandle(record);
     }
     // Dropped only now that nothing here uses it any more.
-    if (CUsbDevice* dropped = std::exchange(m_dropAfterUpload, nullptr))
+    if (const CDeviceRef dropped = std::exchange(m_dropAfterUpload, nullptr))
         DropWifiDevice(dropped);
     return done;
 }

@@ -188,6 +188,7 @@ bool CDeviceManager::SetWifiNetwork(CUsbDevice* record, const QString& name, con
     quint8* payload = StartNetworkCommand(*this, record, kDeviceAdHocNetwork, kAdHocPayload);
     if (!payload)
         return false;
+    const CDeviceRef hold = record;
     PutText(payload, name, kAdHocNameSize);
     PutText(payload + kAdHocKeyOffset, key, kAdHocKeySize);
     if (!SendByKind(record, true, true, true))
@@ -205,6 +206,7 @@ bool CDeviceManager::SetWifiRouterConfig(CUsbDevice* record, const QString& name
     quint8* payload = StartNetworkCommand(*this, record, kDeviceRouterNetwork, kRouterPayload);
     if (!payload)
         return false;
+    const CDeviceRef hold = record;
     PutText(payload, name, kRouterNameSize);
     if (security != 0)
         PutText(payload + kRouterKeyOffset, key, kRouterKeySize);

@@ -9,7 +9,16 @@ constexpr Version kFamily2InputBytesFrom{1, 1, 2, 0};
 
 } // namespace
 
-InterfaceIdentity IdentityFromFirmware(quint32 kind, const Version& version)
+QString ShownInterfaceName(const QString& name)
+{
+    if (name == QLatin1String("Vesta DMX"))
+        return QStringLiteral("Quillon 1024");
+    if (name == QLatin1String("RAIL16") || name == QLatin1String("RAIL32"))
+        return QStringLiteral("Quillon Artnet/DMX");
+    return name;
+}
+
+InterfaceIdentity IdentityFromFirmware(quint32 kind, const Version& version, quint8 reportedCode)
 {
     InterfaceIdentity identity;
     const quint8 major = version[0];
@@ -32,7 +41,8 @@ InterfaceIdentity IdentityFromFirmware(quint32 kind, const Version& version)
     } else if (major == 1) {
         identity.family = 2;
         identity.hasMemory = true;
-        identity.configCode = 17;
+        identity.hasSecondPort = reportedCode == kTwoPortConfigCode;
+        identity.configCode = identity.hasSecondPort ? kTwoPortConfigCode : 17;
     } else {
         identity.configCode = 16;   // whatever it is, port A can send
         return identity;
@@ -62,6 +72,8 @@ void CUsbDevice::ApplyIdentity(const InterfaceIdentity& identity, bool newRecord
 
 bool CUsbDevice::IsOpen() const
 {
+    if (m_dropped)
+        return false;
     if (m_kind == kUsbDeviceUsb)
         return m_errorCount >= 0;
     if (m_kind == kUsbDeviceWifi)

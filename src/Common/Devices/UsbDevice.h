@@ -1,7 +1,9 @@
 // One connected DMX interface, over USB or Wi-Fi: how it is reached, what it
-// is, and where its two DMX ports send or read. Created and owned by the device
-// manager's lists; the main window, the options pages and the stand-alone page
-// read and set its fields.
+// is, and where its two DMX ports send or read. Created by the device manager
+// and shared: the manager's lists hold it while it is connected, and the main
+// window, the options pages, the stand-alone page and the tick hold it through
+// CDeviceRef while they use it, so a record dropped meanwhile stays readable
+// (marked dropped, sent nothing) until the last of them lets go.
 #pragma once
 
 #include "Ftd2xx.h"
@@ -11,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 // How an interface is reached.
 enum UsbDeviceKind : quint32 {
@@ -30,6 +33,8 @@ enum DmxPortMode : quint32 {
 // (port A out); 2.x family 1 with the small memory and 3.x with the large one
 // and a second port; 1.1 and above family 2 (the Wi-Fi link runs this line).
 // Ports that can turn have configuration code 17 (A) or 33 (A and B).
+// A family-2 interface says in the first byte of its identify reply whether
+// it has port B: 33 for two ports (a reply without payload: one port).
 struct InterfaceIdentity
 {
     quint32 family = 0;           // 0: the version belongs to no known line
@@ -40,16 +45,27 @@ struct InterfaceIdentity
     bool hasInputBytes = false;   // family 1 from 2.0.1.1, family 2 from 1.1.2.0, never over Wi-Fi
 };
 
-// version: major, minor, third, fourth, as the interface sends them.
-InterfaceIdentity IdentityFromFirmware(quint32 kind, const std::array<quint8, 4>& version);
+constexpr quint8 kTwoPortConfigCode = 33;
 
-class CUsbDevice
+// version: major, minor, third, fourth, as the interface sends them;
+// reportedCode: the first byte of the identify reply, 0 when it had none.
+InterfaceIdentity IdentityFromFirmware(quint32 kind, const std::array<quint8, 4>& version, quint8 reportedCode = 0);
+
+// The name the user is shown for an interface model or display text: the
+// makers' names of a few models are not the names they are sold under.
+QString ShownInterfaceName(const QString& name);
+
+class CUsbDevice : public std::enable_shared_from_this<CUsbDevice>
 {
 public:
     explicit CUsbDevice(quint32 kind) : m_kind(kind) {}
 
-    // USB: error count not negative; Wi-Fi: connected; other kinds never.
+    // USB: error count not negative; Wi-Fi: connected; other kinds never; a
+    // dropped record never again.
     bool IsOpen() const;
+    // Out of the manager's lists for good: holders let go of it, and every
+    // command to it fails without reaching a driver or the network.
+    bool IsDropped() const { return m_dropped; }
     // Port modes from a configuration code; codes outside the table change nothing.
     void SetPortModesFromConfig();
     // The port configuration code the interface is sent for the two modes.
@@ -60,6 +76,8 @@ public:
     // turn start as outputs, so a new show plays on it at once; a record opened
     // again keeps its modes. Fixed ports follow the configuration code.
     void ApplyIdentity(const InterfaceIdentity& identity, bool newRecord);
+    // Its model; an interface that names none (Wi-Fi) goes by its display text.
+    QString ModelName() const { return m_model.isEmpty() ? m_displayText : m_model; }
     // The family an interface in its boot code is told to be before its upload
     // (FirmwareUpload.cpp): 1 to 4; other choices change nothing and give false.
     bool SetFirmwareFamily(int choice);
@@ -70,6 +88,7 @@ public:
     bool m_hasMemory = false;
     bool m_hasInputBytes = false;      // answers DMX output with three input bytes
     bool m_notResponding = false;      // never written to again until opened anew
+    bool m_dropped = false;            // set by the manager only
     qint32 m_identityNumber1 = -1;
     qint32 m_identityNumber2 = -1;     // second sort key
     quint32 m_channelCount = 512;      // channels sent and read per port
@@ -101,3 +120,30 @@ public:
     QString m_address;                 // dotted IPv4 text
     QHostAddress m_hostAddress;        // the same, parsed once
 };
+
+// A hold on an interface record: the record lives while any hold does, so a
+// pointer taken from it stays valid across calls that may drop the interface.
+// Made from a record the manager created (a record made otherwise gives an
+// empty hold: its owner keeps it); converts to the plain pointer the device
+// calls take.
+class CDeviceRef : public std::shared_ptr<CUsbDevice>
+{
+public:
+    CDeviceRef() = default;
+    CDeviceRef(std::nullptr_t) {}
+    CDeviceRef(std::shared_ptr<CUsbDevice> record) : std::shared_ptr<CUsbDevice>(std::move(record)) {}
+    CDeviceRef(CUsbDevice* record)
+        : std::shared_ptr<CUsbDevice>(record ? record->weak_from_this().lock() : nullptr) {}
+
+    operator CUsbDevice*() const { return get(); }
+};
+
+// The device list as a holder takes it: a copy whose records all stay alive
+// while it is held, so no drop can pull a record from under a loop over it.
+using DeviceList = std::vector<CDeviceRef>;
+
+// Plain pointers to the records of a list, valid while the list is held.
+inline std::vector<CUsbDevice*> PlainDevices(const DeviceList& devices)
+{
+    return std::vector<CUsbDevice*>(devices.begin(), devices.end());
+}

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,11 +72,7 @@ int ModeIndex(quint32 mode)
 
 QString CDevicePage::DisplayName(const QString& text)
 {
-    if (text == QLatin1String("Vesta DMX"))
-        return QStringLiteral("Quillon 1024");
-    if (text == QLatin1String("RAIL16") || text == QLatin1String("RAIL32"))
-        return QStringLiteral("Quillon Artnet/DMX");
-    return text;
+    return ShownInterfaceName(text);
 }
 
 CDevicePage::CDevicePage(COptionsHost& host, QWidget* parent) : QWidget(parent), m_host(host)
@@ -90,8 +87,26 @@ CDevicePage::CDevicePage(COptionsHost& host, QWidget* parent) : QWidget(parent),
         layout->addStretch();
         return;
     }
+    // An interface dropped meanwhile, also by the first reads below, leaves
+    // the list once no exchange is under way.
+    connect(&m_host.Devices(), &CDeviceManager::deviceRemoved, this, [this] {
+        m_listStale = true;
+        QMetaObject::invokeMethod(this, &CDevicePage::RefillIfStale, Qt::QueuedConnection);
+    });
     BuildWidgets();
     FillSpeedCombos();
+    FillDeviceList();
+}
+
+void CDevicePage::RefillIfStale()
+{
+    if (!m_listStale)
+        return;
+    if (m_host.Devices().IsExchangeRunning()) {
+        QTimer::singleShot(kRefillRetryMs, this, &CDevicePage::RefillIfStale);
+        return;
+    }
+    m_listStale = false;
     FillDeviceList();
 }
 
@@ -278,7 +293,7 @@ void CDevicePage::FillDeviceList()
     m_current = 0;
     m_list->clear();
     m_names.clear();
-    const std::vector<CUsbDevice*>& devices = m_host.Devices().Devices();
+    const DeviceList devices = m_host.Devices().Devices();
     for (int i = 0; i < int(devices.size()); ++i) {
         const CUsbDevice& device = *devices[std::size_t(i)];
         m_names.append(DisplayName(device.m_displayText));
@@ -311,7 +326,7 @@ void CDevicePage::OnDeviceChanged(QListWidgetItem* item)
 
 void CDevicePage::ShowDevice()
 {
-    const std::vector<CUsbDevice*>& devices = m_host.Devices().Devices();
+    const DeviceList devices = m_host.Devices().Devices();
     m_device = m_current < int(devices.size()) ? devices[std::size_t(m_current)] : nullptr;
     if (!m_device || !m_device->IsOpen()) {
         for (int i = 0; i < 4; ++i) {

@@ -5,12 +5,13 @@
 // nothing to write at the dialog's Apply or OK.
 #pragma once
 
+#include "UsbDevice.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 
 class COptionsHost;
-class CUsbDevice;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -54,15 +55,19 @@ public slots:
     void UpdateNetworkConfig();
 
 private:
+    static constexpr int kRefillRetryMs = 100;
+
     void BuildWidgets();
     void EnableSpeedApply();
+    void RefillIfStale();
     // Universe and direction texts of the list item, from modes 1 in / 2 out.
     QString ItemText(int row, const CUsbDevice& device, int modeA, int modeB) const;
 
     COptionsHost& m_host;
     bool m_hasDevices = false;
     int m_current = 0;
-    CUsbDevice* m_device = nullptr;   // the manager's record; not owned
+    CDeviceRef m_device;       // held: it may be dropped while the page talks to it
+    bool m_listStale = false;  // an interface was dropped since the list was filled
     QStringList m_names;
     QList<quint8> m_breakCodes;
     QList<quint8> m_mabCodes;

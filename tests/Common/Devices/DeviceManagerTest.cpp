@@ -18,7 +18,7 @@ TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
     EXPECT_EQ(record->m_errorCount, 0);
     EXPECT_STREQ(record->m_serialNumber, "SER1");
     EXPECT_EQ(record->m_identityText, "DMX Interface");
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{record});
     // An open record at that position is left alone.
     EXPECT_EQ(manager.ConnectUsbDevice(0, 0, 0x9321), nullptr);
     EXPECT_EQ(ftdi.Interface(0).opens, 1);
@@ -120,11 +120,11 @@ TEST_F(UsbDeviceManagerTest, EqualIdentityTextsKeepTheirSecondNumberOrder)
     CUsbDevice* earlier = Connect(2);
     CUsbDevice* first = Connect(0);
     manager.SortDevices();
-    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{earlier, first, second}));
+    EXPECT_EQ(PlainDevices(manager.Devices()), (std::vector<CUsbDevice*>{earlier, first, second}));
     // A later rename is put in place by the sort.
     earlier->m_identityText = "Zulu";
     manager.SortDevices();
-    EXPECT_EQ(manager.Devices(), (std::vector<CUsbDevice*>{first, second, earlier}));
+    EXPECT_EQ(PlainDevices(manager.Devices()), (std::vector<CUsbDevice*>{first, second, earlier}));
 }
 
 TEST_F(UsbDeviceManagerTest, TenthConsecutiveWriteFailureClosesTheDevice)
@@ -332,7 +332,7 @@ TEST_F(UsbDeviceManagerTest, ClosingReleasesOpenDevicesAndClosesEachHandleOnce)
     QSignalSpy removed(&manager, &CDeviceManager::deviceRemoved);
     manager.CloseDevice(a);
     EXPECT_EQ(ftdi.Simulator(0).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{b});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{b});
     manager.CloseAllDevices();
     EXPECT_EQ(ftdi.Simulator(1).Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
     EXPECT_TRUE(manager.Devices().empty());
@@ -363,7 +363,7 @@ TEST_F(WifiDeviceManagerTest, FoundInterfaceIsIdentifiedAndListed)
     EXPECT_EQ(record->m_kind, kUsbDeviceWifi);
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 1);
     EXPECT_TRUE(manager.m_foundAddresses.isEmpty());
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{record});
     EXPECT_EQ(manager.WifiDeviceListSize(), 1);
 }
 
@@ -407,6 +407,43 @@ TEST_F(WifiDeviceManagerTest, MissingReplyDropsTheInterfaceAfterFiveSeconds)
     ASSERT_EQ(removed.count(), 1);
     // Dropped as no longer connected: no release was sent.
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 0);
+}
+
+// A holder's record outlives its drop: marked dropped, out of the lists,
+// never sent to again, and freed with the last hold. A loop over the list
+// that drops an interface in its middle goes on over what it took.
+TEST_F(WifiDeviceManagerTest, ADroppedRecordStaysReadableWhileHeldAndIsNeverSentToAgain)
+{
+    CSimulatorUdpPeer& silent = AddPeer(QStringLiteral("127.0.0.2"));
+    AddPeer(QStringLiteral("127.0.0.3"));
+    ASSERT_TRUE(Connect(QStringLiteral("127.0.0.2")) && Connect(QStringLiteral("127.0.0.3")));
+    silent.m_simulator.m_faults.silent = true;
+    std::weak_ptr<CUsbDevice> watch;
+    int visited = 0;
+    {
+        const DeviceList devices = manager.Devices();
+        watch = devices.front();
+        for (CUsbDevice* record : devices) {
+            ++visited;
+            UniverseBuffer levels{};
+            manager.ReadDmxInput(record, 0, levels);
+        }
+        CUsbDevice* dropped = devices.front();
+        EXPECT_TRUE(dropped->IsDropped());
+        EXPECT_FALSE(dropped->IsOpen());
+        EXPECT_FALSE(manager.HasDevice(dropped));
+        EXPECT_EQ(dropped->m_address, QStringLiteral("127.0.0.2")) << "still readable";
+        const int sent = int(silent.m_received.size());
+        EXPECT_FALSE(manager.SetPortConfig(dropped));
+        EXPECT_FALSE(manager.RawSend(dropped, reinterpret_cast<const quint8*>("x"), 1));
+        clock.SleepMs(1);
+        EXPECT_EQ(int(silent.m_received.size()), sent) << "nothing reaches a dropped interface";
+        EXPECT_FALSE(watch.expired());
+    }
+    EXPECT_EQ(visited, 2);
+    EXPECT_TRUE(watch.expired()) << "freed with the last hold";
+    ASSERT_EQ(manager.Devices().size(), 1u);
+    EXPECT_EQ(manager.Devices().front()->m_address, QStringLiteral("127.0.0.3"));
 }
 
 TEST_F(WifiDeviceManagerTest, OnlyTheInterfacesOwnAddressIsTaken)

@@ -54,7 +54,7 @@ protected:
     UniverseBuffers output;
     UniverseBuffers input;
     DeviceTickState state;
-    std::vector<CUsbDevice*> devices;   // the main window's list
+    DeviceList devices;   // the main window's list
     CRecordingTickHost host;
     CDeviceOutputTick tick{manager};
 };
@@ -170,7 +170,7 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     kept->m_portAMode = kPortOutput;
     kept->m_universeA = 1;
     silent.m_simulator.m_faults.silent = true;
-    std::vector<CUsbDevice*> devices = {lost, kept};
+    DeviceList devices = {lost, kept};
     QObject::connect(&manager, &CDeviceManager::deviceRemoved, [&](CUsbDevice* record) {
         devices.erase(std::remove(devices.begin(), devices.end(), record), devices.end());
     });
@@ -181,7 +181,7 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     state.universeCount = 2;
     CDeviceOutputTick tick(manager);
     tick.Run(devices, output, input, state, nullptr);
-    EXPECT_EQ(devices, std::vector<CUsbDevice*>{kept});
+    EXPECT_EQ(PlainDevices(devices), std::vector<CUsbDevice*>{kept});
     clock.SleepMs(1);
     EXPECT_EQ(silent.m_simulator.Count(kCommandDmx, kDirectionWrite), 0);   // its port B was not touched
     EXPECT_EQ(fine.m_simulator.m_output[0], Levels(9));
@@ -199,7 +199,7 @@ TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
     writing->m_portAMode = kPortOutput;
     writing->m_universeA = 0;
     slow.m_simulator.m_faults.replyDelayMs = 1200;
-    const std::vector<CUsbDevice*> devices = {reading, writing};
+    const DeviceList devices = {reading, writing};
     UniverseBuffers output(1, Levels(4));
     UniverseBuffers input(1);
     DeviceTickState state;
@@ -224,18 +224,21 @@ TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
 TEST_F(DeviceOutputTickTest, IdentifiedInterfacesSendFromTheFirstTick)
 {
     struct Case {
-        const char* what; std::array<quint8, 4> version;
+        const char* what; std::array<quint8, 4> version; std::vector<quint8> identifyReply;
         quint32 family; bool secondPort; quint8 portConfig;
     };
     const Case cases[] = {
-        {"family 1 without memory", {1, 0, 0, 6}, 1, false, 0x30},
-        {"family 1 with two ports", {3, 0, 0, 0}, 1, true, 0x40},
-        {"family 2", {1, 1, 4, 2}, 2, false, 0x30},
+        {"family 1 without memory", {1, 0, 0, 6}, {}, 1, false, 0x30},
+        {"family 1 with two ports", {3, 0, 0, 0}, {}, 1, true, 0x40},
+        {"family 2", {1, 1, 4, 2}, {}, 2, false, 0x30},
+        {"family 2 saying it has two ports", {1, 1, 4, 2}, {kTwoPortConfigCode}, 2, true, 0x40},
+        {"family 2 saying it has one port", {1, 1, 4, 2}, {17}, 2, false, 0x30},
     };
     int index = 0;
     for (const Case& c : cases) {
         SimulatedUsbInterface& plugged = Plug(c.what, c.what);
         plugged.simulator->m_boot.m_firmwareVersion = c.version;
+        plugged.simulator->m_identifyReply = c.identifyReply;
         CUsbDevice* record = Connect(index);
         ASSERT_NE(record, nullptr) << c.what;
         EXPECT_EQ(record->m_family, c.family) << c.what;

@@ -245,6 +245,6 @@ TEST_F(UsbDeviceManagerTest, NetworkSetUpGoesByLinkKindToAUsbInterface)
     ASSERT_NE(record, nullptr);
     refusing.simulator->m_faults.badSumReplies = 1;
     EXPECT_FALSE(manager.SetWifiNetwork(record, QStringLiteral("Stage"), QStringLiteral("0123456789")));
-    EXPECT_EQ(manager.Devices(), std::vector<CUsbDevice*>{record});
+    EXPECT_EQ(PlainDevices(manager.Devices()), std::vector<CUsbDevice*>{record});
     EXPECT_TRUE(refusing.open);
 }

@@ -4,7 +4,9 @@
 #include "../OutputTestSupport.h"
 
 #include "DevicePage.h"
+#include "FirmwareUpload.h"
 #include "FirmwareVersionDlg.h"
+#include "MemoryCodecs.h"
 #include "GeneralPage.h"
 #include "OptionsDlg.h"
 #include "OptionsTestSupport.h"
@@ -12,9 +14,11 @@
 #include "SimulatorUdpPeer.h"
 #include "TextList.h"
 #include "UsbDevice.h"
+#include "AboutDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -317,4 +321,64 @@ TEST_F(OptionsWindowTest, AnInterfaceThatDoesNotRespondAsksItsFamilyAndCancelCha
     EXPECT_EQ(usb->m_family, family);
     EXPECT_EQ(m_ftdi.Interface(0).writes, writes) << "nothing written to it";
     EXPECT_TRUE(m_options->informations.isEmpty());
+}
+
+// A Wi-Fi interface that falls silent at each step the device page talks to
+// it, opened again by the user between the cases: the page goes on, shows it
+// gone, and neither the page nor the about box lists it afterwards.
+TEST_F(OptionsWindowTest, AWifiInterfaceFallingSilentAtEachStepLeavesTheDevicePageWorking)
+{
+    CSimulatorUdpPeer peer(&m_clock);
+    ASSERT_TRUE(peer.Listen(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+    m_environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.3"));
+    m_environment.m_wifiInterfacePort = peer.Port();
+    Start();
+    m_window->Settings().m_adHoc = true;
+    QStringList about;
+    m_options->onOther = [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<CAboutDlg*>(dialog))
+            about << box->InterfaceLabel()->text();
+        return int(QDialog::Rejected);
+    };
+
+    struct Case { const char* what; quint8 command; quint8 code; int apply; QString said; };
+    const Case cases[] = {
+        {"firmware version on opening", kCommandFirmware, kFirmwareReadVersion, -1, {}},
+        {"timings on opening", kCommandDevice, kDeviceTimingRead, -1, {}},
+        {"ports applied", kCommandDevice, kDevicePortConfig, 0, {}},
+        {"timings applied", kCommandDevice, kDeviceTimingWrite, 1, {}},
+        {"network applied", kCommandDevice, 0xC0, 2, QStringLiteral("AdHoc Config: Writing AdHoc Config Failed")},
+    };
+    for (const Case& c : cases) {
+        peer.m_simulator.m_faults = SimulatorFaults();
+        if (m_window->Devices().Devices().empty())
+            m_window->OpenInterfaces();
+        ASSERT_EQ(m_window->Devices().Devices().size(), 1u) << c.what;
+        peer.m_simulator.m_faults.silentFrom = [&c](const SimulatedCommand& m) {
+            return m.command == c.command
+                   && (c.command == kCommandFirmware ? m.firmwareCode : m.deviceCode) == c.code;
+        };
+        m_options->informations.clear();
+        OnDevicePage([&](COptionsDlg&, CDevicePage& page) {
+            auto* list = page.findChild<QListWidget*>();
+            if (c.apply >= 0) {
+                const QList<QLineEdit*> edits = page.findChildren<QLineEdit*>();
+                edits[1]->setText(QStringLiteral("stage"));
+                edits[2]->setText(QStringLiteral("0123456789"));
+                if (c.apply == 1)
+                    Press(Find<QPushButton>(&page, GetText(57)));   // "Default": every timing has a value
+                Press(ApplyButtons(page).at(c.apply));
+            }
+            ASSERT_TRUE(WaitFor([&] { return list->count() == 0; })) << c.what;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(ApplyButtons(page).at(i)->isEnabled()) << c.what << " " << i;
+            for (QComboBox* combo : Combos(page).mid(0, 8))
+                EXPECT_FALSE(combo->isEnabled()) << c.what;
+        });
+        EXPECT_TRUE(m_window->Devices().Devices().empty()) << c.what;
+        EXPECT_EQ(m_options->informations, c.said.isEmpty() ? QStringList() : QStringList{c.said}) << c.what;
+        m_window->About();
+        ASSERT_FALSE(about.isEmpty());
+        EXPECT_EQ(about.last(), QStringLiteral("\n\nNO CONNECTED DEVICE\n\n")) << c.what;
+    }
 }
