@@ -250,6 +250,9 @@ TEST_F(PlanTest, ThePlanShowsThePlayingShowsFixturesInTheirColours)
     QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(85, 65) * 2);
     EXPECT_EQ(view->grab().toImage().pixelColor(162, 157), QColor(247, 182, 131));
     Shot(QStringLiteral("plan-zoom2.png"));
+    view->m_zoom = 3.0f;
+    view->ApplyZoom();
+    Shot(QStringLiteral("plan-zoom3.png"));
 }
 
 TEST_F(PlanTest, APlanLaidOutByHandComesBackAfterSaveAndReopenAndAfterTheStandAlonePage)
