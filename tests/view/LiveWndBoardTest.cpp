@@ -307,7 +307,10 @@ TEST_F(LiveWndTest, EveryControlOfTheWindowedBoardStaysUsableAtItsSize)
     if (!folder.isEmpty()) {
         m_host.m_desktop = QRect(0, 0, 1600, 1000);
         board.ShowBoard(true);
+        QApplication::processEvents();
         side->verticalScrollBar()->setValue(0);
         board.grab().save(QDir(folder).filePath(QStringLiteral("live-windowed.png")));
+        side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+        board.grab().save(QDir(folder).filePath(QStringLiteral("live-windowed-scrolled.png")));
     }
 }
