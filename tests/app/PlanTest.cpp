@@ -6,6 +6,8 @@
 // ORVANE_PLAN_SHOT naming a folder, pictures of the plan are written there.
 #include "OutputTestSupport.h"
 
+#include "ColorBar.h"
+#include "ColorPresetCtrl.h"
 #include "ControlSeams.h"
 #include "Fixture.h"
 #include "FixtureItem.h"
@@ -13,6 +15,7 @@
 #include "FixturesWnd.h"
 #include "GroupShortCutDlg.h"
 #include "KeyNames.h"
+#include "PresetsWnd.h"
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
 #include "ViewOptionsDlg.h"
@@ -27,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
@@ -398,4 +402,43 @@ TEST_F(PlanTest, WhileAScenePlaysAPressOnThePlanNeitherSelectsNorMoves)
     DragFixture(0, 100, 60);
     EXPECT_EQ(project.m_patch[0]->ItemTopLeft(), QPoint(140, 120));
     EXPECT_EQ(project.m_selectedFixtures.value(0), project.m_patch[0]);
+}
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+TEST_F(PlanTest, WithDrawColoursOnAColourPickedForTheSelectionShowsOnThePlanAtOnce)
+{
+    ASSERT_TRUE(WriteColourShow(Path("colours.dv2")));
+    Open(Path("colours.dv2"));
+    Press("drawColorsAction");
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, OnFixture(0));
+    ASSERT_EQ(m_window->Project().m_selectedFixtures.size(), 1);
+    auto* presetsTab = m_window->findChild<QTabWidget*>(QStringLiteral("presetsTab"));
+    auto* presets = m_window->findChild<CPresetsWnd*>();
+    presetsTab->setCurrentWidget(presets);
+    CColorPresetCtrl* colour = presets->DmxPresets()->ColorCtrl(false);
+    ASSERT_NE(colour, nullptr);
+    CColorBar* fixed = colour->FixedBar();
+    ASSERT_NE(fixed, nullptr);
+    QApplication::processEvents();
+
+    PaintCounter counter(View());
+    QTest::mouseClick(fixed, Qt::LeftButton, {}, fixed->CellRect(2).center());
+    QApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "no tick runs here: the document asked for the repaint";
+    const QColor picked = fixed->CellColor(2);
+    const QPoint inside = OnFixture(0) + QPoint(4, 4);
+    EXPECT_EQ(View()->grab().toImage().pixelColor(inside), picked);
 }
