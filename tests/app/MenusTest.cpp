@@ -284,6 +284,9 @@ TEST_F(MenusTest, StandAloneTakesTheCentreAndGivesItBackAsItWas)
     EXPECT_EQ(sceneTable->currentRow(), 1);
     EXPECT_EQ(selectedSteps(), QList<int>{2});
     QTest::keyClick(window, Qt::Key_F1);
+    // The window closes with the page in front and the central windows aside.
+    standAlone->trigger();
+    ASSERT_TRUE(window->IsStandAloneOpen());
 }
 
 // Takes the keys it is told to, and notes every key offered.
