@@ -349,6 +349,7 @@ TEST_F(PlanTest, AShowsGroupKeysAreOnThePlanWhenItOpensAndRecallTheirFixtures)
         if (action->isVisible())
             shown << action->text();
     EXPECT_EQ(shown, QStringList{"F3"});
+    Shot(QStringLiteral("plan-groups.png"));
     // Nothing is selected in a show just opened: no command works on nothing.
     EXPECT_TRUE(project.m_selectedFixtures.isEmpty());
     for (const char* name : {"removeAction", "defaultLevelsAction", "assignIdsAction", "drawPictureAction",
