@@ -322,6 +322,9 @@ void Orvane::New()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
+    // The document holds the plan as shown: it keeps its settings (Clear
+    // leaves them), and a show that fails to open leaves the plan as it was.
+    m_project.SyncViewParams();
     m_project.New();
     QApplication::restoreOverrideCursor();
     SetCurrentFile(QString());
@@ -350,6 +353,7 @@ bool Orvane::OpenProject(const QString& path)
     const bool splashWasUp = m_splash != nullptr;
     m_loading = true;
     ShowSplashMessage(tr("Opening project '%1'...").arg(QFileInfo(path).fileName()));
+    m_project.SyncViewParams();
     const bool loaded = m_project.Open(path);
     if (!splashWasUp)
         CloseSplash();
@@ -672,7 +676,7 @@ void Orvane::SetTexts()
     if (m_standAloneWnd)
         m_standAloneWnd->Page()->UpdateTexts();
     if (!m_scenesTab)
-        return;   // the stand-alone window is the centre
+        return;   // the central windows are not built yet
     m_scenesTab->setTabText(0, GetText(kTextScenes));
     m_scenesTab->setTabText(1, GetText(kTextPrograms));
     m_presetsTab->setTabText(0, GetText(kTextPresets));
@@ -693,8 +697,7 @@ void Orvane::ApplyPalette()
         m_palette.setColor(group, QPalette::Highlight, QColor(255, 220, 110));
         m_palette.setColor(group, QPalette::HighlightedText, Qt::black);
     }
-    if (m_standAloneOpen)
-        return;
+    // The central windows stay while the stand-alone page is in front.
     for (QWidget* window : {static_cast<QWidget*>(m_fixturesWnd), static_cast<QWidget*>(m_scenesWnd),
                             static_cast<QWidget*>(m_sceneStepsWnd), static_cast<QWidget*>(m_programsWnd),
                             static_cast<QWidget*>(m_programStepsWnd), static_cast<QWidget*>(m_effectsWnd),
@@ -800,9 +803,35 @@ void Orvane::RefreshViews()
 
 bool Orvane::ReadViewParams(CViewParams& params) const
 {
-    // The 2D plan has no view of its own yet, so the document keeps its values.
-    Q_UNUSED(params)
-    return false;
+    if (!m_fixturesWnd)
+        return false;
+    m_fixturesWnd->ReadViewParams(params);
+    return true;
+}
+
+void Orvane::RefreshAllViews()
+{
+    // The plan takes the new show's settings even where the others wait
+    // (live board or stand-alone page in front).
+    if (m_fixturesWnd)
+        m_fixturesWnd->LoadFromProject();
+    RefreshViews();
+}
+
+void Orvane::RefreshColors()
+{
+    if (m_fixturesWnd)
+        m_fixturesWnd->RefreshColors();
+}
+
+void Orvane::EnableFixturesEdit(bool on)
+{
+    if (!m_fixturesWnd)
+        return;
+    if (on)
+        m_fixturesWnd->OnPlayStopped();
+    else
+        m_fixturesWnd->OnPlayStarted();
 }
 
 void Orvane::ShowPlayTime(int ms)

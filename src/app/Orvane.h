@@ -120,7 +120,7 @@ public:
     void SetSettingsUniverseCount(int count) override;
     void StoreDeviceConfig() override;
     bool KeepsViewParams() const override { return m_keepViewParams; }
-    void RefreshAllViews() override { RefreshViews(); }
+    void RefreshAllViews() override;
     void ShowPlayTime(int ms) override;
     void OnPlayStarted(bool program, int ms) override;
     void OnPlayStopped() override;
@@ -133,6 +133,10 @@ public:
     bool IsPlayStepsOn() const override { return m_settings.m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
     void SetModified() override { m_modified = true; }   // an edit of the document
+    void RefreshColors() override;
+    // The fixtures window's editing, off while an effect editor or the DMX
+    // recording plays into the plan.
+    void EnableFixturesEdit(bool on) override;
 
     void RefreshViews();
     void SetEditEnabled(bool enable, bool effectsOnly);

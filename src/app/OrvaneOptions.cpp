@@ -59,8 +59,11 @@ public:
 
     void RetranslateWindow() override { m_window.SetTexts(); }
     void ApplyTheme() override { m_window.ApplyPalette(); }
-    // The 2D plan reads the period when it redraws.
-    void UpdateRefreshPeriod() override {}
+    void UpdateRefreshPeriod() override
+    {
+        if (m_window.m_fixturesWnd)
+            m_window.m_fixturesWnd->UpdateRefreshPeriod();
+    }
 
     bool EditTrigger(CTrigger& trigger, QWidget* parent) override
     {

@@ -4,7 +4,6 @@
 // returns the dialog to its recorded state when the recording ends.
 #include "Orvane.h"
 
-#include "FixturesWnd.h"
 #include "RecordDmxDlg.h"
 #include "ScenesWnd.h"
 #include "TimeWidget.h"
@@ -26,15 +25,7 @@ public:
     bool IsDmxRecording() const override { return m_window.IsDmxRecording(); }
     bool IsDmxInputAvailable() const override { return m_window.IsDmxInputNoted(); }
     void SetRecordDlg(CRecordDmxDlg* dialog) override { m_dialog = dialog; }
-    void EnableFixturesEdit(bool on) override
-    {
-        if (!m_window.m_fixturesWnd)
-            return;
-        if (on)
-            m_window.m_fixturesWnd->OnPlayStopped();
-        else
-            m_window.m_fixturesWnd->OnPlayStarted();
-    }
+    void EnableFixturesEdit(bool on) override { m_window.EnableFixturesEdit(on); }
     void SetModified() override { m_window.SetModified(true); }
 
     CRecordDmxDlg* Dialog() const { return m_dialog; }
@@ -49,8 +40,6 @@ void Orvane::ConnectRecording()
     if (m_recordHost)
         return;
     m_recordHost = new COrvaneRecordHost(*this);
-    // The scenes window is built again when the stand-alone page closes:
-    // the one shown now hears it.
     connect(this, &Orvane::dmxRecordingEnded, this, [this] {
         if (m_scenesWnd)
             m_scenesWnd->OnPlayStopped();

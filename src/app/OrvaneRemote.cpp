@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QDir>
 #include <QKeyEvent>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace {
@@ -289,19 +290,11 @@ void Orvane::OpenStandAlone()
     m_openAct->setEnabled(false);
     m_standAloneAct->setChecked(true);
     m_project.SyncViewParams();
-    // Replacing the central widget deletes the editors: nothing may point at them after.
-    m_fixturesWnd = nullptr;
-    m_scenesWnd = nullptr;
-    m_sceneStepsWnd = nullptr;
-    m_programsWnd = nullptr;
-    m_programStepsWnd = nullptr;
-    m_effectsWnd = nullptr;
-    m_presetsWnd = nullptr;
-    m_channelsWnd = nullptr;
-    m_scenesTab = nullptr;
-    m_presetsTab = nullptr;
-    m_splitBar = nullptr;
-    m_mainSplitter = nullptr;
+    // The central windows wait, hidden, with what they show (the current
+    // scene, its selected steps, the plan) for the page to close.
+    QWidget* centre = takeCentralWidget();
+    centre->setParent(this);
+    centre->hide();
     m_standAloneWnd = new CScrollSaWnd(&m_devices, this);
     m_standAloneWnd->setObjectName(QStringLiteral("standAloneWnd"));
     setCentralWidget(m_standAloneWnd);
@@ -310,11 +303,9 @@ void Orvane::OpenStandAlone()
 void Orvane::CloseStandAlone()
 {
     m_standAloneOpen = false;
-    m_standAloneWnd = nullptr;   // deleted by the new central widget
-    // The sides and tabs come back as they were: the window kept their flags.
-    CreateCentralWindows();
-    SetTexts();
-    RefreshViews();
+    m_standAloneWnd = nullptr;   // deleted by the central windows' return
+    setCentralWidget(m_mainSplitter);
+    m_mainSplitter->show();
     m_fixturesWnd->Refresh();
     m_newAct->setEnabled(true);
     m_openAct->setEnabled(true);

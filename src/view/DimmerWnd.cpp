@@ -18,6 +18,7 @@ namespace {
 constexpr int kTextDimmer = 143;
 constexpr int kTextSpeed = 110;
 constexpr int kDefaultWidth = 40;
+constexpr int kUsableSliderHeight = 120;   // a handle that can be dragged with some precision
 } // namespace
 
 CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
@@ -28,6 +29,7 @@ CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
     m_fader->SpinBox()->setRange(0, 100);
     m_fader->Slider()->setRange(0, 100);
     m_fader->SetValue(m_level);   // the level outlives the board
+    m_fader->Slider()->setMinimumHeight(kUsableSliderHeight);
     m_default = new QPushButton(this);
     m_default->setIcon(QIcon(LivePicture(QStringLiteral(":/Orvane/Images/Icons/Default.png"))));
     m_default->setFixedWidth(kDefaultWidth);

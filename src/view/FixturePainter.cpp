@@ -35,18 +35,11 @@ struct PaintTools
     QPen selection{QColor(229, 121, 72), 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin};
     QPen pictureSelection{QColor(229, 121, 72)};
     QPen ink{Qt::black};
-    // Sizes in symbol units, drawn through the zoom like the outlines, so
-    // the three-line label fits its 20-unit cell on any screen.
-    QFont large = Font(6);
-    QFont small = Font(5);
-    QFont picture = Font(3);
-
-    static QFont Font(int units)
-    {
-        QFont font(QStringLiteral("Arial"));
-        font.setPixelSize(units);
-        return font;
-    }
+    // Point sizes, drawn through the zoom like the outlines; each label is
+    // kept inside its symbol.
+    QFont large{QStringLiteral("Arial"), 8};
+    QFont small{QStringLiteral("Arial"), 3};
+    QFont picture{QStringLiteral("Arial"), 2};
 };
 
 const PaintTools& Tools()

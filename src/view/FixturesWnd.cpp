@@ -31,6 +31,8 @@
 namespace {
 
 constexpr int kRefreshUnitMs = 40;    // the 2D refresh setting counts in these
+constexpr int kDefaultSceneWidth = 600;    // a show that gives no plan size
+constexpr int kDefaultSceneHeight = 400;
 const QString kIcons = QStringLiteral(":/Orvane/Images/Icons/");
 
 bool StandsAlone(const CFixture* fixture)
@@ -114,9 +116,8 @@ CFixturesWnd::CFixturesWnd(QWidget* parent) : QWidget(parent)
     // Every paint first drops the items of fixtures and matrices the show no
     // longer has, so the plan never draws through a deleted one.
     m_view->installEventFilter(this);
-    RebuildItems();
-    UpdateLockActions();
-    UpdateGroupButtons();
+    UpdateRefreshPeriod();
+    LoadFromProject();
 }
 
 QAction* CFixturesWnd::NewAction(const char* name, const QString& icon, int textId, void (CFixturesWnd::*slot)(),
@@ -239,6 +240,12 @@ void CFixturesWnd::UpdateLockActions()
     m_lockAct->setChecked(m_view->m_locked);
     for (QAction* action : {m_posLineAct, m_posCircleAct, m_posMatrixAct})
         action->setEnabled(!m_view->m_locked && (!g_project || !m_view->m_editingDisabled));
+}
+
+void CFixturesWnd::UpdateZoomActions()
+{
+    m_zoomInAct->setEnabled(m_view->m_zoom < 3.0f);
+    m_zoomOutAct->setEnabled(m_view->m_zoom > 0.1f);
 }
 
 void CFixturesWnd::SetModified()
@@ -428,7 +435,8 @@ void CFixturesWnd::PlaceNewFixtures(const QList<CFixture*>& created)
     if (scene.isValid())
         m_view->SetSceneSize(std::max(scene.width(), extent.width()), std::max(scene.height(), extent.height()));
     else
-        m_view->SetSceneSize(std::max(extent.width(), 600), std::max(extent.height(), 400));
+        m_view->SetSceneSize(std::max(extent.width(), kDefaultSceneWidth),
+                             std::max(extent.height(), kDefaultSceneHeight));
     m_view->update();
 }
 
@@ -733,7 +741,6 @@ void CFixturesWnd::RebuildItems()
     m_view->DeleteItems();
     if (!g_project)
         return;
-    ApplyViewParams();
     for (CFixture* fixture : g_project->m_patch) {
         if (!StandsAlone(fixture))
             continue;
@@ -754,6 +761,42 @@ void CFixturesWnd::RebuildItems()
     m_view->update();
 }
 
+void CFixturesWnd::LoadFromProject()
+{
+    if (g_project)
+        ApplyViewParams();
+    RebuildItems();
+    m_patchSeen = SeenNow();
+    UpdateLockActions();
+    UpdateZoomActions();
+    UpdateGroupButtons();
+    // Nothing is selected in a show just opened.
+    EnableSelectionActions(false);
+    SetChecked(m_drawPictureAct, false);
+    SetChecked(m_drawFullAct, false);
+}
+
+void CFixturesWnd::ReadViewParams(CViewParams& params)
+{
+    // Items for fixtures patched since the last paint, at their places.
+    SyncItems(true);
+    const QRect& scene = m_view->m_sceneRect;
+    params.m_sceneRect = QRect(0, 0, scene.width(), scene.height());
+    params.m_scale = m_view->m_zoom;
+    params.m_moveLocked = m_view->m_locked;
+    params.m_drawGrid = m_view->m_gridShown;
+    params.m_magnetGrid = m_view->m_magnetic;
+    params.m_backColor = m_view->m_backColor;
+    params.m_drawImageBack = m_view->m_pictureShown;
+    params.m_imageBack = m_view->m_picturePath;
+    params.m_imageMode = m_view->m_pictureMode;
+}
+
+void CFixturesWnd::UpdateRefreshPeriod()
+{
+    m_refreshPeriodMs = std::max(1, g_settings ? g_settings->m_view2DRefresh : 2) * kRefreshUnitMs;
+}
+
 void CFixturesWnd::ApplyViewParams()
 {
     const CViewParams& params = g_project->m_view;
@@ -767,10 +810,9 @@ void CFixturesWnd::ApplyViewParams()
     m_view->LoadBackgroundPicture();
     if (params.m_scale > 0)
         m_view->m_zoom = params.m_scale;
-    if (params.m_sceneRect.width() >= 1 && params.m_sceneRect.height() >= 1)
-        m_view->SetSceneSize(params.m_sceneRect.width(), params.m_sceneRect.height());
-    else
-        m_view->ApplyZoom();
+    const bool sized = params.m_sceneRect.width() >= 1 && params.m_sceneRect.height() >= 1;
+    m_view->SetSceneSize(sized ? params.m_sceneRect.width() : kDefaultSceneWidth,
+                         sized ? params.m_sceneRect.height() : kDefaultSceneHeight);
 }
 
 bool CFixturesWnd::eventFilter(QObject* watched, QEvent* event)
@@ -791,8 +833,7 @@ void CFixturesWnd::OnTick(int elapsedMs)
     if (!m_view->m_editingDisabled && !(g_project && g_project->m_fixturesWndLock))
         return;
     m_sinceRefreshMs += elapsedMs;
-    const int period = std::max(1, g_settings ? g_settings->m_view2DRefresh : 2) * kRefreshUnitMs;
-    if (m_sinceRefreshMs < period)
+    if (m_sinceRefreshMs < m_refreshPeriodMs)
         return;
     m_sinceRefreshMs = 0;
     SyncItems();
@@ -805,9 +846,11 @@ void CFixturesWnd::OnPlayStarted()
 {
     m_view->m_editingDisabled = true;
     m_sinceRefreshMs = 0;
-    // The patch stays as it is while the show plays.
+    // The patch and the plan stay as they are while the show plays: a press
+    // on the plan neither selects nor moves.
     EnableSelectionActions(false);
     m_addAct->setEnabled(false);
+    m_view->setEnabled(false);
     m_view->update();
 }
 
@@ -816,6 +859,7 @@ void CFixturesWnd::OnPlayStopped()
     m_view->m_editingDisabled = false;
     EnableSelectionActions(g_project && !g_project->m_selectedFixtures.isEmpty());
     m_addAct->setEnabled(true);
+    m_view->setEnabled(true);
     m_view->update();
 }
 

@@ -13,6 +13,7 @@
 
 class CFixture;
 class CFixturesView;
+struct CViewParams;
 class CPlanItem;
 class QAction;
 
@@ -45,6 +46,14 @@ public:
     // The plan follows the show: items for new fixtures and matrices, none
     // for those gone; then a repaint.
     void Refresh();
+    // A show was opened or created: the plan takes the show's view settings
+    // and items, the group buttons and the commands follow, nothing selected.
+    void LoadFromProject();
+    // What the plan shows, for the show to save: its settings here, the
+    // items' places in their fixtures and matrices (the show reads those).
+    void ReadViewParams(CViewParams& params);
+    // Periodic repaint while a show plays: the settings' 2D refresh value.
+    void UpdateRefreshPeriod();
     // Called by the main tick with the elapsed milliseconds: while a show
     // plays or an effect is edited, the plan repaints what changed, every
     // 2D refresh period.
@@ -120,6 +129,7 @@ private:
     void SetChecked(QAction* action, bool on);
     void ClearSelection();
     void UpdateLockActions();
+    void UpdateZoomActions();
     void StepZoom(int direction);
     void SetModified();
     bool ItemsMatchShow() const;
@@ -162,6 +172,7 @@ private:
     QPointer<QDialog> m_patchDialog;      // owned while open
     CPatchDialogLink m_patchLink;
     int m_sinceRefreshMs = 0;
+    int m_refreshPeriodMs = 0;
     struct PatchSeen
     {
         const void* project = nullptr;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -71,16 +72,27 @@ CLiveWnd::CLiveWnd(CLiveHost& host) : QDialog(nullptr), m_host(host)
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_scenesArea);
     splitter->addWidget(m_programsArea);
-    auto* side = new QVBoxLayout;
+    // The windowed board is half the desktop each way, lower than the side
+    // column on most screens: the column scrolls there rather than squeeze
+    // its faders.
+    auto* sideColumn = new QWidget;
+    auto* side = new QVBoxLayout(sideColumn);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(m_color);
     side->addWidget(m_toolBar);
     auto* faders = new QHBoxLayout;
     faders->addWidget(m_dimmer);
     faders->addWidget(m_speed);
     side->addLayout(faders, 1);
+    m_sideArea = new QScrollArea(this);
+    m_sideArea->setObjectName(QStringLiteral("liveSideArea"));
+    m_sideArea->setFrameShape(QFrame::NoFrame);
+    m_sideArea->setWidgetResizable(true);
+    m_sideArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sideArea->setWidget(sideColumn);
     auto* mainRow = new QHBoxLayout;
     mainRow->addWidget(splitter, 1);
-    mainRow->addLayout(side, 0);
+    mainRow->addWidget(m_sideArea, 0);
     auto* windowRow = new QHBoxLayout;
     windowRow->addStretch(1);
     for (QPushButton* button : {m_minimize, m_maximize, m_exit, m_close})
@@ -133,6 +145,13 @@ void CLiveWnd::ShowBoard(bool refresh)
         m_dimmer->setVisible(settings.m_liveDimmer);
         m_speed->setVisible(settings.m_liveSpeed);
         m_close->setVisible(settings.m_liveBoardLocked);
+        // As wide as the shown panels, with room for the scroll bar.
+        QWidget* column = m_sideArea->widget();
+        column->adjustSize();
+        m_sideArea->setVisible(m_color->isVisibleTo(this) || m_toolBar->isVisibleTo(this)
+                               || m_dimmer->isVisibleTo(this) || m_speed->isVisibleTo(this));
+        m_sideArea->setFixedWidth(column->minimumSizeHint().width()
+                                  + m_sideArea->verticalScrollBar()->sizeHint().width());
     }
     Qt::WindowFlags flags = Qt::Window;
     flags |= m_maximised ? Qt::FramelessWindowHint : (Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint);
@@ -146,6 +165,8 @@ void CLiveWnd::ShowBoard(bool refresh)
         // Half the desktop each way, placed on the main window's screen.
         const int w = desktop.width();
         const int h = desktop.height();
+        // Out of the maximised state first, or showing would maximise again.
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         setGeometry(desktop.x() + w / 4, desktop.y() + h / 6, w / 2, h / 2);
         show();
     } else {

@@ -75,6 +75,9 @@ public:
     CSpeedWnd* SpeedPanel() const { return m_speed; }
     QScrollArea* ScenesArea() const { return m_scenesArea; }
     QScrollArea* ProgramsArea() const { return m_programsArea; }
+    // The colour, command, dimmer and speed panels: scrolled when the board
+    // is lower than they are, each at a size it can be used at.
+    QScrollArea* SideArea() const { return m_sideArea; }
     QPushButton* MinimizeButton() const { return m_minimize; }
     QPushButton* MaximizeButton() const { return m_maximize; }
     QPushButton* ExitButton() const { return m_exit; }
@@ -117,6 +120,7 @@ private:
     CSpeedWnd* m_speed = nullptr;
     QScrollArea* m_scenesArea = nullptr;
     QScrollArea* m_programsArea = nullptr;
+    QScrollArea* m_sideArea = nullptr;
     QPushButton* m_minimize = nullptr;
     QPushButton* m_maximize = nullptr;
     QPushButton* m_exit = nullptr;

@@ -4,6 +4,10 @@
 // of the centre, and the keys passed to the editors.
 #include "OutputTestSupport.h"
 
+#include "ScenesTableWnd.h"
+#include "ScenesWnd.h"
+#include "StepsTableWnd.h"
+#include "StepsWnd.h"
 #include "TextList.h"
 #include "TimeWidget.h"
 
@@ -14,6 +18,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -208,50 +213,80 @@ TEST_F(MenusTest, OpenDialogStartsInTheProjectsFolderWithNoNameTyped)
     EXPECT_EQ(dialogs->openFolders, (QStringList{QDir(m_dir.path()).path(), Path("Projects")}));
 }
 
-TEST_F(MenusTest, StandAloneReplacesTheCentreAndRebuildsItOnClose)
+TEST_F(MenusTest, StandAloneTakesTheCentreAndGivesItBackAsItWas)
 {
-    Orvane* window = Start();
+    // Scene "Fade" of two steps, then "Three" of three.
+    ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingInterfaces, {},
+                                [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
+                                    CScene* scene = play.AddScene(QStringLiteral("Three"));
+                                    for (int level : {10, 20, 30})
+                                        play.Set(play.AddStep(scene, 0, 1000), dimmers[1], 0, level);
+                                }));
+    Orvane* window = Start(Path("show.dv2"));
     window->resize(1000, 700);
     window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QAction* standAlone = Action("Stand alone mode");
     QAction* newAct = Action("New");
     QAction* openAct = Action("Open");
-    QPointer<QWidget> oldCentre = window->centralWidget();
+    QWidget* centre = window->centralWidget();
+    auto* scenes = window->findChild<CScenesWnd*>();
+    QTableWidget* sceneTable = scenes->Table();
+    QTest::mouseClick(sceneTable->viewport(), Qt::LeftButton, {},
+                      sceneTable->visualRect(sceneTable->model()->index(1, 0)).center());
+    CStepsWnd* steps = nullptr;
+    for (CStepsWnd* candidate : window->findChildren<CStepsWnd*>())
+        if (!candidate->IsProgram())
+            steps = candidate;
+    ASSERT_NE(steps, nullptr);
+    QTableWidget* stepTable = steps->Table();
+    ASSERT_EQ(stepTable->rowCount(), 3);
+    QTest::mouseClick(stepTable->viewport(), Qt::LeftButton, {},
+                      stepTable->visualRect(stepTable->model()->index(2, 0)).center());
+    auto selectedSteps = [&] {
+        QList<int> rows;
+        for (const QModelIndex& index : stepTable->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    ASSERT_EQ(selectedSteps(), QList<int>{2});
+    CProject& project = window->Project();
+    ASSERT_EQ(project.m_currentItem, project.m_scenes[1]);
     auto* scenesTab = window->findChild<QTabWidget*>(QStringLiteral("scenesTab"));
-    scenesTab->setCurrentIndex(1);   // the programs side
 
     standAlone->trigger();
     EXPECT_TRUE(window->IsStandAloneOpen());
     EXPECT_TRUE(standAlone->isChecked());
     EXPECT_EQ(window->centralWidget()->objectName(), "standAloneWnd");
-    // Keys may still arrive before the old centre is deleted, and after.
-    QTest::keyClick(window, Qt::Key_F1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(oldCentre.isNull()) << "the old centre is gone";
+    EXPECT_FALSE(centre->isVisible());
     EXPECT_FALSE(newAct->isEnabled());
     EXPECT_FALSE(openAct->isEnabled());
-    // Keys still arrive; nothing is left to take them.
+    // Keys, ticks and editing switches reach the page's time, not the
+    // hidden windows' keys.
     QTest::keyClick(window, Qt::Key_F1);
     QTest::keyClick(window, Qt::Key_Delete, Qt::ControlModifier);
     window->RunTick(25);
     window->RefreshViews();
-    window->SetEditEnabled(false, false);
-    window->SetEditEnabled(true, false);
-    newAct->setEnabled(false);
-    openAct->setEnabled(false);
+    EXPECT_EQ(stepTable->rowCount(), 3);
 
     standAlone->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(window->IsStandAloneOpen());
     EXPECT_FALSE(standAlone->isChecked());
     EXPECT_TRUE(newAct->isEnabled());
     EXPECT_TRUE(openAct->isEnabled());
-    EXPECT_EQ(window->centralWidget()->objectName(), "mainSplitter");
-    auto* rebuilt = window->findChild<QTabWidget*>(QStringLiteral("scenesTab"));
-    ASSERT_TRUE(rebuilt);
-    EXPECT_EQ(rebuilt->currentIndex(), 1) << "the side comes back";
-    EXPECT_EQ(rebuilt->tabText(0), "Scenes");
-    EXPECT_EQ(rebuilt->tabText(1), "Programs");
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("standAloneWnd")), nullptr);
+    EXPECT_EQ(window->centralWidget(), centre) << "the same windows come back";
+    EXPECT_TRUE(centre->isVisible());
+    EXPECT_EQ(window->findChild<QTabWidget*>(QStringLiteral("scenesTab")), scenesTab);
+    EXPECT_EQ(scenesTab->tabText(0), "Scenes");
+    EXPECT_EQ(project.m_currentItem, project.m_scenes[1]);
+    EXPECT_EQ(sceneTable->currentRow(), 1);
+    EXPECT_EQ(selectedSteps(), QList<int>{2});
     QTest::keyClick(window, Qt::Key_F1);
+    // The window closes with the page in front and the central windows aside.
+    standAlone->trigger();
+    ASSERT_TRUE(window->IsStandAloneOpen());
 }
 
 // Takes the keys it is told to, and notes every key offered.

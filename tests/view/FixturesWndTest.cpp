@@ -243,6 +243,40 @@ TEST(FixturesWndTest, TheTickRepaintsOnlyTheFixturesWhoseLevelsChanged)
     EXPECT_FALSE(playing.painted.intersects(QRect(40, 40, 20, 20)));
 }
 
+// The refresh period is the one set when the window was built or when the
+// options last applied it, not whatever the settings hold meanwhile.
+TEST(FixturesWndTest, TheRefreshPeriodChangesWhenTheOptionsApplyIt)
+{
+    PlanShow plan;
+    AppSettings settings(QString{});
+    AppSettings* previous = g_settings;
+    g_settings = &settings;
+    settings.m_view2DRefresh = 4;
+    PlayingPlan playing;
+    ASSERT_TRUE(playing.exposed);
+    playing.Tick(160);
+    quint8& red = plan.show.project.m_computedLevels[0][0];
+
+    struct Step
+    {
+        int elapsedMs;
+        bool repainted;
+        const char* what;
+    };
+    auto run = [&](std::initializer_list<Step> steps) {
+        for (const Step& step : steps) {
+            ++red;
+            playing.Tick(step.elapsedMs);
+            EXPECT_EQ(!playing.painted.isEmpty(), step.repainted) << step.what;
+        }
+    };
+    settings.m_view2DRefresh = 1;   // chosen on the options page, not applied yet
+    run({{40, false, "40 of 160 ms"}, {80, false, "120 of 160 ms"}, {40, true, "160 ms"}});
+    playing.wnd.UpdateRefreshPeriod();
+    run({{40, true, "40 of 40 ms"}, {25, false, "25 of 40 ms"}, {25, true, "50 of 40 ms"}});
+    g_settings = previous;
+}
+
 // What the tick leaves on the plan is what the levels give, whatever happened
 // between two refreshes: the plan hidden, the patch grown, the edited colour
 // effect's intensity moved.

@@ -2,13 +2,22 @@
 // remote clients' commands and the board's reports to them.
 #include "LiveWndFixture.h"
 
+#include "ColorCircleCtrl.h"
 #include "ColorWnd.h"
 #include "DimmerWnd.h"
 #include "LiveToolBarWnd.h"
+#include "OVSlider.h"
+#include "SliderCtrl.h"
 #include "SpServer.h"
 #include "TestWaits.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSet>
+#include <QSpinBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,4 +246,71 @@ TEST_F(LiveWndTest, RemoteClientsDriveTheBoardAndHearOfItsChanges)
     const QByteArray playback = client.Next();
     EXPECT_TRUE(playback.contains("\"typ\" : 11")) << playback.toStdString();
     EXPECT_TRUE(playback.contains("\"bo\" : false"));
+}
+
+TEST_F(LiveWndTest, EveryControlOfTheWindowedBoardStaysUsableAtItsSize)
+{
+    m_settings.m_liveBoardLocked = true;   // the close button too
+    CLiveWnd& board = Open();
+    QTest::mouseClick(board.MaximizeButton(), Qt::LeftButton);
+    ASSERT_FALSE(board.IsMaximised());
+    QScrollArea* side = board.SideArea();
+    for (const QSize desktop : {QSize(1600, 1000), QSize(1280, 800), QSize(1920, 1080), QSize(2560, 1440)}) {
+        const std::string what = std::to_string(desktop.width()) + "x" + std::to_string(desktop.height());
+        m_host.m_desktop = QRect(QPoint(0, 0), desktop);
+        board.ShowBoard(true);
+        QApplication::processEvents();
+        EXPECT_EQ(board.geometry(), QRect(desktop.width() / 4, desktop.height() / 6, desktop.width() / 2,
+                                          desktop.height() / 2))
+            << what;
+        // Every control, brought into view, is whole and at least its least size.
+        QList<QWidget*> controls = {board.ColorPanel()->findChild<CColorCircleCtrl*>(), board.ExitButton(),
+                                    board.CloseButton(), board.MaximizeButton()};
+        for (QPushButton* button : board.ToolBar()->findChildren<QPushButton*>())
+            controls << button;
+        for (CLiveFaderWnd* panel : {static_cast<CLiveFaderWnd*>(board.DimmerPanel()),
+                                     static_cast<CLiveFaderWnd*>(board.SpeedPanel())})
+            controls << panel->Fader()->Slider() << panel->Fader()->SpinBox();
+        for (QWidget* control : controls) {
+            ASSERT_NE(control, nullptr);
+            side->ensureWidgetVisible(control, 0, 0);
+            const QRect seen(control->mapTo(&board, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(board.rect().contains(seen)) << what << " " << control->metaObject()->className();
+            if (side->isAncestorOf(control))
+                EXPECT_TRUE(side->viewport()->rect().contains(
+                    QRect(control->mapTo(side->viewport(), QPoint(0, 0)), control->size())))
+                    << what << " " << control->metaObject()->className();
+            EXPECT_GE(control->width(), control->minimumWidth()) << what;
+            EXPECT_GE(control->height(), std::max(control->minimumHeight(), control->minimumSizeHint().height()))
+                << what;
+        }
+        // The dimmer's track gives every level a pixel of its own: a drag
+        // along it reaches each of 0 to 100, and the board's level follows.
+        COVSlider* slider = board.DimmerPanel()->Fader()->Slider();
+        side->ensureWidgetVisible(slider, 0, 0);
+        const int x = slider->width() / 2;
+        QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, 0));
+        EXPECT_EQ(m_project.m_render.m_liveLevel, 100) << what;
+        QSet<int> reached;
+        for (int y = 0; y < slider->height(); ++y) {
+            QMouseEvent move(QEvent::MouseMove, QPoint(x, y), slider->mapToGlobal(QPoint(x, y)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(slider, &move);
+            reached.insert(m_project.m_render.m_liveLevel);
+        }
+        QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, slider->height() - 1));
+        EXPECT_EQ(reached.size(), 101) << what;
+        EXPECT_EQ(m_project.m_render.m_liveLevel, 0) << what;
+    }
+    // Screenshot of the board as a user sees it windowed.
+    const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+    if (!folder.isEmpty()) {
+        m_host.m_desktop = QRect(0, 0, 1600, 1000);
+        board.ShowBoard(true);
+        QApplication::processEvents();
+        side->verticalScrollBar()->setValue(0);
+        board.grab().save(QDir(folder).filePath(QStringLiteral("live-windowed.png")));
+        side->verticalScrollBar()->setValue(side->verticalScrollBar()->maximum());
+        board.grab().save(QDir(folder).filePath(QStringLiteral("live-windowed-scrolled.png")));
+    }
 }
