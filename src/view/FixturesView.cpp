@@ -925,8 +925,9 @@ void CFixturesView::ItemsToPaint(const QRect& exposed)
     const int r1 = clampTo((bottom - x.origin.y()) / x.cell, x.rows);
     auto meets = [&](int i) { return ToWidget(x.rects[size_t(i)]).adjusted(-2, -2, 2, 2).intersects(exposed); };
     // The whole plan exposed (zoomed out, all of it shown): every item with a
-    // proper rectangle lies inside, and the list is in order as it stands.
-    if (exposed.contains(ToWidget(x.bounds).adjusted(-2, -2, 2, 2))) {
+    // proper rectangle lies within 2 pixels of it, and the list is in order
+    // as it stands.
+    if (exposed.adjusted(-2, -2, 2, 2).contains(ToWidget(x.bounds))) {
         const int n = PlanItemCount();
         m_paintList.reserve(size_t(n));
         for (int i = 0; i < n; ++i) {
