@@ -12,7 +12,16 @@
 #include <new>
 #include <vector>
 
+// GCC names the address sanitizer by a macro, clang by a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN 1
+#endif
+#endif
+
+#if defined(ORVANE_ASAN)
 #include <sanitizer/asan_interface.h>
 #elif defined(__unix__)
 #include <sys/mman.h>
@@ -25,7 +34,7 @@ namespace {
 // Under the address sanitizer the blocks come from its heap, so the leak
 // check sees into them, and a free place is poisoned, so a record used after
 // its delete is still caught.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVANE_ASAN)
 constexpr bool kSanitized = true;
 #else
 constexpr bool kSanitized = false;
@@ -33,7 +42,7 @@ constexpr bool kSanitized = false;
 
 void Poison(void* place)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVANE_ASAN)
     ASAN_POISON_MEMORY_REGION(place, sizeof(CStepFixture));
 #else
     Q_UNUSED(place)
@@ -42,7 +51,7 @@ void Poison(void* place)
 
 void Unpoison(void* place)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ORVANE_ASAN)
     ASAN_UNPOISON_MEMORY_REGION(place, sizeof(CStepFixture));
 #else
     Q_UNUSED(place)
@@ -76,7 +85,7 @@ static_assert(sizeof(Block) <= Block::kHeader, "the header fits before the first
 
 void* MapBlock()
 {
-#if defined(__unix__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__unix__) && !defined(ORVANE_ASAN)
     // Twice the size mapped, then cut to the aligned middle.
     const size_t span = 2 * kBlockBytes;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -107,7 +116,7 @@ void* MapBlock()
 
 void UnmapBlock(void* block)
 {
-#if defined(__unix__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__unix__) && !defined(ORVANE_ASAN)
     munmap(block, kBlockBytes);
 #elif defined(_WIN32)
     _aligned_free(block);
