@@ -5,7 +5,9 @@
 // Then one refresh tick of the pixel wall's plan (10,880 symbols) in a
 // window of 1280 x 800: with no level changed, and with every level changed
 // (the tick alone, and the tick with the repaint of the visible part); and
-// the paint of a part of the wall alone, a window's worth and a corner.
+// the paint of a part of the wall alone, a window's worth and a corner; and
+// the refresh with its repaint with the plan zoomed out until every symbol
+// of the wall shows.
 #include "AllocationCounter.h"
 
 #include "Channel.h"
@@ -226,6 +228,28 @@ void BM_WallRefreshTickAllChangedWithPaint(benchmark::State& state)
     WallRefresh(state, true, true);
 }
 
+// Zoomed out as the fixtures window's zoom-out does, until the whole wall
+// shows; every refresh repaints every symbol.
+void BM_WallRefreshTickAllChangedWholePlanShown(benchmark::State& state)
+{
+    WallPlan wall;
+    CFixturesView* view = wall.wnd->GetView();
+    auto* scroll = wall.wnd->findChild<QScrollArea*>();
+    for (int step = 0; step < 8 && !scroll->viewport()->rect().contains(QRect(QPoint(0, 0), view->size())); ++step) {
+        wall.wnd->ZoomOut();
+        QCoreApplication::processEvents();
+    }
+    wall.Tick();
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        wall.ChangeAll();
+        wall.Tick(true);
+    }
+    state.counters["symbols"] = view->FixtureItemCount();
+    state.counters["zoom"] = double(view->m_zoom);
+    state.counters["allocs/tick"] = double(AllocationCount() - before) / double(state.iterations());
+}
+
 // One paint of a part of the wall, every level changed (a fade over the
 // whole wall): the paint visits only the symbols there, not the 10,880 of
 // the plan.
@@ -265,6 +289,7 @@ BENCHMARK(BM_WallPaintSmallPart)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickNoneChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickAllChanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WallRefreshTickAllChangedWithPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallRefreshTickAllChangedWholePlanShown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlanFrameZoom1WholePlan)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanFrameZoom3FullHdView)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlanFrameZoom3WholePlan)->Unit(benchmark::kMillisecond);

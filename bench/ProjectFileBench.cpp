@@ -6,6 +6,11 @@
 // peak resident memory of that benchmark alone, and after opening, the heap
 // the show uses against what the allocator holds and the resident memory (a
 // gap is memory the file or the replaced show left behind).
+// Beside it, the biggest shape users make: a 64 x 32 pixel matrix of RGB
+// pixels (2,048 fixtures on 13 universes) with four long effects, 2,200 steps
+// naming every pixel (4.5 million step records). Its benchmarks report the
+// memory an open or a save needs above what was resident before, against the
+// records' own size.
 #include "Channel.h"
 #include "Fixture.h"
 #include "Profile.h"
@@ -22,7 +27,9 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <malloc.h>
+#include <memory>
 
 namespace {
 
@@ -143,6 +150,157 @@ BigShow& Show()
     return *show;
 }
 
+// ------------------------------------------------ the pixel matrix show
+
+constexpr int kMatrixColumns = 64;
+constexpr int kMatrixRows = 32;
+constexpr int kMatrixPixelsPerUniverse = 170;
+constexpr int kMatrixUniverses = 13;
+const int kEffectSteps[] = {800, 600, 500, 300};   // 2,200 steps
+
+qint64 MatrixRecordCount()
+{
+    qint64 steps = 0;
+    for (int n : kEffectSteps)
+        steps += n;
+    return steps * kMatrixColumns * kMatrixRows;
+}
+
+// A rainbow moving across the matrix, as a matrix effect writes it: each
+// effect its own speed and slant, so steps differ and compress as an
+// effect's do.
+void BuildMatrixShow(CProject& p)
+{
+    CProfile* pixel = MakeProfile("Profiles/Pixel.dvp", {25, 26, 27});
+    p.m_profiles << pixel;
+    for (int i = 0; i < kMatrixColumns * kMatrixRows; ++i) {
+        const int universe = i / kMatrixPixelsPerUniverse;
+        const int address = i % kMatrixPixelsPerUniverse * 3;
+        CFixture* f = p.AddFixture(address, universe, i + 1, -1, QString(), pixel, false, false, nullptr);
+        f->m_position = QPoint(i % kMatrixColumns * 20, i / kMatrixColumns * 20);
+    }
+    int effect = 0;
+    for (int steps : kEffectSteps) {
+        auto* item = new CScene(QStringLiteral("Effect %1").arg(effect + 1), 0);
+        p.m_scenes.append(item);
+        for (int s = 0; s < steps; ++s) {
+            auto* step = new CStep(item, false);
+            step->m_fade = 40;
+            step->m_hold = 0;
+            step->m_fixtures.reserve(kMatrixColumns * kMatrixRows);
+            for (int i = 0; i < kMatrixColumns * kMatrixRows; ++i) {
+                const int x = i % kMatrixColumns;
+                const int y = i / kMatrixColumns;
+                const double hue = (x * 6 + y * (effect + 2) + s * (effect + 1) * 5) % 360 * (M_PI / 180.0);
+                auto* record = new CStepFixture(p.m_patch[i], item, false, false);
+                for (int c = 0; c < 3; ++c)
+                    record->m_levels[c] = char(qBound(0, int(128.0 + 127.0 * std::cos(hue - c * 2.0944)), 255));
+                step->m_fixtures.append(record);
+            }
+            item->m_steps.append(step);
+        }
+        item->UpdateDuration();
+        ++effect;
+    }
+    p.UpdateActiveUniverses(true);
+}
+
+struct MatrixShow
+{
+    MatrixShow()
+    {
+        Show();   // the application and its temporary folder
+        path = Show().dir.filePath("matrix.dv2");
+        CProject project;
+        project.InitUniverses(kUniverses);
+        CProject* previous = g_project;
+        g_project = &project;
+        BuildMatrixShow(project);
+        project.Save(path);
+        g_project = previous;
+    }
+
+    QString path;
+};
+
+MatrixShow& Matrix()
+{
+    static MatrixShow* show = new MatrixShow;
+    return *show;
+}
+
+double RecordsMiB()
+{
+    return double(MatrixRecordCount()) * double(sizeof(CStepFixture)) / (1024.0 * 1024.0);
+}
+
+// Opened into an empty document, as the program opens the last show at
+// start. Each open starts from a heap given back, so what was resident
+// before is only the program itself.
+void BM_OpenMatrixShow(benchmark::State& state)
+{
+    const QString path = Matrix().path;
+    double added = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = std::make_unique<CProject>();
+        project->InitUniverses(kUniverses);
+        malloc_trim(0);
+        const double before = ProcMiB("VmRSS");
+        ResetPeak();
+        state.ResumeTiming();
+        if (!project->Open(path))
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        added = qMax(added, ProcMiB("VmHWM") - before);
+        peak = qMax(peak, ProcMiB("VmHWM"));
+        if (project->m_scenes.size() != int(sizeof kEffectSteps / sizeof kEffectSteps[0]))
+            state.SkipWithError("the show did not come back whole");
+        project.reset();
+        state.ResumeTiming();
+    }
+    state.counters["records"] = double(MatrixRecordCount());
+    state.counters["records_MiB"] = RecordsMiB();
+    state.counters["peak_added_MiB"] = added;
+    state.counters["peak_per_records"] = added / RecordsMiB();
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
+// Saved over the same file, with the show resident; the peak is what the
+// save needs above it.
+void BM_SaveMatrixShow(benchmark::State& state)
+{
+    const QString path = Matrix().path;
+    CProject project;
+    project.InitUniverses(kUniverses);
+    CProject* previous = g_project;
+    g_project = &project;
+    BuildMatrixShow(project);
+    double added = 0.0;
+    double peak = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        malloc_trim(0);
+        const double before = ProcMiB("VmRSS");
+        ResetPeak();
+        state.ResumeTiming();
+        if (!project.Save(path))
+            state.SkipWithError("save failed");
+        state.PauseTiming();
+        added = qMax(added, ProcMiB("VmHWM") - before);
+        peak = qMax(peak, ProcMiB("VmHWM"));
+        state.ResumeTiming();
+    }
+    g_project = previous;
+    state.counters["records"] = double(MatrixRecordCount());
+    state.counters["records_MiB"] = RecordsMiB();
+    state.counters["peak_added_MiB"] = added;
+    state.counters["peak_rss_MiB"] = peak;
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+}
+
 void BM_SaveBigShow(benchmark::State& state)
 {
     BigShow& show = Show();
@@ -177,3 +335,5 @@ void BM_OpenBigShow(benchmark::State& state)
 
 BENCHMARK(BM_SaveBigShow)->Name("BM_SaveBigShow/dv2/32universes")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenBigShow)->Name("BM_OpenBigShow/dv2/32universes")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveMatrixShow)->Name("BM_SaveMatrixShow/dv2/64x32pixels")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenMatrixShow)->Name("BM_OpenMatrixShow/dv2/64x32pixels")->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <utility>
+
 Orvane* g_mainWindow = nullptr;
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -236,7 +238,15 @@ void Orvane::CloseSplash()
 
 void Orvane::WaitSplash(int ms)
 {
-    Dialogs().Wait(ms);
+    // A show forwarded by a second start meanwhile opens after the hold,
+    // not inside the open or the interface search that holds.
+    m_holding = true;
+    Dialogs().Hold(ms);
+    m_holding = false;
+    if (!m_heldMessage.isEmpty())
+        QTimer::singleShot(0, this, [this, message = std::exchange(m_heldMessage, QString())] {
+            handleMessage(message);
+        });
 }
 
 bool Orvane::AskYesNo(const QString& title, const QString& text)
@@ -289,6 +299,10 @@ void Orvane::handleMessage(const QString& message)
 {
     if (message.isEmpty() || !QFileInfo(message).isFile())
         return;
+    if (m_holding) {
+        m_heldMessage = message;
+        return;
+    }
     if (!MaybeSave())
         return;
     OpenProject(message);

@@ -419,6 +419,8 @@ private:
     bool m_liveOpen = false;
     bool m_standAloneOpen = false;
     bool m_loading = false;
+    bool m_holding = false;        // the splash holds a report (WaitSplash)
+    QString m_heldMessage;         // a show forwarded during the hold
     bool m_remoteRunning = false;
     bool m_keepViewParams = false;
 

@@ -2,12 +2,15 @@
 
 #include "FileTypes.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
@@ -54,6 +57,25 @@ void CShellDialogs::Wait(int ms)
 {
     if (ms > 0)
         QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void CShellDialogs::Hold(int ms)
+{
+    if (ms <= 0)
+        return;
+    if (!QCoreApplication::instance()) {
+        Wait(ms);
+        return;
+    }
+    // Input waits so that no command starts halfway through the one that
+    // holds; everything else runs as in the main loop.
+    QEventLoop loop;
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    end.start(ms);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 int CShellDialogs::Exec(QDialog* dialog)

@@ -34,8 +34,12 @@ public:
                                     const QString& filter);
     virtual bool AskYesNo(QWidget* parent, const QString& title, const QString& text);
     virtual void Warning(QWidget* parent, const QString& title, const QString& text);
-    // A blocking pause of the GUI thread (splash holds, interface pauses).
+    // A blocking pause of the GUI thread (interface pauses).
     virtual void Wait(int ms);
+    // A pause while the splash shows a report: the event loop runs on, so
+    // the splash repaints and timers, sockets and posted events are served;
+    // keys and clicks reach the program when it ends.
+    virtual void Hold(int ms);
     // Runs a modal dialog of the window (the network-interface choice among
     // them); tests answer in its place. The dialog's exec() result.
     virtual int Exec(QDialog* dialog);

@@ -20,6 +20,8 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -43,11 +45,17 @@ const char* const kDayAttrs[7] = {"OVTSunday", "OVTMonday", "OVTTuesday", "OVTWe
                                   "OVTThursday", "OVTFriday", "OVTSaturday"};
 
 // Hands the heap pages that a replaced show and a file's tree left free back
-// to the system; without it the program stays as large as at its peak,
-// however little of that it uses.
+// to the system, when enough lies free to pay for a walk of the whole heap
+// and the faults that bring pages back later. Step records need none of it:
+// their blocks go back on their own as they empty.
 void ReturnFreedMemory()
 {
-#ifdef __GLIBC__
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    constexpr size_t kWorthTrimming = size_t(32) << 20;
+    const struct mallinfo2 heap = mallinfo2();
+    if (heap.fordblks >= kWorthTrimming)
+        malloc_trim(0);
+#elif defined(__GLIBC__)
     malloc_trim(0);
 #endif
 }
@@ -76,6 +84,9 @@ private:
 
     CProject& m_doc;
     CProjectXmlFile& m_xml;
+    std::vector<int> m_ids;           // the step's owners, as SIds lists them
+    std::vector<int> m_previousIds;   // the step before's
+    QByteArray m_levels;
 };
 
 void Writer::Params()
@@ -241,14 +252,16 @@ void Writer::Schedule(const CSaTrigger& t)
 void Writer::Steps(const CScene& item)
 {
     m_xml.AddSteps(item.m_steps.size());
-    QList<int> previous;
+    // Kept across steps and items, so a step of thousands of records builds
+    // its owners and levels without a heap call per record.
+    std::vector<int>& ids = m_ids;
+    std::vector<int>& previous = m_previousIds;
+    QByteArray& levels = m_levels;
     bool first = true;
-    QList<int> ids;
-    QByteArray levels;
     for (const CStep* step : item.m_steps) {
         m_xml.AddStep(step->m_fade, step->m_hold);
         ids.clear();
-        levels.clear();
+        levels.resize(0);
         for (const CStepFixture* sf : step->m_fixtures) {
             const CFixture* f = sf->m_fixture;
             if (!f)
@@ -256,19 +269,24 @@ void Writer::Steps(const CScene& item)
             // Exactly one byte per channel of the fixture as patched now, so the
             // file always reopens against its own patch.
             const int n = f->GetChannelCount();
-            if (f->m_profile)
-                ids << f->m_id << n;
-            else
-                ids << -1 << f->m_universe << f->m_address;
-            levels += sf->m_levels.left(n);
-            if (sf->m_levels.size() < n)
-                levels += QByteArray(n - sf->m_levels.size(), '\0');
+            if (f->m_profile) {
+                ids.push_back(f->m_id);
+                ids.push_back(n);
+            } else {
+                ids.push_back(-1);
+                ids.push_back(f->m_universe);
+                ids.push_back(f->m_address);
+            }
+            const int kept = qMin(n, sf->m_levels.size());
+            levels.append(sf->m_levels.constData(), kept);
+            if (kept < n)
+                levels.append(n - kept, '\0');
         }
         if (first || ids != previous)
-            m_xml.AddStepData(ids, levels);
+            m_xml.AddStepData(QList<int>(ids.begin(), ids.end()), levels);
         else
             m_xml.AddStepData(levels);
-        previous = ids;
+        std::swap(previous, ids);
         first = false;
     }
 }
@@ -347,14 +365,25 @@ private:
     void Item(const CXmlElement& element, bool program);
     void Activation(const CXmlElement& element, CScene& item);
     void Schedule(const CXmlElement& element, CSaTrigger& t);
-    void Step(const CXmlElement& element, CScene& item, QList<StepEntry>& kept);
+    void Step(const CXmlElement& element, CScene& item, std::vector<StepEntry>& kept);
     void OldStep(const CXmlElement& fixts, CScene& item, CStep& step);
     CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
+    void AddRecords(CScene& item, CStep& step, const char* levels);
 
     CProject& m_doc;
     CProjectXmlFile& m_xml;
     COpenReport& m_report;
     QHash<int, CFixture*> m_fixturesById;   // first fixture of each id, as FindFixture finds it
+    // The records a step is about to get, and places for them; kept from
+    // step to step so that reading a step allocates nothing per record.
+    struct Made
+    {
+        CFixture* fixture;
+        int at;      // first of its bytes in the step's levels
+        int bytes;
+    };
+    std::vector<Made> m_made;
+    std::vector<void*> m_places;
 };
 
 void Reader::Params()
@@ -546,7 +575,7 @@ void Reader::Item(const CXmlElement& element, bool program)
             Schedule(trigger, item.m_schedule);
     }
 
-    QList<StepEntry> kept;
+    std::vector<StepEntry> kept;
     const CXmlElement steps = element.FirstChildElement(QStringLiteral("OVSteps"));
     for (CXmlElement e = steps.FirstChildElement(QStringLiteral("OVStep")); !e.IsNull();
          e = e.NextSiblingElement(QStringLiteral("OVStep")))
@@ -636,7 +665,30 @@ CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, co
     return record;
 }
 
-void Reader::Step(const CXmlElement& element, CScene& item, QList<StepEntry>& kept)
+// The step's records, made side by side in one visit of the record blocks.
+void Reader::AddRecords(CScene& item, CStep& step, const char* levels)
+{
+    const int count = int(m_made.size());
+    if (count == 0)
+        return;
+    m_places.resize(size_t(count));
+    CStepFixture::TakePlaces(m_places.data(), count);
+    step.m_fixtures.reserve(step.m_fixtures.size() + count);
+    int used = 0;   // places holding a record of the step
+    try {
+        for (const Made& made : m_made) {
+            auto* record = ::new (m_places[size_t(used)]) CStepFixture(made.fixture, &item, false, false);
+            step.m_fixtures.append(record);
+            ++used;
+            record->m_levels.Assign(levels + made.at, made.bytes);
+        }
+    } catch (...) {
+        CStepFixture::ReturnPlaces(m_places.data() + used, count - used);
+        throw;
+    }
+}
+
+void Reader::Step(const CXmlElement& element, CScene& item, std::vector<StepEntry>& kept)
 {
     m_xml.SetCurrent(element);
     auto* step = new CStep(&item, false);
@@ -661,17 +713,18 @@ void Reader::Step(const CXmlElement& element, CScene& item, QList<StepEntry>& ke
     if (m_xml.GetStringAttribute(QStringLiteral("SIds"), idText)) {
         kept.clear();
         const QList<int> ids = DecodeIdList(idText);
+        kept.reserve(size_t(ids.size() / 2));
         for (int i = 0; i < ids.size();) {
             if (ids[i] == -1) {
                 if (i + 2 >= ids.size())
                     break;
                 // Null for a place outside the universes: skipped with its byte.
-                kept.append(StepEntry{m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]), 1});
+                kept.push_back(StepEntry{m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]), 1});
                 i += 3;
             } else {
                 if (i + 1 >= ids.size())
                     break;
-                kept.append(StepEntry{m_fixturesById.value(ids[i], nullptr), ids[i + 1]});
+                kept.push_back(StepEntry{m_fixturesById.value(ids[i], nullptr), ids[i + 1]});
                 i += 2;
             }
         }
@@ -682,7 +735,8 @@ void Reader::Step(const CXmlElement& element, CScene& item, QList<StepEntry>& ke
     // Past a byte count that the levels cannot hold, where the following
     // records start is unknown: they are left out too.
     bool lost = false;
-    for (const StepEntry& entry : qAsConst(kept)) {
+    m_made.clear();
+    for (const StepEntry& entry : kept) {
         lost = lost || entry.bytes < 0 || entry.bytes > levels.size() - at;
         // A fixture's bytes must be one per channel, or the record would be
         // read past its end.
@@ -690,11 +744,12 @@ void Reader::Step(const CXmlElement& element, CScene& item, QList<StepEntry>& ke
             if (entry.fixture)
                 m_report.Add(COpenReport::kStepMismatch, item.m_name);
         } else if (entry.fixture) {
-            AddRecord(item, *step, entry.fixture, levels.constData() + at, entry.bytes);
+            m_made.push_back(Made{entry.fixture, at, entry.bytes});
         }
         if (!lost)
             at += entry.bytes;
     }
+    AddRecords(item, *step, levels.constData());
 }
 
 void Reader::OldStep(const CXmlElement& fixts, CScene& item, CStep& step)

@@ -47,7 +47,7 @@ CStep::~CStep()
 {
     // Its address may name a new step later: what playback keeps of it goes.
     NoteStepEdit();
-    qDeleteAll(m_fixtures);
+    CStepFixture::DeleteAll(m_fixtures);
 }
 
 void CStep::AddSelection(CScene* owner)

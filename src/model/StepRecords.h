@@ -117,7 +117,11 @@ public:
     void move(int from, int to);
     void swapItemsAt(int i, int j);
     void clear();
-    void reserve(int n) { m_list.reserve(n); }
+    void reserve(int n)
+    {
+        m_list.reserve(n);
+        m_room = qMax(m_room, n);
+    }
 
 private:
     void DropIndex() const

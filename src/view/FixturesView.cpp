@@ -854,6 +854,7 @@ void CFixturesView::BuildPaintIndex()
     while (cells(cell) > maxCells)
         cell *= 2;
     x.cell = cell;
+    x.bounds = bounds;
     x.origin = bounds.topLeft();
     x.columns = n > 0 ? bounds.width() / cell + 1 : 0;
     x.rows = n > 0 ? bounds.height() / cell + 1 : 0;
@@ -922,11 +923,25 @@ void CFixturesView::ItemsToPaint(const QRect& exposed)
     const int c1 = clampTo((right - x.origin.x()) / x.cell, x.columns);
     const int r0 = clampTo((top - x.origin.y()) / x.cell - (top < x.origin.y() ? 1 : 0), x.rows);
     const int r1 = clampTo((bottom - x.origin.y()) / x.cell, x.rows);
+    auto meets = [&](int i) { return ToWidget(x.rects[size_t(i)]).adjusted(-2, -2, 2, 2).intersects(exposed); };
+    // The whole plan exposed (zoomed out, all of it shown): every item with a
+    // proper rectangle lies within 2 pixels of it, and the list is in order
+    // as it stands.
+    if (exposed.adjusted(-2, -2, 2, 2).contains(ToWidget(x.bounds))) {
+        const int n = PlanItemCount();
+        m_paintList.reserve(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const QRect& r = x.rects[size_t(i)];
+            if ((r.left() <= r.right() && r.top() <= r.bottom()) || meets(i))
+                m_paintList.push_back(i);
+        }
+        return;
+    }
     auto take = [&](int i) {
         if (x.seen[size_t(i)] == x.query)
             return;
         x.seen[size_t(i)] = x.query;
-        if (ToWidget(x.rects[size_t(i)]).adjusted(-2, -2, 2, 2).intersects(exposed))
+        if (meets(i))
             m_paintList.push_back(i);
     };
     for (int row = r0; row <= r1; ++row) {

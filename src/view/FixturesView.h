@@ -172,6 +172,7 @@ private:
         std::vector<int> entries;     // item numbers, fixture items first
         std::vector<int> large;       // items over too many cells, visited by every paint
         std::vector<QRect> rects;     // each item's rectangle as indexed
+        QRect bounds;                 // the spans of them all
         std::vector<quint32> seen;    // per item, the last query that took it
         quint32 query = 0;
     };

@@ -15,7 +15,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -47,6 +49,13 @@ public:
         splashDuringWaits << (g_mainWindow && g_mainWindow->SplashScreen() ? g_mainWindow->SplashScreen()->Message()
                                                                             : QString());
     }
+    void Hold(int ms) override
+    {
+        Wait(ms);
+        // Once: what it does may hold again.
+        if (auto hook = std::exchange(duringHold, nullptr))
+            hook();
+    }
 
     SaveAnswer saveAnswer = kSaveAnswerCancel;
     QString openAnswer;
@@ -57,6 +66,7 @@ public:
     QStringList warnings;
     QList<int> waits;
     QStringList splashDuringWaits;     // the splash text each wait held
+    std::function<void()> duringHold;  // what the event loop serves during the next hold
 };
 
 class OrvaneTest : public ::testing::Test
@@ -430,6 +440,35 @@ TEST_F(OrvaneTest, ForwardedPathOpensOnlyAnExistingFileTheUserMayDropTo)
     EXPECT_EQ(window->CurrentFile(), show);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - forwarded.dv2"));
     EXPECT_EQ(window->Project().m_scenes.size(), 1);
+}
+
+// The event loop runs while the splash holds a reason: a second start that
+// forwards a show then must not open it inside the failed open.
+TEST_F(OrvaneTest, AShowForwardedWhileTheSplashHoldsOpensWhenTheHoldEnds)
+{
+    const QString good = WriteShow("good.dv2");
+    const QString forwarded = WriteShow("forwarded.dv2", QStringLiteral("Finale"));
+    const QString broken = Path("broken.dv2");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<not a show");
+    }
+    Orvane* window = Start(good);
+    m_dialogs->saveAnswer = CShellDialogs::kSaveAnswerDiscard;
+    QString fileDuringHold;
+    m_dialogs->duringHold = [&] {
+        window->handleMessage(forwarded);
+        fileDuringHold = window->CurrentFile();
+    };
+
+    EXPECT_FALSE(window->OpenProject(broken));
+    EXPECT_EQ(fileDuringHold, good);
+    EXPECT_EQ(window->CurrentFile(), good);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->CurrentFile(), forwarded);
+    ASSERT_EQ(window->Project().m_scenes.size(), 1);
+    EXPECT_EQ(window->Project().m_scenes[0]->m_name, QStringLiteral("Finale"));
 }
 
 TEST_F(OrvaneTest, OpenOfTheShownFileNeitherAsksNorReloads)

@@ -45,6 +45,7 @@ public:
         if (onWait)
             onWait();
     }
+    void Hold(int ms) override { Wait(ms); }
     int Exec(QDialog*) override { return 0; }
     bool StartProcess(const QString& program) override
     {

@@ -1,15 +1,21 @@
 // Plays the pixel wall (bench/PixelWallShow.h) in the main window, sent to
 // the Art-Net nodes on 127.0.0.2 and up. Writes the show and the settings
 // into a folder ("write"), or starts the window on them as the program does,
-// starts the scene and runs for the seconds given ("play", default 40). Play
-// only inside a private network namespace (measure.sh makes one).
+// starts the scene and runs for the seconds given ("play", default 40); with
+// "whole" after the seconds, the plan is first zoomed out, as the user's
+// zoom-out command does, until every symbol of the wall shows. Play only
+// inside a private network namespace (measure.sh makes one).
 #include "AppSettings.h"
+#include "FixturesView.h"
+#include "FixturesWnd.h"
 #include "Orvane.h"
 #include "PixelWallShow.h"
 #include "Project.h"
 #include "ShellSeams.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,6 +37,7 @@ public:
         std::fprintf(stderr, "warning: %s\n", qPrintable(text));
     }
     void Wait(int) override {}
+    void Hold(int) override {}
     int Exec(QDialog*) override { return 0; }
     bool StartProcess(const QString&) override { return false; }
     bool OpenFile(const QString&) override { return false; }
@@ -52,6 +59,33 @@ bool WriteShow(const QString& path)
     return saved;
 }
 
+// Zooms out step by step, as the plan's zoom-out button does, until the
+// scroll area shows the whole plan.
+bool ZoomOutToWholePlan(Orvane& window)
+{
+    auto* plan = window.findChild<CFixturesWnd*>();
+    if (!plan)
+        return false;
+    // The size of a full-HD screen, whatever the display the run has.
+    window.setWindowState(Qt::WindowNoState);
+    window.resize(1920, 1080);
+    QCoreApplication::processEvents();
+    auto* scroll = plan->findChild<QScrollArea*>();
+    CFixturesView* view = plan->GetView();
+    for (int step = 0; step < 8; ++step) {
+        QCoreApplication::processEvents();
+        if (scroll && scroll->viewport()->rect().contains(QRect(QPoint(0, 0), view->size()))) {
+            std::printf("plan zoomed to %.2f: %d x %d in a view of %d x %d\n", double(view->m_zoom),
+                        view->width(), view->height(), scroll->viewport()->width(), scroll->viewport()->height());
+            return true;
+        }
+        plan->ZoomOut();
+    }
+    std::fprintf(stderr, "plan at %.2f: %d x %d in a view of %d x %d\n", double(view->m_zoom), view->width(),
+                 view->height(), scroll ? scroll->viewport()->width() : -1, scroll ? scroll->viewport()->height() : -1);
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +93,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3 || (args[1] != QLatin1String("write") && args[1] != QLatin1String("play"))) {
-        std::fprintf(stderr, "usage: orvane_pixel_wall write <folder> | play <folder> [seconds]\n");
+        std::fprintf(stderr, "usage: orvane_pixel_wall write <folder> | play <folder> [seconds [whole]]\n");
         return 2;
     }
     const QString folder = args[2];
@@ -78,6 +112,7 @@ int main(int argc, char** argv)
         return settings.Write() ? 0 : 1;
     }
     const int seconds = args.size() > 3 ? args[3].toInt() : 40;
+    const bool whole = args.size() > 4 && args[4] == QLatin1String("whole");
 
     OrvaneEnvironment environment;
     environment.m_programDir = folder;
@@ -94,6 +129,10 @@ int main(int argc, char** argv)
     CProject& project = window->Project();
     if (project.m_scenes.isEmpty()) {
         std::fprintf(stderr, "the show did not open\n");
+        return 1;
+    }
+    if (whole && !ZoomOutToWholePlan(*window)) {
+        std::fprintf(stderr, "the plan does not show whole\n");
         return 1;
     }
     // As a click on Play in the scenes list does.

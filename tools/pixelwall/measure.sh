@@ -4,10 +4,12 @@
 # /proc, after a 5 s settling time), the ArtDmx rate per universe and the
 # program's peak resident memory; then the same for the sends alone
 # (orvane_send_floor), the least any program sending the wall can take here.
-# Usage: tools/pixelwall/measure.sh [build dir]
+# With "whole", the plan is zoomed out until every symbol of the wall shows.
+# Usage: tools/pixelwall/measure.sh [build dir] [whole]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir="${1:-build/release}/tools/pixelwall"
+view="${2:-}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 QT_QPA_PLATFORM=offscreen "$dir/orvane_pixel_wall" write "$work"
@@ -19,7 +21,7 @@ isolate=(unshare -n)
     export QT_QPA_PLATFORM=offscreen
     "$0/orvane_artdmx_counter" 36 > /tmp/artdmx.$$ 2>/dev/null &
     counter=$!
-    "$0/orvane_pixel_wall" play "$1" 40 2>/dev/null &
+    "$0/orvane_pixel_wall" play "$1" 40 $2 2>/dev/null &
     wall=$!
     sleep 5
     hz=$(getconf CLK_TCK)
@@ -46,4 +48,4 @@ isolate=(unshare -n)
     wait $floor || true
     awk -v t0=$t0 -v t1=$t1 -v s0=$s0 -v s1=$s1 -v hz=$hz "BEGIN {
         printf \"the sends alone: CPU %.2f %% of a core\n\", 100 * (t1 - t0) / hz / (s1 - s0) }"
-' "$dir" "$work"
+' "$dir" "$work" "$view"
