@@ -321,6 +321,7 @@ void Orvane::New()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     m_project.New();
+    TakeShowRouting();
     QApplication::restoreOverrideCursor();
     SetCurrentFile(QString());
 }
@@ -353,6 +354,7 @@ bool Orvane::OpenProject(const QString& path)
         CloseSplash();
     if (loaded) {
         SetCurrentFile(path);
+        TakeShowRouting();
         if (m_devices.WifiDeviceListSize() > 0)
             Dialogs().Wait(kWifiPauseMs);
         for (CUsbDevice* device : m_devices.Devices())
