@@ -67,8 +67,10 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     m_artNet = new CArtNetPage(m_host);
     for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet}) {
         // The dialog's own margins frame the page: all its room is for the groups.
-        if (QLayout* layout = page->layout())
+        if (QLayout* layout = page->layout()) {
             layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(4);
+        }
         // A page taller than the fixed dialog (long texts in a wide font take
         // more rows) scrolls rather than squeezing its rows into each other.
         auto* scroll = new QScrollArea;
@@ -101,6 +103,9 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     bottom->addWidget(m_apply);
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
+    // The fixed size leaves the pages little room.
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(2);
     layout->addLayout(top);
     layout->addLayout(bottom);
 }
