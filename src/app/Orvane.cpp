@@ -340,6 +340,7 @@ void Orvane::New()
     // leaves them), and a show that fails to open leaves the plan as it was.
     m_project.SyncViewParams();
     m_project.New();
+    TakeShowRouting();
     QApplication::restoreOverrideCursor();
     SetCurrentFile(QString());
 }
@@ -373,6 +374,7 @@ bool Orvane::OpenProject(const QString& path)
         CloseSplash();
     if (loaded) {
         SetCurrentFile(path);
+        TakeShowRouting();
         if (m_devices.WifiDeviceListSize() > 0)
             Dialogs().Wait(kWifiPauseMs);
         for (CUsbDevice* device : m_devices.Devices())

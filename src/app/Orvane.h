@@ -178,11 +178,19 @@ public:
     void StartArtNet(bool noRepoll);
     CArtNetManager* ArtNet() const { return m_artNet.get(); }
     int ArtNetRouting() const { return m_artNetRouting; }
-    // The user's choice (the Art-Net options page): a later poll answer keeps it.
+    // The routing chosen (the Art-Net options page): it plays at once and the
+    // show keeps it, so a later poll answer or session leaves it alone.
     void SetArtNetRouting(int routing)
     {
         m_artNetRouting = routing;
-        m_artNetRoutingChosen = true;
+        m_project.m_dmxMode = routing;
+        m_project.m_dmxModeChosen = true;
+    }
+    // A show opened or made plays its own routing; one without a choice
+    // starts on the interfaces until a node answers.
+    void TakeShowRouting()
+    {
+        m_artNetRouting = m_project.m_dmxModeChosen ? m_project.m_dmxMode : int(kRoutingInterfaces);
     }
     bool IsArtNetEnabled() const { return m_artNetEnabled; }
     bool IsDmxInputNoted() const { return m_dmxInputNoted; }
@@ -275,6 +283,9 @@ public:
     static bool RouteKey(std::initializer_list<QObject*> targets, int key, bool ctrl);
 
     // Patch printout and export (OrvanePrint.cpp).
+    // Paints the patch pages for a device of dpi dots per inch; newPage
+    // starts the next page (false stops).
+    void PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage);
     void DrawPatchHeader(QPainter& painter, const QRect& row);
     void DrawPatchRow(QPainter& painter, const QRect& row, const CFixture& fixture);
     // The export text of the patch, as SavePatch writes it.
@@ -430,7 +441,6 @@ private:
     bool m_dmxInputNoted = false;        // some interface has an input port
     bool m_artNetEnabled = false;
     int m_artNetRouting = kRoutingInterfaces;
-    bool m_artNetRoutingChosen = false;  // set by the user; node answers leave it alone
     bool m_artNetPollPending = false;
     bool m_artNetNodeAnswered = false;
     std::array<bool, 3> m_networkFailed{};   // by NetworkIndicator

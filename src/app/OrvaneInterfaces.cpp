@@ -330,7 +330,7 @@ void Orvane::StartArtNet(bool noRepoll)
     }
 
     const BindResult bound = BindOnNetwork(
-        m_settings.m_ownArtNetInterface, m_settings.m_artNetInterface, true, m_environment.m_localAddress,
+        m_settings.m_ownArtNetInterface, m_settings.m_artNetInterface, true, AutomaticAddress(),
         [this](const QString& address, bool bindToAddress) {
             if (!m_artNet->OpenSocket(address, bindToAddress))
                 return false;
@@ -342,10 +342,10 @@ void Orvane::StartArtNet(bool noRepoll)
         return;
     const bool open = bound == kBindOpen;
     SetNetworkFailed(kIndicatorArtNet, !open);
-    if (!open) {
-        m_project.m_dmxMode = kRoutingInterfaces;
+    // The show keeps its routing: on a computer where Art-Net cannot open,
+    // the interfaces play it (no node answers), and it is saved as it was.
+    if (!open)
         return;
-    }
     m_artNetPollPending = true;
     m_artNet->SendArtPoll();
 }
@@ -353,16 +353,15 @@ void Orvane::StartArtNet(bool noRepoll)
 void Orvane::OnArtNodeDetected()
 {
     if (m_artNet && m_artNet->GetNodeCount() > 0) {
-        // A routing the user chose, "Device" among them, survives a refresh of
-        // the node list; only an unchosen one follows the show's.
-        if (m_artNetPollPending && m_artNetRouting == kRoutingInterfaces && !m_artNetRoutingChosen)
-            m_artNetRouting = m_project.m_dmxMode != kRoutingInterfaces ? m_project.m_dmxMode : kRoutingArtNet;
-        // Interfaces kept while not responding send nothing: only open ones count.
-        const DeviceList devices = m_devices.Devices();
-        const bool anyOpen =
-            std::any_of(devices.begin(), devices.end(), [](const CUsbDevice* device) { return device->IsOpen(); });
-        if (!anyOpen && m_artNetRouting == kRoutingBoth)
-            m_artNetRouting = kRoutingArtNet;
+        // A show with no routing of its own takes Art-Net once a node answers
+        // its poll, and keeps it: the page shows it, the show saves it. A
+        // stored routing, "Device" among them, is never changed here; "both"
+        // with no interface open sends what "Art-Net" would, and feeds an
+        // interface again when it comes back.
+        if (m_artNetPollPending && !m_project.m_dmxModeChosen) {
+            SetArtNetRouting(kRoutingArtNet);
+            m_modified = true;
+        }
         m_artNetEnabled = true;
         m_artNetNodeAnswered = true;
     }

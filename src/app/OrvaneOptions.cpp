@@ -49,12 +49,7 @@ public:
 
     void StartArtNet() override { m_window.StartArtNet(false); }
     int ArtNetRouting() override { return m_window.m_artNetRouting; }
-    void SetArtNetRouting(int routing) override
-    {
-        m_window.SetArtNetRouting(routing);
-        // The show keeps the choice, so a saved show plays where the user chose.
-        m_window.m_project.m_dmxMode = routing;
-    }
+    void SetArtNetRouting(int routing) override { m_window.SetArtNetRouting(routing); }
     int ArtNetUniverseCount() override { return m_window.m_project.m_universeCount; }
 
     void RetranslateWindow() override { m_window.SetTexts(); }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -21,14 +22,18 @@ namespace {
 
 constexpr int kTextPrintPatch = 266;   // "Print the patch"
 
-// Printer device units.
+// The layout in the device units of a 600 dpi printer, where a row (6.35 mm)
+// holds a line of the 12-point text (4.2 mm) with room above and below; other
+// resolutions scale it, so the text never reaches the row lines.
+constexpr int kLayoutDpi = 600;
 constexpr int kPageMargin = 50;
 constexpr int kTitleBottom = 349;
 constexpr int kFirstRowTop = 350;
 constexpr int kRowHeight = 150;
 
 constexpr char kUpdatePath[] = "/Update/quillon_512_setup.exe";
-constexpr char kUpdateServer[] = "http://www.quillon512.com";
+constexpr char kUpdateServer[] = "https://www.quillon512.com";
+constexpr char kUpdateTitle[] = "Quillon 512";
 
 // The column boundaries of a row: 10 %, 60 %, 10 %, 10 % and the rest.
 std::array<int, 4> ColumnEdges(const QRect& row)
@@ -82,29 +87,39 @@ void Orvane::PrintPatch(QPrinter* printer)
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    painter.setPen(Qt::black);
+    PaintPatch(painter, printer->pageRect(QPrinter::DevicePixel).toRect(), printer->resolution(),
+               [printer] { return printer->newPage(); });
+    painter.end();
+}
+
+void Orvane::PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage)
+{
+    const double scale = double(qMax(dpi, 1)) / kLayoutDpi;
+    const auto units = [scale](int layoutUnits) { return qRound(layoutUnits * scale); };
+    const int margin = units(kPageMargin);
+    const int rowHeight = units(kRowHeight);
+    painter.setPen(QPen(Qt::black, qMax(1, units(1))));
     painter.setFont(QFont(QStringLiteral("Arial"), 12));
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    const int right = page.width() - kPageMargin;
+    const int right = page.width() - margin;
 
     const QString title = m_currentFile.isEmpty()
         ? QStringLiteral("PATCH")
         : QStringLiteral("PATCH (%1)").arg(QFileInfo(m_currentFile).fileName());
-    painter.drawText(QRect(QPoint(kPageMargin, kPageMargin), QPoint(right, kTitleBottom)), Qt::AlignCenter, title);
+    painter.drawText(QRect(QPoint(margin, margin), QPoint(right, units(kTitleBottom))), Qt::AlignCenter, title);
 
-    QRect row(QPoint(kPageMargin, kFirstRowTop), QPoint(right, kFirstRowTop + kRowHeight));
+    QRect row(QPoint(margin, units(kFirstRowTop)), QPoint(right, units(kFirstRowTop) + rowHeight));
     DrawPatchHeader(painter, row);
     for (const CFixture* fixture : qAsConst(m_project.m_patch)) {
-        row.translate(0, kRowHeight);
+        row.translate(0, rowHeight);
         if (row.bottom() > page.height() + 1) {
-            printer->newPage();
-            row = QRect(QPoint(kPageMargin, kPageMargin), QPoint(right, kPageMargin + kRowHeight - 1));
+            if (!newPage())
+                return;
+            row = QRect(QPoint(margin, margin), QPoint(right, margin + rowHeight - 1));
             DrawPatchHeader(painter, row);
-            row.translate(0, kRowHeight);
+            row.translate(0, rowHeight);
         }
         DrawPatchRow(painter, row, *fixture);
     }
-    painter.end();
 }
 
 void Orvane::DrawPatchHeader(QPainter& painter, const QRect& row)
@@ -183,13 +198,20 @@ void Orvane::UpdateSoftware()
 
 void Orvane::InstallDownloaded()
 {
-    // The manager says saved only for a complete HTTP 200 body of the announced
-    // length, written whole; anything less is never started.
-    if (m_downloads.IsSaved()) {
-        Dialogs().StartProcess(QDir(m_downloads.SaveFolder()).filePath(m_downloads.FileName()));
-        close();
+    setEnabled(true);
+    if (!m_downloads.IsSaved()) {
+        Dialogs().Warning(this, tr(kUpdateTitle), m_downloads.Message());
         return;
     }
-    setEnabled(true);
-    Dialogs().Warning(this, tr("Quillon 512"), m_downloads.Message());
+    // The setup program carries no signature this program checks: the user
+    // starts it, knowing what vouched for it.
+    const QString folder = m_downloads.SaveFolder().isEmpty() ? QDir::currentPath() : m_downloads.SaveFolder();
+    const QString path = QDir::toNativeSeparators(QDir(folder).absoluteFilePath(m_downloads.FileName()));
+    Dialogs().OpenFile(folder);
+    Dialogs().Information(
+        this, tr(kUpdateTitle),
+        tr("The update was saved to:\n%1\n\nIt was not started. Its origin was checked only by the secure "
+           "(HTTPS) connection to the update server; the program itself carries no signature that was checked. "
+           "Quit Quillon 512 and run it yourself if you trust it.")
+            .arg(path));
 }

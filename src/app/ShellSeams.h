@@ -77,5 +77,5 @@ struct OrvaneEnvironment
     // free port) and the update server (empty = the maker's).
     int m_remoteServerPort = -1;
     int m_remoteClientPort = -1;
-    QString m_updateServer;                     // "http://host:port"
+    QString m_updateServer;                     // "https://host:port"
 };

@@ -7,6 +7,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslConfiguration>
+#include <QSslSocket>
 
 #include <algorithm>
 
@@ -44,13 +46,29 @@ void CDownloadManager::DoDownload(const QUrl& url)
     m_notify = true;
     m_saved = false;
 
+    // Whoever sits on the path of a plain connection could hand over any
+    // program: only a server that proves its name is asked.
+    if (url.scheme() != QLatin1String("https")) {
+        m_message = QStringLiteral("Download of %1 refused: only HTTPS is used\n")
+                        .arg(QString::fromLatin1(url.toEncoded()));
+        Finish();
+        return;
+    }
+
     if (!m_progress)
         m_progress = new CTextProgressBarWnd(m_progressParent);
     m_progress->show();
 
     QNetworkRequest request(url);
-    // Redirects are not followed: only the answer itself can be the file.
+    // Redirects are not followed: only the answer itself can be the file, and
+    // a redirect could lead to plain HTTP.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    if (!m_extraCas.isEmpty())
+        tls.setCaCertificates(tls.caCertificates() + m_extraCas);
+    request.setSslConfiguration(tls);
     // The raw body, so that its length can be held against Content-Length.
     request.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(request);
@@ -84,9 +102,15 @@ QString CDownloadManager::ReplyFault(QNetworkReply* reply)
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
             return QStringLiteral("no HTTP status");
-        if (status.toInt() != kHttpOk)
-            return QStringLiteral("HTTP status %1 %2").arg(status.toString(),
+        if (status.toInt() != kHttpOk) {
+            QString fault = QStringLiteral("HTTP status %1 %2").arg(status.toString(),
                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()).trimmed();
+            const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+            if (target.isValid())
+                fault += QStringLiteral(" (redirect to %1, not followed)")
+                             .arg(QString::fromLatin1(reply->url().resolved(target).toEncoded()));
+            return fault;
+        }
     }
     // The whole body is buffered in the reply by now.
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -118,6 +142,11 @@ void CDownloadManager::downloadFinished()
     }
     reply->deleteLater();
 
+    Finish();
+}
+
+void CDownloadManager::Finish()
+{
     // Deferred: this may run inside the window's own progress update.
     if (m_progress) {
         if (m_progress->isVisible())

@@ -1,14 +1,17 @@
-// Fetches one file over HTTP for the software update: shows the transfer in a
+// Fetches one file over HTTPS for the software update: shows the transfer in a
 // small progress window, saves the body in the save folder (the program's
 // working directory) under a name taken from the URL, and tells its owner by
-// `finished` whether the file was saved. The main window owns one for the life
-// of the program and starts the saved setup program when it is told so.
+// `finished` whether the file was saved. Only an HTTPS answer whose server
+// certificate checks out is saved; plain HTTP and redirects are refused. The
+// main window owns one for the life of the program and shows the user where
+// the saved setup program is; nothing here starts it.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +35,8 @@ public:
     // Folder the file is saved in; empty means the working directory.
     void SetSaveFolder(const QString& folder) { m_saveFolder = folder; }
     QString SaveFolder() const { return m_saveFolder; }
+    // Certificates trusted besides the system's (a test server's own).
+    void SetExtraCaCertificates(const QList<QSslCertificate>& certificates) { m_extraCas = certificates; }
 
     bool IsIdle() const { return m_idle; }
     // True when the last download was written whole to disk.
@@ -67,6 +72,8 @@ public slots:
 
 private:
     QString SavePath(const QString& fileName) const;
+    // Closes the progress window, goes idle and tells the owner.
+    void Finish();
 
     QNetworkAccessManager m_network;
     QNetworkReply* m_reply = nullptr;
@@ -79,4 +86,5 @@ private:
     QPointer<CTextProgressBarWnd> m_progress;
     bool m_saved = false;
     QString m_saveFolder;
+    QList<QSslCertificate> m_extraCas;
 };

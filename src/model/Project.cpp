@@ -186,6 +186,7 @@ void CProject::Clear()
     m_dmxConfig.clear();
     m_remoteChannels.clear();
     m_dmxMode = 0;
+    m_dmxModeChosen = false;
     for (size_t u = 0; u < m_activeUniverses.size(); ++u)
         if (m_activeUniverses[u])
             m_computedLevels[u].fill(0);

@@ -293,6 +293,7 @@ public:
     QList<CGroup*> m_groups;                     // owned, sorted by key text
     QList<CDmxConfig> m_dmxConfig;
     int m_dmxMode = 0;                           // 0 interfaces, 1 Art-Net, 2 both
+    bool m_dmxModeChosen = false;                // the show holds a routing choice ("Device" included)
     QList<CRemoteChannel> m_remoteChannels;
     CViewParams m_view;
     quint8 m_remoteBusy = 0;                     // a remote command is editing m_remoteChannels

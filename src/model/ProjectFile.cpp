@@ -113,6 +113,10 @@ void Writer::Params()
         m_xml.SetAttribute(QStringLiteral("OVDmxConfig"), records.join(QLatin1Char('|')));
     }
     m_xml.SetIntAttribute(QStringLiteral("OVDmxMode"), m_doc.m_dmxMode);
+    // Tells "Device" chosen from no choice at all, which takes the default
+    // routing; Art-Net named is a choice already.
+    if (m_doc.m_dmxModeChosen && m_doc.m_dmxMode == 0)
+        m_xml.SetIntAttribute(QStringLiteral("OVDmxModeChosen"), 1);
 }
 
 void Writer::Patch()
@@ -421,6 +425,8 @@ void Reader::Params()
     // The main window switches on the mode; anything else would send nowhere.
     const int mode = Int(QStringLiteral("OVDmxMode"), m_doc.m_dmxMode);
     m_doc.m_dmxMode = mode >= 0 && mode <= 2 ? mode : 0;
+    // Files without the flag chose only when they name Art-Net.
+    m_doc.m_dmxModeChosen = m_doc.m_dmxMode != 0 || Int(QStringLiteral("OVDmxModeChosen"), 0) == 1;
 }
 
 // False when the patch uses a universe at or above the configured count.
@@ -949,6 +955,7 @@ void CProject::TakeDocument(CProject& other)
     std::swap(m_inversion, other.m_inversion);
     std::swap(m_dmxConfig, other.m_dmxConfig);
     std::swap(m_dmxMode, other.m_dmxMode);
+    std::swap(m_dmxModeChosen, other.m_dmxModeChosen);
     std::swap(m_view, other.m_view);
     std::swap(m_defaultStartScene, other.m_defaultStartScene);
     std::swap(m_defaultStartSceneIndex, other.m_defaultStartSceneIndex);

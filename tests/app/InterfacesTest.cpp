@@ -345,7 +345,7 @@ TEST_F(InterfacesTest, ArtNetSharesItsPortAndAlsoPollsTheChosenInterfacesNetwork
     EXPECT_EQ(networkEar.pendingDatagramSize(), CArtNetManager::kPollSize);
 }
 
-TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
+TEST_F(InterfacesTest, NodeAnswerKeepsTheShowsRoutingAndTheUsersChoice)
 {
     ArtNode node(QStringLiteral("127.0.0.2"), 0, {0});
     ASSERT_TRUE(node.IsBound());
@@ -355,7 +355,8 @@ TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
     // routing before a refresh of the node list, -1 none.
     struct Case { int stored; bool usb; int chosen; int routing; };
     for (const Case& c : {Case{Orvane::kRoutingArtNet, false, -1, Orvane::kRoutingArtNet},
-                          {Orvane::kRoutingBoth, false, -1, Orvane::kRoutingArtNet},
+                          // With no interface open "both" sends what "Art-Net" would.
+                          {Orvane::kRoutingBoth, false, -1, Orvane::kRoutingBoth},
                           {Orvane::kRoutingBoth, true, -1, Orvane::kRoutingBoth},
                           {Orvane::kRoutingArtNet, false, Orvane::kRoutingInterfaces, Orvane::kRoutingInterfaces},
                           {Orvane::kRoutingArtNet, true, Orvane::kRoutingBoth, Orvane::kRoutingBoth}}) {
@@ -382,7 +383,7 @@ TEST_F(InterfacesTest, NodeAnswerPicksTheRoutingUnlessTheUserChoseOne)
     }
 }
 
-TEST_F(InterfacesTest, ArtNetSocketThatCannotBindShowsItsIndicatorAndRoutesToTheInterfaces)
+TEST_F(InterfacesTest, ArtNetSocketThatCannotBindShowsItsIndicatorAndTheShowKeepsItsRouting)
 {
     WriteSettings([](AppSettings& settings) {
         settings.m_ownArtNetInterface = true;
@@ -394,8 +395,8 @@ TEST_F(InterfacesTest, ArtNetSocketThatCannotBindShowsItsIndicatorAndRoutesToThe
     ASSERT_NE(window->ArtNet(), nullptr);
     EXPECT_FALSE(window->ArtNet()->IsOpen());
     EXPECT_TRUE(window->IsNetworkFailed(Orvane::kIndicatorArtNet));
-    EXPECT_EQ(window->Project().m_dmxMode, Orvane::kRoutingInterfaces);
-    EXPECT_FALSE(window->IsArtNetEnabled());
+    EXPECT_EQ(window->Project().m_dmxMode, Orvane::kRoutingArtNet) << "saved as it was";
+    EXPECT_FALSE(window->IsArtNetEnabled()) << "no node: the interfaces play";
 }
 
 TEST_F(InterfacesTest, NodeAnsweringDuringAnInterfaceExchangeEnablesOutputOnlyWhenTheExchangeEnds)

@@ -1,6 +1,6 @@
 // A USB interface that stopped answering is still listed, but it sends
-// nothing: an Art-Net node answering then takes the whole output, as it does
-// when no interface was ever plugged in.
+// nothing: the Art-Net nodes carry the whole output while the show keeps
+// "both", so the interface is fed again once it is back.
 #include "OutputTestSupport.h"
 
 #include "AppSettings.h"
@@ -20,7 +20,7 @@ protected:
     CSimulatedFtdi m_ftdi{&m_clock};
 };
 
-TEST_F(LostInterfaceRoutingTest, NodeAnswerWithOnlyAClosedInterfaceRoutesToArtNetAlone)
+TEST_F(LostInterfaceRoutingTest, WithOnlyAClosedInterfaceTheNodesStillPlayAndTheShowKeepsBoth)
 {
     CSimulatedFtdi::Scope scope(m_ftdi);
     m_ftdi.AddInterface("S1", "DMX Out");
@@ -42,10 +42,15 @@ TEST_F(LostInterfaceRoutingTest, NodeAnswerWithOnlyAClosedInterfaceRoutesToArtNe
     ASSERT_FALSE(usb->IsOpen());
     ASSERT_EQ(devices.Devices().size(), 1u) << "still listed";
 
-    QSignalSpy answered(window, &Orvane::artNodeDetected);
-    window->StartArtNet(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answered.isEmpty(); }, 5000));
-    EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingArtNet);
+    node.received.clear();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window->RunTick(25);
+            return !node.received.empty();
+        },
+        kEventWaitMs));
+    EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingBoth) << "the show's choice stays";
+    EXPECT_EQ(window->Project().m_dmxMode, Orvane::kRoutingBoth);
 }
 
 } // namespace

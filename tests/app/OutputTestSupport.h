@@ -105,7 +105,7 @@ public:
         bytes[8] = 0x00;   // OpPollReply, low byte first
         bytes[9] = 0x21;
         bytes[19] = 0;     // Sub-Net switch
-        bytes.replace(44, 9, QByteArray("Test node"));
+        bytes.replace(44, name.size(), name);
         bytes[173] = char(m_swOut.size());   // NumPorts low
         for (std::size_t i = 0; i < m_swOut.size() && i < 4; ++i)
             bytes[int(190 + i)] = char(m_swOut[i]);   // SwOut
@@ -136,6 +136,11 @@ public:
         }
     }
 
+    // Tells a controller on 127.0.0.1 about itself unasked, as nodes do
+    // every few seconds.
+    void Announce(quint16 port) { m_socket.writeDatagram(Reply(), QHostAddress(QStringLiteral("127.0.0.1")), port); }
+
+    QByteArray name = "Test node";   // long name, up to 63 bytes
     int polls = 0;
     std::vector<ArtDmx> received;
 

@@ -1,17 +1,20 @@
 // The File menu commands that leave the program: the patch as a text file and
-// on paper (printed to PDF), and the software update fetched from a web
-// server on loopback, started only when it arrived whole.
+// on paper (printed to PDF, and painted as a page to look at its pixels), and
+// the software update fetched from web servers on loopback: saved whole over
+// HTTPS only, shown to the user, never started.
 #include "OutputTestSupport.h"
 
 #include "ChannelTypes.h"
 #include "Fixture.h"
+#include "TinyHttpServer.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QPrinter>
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QImage>
+#include <QSet>
+#include <QPainter>
 #include <QTest>
 
 using namespace output_test;
@@ -35,33 +38,6 @@ public:
     QString answer;
     QStringList asked;
     QStringList dialogs;   // class and title of each dialog run
-};
-
-// One HTTP answer to every request, written as it stands, then the connection closes.
-class WebServer
-{
-public:
-    explicit WebServer(QByteArray answer) : m_answer(std::move(answer))
-    {
-        m_listening = m_server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            QTcpSocket* socket = m_server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                requests << socket->readAll();
-                socket->write(m_answer);
-                socket->disconnectFromHost();
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        });
-    }
-    bool IsListening() const { return m_listening; }
-    QString Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
-    QList<QByteArray> requests;
-
-private:
-    QTcpServer m_server;
-    QByteArray m_answer;
-    bool m_listening = false;
 };
 
 class PatchPrintTest : public WindowTest
@@ -101,18 +77,33 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Pages of a printout made to PDF.
-    int PrintedPages()
+    // Pages of a printout made to PDF on an A4 printer of dpi dots per inch.
+    int PrintedPages(int dpi = 1200)
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
-        const QString pdf = Path("patch.pdf");
+        printer.setResolution(dpi);
+        const QString pdf = Path(QStringLiteral("patch%1.pdf").arg(dpi));
         printer.setOutputFileName(pdf);
         m_window->PrintPatch(&printer);
         const QByteArray bytes = ReadFile(pdf);
         EXPECT_TRUE(bytes.startsWith("%PDF")) << bytes.size();
         return int(bytes.count("/Type /Page\n"));
+    }
+
+    // The first page of the printout as a printer of dpi dots per inch paints
+    // it on A6 paper (small enough to hold as pixels at 1200 dpi).
+    QImage PaintedPage(int dpi)
+    {
+        const QSizeF mm = QPageSize(QPageSize::A6).size(QPageSize::Millimeter);
+        QImage page(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_Grayscale8);
+        page.setDotsPerMeterX(qRound(dpi / 0.0254));
+        page.setDotsPerMeterY(qRound(dpi / 0.0254));
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        m_window->PaintPatch(painter, page.rect(), dpi, [] { return false; });
+        return page;
     }
 
     std::shared_ptr<SaveDialogs> m_save;
@@ -160,7 +151,7 @@ TEST_F(PatchPrintTest, EmptyPatchExportsTheHeadOnlyAndAFailedFileIsSkipped)
     Action("Save the Patch in a text document")->trigger();   // no name chosen
 }
 
-TEST_F(PatchPrintTest, PrintoutTakesOnePageForAFewFixturesAndBreaksLongPatches)
+TEST_F(PatchPrintTest, PrintoutTakesOnePageForAFewFixturesAndBreaksLongPatchesAtAnyResolution)
 {
     Start();
     EXPECT_EQ(PrintedPages(), 1) << "title and header";
@@ -168,9 +159,63 @@ TEST_F(PatchPrintTest, PrintoutTakesOnePageForAFewFixturesAndBreaksLongPatches)
     Start(WriteSmallShow());
     EXPECT_EQ(PrintedPages(), 1);
     delete m_window.data();
-    // A4 at 1200 dpi holds about 90 rows of 150 units: 200 fixtures need three pages.
+    // A4 holds about 43 rows of 6.35 mm: 200 fixtures need five pages, at
+    // either resolution.
     Start(WriteSmallShow(197));
-    EXPECT_EQ(PrintedPages(), 3);
+    EXPECT_EQ(PrintedPages(1200), 5);
+    EXPECT_EQ(PrintedPages(300), 5);
+}
+
+TEST_F(PatchPrintTest, NoTextOfThePrintoutReachesARowLine)
+{
+    Start(WriteSmallShow(20));
+    for (int dpi : {300, 1200}) {
+        SCOPED_TRACE(dpi);
+        const QImage page = PaintedPage(dpi);
+        const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 160; };
+        // The row lines: pixel rows dark across most of the page.
+        QList<int> lineRows;
+        for (int y = 0; y < page.height(); ++y) {
+            int count = 0;
+            for (int x = 0; x < page.width(); ++x)
+                count += dark(x, y);
+            if (count > page.width() * 8 / 10)
+                lineRows << y;
+        }
+        ASSERT_GE(lineRows.size(), 10) << "header and rows";
+        // Columns of the vertical lines: dark between the first two row lines.
+        const int firstBottom = lineRows.first();
+        int secondTop = firstBottom;
+        while (lineRows.contains(secondTop))
+            ++secondTop;
+        while (!lineRows.contains(secondTop))
+            ++secondTop;
+        QSet<int> lineColumns;
+        for (int x = 0; x < page.width(); ++x) {
+            bool all = true;
+            for (int y = firstBottom + 1; y < secondTop && all; ++y)
+                all = dark(x, y);
+            if (all)
+                lineColumns << x;
+        }
+        ASSERT_GE(lineColumns.size(), 6) << "frame and four column lines";
+        // Text beside a row line, above or below it, touches or crosses it.
+        int touching = 0;
+        for (int y : lineRows)
+            for (int beside : {y - 1, y + 1})
+                if (beside >= 0 && beside < page.height() && !lineRows.contains(beside))
+                    for (int x = 0; x < page.width(); ++x)
+                        touching += dark(x, beside) && !lineColumns.contains(x);
+        EXPECT_EQ(touching, 0);
+        // And the text is there, between the lines.
+        int text = 0;
+        for (int y = firstBottom + 1; y < secondTop; ++y)
+            for (int x = 0; x < page.width(); ++x)
+                text += dark(x, y) && !lineColumns.contains(x);
+        EXPECT_GT(text, 0) << "the header's texts";
+        if (!qEnvironmentVariableIsEmpty("ORVANE_PRINT_SHOT"))
+            page.save(QStringLiteral("%1-%2dpi.png").arg(qEnvironmentVariable("ORVANE_PRINT_SHOT")).arg(dpi));
+    }
 }
 
 TEST_F(PatchPrintTest, PrintAsksForThePrinterAndPreviewShowsThePages)
@@ -183,35 +228,60 @@ TEST_F(PatchPrintTest, PrintAsksForThePrinterAndPreviewShowsThePages)
     EXPECT_TRUE(m_save->dialogs[1].startsWith("QPrintPreviewDialog"));
 }
 
-TEST_F(PatchPrintTest, UpdateStartsTheSetupOnlyWhenItArrivedWhole)
+TEST_F(PatchPrintTest, UpdateIsSavedWholeOverHttpsOnlyShownAndNeverStarted)
 {
-    WebServer whole("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nsetup");
-    ASSERT_TRUE(whole.IsListening());
-    m_environment.m_updateServer = whole.Address();
-    Orvane* window = Start();
-    Action("Update software")->trigger();
-    EXPECT_FALSE(window->isEnabled()) << "the window waits for the download";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window.isNull() || !m_dialogs->started.isEmpty(); }, 10000));
-    ASSERT_EQ(whole.requests.size(), 1);
-    EXPECT_TRUE(whole.requests[0].startsWith("GET /Update/quillon_512_setup.exe "));
-    const QString setup = QDir(m_dir.path()).filePath("quillon_512_setup.exe");
-    EXPECT_EQ(m_dialogs->started, (QStringList{setup}));
-    EXPECT_EQ(ReadFile(setup), QByteArray("setup"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_window.isNull(); }, 2000)) << "the window closes for the setup";
-}
+    CTinyHttpServer https;
+    CTinyHttpServer plain(false);
+    const QByteArray path = "/Update/quillon_512_setup.exe";
+    Answer setup;
+    setup.body = "setup program";
+    plain.Route(path, setup);
+    Answer cut = setup;
+    cut.declaredLength = 50;
+    Answer toPlain;
+    toPlain.status = "302 Found";
+    toPlain.extraHeaders = "Location: " + plain.Url(QString::fromLatin1(path)).toEncoded() + "\r\n";
 
-TEST_F(PatchPrintTest, ShortDownloadIsNeverStartedAndGivesTheWindowBack)
-{
-    WebServer cut("HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\nset");
-    ASSERT_TRUE(cut.IsListening());
-    m_environment.m_updateServer = cut.Address();
-    Orvane* window = Start();
-    Action("Update software")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialogs->warnings.isEmpty(); }, 10000));
-    EXPECT_TRUE(m_dialogs->started.isEmpty());
-    EXPECT_TRUE(window->isEnabled());
-    EXPECT_FALSE(QFile::exists(QDir(m_dir.path()).filePath("quillon_512_setup.exe")));
-    EXPECT_FALSE(m_window.isNull());
+    struct Case { const char* what; bool overHttps; Answer answer; bool saved; };
+    const Case cases[] = {
+        {"plain HTTP", false, setup, false},
+        {"a redirect to plain HTTP", true, toPlain, false},
+        {"cut short", true, cut, false},
+        {"whole over HTTPS", true, setup, true},
+    };
+    const QString file = QDir(m_dir.path()).filePath(QStringLiteral("quillon_512_setup.exe"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        https.Route(path, c.answer);
+        m_environment.m_updateServer = (c.overHttps ? https : plain).Url(QString()).toString();
+        Orvane* window = Start();
+        window->Downloads().SetExtraCaCertificates({CTinyHttpServer::TestCertificate()});
+        Action("Update software")->trigger();
+        EXPECT_FALSE(window->isEnabled()) << "the window waits for the download";
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !m_dialogs->warnings.isEmpty() || !m_dialogs->informations.isEmpty(); }, kEventWaitMs));
+        EXPECT_TRUE(m_dialogs->started.isEmpty()) << "nothing downloaded is ever started";
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_FALSE(m_window.isNull()) << "the window stays";
+        EXPECT_TRUE(plain.Paths().isEmpty()) << "the plain server is never asked";
+        if (c.saved) {
+            EXPECT_EQ(ReadFile(file), setup.body);
+            EXPECT_EQ(m_dialogs->opened, QStringList{m_dir.path()}) << "its folder is shown";
+            ASSERT_EQ(m_dialogs->informations.size(), 1);
+            const QString told = m_dialogs->informations[0];
+            EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("checked only by the secure (HTTPS) connection")));
+            EXPECT_TRUE(told.contains(QStringLiteral("not started")));
+        } else {
+            EXPECT_FALSE(QFile::exists(file)) << "nothing or the whole";
+            EXPECT_EQ(m_dialogs->warnings.size(), 1);
+            EXPECT_TRUE(m_dialogs->opened.isEmpty());
+        }
+        m_dialogs->warnings.clear();
+        m_dialogs->informations.clear();
+        m_dialogs->opened.clear();
+        delete m_window.data();
+    }
 }
 
 } // namespace

@@ -183,7 +183,6 @@ TEST_F(TickTest, RoutingSendsToTheInterfacesTheNodesBothOrNowhere)
     m_window->SetOutputEnabled(true);
     AddNode(QStringLiteral("127.0.0.2"), {0, 3});
     AddNode(QStringLiteral("127.0.0.3"), {1});
-    ListNode(*m_nodes[0], QStringLiteral("127.0.0.2"), true);
     ListNode(*m_nodes[1], QStringLiteral("127.0.0.3"), true);
     ASSERT_FALSE(m_window->IsArtNetEnabled());
 

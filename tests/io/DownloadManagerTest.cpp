@@ -1,5 +1,6 @@
 #include "DownloadManager.h"
 #include "TextProgressBarWnd.h"
+#include "TinyHttpServer.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,102 +27,6 @@
 namespace {
 
 constexpr int kWaitMs = 10000;
-
-// One canned answer of the test server.
-struct Answer
-{
-    QByteArray status = "200 OK";
-    QByteArray body;
-    QByteArray extraHeaders;       // complete lines, each ending in \r\n
-    qint64 declaredLength = -1;    // Content-Length sent; -1 = the body's size
-    bool sendLength = true;
-    int holdAt = -1;               // body bytes sent before waiting for Release()
-};
-
-// A minimal HTTP/1.1 server on 127.0.0.1: one GET per connection, answered from
-// a table of paths (404 for the rest), then the connection is closed.
-class CTinyHttpServer : public QObject
-{
-public:
-    CTinyHttpServer()
-    {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-
-    void Route(const QByteArray& path, const Answer& answer) { m_routes.insert(path, answer); }
-    QUrl Url(const QString& path) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
-    }
-    const QList<QByteArray>& Paths() const { return m_paths; }
-    const QList<QByteArray>& Requests() const { return m_requests; }
-
-    // Sends the next bytes of a held answer, keeping the connection open.
-    void Send(int bytes)
-    {
-        if (m_held)
-            m_held->write(m_heldRest.left(bytes));
-        m_heldRest.remove(0, bytes);
-    }
-
-    // Sends the rest of a held answer and closes its connection.
-    void Release()
-    {
-        if (m_held) {
-            m_held->write(m_heldRest);
-            m_held->disconnectFromHost();
-        }
-        m_held = nullptr;
-    }
-
-private:
-    void OnReadyRead(QTcpSocket* socket)
-    {
-        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
-        socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
-            return;
-        socket->setProperty("answered", true);
-
-        const QByteArray path = request.split(' ').value(1);
-        m_paths << path;
-        m_requests << request;
-        Answer answer;
-        if (m_routes.contains(path)) {
-            answer = m_routes.value(path);
-        } else {
-            answer.status = "404 Not Found";
-            answer.body = "no such file";
-        }
-        const qint64 length = answer.declaredLength >= 0 ? answer.declaredLength : answer.body.size();
-        QByteArray head = "HTTP/1.1 " + answer.status + "\r\nContent-Type: application/octet-stream\r\n";
-        if (answer.sendLength)
-            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        head += "Connection: close\r\n" + answer.extraHeaders + "\r\n";
-
-        if (answer.holdAt >= 0) {
-            socket->write(head + answer.body.left(answer.holdAt));
-            m_held = socket;
-            m_heldRest = answer.body.mid(answer.holdAt);
-            return;
-        }
-        socket->write(head + answer.body);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QByteArray, Answer> m_routes;
-    QList<QByteArray> m_paths;
-    QList<QByteArray> m_requests;
-    QPointer<QTcpSocket> m_held;
-    QByteArray m_heldRest;
-};
 
 QByteArray Pattern(int size)
 {
@@ -191,6 +96,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_manager.SetSaveFolder(m_dir.path());
         m_manager.SetProgressParent(&m_parent);
+        m_manager.SetExtraCaCertificates({CTinyHttpServer::TestCertificate()});
     }
 
     // Runs one download the way the main window starts it; true when
@@ -263,14 +169,14 @@ TEST(DownloadManagerReplyTest, OnlyAWholeOkAnswerIsTheFile)
 {
     struct Case { const char* url; int status; qint64 length; QByteArray body; const char* fault; };
     const Case cases[] = {
-        {"http://h/a.exe", 200, 4, "abcd", ""},
-        {"http://h/a.exe", 200, -1, "abcd", ""},
+        {"https://h/a.exe", 200, 4, "abcd", ""},
+        {"https://h/a.exe", 200, -1, "abcd", ""},
         {"https://h/a.exe", 200, 0, "", ""},
-        {"http://h/a.exe", 200, 10, "abcd", "received 4 bytes, Content-Length 10"},
-        {"http://h/a.exe", 200, 2, "abcd", "received 4 bytes, Content-Length 2"},
-        {"http://h/a.exe", 301, 4, "abcd", "HTTP status 301"},
+        {"https://h/a.exe", 200, 10, "abcd", "received 4 bytes, Content-Length 10"},
+        {"https://h/a.exe", 200, 2, "abcd", "received 4 bytes, Content-Length 2"},
+        {"https://h/a.exe", 301, 4, "abcd", "HTTP status 301"},
         {"https://h/a.exe", 206, 4, "abcd", "HTTP status 206"},
-        {"http://h/a.exe", 0, 4, "abcd", "no HTTP status"},
+        {"https://h/a.exe", 0, 4, "abcd", "no HTTP status"},
         {"file:///tmp/a.exe", 0, -1, "abcd", ""},
     };
     for (const Case& c : cases) {
@@ -283,16 +189,16 @@ TEST_F(DownloadManagerTest, SaveFileNameNeverNamesAnExistingFile)
 {
     struct Case { const char* url; QStringList existing; const char* name; };
     const Case cases[] = {
-        {"http://h/Update/setup.exe", {}, "setup.exe"},
-        {"http://h/Update/setup.exe", {"setup.exe"}, "setup.1.exe"},
-        {"http://h/Update/setup.exe", {"setup.exe", "setup.1.exe"}, "setup.2.exe"},
-        {"http://h/b.tar.gz", {}, "b.tar.gz"},
-        {"http://h/b.tar.gz", {"b.tar.gz"}, "b.tar.1.gz"},
-        {"http://h/dir/", {}, "download"},
-        {"http://h/dir/", {"download"}, "download.1"},
-        {"http://h", {}, "download"},
-        {"http://h/README", {"README"}, "README.1"},
-        {"http://h/f.bin?name=other.exe", {}, "f.bin"},
+        {"https://h/Update/setup.exe", {}, "setup.exe"},
+        {"https://h/Update/setup.exe", {"setup.exe"}, "setup.1.exe"},
+        {"https://h/Update/setup.exe", {"setup.exe", "setup.1.exe"}, "setup.2.exe"},
+        {"https://h/b.tar.gz", {}, "b.tar.gz"},
+        {"https://h/b.tar.gz", {"b.tar.gz"}, "b.tar.1.gz"},
+        {"https://h/dir/", {}, "download"},
+        {"https://h/dir/", {"download"}, "download.1"},
+        {"https://h", {}, "download"},
+        {"https://h/README", {"README"}, "README.1"},
+        {"https://h/f.bin?name=other.exe", {}, "f.bin"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -382,7 +288,7 @@ TEST_F(DownloadManagerTest, FailedDownloadIsReportedAndLeavesNoFile)
         {m_server.Url("/moved.exe"), "302: not followed, and the page is not the file"},
         {m_server.Url("/empty.exe"), "204"},
         {m_server.Url("/short.exe"), "connection closed before Content-Length bytes"},
-        {QUrl(QStringLiteral("http://127.0.0.1:%1/setup.exe").arg(closedPort)), "connection refused"},
+        {QUrl(QStringLiteral("https://127.0.0.1:%1/setup.exe").arg(closedPort)), "connection refused"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Fetch(c.url)) << c.why;
@@ -520,6 +426,7 @@ TEST_F(DownloadManagerTest, DestroyedMidTransferSavesNothing)
     auto manager = std::make_unique<CDownloadManager>();
     manager->SetSaveFolder(m_dir.path());
     manager->SetProgressParent(&m_parent);
+    manager->SetExtraCaCertificates({CTinyHttpServer::TestCertificate()});
     QSignalSpy spy(manager.get(), &CDownloadManager::finished);
     manager->DoDownload(m_server.Url("/setup.exe"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kWaitMs));
@@ -530,4 +437,50 @@ TEST_F(DownloadManagerTest, DestroyedMidTransferSavesNothing)
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(ProgressWnd(), nullptr);
     EXPECT_EQ(Files(), QStringList());
+}
+
+TEST_F(DownloadManagerTest, OnlyAnHttpsServerWithACheckedCertificateIsAsked)
+{
+    CTinyHttpServer plain(false);
+    Answer setup;
+    setup.body = Pattern(3000);
+    plain.Route("/setup.exe", setup);
+    m_server.Route("/setup.exe", setup);
+    Answer toPlain;
+    toPlain.status = "301 Moved Permanently";
+    toPlain.extraHeaders = "Location: " + plain.Url("/setup.exe").toEncoded() + "\r\n";
+    m_server.Route("/moved.exe", toPlain);
+
+    // A certificate nobody vouches for: the handshake fails, nothing is asked.
+    {
+        CDownloadManager untrusting;
+        untrusting.SetSaveFolder(m_dir.path());
+        QSignalSpy finished(&untrusting, &CDownloadManager::finished);
+        untrusting.SetUrl(m_server.Url("/setup.exe").toString());
+        QTimer::singleShot(0, &untrusting, &CDownloadManager::execute);
+        ASSERT_TRUE(finished.wait(kWaitMs));
+        EXPECT_FALSE(untrusting.IsSaved());
+        EXPECT_TRUE(untrusting.Message().contains("failed: ")) << untrusting.Message().toStdString();
+        EXPECT_TRUE(m_server.Paths().isEmpty());
+        EXPECT_EQ(Files(), QStringList());
+    }
+
+    // asked: the paths the HTTPS server was asked for.
+    struct Case { QUrl url; bool saved; QList<QByteArray> asked; const char* fault; const char* what; };
+    const Case cases[] = {
+        {plain.Url("/setup.exe"), false, {}, "refused: only HTTPS is used", "plain HTTP"},
+        {m_server.Url("/moved.exe"), false, {"/moved.exe"}, "not followed", "a redirect to plain HTTP"},
+        {m_server.Url("/setup.exe"), true, {"/setup.exe"}, "succeded", "HTTPS, certificate checked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int askedBefore = m_server.Paths().size();
+        ASSERT_TRUE(Fetch(c.url));
+        EXPECT_EQ(m_manager.IsSaved(), c.saved);
+        EXPECT_TRUE(m_manager.Message().contains(c.fault)) << m_manager.Message().toStdString();
+        EXPECT_EQ(m_server.Paths().mid(askedBefore), c.asked);
+        EXPECT_TRUE(plain.Paths().isEmpty()) << "the plain server is never asked";
+        EXPECT_EQ(Files(), c.saved ? QStringList{"setup.exe"} : QStringList()) << "whole or nothing";
+    }
+    EXPECT_EQ(Read("setup.exe"), setup.body);
 }

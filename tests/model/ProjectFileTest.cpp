@@ -998,3 +998,28 @@ TEST_F(ProjectFileTest, RefusedCharactersInOlderFilesAreDroppedOnReading)
 }
 
 } // namespace
+
+// The routing the user chose, "Device" among them, reads back as chosen; a
+// show that never chose reads back without a choice, so the default routing
+// stays for it alone. Files of earlier versions chose when they name Art-Net.
+TEST_F(ProjectFileTest, TheRoutingChoiceReadsBackAndNoChoiceStaysNone)
+{
+    // mode/chosen saved; flag: the file says "chosen" beside the mode.
+    struct Case { int mode; bool chosen; bool flag; };
+    for (const Case& c : {Case{0, false, false}, {0, true, true}, {1, true, false}, {2, true, false}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.chosen);
+        TestShow saved(2);
+        saved.project.m_dmxMode = c.mode;
+        saved.project.m_dmxModeChosen = c.chosen;
+        ASSERT_TRUE(saved.project.Save(Path("routed.dv2")));
+        const QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("routed.dv2")));
+        EXPECT_EQ(text.contains("OVDmxModeChosen=\"1\""), c.flag);
+        EXPECT_TRUE(text.contains(QByteArray("OVDmxMode=\"") + QByteArray::number(c.mode) + "\""));
+        TestShow reread(2);
+        ASSERT_TRUE(reread.project.Open(Path("routed.dv2")));
+        EXPECT_EQ(reread.project.m_dmxMode, c.mode);
+        EXPECT_EQ(reread.project.m_dmxModeChosen, c.chosen);
+        reread.project.Clear();
+        saved.project.Clear();
+    }
+}

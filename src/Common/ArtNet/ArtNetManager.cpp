@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <netinet/udp.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcArtNet, "orvane.artnet")
@@ -131,6 +132,7 @@ bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
         return false;
 
     m_boundAddress = address;
+    m_boundToAll = !useAddress;
     m_open = true;
 #ifdef Q_OS_LINUX
     // Segmenting: the packets of one tick to one node leave as one message
@@ -141,6 +143,37 @@ bool CArtNetManager::OpenSocket(const QString& address, bool useAddress)
     m_segmenting = ::getsockopt(int(m_socket->socketDescriptor()), SOL_UDP, UDP_SEGMENT, &segment, &length) == 0;
 #endif
     return true;
+}
+
+QString CArtNetManager::GetLocalAddress() const
+{
+    if (!m_open)
+        return QString();
+    if (!m_boundToAll || m_pollDestinations.isEmpty())
+        return m_boundAddress;
+#ifdef Q_OS_LINUX
+    // A datagram socket that is only connected sends nothing; the system
+    // picks the source address it would use.
+    bool ipv4 = false;
+    const quint32 destination = m_pollDestinations.front().toIPv4Address(&ipv4);
+    const int fd = ipv4 ? ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0) : -1;
+    if (fd >= 0) {
+        const int on = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_port);
+        to.sin_addr.s_addr = htonl(destination);
+        sockaddr_in from{};
+        socklen_t length = sizeof from;
+        const bool routed = ::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof to) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&from), &length) == 0 && from.sin_addr.s_addr != 0;
+        ::close(fd);
+        if (routed)
+            return QHostAddress(ntohl(from.sin_addr.s_addr)).toString();
+    }
+#endif
+    return m_boundAddress;
 }
 
 void CArtNetManager::SetPollAddress(const QHostAddress& address)
@@ -410,12 +443,13 @@ void CArtNetManager::analysePacket(const QByteArray& packet, const QString& send
             && listed.m_address.isEqual(node.m_address, QHostAddress::TolerantConversion);
     });
     if (same != m_nodes.end()) {
-        // Nodes announce themselves every few seconds: nothing to report.
+        // Nodes announce themselves every few seconds: nothing to report, or
+        // the options page would start its choice of node and port again.
         *same = node;
-    } else {
-        m_nodes.append(node);
-        qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node added : [IP : %1] [Nb Ports : %2]")
-                                           .arg(sender).arg(portCount);
+        return;
     }
+    m_nodes.append(node);
+    qCDebug(lcArtNet).noquote() << QStringLiteral("Art-Net Node added : [IP : %1] [Nb Ports : %2]")
+                                       .arg(sender).arg(portCount);
     emit nodeDetected();
 }

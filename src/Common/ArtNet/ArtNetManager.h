@@ -66,6 +66,10 @@ public:
     bool OpenSocket(const QString& address, bool useAddress);
     bool IsOpen() const { return m_open; }
     QString BoundAddress() const { return m_boundAddress; }
+    // The local address the polls leave from: the bound one, or, bound to
+    // every address, the one the system routes the first poll through (the
+    // bound text when it routes none); empty while closed.
+    QString GetLocalAddress() const;
 
     void SendArtPoll();
     // Sends the 512 levels to one port of a listed node; does nothing for a
@@ -96,7 +100,7 @@ public:
     const std::array<quint8, kDmxSize>& DmxPacket() const { return m_lastDmx ? *m_lastDmx : m_dmxPacket; }
 
 signals:
-    // A node was listed, or its record replaced by a fresh reply.
+    // A node was listed; a further reply of a listed node only refreshes its record.
     void nodeDetected();
 
 public slots:
@@ -105,6 +109,7 @@ public slots:
 private:
     QUdpSocket* m_socket = nullptr;   // child, created on first opening
     bool m_open = false;
+    bool m_boundToAll = false;
     QString m_boundAddress;
     QHostAddress m_pollAddress{QStringLiteral("2.255.255.255")};
     QHostAddress m_networkAddress;

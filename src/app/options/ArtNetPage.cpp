@@ -49,6 +49,9 @@ CArtNetPage::CArtNetPage(COptionsHost& host, QWidget* parent) : QWidget(parent),
     m_interface = new QLineEdit(this);
     m_ip = new QLineEdit(this);
     m_subNet = new QLineEdit(this);
+    m_interface->setObjectName(QStringLiteral("networkInterface"));
+    m_ip->setObjectName(QStringLiteral("nodeIp"));
+    m_subNet->setObjectName(QStringLiteral("nodeSubNet"));
     for (QLineEdit* edit : {m_interface, m_ip, m_subNet})
         edit->setEnabled(false);
     fields->addWidget(m_interfaceLabel, 0, 0);
@@ -66,8 +69,10 @@ CArtNetPage::CArtNetPage(COptionsHost& host, QWidget* parent) : QWidget(parent),
     m_port->setEnabled(false);
     connect(m_port, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &CArtNetPage::OnPortChanged);
     m_portUniverse = new QLineEdit(portBox);
+    m_portUniverse->setObjectName(QStringLiteral("portUniverse"));
     m_portUniverse->setEnabled(false);
     m_dmxUniverse = new QLabel(portBox);
+    m_dmxUniverse->setObjectName(QStringLiteral("dmxUniverse"));
     ports->addWidget(new QLabel(QStringLiteral("Port :"), portBox), 0, 0);
     ports->addWidget(m_port, 0, 1);
     ports->addWidget(new QLabel(QStringLiteral("Port Universe :"), portBox), 1, 0);
@@ -76,9 +81,12 @@ CArtNetPage::CArtNetPage(COptionsHost& host, QWidget* parent) : QWidget(parent),
     ports->addWidget(m_dmxUniverse, 2, 1);
     right->addWidget(portBox);
 
+    // Across the page, below the columns: the universe count's text is wider
+    // than the right column.
     m_outputBox = new QGroupBox(this);
     auto* output = new QVBoxLayout(m_outputBox);
     SetGroupMargins(output);
+    auto* radios = new QHBoxLayout;
     auto* routes = new QButtonGroup(this);
     const QString texts[3] = {QStringLiteral("Device"), QStringLiteral("Art-Net"), QStringLiteral("Device + Art-Net")};
     void (CArtNetPage::*const handlers[3])() = {&CArtNetPage::OnRadioDevice, &CArtNetPage::OnRadioArtNet,
@@ -86,18 +94,20 @@ CArtNetPage::CArtNetPage(COptionsHost& host, QWidget* parent) : QWidget(parent),
     for (int i = 0; i < 3; ++i) {
         m_routes[i] = new QRadioButton(texts[i], m_outputBox);
         routes->addButton(m_routes[i]);
-        output->addWidget(m_routes[i]);
+        radios->addWidget(m_routes[i]);
         connect(m_routes[i], &QRadioButton::pressed, this, handlers[i]);
     }
+    radios->addStretch();
+    output->addLayout(radios);
     output->addSpacing(10);
     m_count = new QLabel(QStringLiteral("%1 : 0").arg(GetText(kTextUniverseCount)), m_outputBox);
     output->addWidget(m_count);
-    right->addWidget(m_outputBox);
     right->addStretch();
 
     columns->addLayout(left);
     columns->addLayout(right);
     page->addLayout(columns);
+    page->addWidget(m_outputBox);
 
     m_warningBox = new QGroupBox(this);
     auto* warning = new QVBoxLayout(m_warningBox);
@@ -128,13 +138,26 @@ void CArtNetPage::SearchArtNetNodes()
 
 void CArtNetPage::OnNodeDetected()
 {
+    // A further node joins the list; the node and port being looked at stay.
+    const int node = m_selected;
+    const int port = m_port->currentIndex();
     FillNodeList();
+    const CArtNetManager* artNet = m_host.ArtNet();
+    if (!artNet || node >= artNet->GetNodeCount())
+        return;
+    if (node != m_selected) {
+        m_selected = node;
+        m_nodes->setCurrentRow(node);
+        ShowNode();
+    }
+    if (port > 0 && port < m_port->count())
+        m_port->setCurrentIndex(port);
 }
 
 void CArtNetPage::UpdateInterface()
 {
     const CArtNetManager* artNet = m_host.ArtNet();
-    m_interface->setText(artNet && artNet->IsOpen() ? artNet->BoundAddress() : QString());
+    m_interface->setText(artNet ? artNet->GetLocalAddress() : QString());
 }
 
 void CArtNetPage::FillNodeList()
@@ -180,8 +203,18 @@ void CArtNetPage::OnNodeChanged(QListWidgetItem* item)
 void CArtNetPage::ShowNode()
 {
     const CArtNetManager* artNet = m_host.ArtNet();
-    if (!artNet || m_selected >= artNet->GetNodeCount())
+    if (!artNet || m_selected >= artNet->GetNodeCount()) {
+        // A node that did not answer the refresh leaves nothing of itself.
+        m_ip->clear();
+        m_subNet->clear();
+        m_fillingPorts = true;
+        m_port->clear();
+        m_port->setEnabled(false);
+        m_fillingPorts = false;
+        m_portUniverse->clear();
+        m_dmxUniverse->clear();
         return;
+    }
     const ArtNetNode& node = artNet->GetNode(m_selected);
     m_ip->setText(node.m_ip);
     m_subNet->setText(node.m_subNet);

@@ -41,6 +41,10 @@ constexpr int kTextReconnect = 310;
 constexpr int kComboIn = 0;
 constexpr int kComboOut = 1;
 const QString kNoAddress = QStringLiteral("000.000.000.000");
+// The groups' Apply buttons (and the timing Default): narrow enough that the
+// timing combos and the address edits keep their whole texts.
+constexpr int kApplyWidth = 90;
+
 const QString kMaker = QStringLiteral("Quillon 512");
 
 // The item's direction text for modes 1 in, 2 out, others off.
@@ -120,6 +124,8 @@ void CDevicePage::BuildWidgets()
     m_list->setAlternatingRowColors(true);
     m_list->setPalette(m_host.Palette());
     connect(m_list, &QListWidget::itemClicked, this, &CDevicePage::OnDeviceChanged);
+    // Room for three interfaces; more scroll, and the groups below keep their room.
+    m_list->setFixedHeight(3 * m_list->fontMetrics().height() + 2 * m_list->frameWidth() + 6);
     page->addWidget(m_list);
 
     auto* dmxBox = new QGroupBox(QStringLiteral("DMX"), this);
@@ -136,7 +142,7 @@ void CDevicePage::BuildWidgets()
         dmx->addWidget(m_universes[port], port, 2);
     }
     m_dmxApply = new QPushButton(dmxBox);
-    m_dmxApply->setFixedSize(160, 50);
+    m_dmxApply->setFixedSize(kApplyWidth, 50);
     dmx->addWidget(m_dmxApply, 0, 3, 2, 1);
     connect(m_dmxApply, &QPushButton::pressed, this, &CDevicePage::UpdateDmxConfig);
     page->addWidget(dmxBox);
@@ -169,7 +175,8 @@ void CDevicePage::BuildWidgets()
     }
     m_default = new QPushButton(m_speedBox);
     m_speedApply = new QPushButton(m_speedBox);
-    m_speedApply->setFixedWidth(160);
+    m_speedApply->setFixedWidth(kApplyWidth);
+    m_default->setFixedWidth(kApplyWidth);
     speed->addWidget(m_default, 0, 4);
     speed->addWidget(m_speedApply, 1, 4);
     connect(m_default, &QPushButton::pressed, this, &CDevicePage::DefaultSpeed);
@@ -203,23 +210,29 @@ void CDevicePage::BuildWidgets()
     network->addWidget(m_security, 2, 1);
     network->addWidget(new QLabel(QStringLiteral("Key :"), networkBox), 2, 2);
     network->addWidget(m_keyIndex, 2, 3);
-    auto* addressRow = new QHBoxLayout;
-    addressRow->setContentsMargins(0, 0, 0, 0);
+    // DHCP above two rows of addresses, so that each edit holds a whole
+    // address at the dialog's width.
+    auto* addressRows = new QGridLayout;
+    addressRows->setContentsMargins(0, 0, 0, 0);
     m_dhcp = new QCheckBox(QStringLiteral("DHCP"), networkBox);
     m_dhcp->setChecked(settings.m_dhcp);
-    addressRow->addWidget(m_dhcp);
+    addressRows->addWidget(m_dhcp, 0, 0, 1, 2);
     auto* validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("((192|172|10)(\\.|$))(([0-2]?[0-9][0-9]?)(\\.|$)){3}")), this);
     const QString labels[3] = {QStringLiteral("IP :"), QStringLiteral("Mask :"), QStringLiteral("GateWay :")};
+    const int places[3][2] = {{1, 0}, {1, 2}, {2, 0}};   // row, label column
     for (int i = 0; i < 3; ++i) {
-        addressRow->addWidget(new QLabel(labels[i], networkBox));
+        addressRows->addWidget(new QLabel(labels[i], networkBox), places[i][0], places[i][1]);
         m_addresses[i] = new QLineEdit(networkBox);
         m_addresses[i]->setValidator(validator);
-        addressRow->addWidget(m_addresses[i]);
+        FitWidthTo(m_addresses[i], QStringLiteral("255.255.255.255"));
+        addressRows->addWidget(m_addresses[i], places[i][0], places[i][1] + 1);
     }
-    network->addLayout(addressRow, 3, 0, 1, 5);
+    addressRows->setColumnStretch(4, 1);
+    network->addLayout(addressRows, 3, 0, 1, 5);
+    FitWidthTo(m_adHocKey, settings.m_adHocKey.isEmpty() ? QStringLiteral("FFFFFFFFFF") : settings.m_adHocKey);
     m_networkApply = new QPushButton(networkBox);
-    m_networkApply->setFixedSize(160, 50);
+    m_networkApply->setFixedSize(kApplyWidth, 50);
     network->addWidget(m_networkApply, 0, 4, 2, 1);
     auto* modes = new QButtonGroup(this);
     modes->addButton(m_adHoc);

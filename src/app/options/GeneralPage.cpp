@@ -65,6 +65,8 @@ CGeneralPage::CGeneralPage(COptionsHost& host, QWidget* parent) : QWidget(parent
     for (int i = 0; i < kLanguageCount; ++i)
         m_language->addItem(GetLanguageName(i));
     m_language->setCurrentIndex(GetLanguage());
+    // 160 pixels, or what the longest name needs with this platform's fonts.
+    m_language->setFixedWidth(qMax(160, m_language->sizeHint().width()));
     languageRow->addWidget(m_language);
 
     m_universeBox = new QGroupBox(this);
@@ -76,6 +78,7 @@ CGeneralPage::CGeneralPage(COptionsHost& host, QWidget* parent) : QWidget(parent
     for (int n = m_minUniverses; n <= kMaxUniverses; ++n)
         m_universes->addItem(QStringLiteral("%1 %2").arg(n).arg(GetText(kTextUniverse)));
     m_universes->setCurrentIndex(settings.m_universeCount - m_minUniverses);
+    m_universes->setFixedWidth(qMax(160, m_universes->sizeHint().width()));
     universeRow->addWidget(m_universes);
 
     m_themeBox = new QGroupBox(this);

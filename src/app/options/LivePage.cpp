@@ -59,8 +59,10 @@ CLivePage::CLivePage(COptionsHost& host, QWidget* parent) : QWidget(parent), m_h
     AppSettings& settings = m_host.Settings();
     auto* page = new QVBoxLayout(this);
 
+    // "Options" and "Starting" each take the page's width: their texts are
+    // too long for half of it with common fonts.
     m_optionsBox = new QGroupBox(this);
-    auto* options = new QVBoxLayout(m_optionsBox);
+    auto* options = new QGridLayout(m_optionsBox);
     SetGroupMargins(options);
     m_alwaysOnTop = new QCheckBox(m_optionsBox);
     m_launch = new QCheckBox(m_optionsBox);
@@ -69,27 +71,27 @@ CLivePage::CLivePage(COptionsHost& host, QWidget* parent) : QWidget(parent), m_h
     m_password = new QLineEdit(m_optionsBox);
     // Typed where others may look: the board's lock is only as good as its secret.
     m_password->setEchoMode(QLineEdit::Password);
-    options->addWidget(m_alwaysOnTop);
-    options->addWidget(m_launch);
-    options->addWidget(m_lock);
+    options->addWidget(m_alwaysOnTop, 0, 0);
+    options->addWidget(m_launch, 0, 1);
+    options->addWidget(m_lock, 1, 0, 1, 2);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(m_passwordLabel);
     passwordRow->addWidget(m_password);
-    options->addLayout(passwordRow);
+    options->addLayout(passwordRow, 2, 0, 1, 2);
+    page->addWidget(m_optionsBox);
 
     m_startBox = new QGroupBox(this);
-    auto* starts = new QVBoxLayout(m_startBox);
+    auto* starts = new QGridLayout(m_startBox);
     SetGroupMargins(starts);
     auto* startGroup = new QButtonGroup(this);
+    const int startPlaces[3][3] = {{0, 0, 1}, {0, 1, 1}, {1, 0, 2}};   // row, column, columns
     for (int i = 0; i < 3; ++i) {
         m_starts[i] = new QRadioButton(m_startBox);
         startGroup->addButton(m_starts[i]);
-        starts->addWidget(m_starts[i]);
+        starts->addWidget(m_starts[i], startPlaces[i][0], startPlaces[i][1], 1, startPlaces[i][2]);
     }
-    auto* firstRow = new QHBoxLayout;
-    firstRow->addWidget(m_optionsBox);
-    firstRow->addWidget(m_startBox);
-    page->addLayout(firstRow);
+    starts->setColumnStretch(1, 1);
+    page->addWidget(m_startBox);
 
     m_displayBox = new QGroupBox(this);
     auto* display = new QVBoxLayout(m_displayBox);
@@ -201,7 +203,8 @@ CLivePage::ImageRow CLivePage::BuildImageRow(bool on, int mode, const QString& p
     column->addLayout(bottom);
 
     row.on->setChecked(on);
-    row.mode->setCurrentIndex(mode);
+    // A hand-edited mode outside the list shows, and is stored back as, the first.
+    row.mode->setCurrentIndex(mode >= 0 && mode < row.mode->count() ? mode : 0);
     row.path->setText(path);
     EnableImageRow(row, on);
     return row;
@@ -270,10 +273,10 @@ void CLivePage::ApplySettings()
     settings.m_liveButtonSize = m_sizes[1]->isChecked() ? 0 : m_sizes[0]->isChecked() ? 1 : 2;
     settings.m_sceneImage = m_scene.on->isChecked();
     settings.m_sceneImagePath = m_scene.path->text();
-    settings.m_sceneImageMode = m_scene.mode->currentIndex();
+    settings.m_sceneImageMode = qMax(0, m_scene.mode->currentIndex());
     settings.m_programImage = m_program.on->isChecked();
     settings.m_programImagePath = m_program.path->text();
-    settings.m_programImageMode = m_program.mode->currentIndex();
+    settings.m_programImageMode = qMax(0, m_program.mode->currentIndex());
     settings.m_saTriggers = m_saTriggers->isChecked();
 }
 

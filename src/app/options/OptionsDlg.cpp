@@ -11,8 +11,10 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +54,9 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     m_list->setMovement(QListView::Static);
     m_list->setFixedWidth(82);
     m_list->setSpacing(4);
+    // A text wider than the column ("Live Board" in a wide font) takes two lines.
+    m_list->setWordWrap(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_stack = new QStackedWidget(this);
     m_general = new CGeneralPage(m_host);
@@ -60,8 +65,21 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     m_device = new CDevicePage(m_host);
     m_midi = new CMidiPage(m_host);
     m_artNet = new CArtNetPage(m_host);
-    for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet})
-        m_stack->addWidget(page);
+    for (QWidget* page : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet}) {
+        // The dialog's own margins frame the page: all its room is for the groups.
+        if (QLayout* layout = page->layout()) {
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(4);
+        }
+        // A page taller than the fixed dialog (long texts in a wide font take
+        // more rows) scrolls rather than squeezing its rows into each other.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(page);
+        m_stack->addWidget(scroll);
+    }
 
     m_apply = new QPushButton(GetText(kTextApply), this);
     connect(m_apply, &QPushButton::pressed, this, &COptionsDlg::Apply);
@@ -85,6 +103,9 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     bottom->addWidget(m_apply);
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
+    // The fixed size leaves the pages little room.
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(2);
     layout->addLayout(top);
     layout->addLayout(bottom);
 }

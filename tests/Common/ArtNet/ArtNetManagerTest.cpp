@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(ArtNetManagerTest, ANodeThatAnswersAgainIsListedOnce)
     manager.analysePacket(Reply(1, 0, {9}), "not an address");
 
     ASSERT_EQ(manager.GetNodeCount(), 3);
-    EXPECT_EQ(detected.count(), 4);
+    EXPECT_EQ(detected.count(), 3) << "once per node found, not per reply";
     EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
     EXPECT_EQ(manager.GetNode(0).m_longName, "again");   // the fresh reply holds
     EXPECT_EQ(Universes(manager.GetNode(0)), std::vector<int>{5});
@@ -244,7 +245,8 @@ TEST_F(ArtNetLoopbackTest, RepliesListTheNodesAndEachPortGetsItsUniverse)
     EXPECT_TRUE(Receive(node2, 50).isEmpty());
 
     // A node that answers the next poll again still gets each universe once.
-    Answer(node1, Reply(2, 0x21, {0x02, 0x13}, "Truss"));
+    node1.writeDatagram(Reply(2, 0x21, {0x02, 0x13}, "Truss again"), QHostAddress("127.0.0.1"), port);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.GetNode(0).m_longName == "Truss again"; }, 2000));
     EXPECT_EQ(manager.GetNodeCount(), 2);
 }
 

@@ -196,6 +196,23 @@ TEST(LivePageTest, ImageRowsFollowTheirCheckBoxAndACancelledBrowseKeepsThePath)
     EXPECT_EQ(host.Settings().m_sceneImagePath, QStringLiteral("new.png"));
 }
 
+TEST(LivePageTest, AnImageModeOutsideTheListIsShownAndStoredAsTheFirst)
+{
+    struct Case { int stored; int kept; };
+    for (const Case& c : {Case{7, 0}, {-1, 0}, {3, 0}, {2, 2}}) {
+        SCOPED_TRACE(c.stored);
+        CFakeOptionsHost host;
+        host.Settings().m_sceneImageMode = c.stored;
+        host.Settings().m_programImageMode = c.stored;
+        CLivePage page(host);
+        for (QComboBox* mode : page.findChildren<QComboBox*>())
+            EXPECT_EQ(mode->currentIndex(), c.kept);
+        page.ApplySettings();
+        EXPECT_EQ(host.Settings().m_sceneImageMode, c.kept);
+        EXPECT_EQ(host.Settings().m_programImageMode, c.kept);
+    }
+}
+
 TEST(NetworkPageTest, DefaultsShowThreeUncheckedRowsAndTheStartModeWaitsForApply)
 {
     CFakeOptionsHost host;
@@ -310,6 +327,40 @@ TEST(ArtNetPageTest, WithoutANodeOnlyDeviceCanBeChosenAndTheStoredRoutingStays)
         EXPECT_EQ(host.routing, 0);
         EXPECT_TRUE(host.modified);
     }
+}
+
+TEST(ArtNetPageTest, ARefreshThatFindsNoNodeLeavesNothingOfTheOneShownBefore)
+{
+    CFakeOptionsHost host;
+    host.CreateArtNet();
+    QByteArray reply(239, '\0');
+    reply.replace(0, 8, QByteArray("Art-Net\0", 8));
+    reply[9] = 0x21;   // OpPollReply
+    reply[19] = 2;     // Sub-Net
+    reply[173] = 2;    // two ports
+    reply[190] = 5;
+    reply[191] = 6;
+    host.ArtNet()->analysePacket(reply, QStringLiteral("127.0.0.2"));
+    CArtNetPage page(host);
+    auto* ip = page.findChild<QLineEdit*>(QStringLiteral("nodeIp"));
+    auto* subNet = page.findChild<QLineEdit*>(QStringLiteral("nodeSubNet"));
+    auto* portUniverse = page.findChild<QLineEdit*>(QStringLiteral("portUniverse"));
+    auto* dmxUniverse = page.findChild<QLabel*>(QStringLiteral("dmxUniverse"));
+    auto* port = page.findChild<QComboBox*>();
+    ASSERT_TRUE(ip && subNet && portUniverse && dmxUniverse && port);
+    EXPECT_EQ(ip->text(), "127.0.0.2");
+    EXPECT_EQ(subNet->text(), "0x02");
+    EXPECT_EQ(port->count(), 2);
+    EXPECT_EQ(portUniverse->text(), "0x05");
+    EXPECT_EQ(dmxUniverse->text(), "38");
+
+    Click(Find<QPushButton>(&page, GetText(368)));   // the node does not answer
+    EXPECT_EQ(ip->text(), "");
+    EXPECT_EQ(subNet->text(), "");
+    EXPECT_EQ(port->count(), 0);
+    EXPECT_FALSE(port->isEnabled());
+    EXPECT_EQ(portUniverse->text(), "");
+    EXPECT_EQ(dmxUniverse->text(), "");
 }
 
 TEST(FirmwareVersionDlgTest, TheFamilyShownCheckedIsTheOneHandedOn)

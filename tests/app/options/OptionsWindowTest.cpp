@@ -3,11 +3,14 @@
 // the output pause around it, and what OK changes in the window and the show.
 #include "../OutputTestSupport.h"
 
+#include "ArtNetManager.h"
+#include "ArtNetPage.h"
 #include "DevicePage.h"
 #include "FirmwareUpload.h"
 #include "FirmwareVersionDlg.h"
 #include "MemoryCodecs.h"
 #include "GeneralPage.h"
+#include "NetworkSetup.h"
 #include "OptionsDlg.h"
 #include "OptionsTestSupport.h"
 #include "SimulatedFtdi.h"
@@ -23,7 +26,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTest>
+#include <QTimer>
 
 using namespace output_test;
 using options_test::Find;
@@ -53,7 +61,8 @@ void Press(QAbstractButton* button)
 {
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled()) << button->text().toStdString();
-    QTest::mouseClick(button, Qt::LeftButton);
+    // Near the left end: a radio button takes clicks on its mark and text only.
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(qMin(8, button->width() / 2), button->height() / 2));
 }
 
 class OptionsWindowTest : public WindowTest
@@ -81,9 +90,82 @@ protected:
         m_window->OnOptions();
     }
 
+    // Opens the options dialog, shown, on the Art-Net page and runs check there.
+    void OnArtNetPage(const std::function<void(COptionsDlg&, CArtNetPage&)>& check)
+    {
+        m_options->onOptions = [&](COptionsDlg& dialog) {
+            dialog.show();
+            dialog.PageList()->setCurrentRow(COptionsDlg::kPageArtNet);
+            CArtNetPage* page = dialog.findChild<CArtNetPage*>();
+            EXPECT_NE(page, nullptr);
+            if (page && QTest::qWaitForWindowExposed(&dialog))
+                check(dialog, *page);
+            return QDialog::Rejected;
+        };
+        m_window->OnOptions();
+    }
+
+    // Ticks until the node has ArtDmx of universe 0; false when none came.
+    bool PlaysTo(ArtNode& node)
+    {
+        const auto universe0 = [&] {
+            return std::any_of(node.received.begin(), node.received.end(),
+                               [](const ArtDmx& packet) { return packet.universe == 0; });
+        };
+        return WaitFor([&] {
+            Ticks(1, 25);
+            return universe0();
+        });
+    }
+
     std::shared_ptr<OptionsDialogs> m_options;
     CSimulatedFtdi m_ftdi{&m_clock};
 };
+
+// What of a control's text the control cannot show at its present width:
+// empty when all of it fits. Word-wrapped labels wrap instead.
+QString CutText(QWidget* widget)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    QString text;
+    int room = 0;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->wordWrap() || label->text().isEmpty() || label->pixmap())
+            return QString();
+        return label->width() >= label->sizeHint().width() ? QString() : label->text();
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(widget))
+        return check->width() >= check->sizeHint().width() ? QString() : check->text();
+    if (auto* radio = qobject_cast<QRadioButton*>(widget))
+        return radio->width() >= radio->sizeHint().width() ? QString() : radio->text();
+    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+        text = button->text();
+        room = button->width() - 8;   // the frame's padding
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        text = edit->text();
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        text = combo->currentText();
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width()
+            - (combo->itemIcon(combo->currentIndex()).isNull() ? 0 : combo->iconSize().width() + 4);
+    } else {
+        return QString();
+    }
+    return text.isEmpty() || metrics.horizontalAdvance(text) <= room ? QString() : text;
+}
+
+// The radio checked among "Device", "Art-Net" and "Device + Art-Net".
+QString CheckedRouting(CArtNetPage& page)
+{
+    for (QRadioButton* radio : page.findChildren<QRadioButton*>())
+        if (radio->isChecked())
+            return radio->text();
+    return QString();
+}
 
 QList<QComboBox*> Combos(CDevicePage& page)
 {
@@ -381,4 +463,208 @@ TEST_F(OptionsWindowTest, AWifiInterfaceFallingSilentAtEachStepLeavesTheDevicePa
         ASSERT_FALSE(about.isEmpty());
         EXPECT_EQ(about.last(), QStringLiteral("\n\nNO CONNECTED DEVICE\n\n")) << c.what;
     }
+}
+
+TEST_F(OptionsWindowTest, AChosenNodeAndPortStayChosenWhileNodesAnnounceThemselves)
+{
+    ArtNode truss(QStringLiteral("127.0.0.2"), 0, {0, 1});
+    ASSERT_TRUE(truss.IsBound());
+    ArtNode floor(QStringLiteral("127.0.0.3"), truss.Port(), {0, 2, 3});
+    ASSERT_TRUE(floor.IsBound());
+    truss.name = "Truss";
+    floor.name = "Floor";
+    AimArtNetAt(truss);   // the poll reaches the truss; the floor node is heard announcing
+    ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingInterfaces));
+    Start(Path("show.dv2"));
+    // Both announce every second, as nodes on a real network do.
+    int announcements = 0;
+    QTimer announce;
+    QObject::connect(&announce, &QTimer::timeout, [&] {
+        truss.Announce(truss.Port());
+        floor.Announce(floor.Port());
+        ++announcements;
+    });
+    announce.start(1000);
+
+    OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
+        Press(Find<QPushButton>(&dialog, GetText(368)));
+        auto* nodes = page.findChild<QListWidget*>();
+        ASSERT_TRUE(WaitFor([&] { return nodes->count() == 2; }));
+        // The user looks at the floor node's third port.
+        QTest::mouseClick(nodes->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          nodes->visualItemRect(nodes->item(1)).center());
+        auto* port = page.findChild<QComboBox*>();
+        port->setFocus();
+        QTest::keyClick(port, Qt::Key_Down);
+        QTest::keyClick(port, Qt::Key_Down);
+        Press(Find<QRadioButton>(&dialog, "Device + Art-Net"));
+
+        const int seen = announcements;
+        ASSERT_TRUE(WaitFor([&] { return announcements >= seen + 3; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(nodes->count(), 2);
+        EXPECT_EQ(nodes->currentRow(), 1);
+        EXPECT_EQ(page.findChild<QLineEdit*>("nodeIp")->text(), "127.0.0.3");
+        EXPECT_EQ(port->currentText(), "#3");
+        EXPECT_EQ(page.findChild<QLineEdit*>("portUniverse")->text(), "0x03");
+        EXPECT_EQ(page.findChild<QLabel*>("dmxUniverse")->text(), "4");
+        EXPECT_EQ(CheckedRouting(page), "Device + Art-Net");
+    });
+    EXPECT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingBoth);
+    ASSERT_TRUE(m_window->Save());
+    delete m_window.data();
+
+    // Reopened in a new window, the show plays to both nodes as chosen.
+    Start(Path("show.dv2"));
+    EXPECT_EQ(m_window->ArtNetRouting(), Orvane::kRoutingBoth);
+    EXPECT_TRUE(PlaysTo(truss));
+    EXPECT_TRUE(PlaysTo(floor));
+    OnArtNetPage([&](COptionsDlg&, CArtNetPage& page) { EXPECT_EQ(CheckedRouting(page), "Device + Art-Net"); });
+}
+
+TEST_F(OptionsWindowTest, TheRoutingShownIsTheOneSavedAndPlayedAfterReopening)
+{
+    enum Saved { kDevice, kArtNet, kNever };
+    // saved: what the user chose before saving; refresh: "Refresh Art-Net
+    // Nodes" pressed after reopening; node: a node answers then; shown: the
+    // radio checked; offered: "Art-Net" can be chosen; plays: ArtDmx goes
+    // out; stored: the routing the show saves then, -1 none chosen.
+    struct Case { Saved saved; bool refresh; bool node; const char* shown; bool offered; bool plays; int stored; };
+    const Case cases[] = {
+        {kDevice, false, true, "Device", false, false, 0},
+        {kDevice, false, false, "Device", false, false, 0},
+        {kDevice, true, true, "Device", true, false, 0},
+        {kDevice, true, false, "Device", false, false, 0},
+        {kArtNet, false, true, "Art-Net", true, true, 1},
+        {kArtNet, false, false, "Device", false, false, 1},
+        {kArtNet, true, true, "Art-Net", true, true, 1},
+        {kArtNet, true, false, "Device", false, false, 1},
+        {kNever, false, true, "Device", false, false, -1},
+        {kNever, false, false, "Device", false, false, -1},
+        {kNever, true, true, "Art-Net", true, true, 1},
+        {kNever, true, false, "Device", false, false, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "saved " << c.saved << " refresh " << c.refresh << " node " << c.node);
+        auto node = std::make_unique<ArtNode>(QStringLiteral("127.0.0.2"), 0, std::vector<quint8>{0});
+        ASSERT_TRUE(node->IsBound());
+        AimArtNetAt(*node);
+        const QString path = Path(QStringLiteral("show%1.dv2").arg(n++));
+        ASSERT_TRUE(WriteDimmerShow(path, Orvane::kRoutingInterfaces));   // no choice stored
+
+        Start(path);
+        if (c.saved != kNever) {
+            OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
+                Press(Find<QPushButton>(&dialog, GetText(368)));
+                ASSERT_TRUE(WaitFor([&] { return page.findChild<QListWidget*>()->count() == 1; }));
+                Press(Find<QRadioButton>(&dialog, c.saved == kDevice ? "Device" : "Art-Net"));
+            });
+        }
+        ASSERT_TRUE(m_window->Save());
+        delete m_window.data();
+
+        if (!c.node)
+            node.reset();
+        Start(path);
+        if (c.plays)
+            ASSERT_TRUE(WaitFor([&] { return c.refresh || m_window->IsArtNetEnabled(); }));
+        OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
+            if (c.refresh) {
+                Press(Find<QPushButton>(&dialog, GetText(368)));
+                if (c.node)
+                    ASSERT_TRUE(WaitFor([&] { return page.findChild<QListWidget*>()->count() == 1; }));
+            }
+            EXPECT_EQ(CheckedRouting(page), c.shown);
+            EXPECT_EQ(Find<QRadioButton>(&dialog, "Art-Net")->isEnabled(), c.offered);
+        });
+        if (c.plays) {
+            EXPECT_TRUE(PlaysTo(*node));
+        } else {
+            Ticks(8, 25);
+            EXPECT_EQ(m_window->ArtNet() ? m_window->ArtNet()->DmxSendCalls() : 0, 0) << "no ArtDmx";
+        }
+        ASSERT_TRUE(m_window->Save());
+        delete m_window.data();
+        CProject reread;
+        ASSERT_TRUE(reread.Open(path));
+        EXPECT_EQ(reread.m_dmxModeChosen, c.stored >= 0);
+        EXPECT_EQ(reread.m_dmxMode, qMax(c.stored, 0));
+    }
+}
+
+TEST_F(OptionsWindowTest, NetworkInterfaceShowsTheAddressArtNetUsesOnTheAutomaticChoice)
+{
+    if (!GetLocalPrivateAddresses(false).isEmpty())
+        GTEST_SKIP() << "the automatic choice would poll a real network: runs in the tests' own namespace";
+    ArtNode node(QStringLiteral("127.0.0.2"), 0, {0}, true);   // open to a program bound on every address
+    ASSERT_TRUE(node.IsBound());
+    AimArtNetAt(node, [](AppSettings& settings) { settings.m_ownArtNetInterface = false; });
+    m_environment.m_localAddress.clear();   // as on a user's computer
+    Start();
+    OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
+        auto* shown = page.findChild<QLineEdit*>("networkInterface");
+        EXPECT_EQ(shown->text(), "");
+        Press(Find<QPushButton>(&dialog, GetText(368)));
+        ASSERT_TRUE(WaitFor([&] { return page.findChild<QListWidget*>()->count() == 1; }));
+        EXPECT_EQ(shown->text(), "127.0.0.1") << "the address the poll left from";
+    });
+}
+
+TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeAtTheDialogsSize)
+{
+    CSimulatedFtdi::Scope scope(m_ftdi);
+    m_ftdi.AddInterface("S1", "DMX Out");
+    ArtNode node(QStringLiteral("127.0.0.2"), 0, {0, 1, 2, 3});
+    ASSERT_TRUE(node.IsBound());
+    node.name = "Art-Net node of the truss";
+    AimArtNetAt(node, [](AppSettings& settings) {
+        settings.m_liveBoardLocked = true;
+        settings.m_address = QStringLiteral("192.168.100.200");
+        settings.m_mask = QStringLiteral("255.255.255.0");
+        settings.m_gateway = QStringLiteral("192.168.100.254");
+    });
+    Start();
+    const QString shots = qEnvironmentVariable("ORVANE_OPTIONS_SHOTS");
+    m_options->onOptions = [&](COptionsDlg& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.size(), QSize(650, 600));
+        for (int index = 0; index < dialog.PageList()->count(); ++index) {
+            dialog.PageList()->setCurrentRow(index);
+            if (index == COptionsDlg::kPageArtNet) {
+                Press(Find<QPushButton>(&dialog, GetText(368)));
+                EXPECT_TRUE(WaitFor([&] { return dialog.findChild<CArtNetPage*>()->findChild<QListWidget*>()->count() == 1; }));
+            }
+            QCoreApplication::processEvents();
+            QWidget* page = dialog.findChild<QStackedWidget*>()->currentWidget();   // the page's scroll area
+            if (index == COptionsDlg::kPageDevice) {
+                // The router's addresses as well as the ones a USB interface shows.
+                auto* dhcp = Find<QCheckBox>(page, QStringLiteral("DHCP"));
+                EXPECT_NE(dhcp, nullptr);
+                if (!dhcp)
+                    continue;
+                dhcp->setEnabled(true);
+                dhcp->setChecked(false);
+                QCoreApplication::processEvents();
+            }
+            // Pages may scroll down, never sideways: every control lies within the width.
+            const QWidget* view = static_cast<QScrollArea*>(page)->viewport();
+            for (QWidget* widget : page->findChildren<QWidget*>()) {
+                if (!widget->isVisibleTo(page) || widget->parentWidget() == page)
+                    continue;
+                const std::string what = std::string("page ") + std::to_string(index) + ": "
+                    + widget->metaObject()->className() + " " + widget->objectName().toStdString();
+                EXPECT_EQ(CutText(widget).toStdString(), "") << what;
+                if (!view->isAncestorOf(widget))
+                    continue;
+                const QRect inView(widget->mapTo(view, QPoint(0, 0)), widget->size());
+                EXPECT_LE(inView.right(), view->width() - 1) << what << " " << CutText(widget).toStdString();
+            }
+            if (!shots.isEmpty())
+                dialog.grab().save(QStringLiteral("%1/options-%2.png").arg(shots).arg(index));
+        }
+        return QDialog::Rejected;
+    };
+    m_window->OnOptions();
 }
