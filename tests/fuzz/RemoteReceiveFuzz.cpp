@@ -23,6 +23,18 @@
 #include <cstdint>
 #include <memory>
 
+// Leaks inside the toolkit and the system libraries that its offscreen
+// platform and fonts load, once per process, are not ours to mend.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n"
+           "leak:libfreetype\n"
+           "leak:libharfbuzz\n"
+           "leak:libqoffscreen\n"
+           "leak:libQt5Gui\n"
+           "leak:libQt5Core\n";
+}
+
 namespace {
 
 void Check(bool condition)
@@ -70,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             datagram += nimbra::RemoteChunkMarker;
         if (control & 8)
             g_now += 3000;
-        remote->HandlePacket(datagram, QStringLiteral(control & 1 ? "127.0.0.9" : "127.0.0.1"));
+        remote->HandlePacket(datagram, control & 1 ? QStringLiteral("127.0.0.9") : QStringLiteral("127.0.0.1"));
         if (control & 4)
             remote->OnTimer();
         Check(remote->SceneStates().size() <= nimbra::CSceneList::kMaxEntries + 1);

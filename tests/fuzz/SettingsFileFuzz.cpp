@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    QTemporaryDir dir;
+    static QTemporaryDir dir;
     if (!Write(dir.filePath(QStringLiteral("OVP.ini")), data, size)
         || !Write(dir.filePath(QStringLiteral("Nimbra.ini")), data, size))
         return 0;

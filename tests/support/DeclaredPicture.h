@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QtEndian>
 
@@ -61,6 +64,18 @@ inline bool WriteDeclaredGif(const QString& path, quint16 width = 20000, quint16
     bytes += QByteArray("\x02\x00\x3b", 3);                              // code size, no data, trailer
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// How many pixels of the area show the dark red of a note about a refused picture.
+inline int NotePixels(const QImage& shot, const QRect& area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom() && y < shot.height(); ++y)
+        for (int x = area.left(); x <= area.right() && x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            count += c.red() > 100 && c.green() < 60 && c.blue() < 60;
+        }
+    return count;
 }
 
 } // namespace picturetest

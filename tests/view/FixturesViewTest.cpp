@@ -374,11 +374,5 @@ TEST_F(PlanTest, APictureDeclaringAHugeSizeIsRefusedAndThePlanSaysSo)
     m_view.ApplyZoom();
     EXPECT_TRUE(m_view.PictureNote().contains("plan.png (20000 x 20000 pixels) is larger than any screen shows"));
     const QImage shot = m_view.grab().toImage();
-    int red = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            red += c.red() > 100 && c.green() < 60 && c.blue() < 60;
-        }
-    EXPECT_GT(red, 20) << "the note is written on the plan";
+    EXPECT_GT(picturetest::NotePixels(shot, QRect(0, 0, shot.width(), 60)), 20) << "the note is written on the plan";
 }

@@ -244,11 +244,5 @@ TEST_F(LiveWndTest, ABackgroundDeclaringAHugeSizeIsRefusedAndSaidSo)
     SetWidth(Scenes(), 672);
     EXPECT_TRUE(Scenes().BackgroundNote().contains("huge.png (20000 x 20000 pixels) is larger than any screen shows"));
     const QImage shot = Scenes().grab().toImage();
-    int red = 0;
-    for (int y = 0; y < shot.height(); ++y)
-        for (int x = 0; x < shot.width(); ++x) {
-            const QColor c = shot.pixelColor(x, y);
-            red += c.red() > 100 && c.green() < 60 && c.blue() < 60;
-        }
-    EXPECT_GT(red, 20) << "the note is written on the panel";
+    EXPECT_GT(picturetest::NotePixels(shot, shot.rect()), 20) << "the note is written on the panel";
 }

@@ -4,11 +4,13 @@
 # server started, while each of its three ports in turn is flooded from
 # loopback for 12 s: the remote-control server (8093, by a registered client
 # sending commands), Art-Net (6454, another console's ArtDmx) and the
-# interface port (the Wi-Fi socket, junk). Prints the ArtDmx rate of every
-# universe at the counting nodes during each flood, and without one first.
-# Usage: tools/flood/measure.sh [build dir]
+# interface port (the Wi-Fi socket, junk), each by FLOODERS senders at once
+# (4 unless set). Prints the ArtDmx rate of every universe at the counting
+# nodes during each flood, and without one first.
+# Usage: [FLOODERS=n] tools/flood/measure.sh [build dir]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+export FLOODERS="${FLOODERS:-4}"
 build="${1:-build/release}"
 wall="$build/tools/pixelwall"
 flood="$build/tools/flood/orvane_udp_flood"
@@ -31,10 +33,12 @@ isolate=(unshare -n)
         local name=$1; shift
         "$wall/orvane_artdmx_counter" 12 > "$work/count" 2>/dev/null &
         local counter=$!
-        local sender=
-        if [ $# -gt 0 ]; then "$@" & sender=$!; fi
+        local senders=()
+        if [ $# -gt 0 ]; then
+            for _ in $(seq "$FLOODERS"); do "$@" & senders+=($!); done
+        fi
         wait $counter
-        [ -z "$sender" ] || wait $sender
+        [ ${#senders[@]} -eq 0 ] || wait "${senders[@]}"
         echo "$name: $(cat "$work/count")"
     }
     wifi=$(ss -lunpH | awk "/pid=$player,/ { split(\$4, a, \":\"); p = a[length(a)]; if (p != 6454 && p != 8093) print p }" | head -n1)
