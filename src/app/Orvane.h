@@ -381,6 +381,7 @@ private:
     // The live board's part of the remote commands (scenes, programs, colour,
     // playback).
     void RunLiveCommand(int typ);
+    void ReportRemoteItem(bool program);
     // Waits out and takes the project's remote busy byte for one use.
     void WithRemoteBusy(const std::function<void()>& work);
 

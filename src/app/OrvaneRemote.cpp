@@ -182,6 +182,8 @@ void Orvane::OnSmartPhoneMessageReceived(int typ)
     if (typ <= RemoteMsgCommands) {
         if (m_liveOpen)
             RunLiveCommand(typ);
+        if (typ == RemoteMsgScene || typ == RemoteMsgProgram)
+            ReportRemoteItem(typ == RemoteMsgProgram);
         return;
     }
     // The server refused what lies outside the show; the buffers are checked
@@ -210,6 +212,22 @@ void Orvane::OnSmartPhoneMessageReceived(int typ)
     });
 }
 
+void Orvane::ReportRemoteItem(bool program)
+{
+    // The board reports nothing while it carries out a remote's command, and
+    // nothing at all while closed: the remotes (the sender among them) light
+    // what plays, not what was asked.
+    const SpListEntry& command = program ? m_spServer->m_programCommand : m_spServer->m_sceneCommand;
+    const QList<CScene*>& items = program ? m_project.m_programs : m_project.m_scenes;
+    if (command.id < 1 || command.id > items.size())
+        return;
+    const bool playing = IsPlaying(items[command.id - 1]);
+    if (program)
+        m_spServer->SendProgramSelected(command.id, playing);
+    else
+        m_spServer->SendSceneSelected(command.id, playing);
+}
+
 void Orvane::OnSmartPhoneConnexionClose()
 {
     WithRemoteBusy([this] { m_project.m_remoteChannels.clear(); });
@@ -217,6 +235,9 @@ void Orvane::OnSmartPhoneConnexionClose()
 
 void Orvane::StartNimbra()
 {
+    // The remote looks for this program's server: it is started with it.
+    if (!m_remoteRunning)
+        StartRemoteServer(false);
     // Not reported when it fails to start.
     Dialogs().StartProcess(QDir(m_environment.m_programDir).filePath(NimbraProgram()));
 }

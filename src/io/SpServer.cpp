@@ -2,6 +2,8 @@
 
 #include "JSONNode.h"
 
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
 #include <QUdpSocket>
@@ -103,6 +105,7 @@ void CSpServer::SetUniverseCount(int count)
 
 bool CSpServer::StartServer(const QString& address, bool bindToAddress)
 {
+    CloseBroadcasts();
     if (m_running) {
         m_socket->abort();
         m_running = false;
@@ -119,6 +122,8 @@ bool CSpServer::StartServer(const QString& address, bool bindToAddress)
     }
     m_running = true;
     m_ownAddress = address;
+    if (bindToAddress)
+        ListenToBroadcasts(host);
     // No keep-alive could arrive while stopped; the clients start afresh.
     const qint64 now = m_clock->NowMs();
     for (Client& client : m_clients)
@@ -134,6 +139,7 @@ bool CSpServer::StartServer(const QString& address, bool bindToAddress)
 
 void CSpServer::Stop()
 {
+    CloseBroadcasts();
     if (!m_running)
         return;
     m_socket->abort();
@@ -238,6 +244,61 @@ void CSpServer::ReadPacket()
     if (m_running && !m_readQueued && m_socket->hasPendingDatagrams()) {
         m_readQueued = true;
         QMetaObject::invokeMethod(this, &CSpServer::ReadPacket, Qt::QueuedConnection);
+    }
+}
+
+void CSpServer::ListenToBroadcasts(const QHostAddress& host)
+{
+    // The remotes register by the broadcast of the first three octets; the
+    // interface's own broadcast serves other netmasks.
+    QList<QHostAddress> broadcasts;
+    const quint32 ip = host.toIPv4Address();
+    if (host.protocol() == QAbstractSocket::IPv4Protocol)
+        broadcasts << QHostAddress((ip & 0xFFFFFF00u) | 0xFFu);
+    for (const QNetworkInterface& netif : QNetworkInterface::allInterfaces()) {
+        for (const QNetworkAddressEntry& entry : netif.addressEntries()) {
+            if (entry.ip() == host && !entry.broadcast().isNull() && !broadcasts.contains(entry.broadcast()))
+                broadcasts << entry.broadcast();
+        }
+    }
+    const quint16 port = m_socket->localPort();
+    for (const QHostAddress& broadcast : broadcasts) {
+        // A broadcast the machine does not have fails to bind: nothing to hear there.
+        auto* socket = new QUdpSocket(this);
+        if (!socket->bind(broadcast, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
+            delete socket;
+            continue;
+        }
+        connect(socket, &QUdpSocket::readyRead, this, &CSpServer::ReadBroadcast);
+        m_broadcastSockets.push_back(socket);
+    }
+}
+
+void CSpServer::CloseBroadcasts()
+{
+    // Later, as a restart may come from inside one of their reads.
+    for (QUdpSocket* socket : m_broadcastSockets) {
+        socket->abort();
+        socket->deleteLater();
+    }
+    m_broadcastSockets.clear();
+}
+
+void CSpServer::ReadBroadcast()
+{
+    // Registrations and keep-alives of remotes still searching: few. A
+    // bounded batch per turn; the rest waits for the next.
+    constexpr int kBatch = 64;
+    QPointer<QUdpSocket> socket = qobject_cast<QUdpSocket*>(sender());
+    QPointer<CSpServer> self(this);
+    for (int n = 0; n < kBatch && socket && m_running && socket->hasPendingDatagrams(); ++n) {
+        // Empty datagrams are taken too, so that reading ends.
+        const QNetworkDatagram datagram = socket->receiveDatagram();
+        if (datagram.data().isEmpty())
+            continue;
+        DispatchPacket(datagram.data(), datagram.senderAddress().toString());
+        if (!self)
+            return;
     }
 }
 

@@ -143,6 +143,9 @@ public slots:
     void ReadPacket();
     void OnTimer();
 
+private slots:
+    void ReadBroadcast();
+
 private:
     struct Client
     {
@@ -151,6 +154,8 @@ private:
         qint64 lastSeenMs = 0;
     };
 
+    void ListenToBroadcasts(const QHostAddress& host);
+    void CloseBroadcasts();
     int FindClient(const QString& address) const;
     void DropSilentClients();
     void SendTo(const char* data, int size, const QHostAddress& host);
@@ -174,6 +179,9 @@ private:
 
     QUdpSocket* m_socket = nullptr;   // child, created on the first start
     QTimer* m_timer = nullptr;        // child, created on the first successful start
+    // While bound to one address: sockets on its subnet broadcasts, which a
+    // socket bound to a unicast address never receives (registrations).
+    std::vector<QUdpSocket*> m_broadcastSockets;   // children
     std::vector<Client> m_clients;    // at most kMaxClients
     std::string m_pendingColor;
     bool m_colorPending = false;

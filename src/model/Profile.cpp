@@ -97,11 +97,26 @@ int NumberOf(const CChannel* c)
 CProfile::CProfile()
     : CProfileData(QString::fromLatin1(kFixturePictureFolder))
 {
+    AnalyseChannels();
 }
 
 CProfile::CProfile(const CProfileData& data)
     : CProfileData(data)
 {
+    AnalyseChannels();
+}
+
+bool CProfile::Load(const QString& path, bool flag)
+{
+    const bool ok = CProfileData::Load(path, flag);
+    AnalyseChannels();
+    return ok;
+}
+
+int CProfile::GetChannelCount() const
+{
+    const CMode* mode = GetCurrentMode();
+    return mode ? int(mode->m_channels.size()) : 0;
 }
 
 CProfile::~CProfile() = default;

@@ -57,19 +57,25 @@ struct CDimmers
 class CProfile : public CProfileData
 {
 public:
+    // Every profile is analysed from the moment it exists: the patch and the
+    // matrix grid read its figures before any Ok.
     // An empty profile: no beams, one empty mode.
     CProfile();
-    // A copy of another profile's stored part; nothing derived yet.
+    // A copy of another profile's stored part, analysed.
     explicit CProfile(const CProfileData& data);
     // Read from a profile file; a file that fails to load gives an empty profile.
     explicit CProfile(const QString& path);
+    // Reads a profile file in place of this one's contents and analyses it
+    // (hides the stored part's Load, which derives nothing).
+    bool Load(const QString& path, bool flag);
     ~CProfile();
     CProfile(const CProfile&) = delete;
     CProfile& operator=(const CProfile&) = delete;
 
     // Links the channels, takes the beam extent, then AnalyseChannels.
     void Relink();
-    // Builds the derived data of the current mode; runs once per profile.
+    // Builds the derived data of the current mode; run again after every edit
+    // of the mode, since the derived lists point at its channels.
     void AnalyseChannels();
     bool AddPanTiltPair(CChannel* pan, CChannel* tilt);
     bool AddRgbGroup(CChannel* r, CChannel* g, CChannel* b);
@@ -84,8 +90,9 @@ public:
     // Numbers of the other members of c's per-beam colour group, -1 where none.
     void GetColorPartners(const CChannel* c, int& a, int& b, int& d) const;
 
-    // Channel count of the current mode (0 when the index names no mode).
-    int GetChannelCount() const { return m_channelCount; }
+    // Channel count of the current mode (0 when the index names no mode), read
+    // from the mode itself so an edit or a mode change counts at once.
+    int GetChannelCount() const;
     // The channel at that position of the current mode; null outside it.
     CChannel* GetChannel(int index) const;
     int GetModeCount() const { return int(m_modes.size()); }
@@ -109,7 +116,7 @@ public:
     // The picture shown for a preset that has none of its own, built on first use.
     static const QPixmap* GetUndefinedPresetPixmap();
 
-    int m_channelCount = 0;
+    int m_channelCount = 0;             // as last analysed; GetChannelCount is always current
     bool m_subtractive = false;         // the colour groups are cyan/magenta/yellow
     bool m_hasWhite = false;            // AssignWhites gave the groups their whites
     bool m_panTilt16Bit = false;        // every pan/tilt pair has both fine channels

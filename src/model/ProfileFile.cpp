@@ -478,4 +478,5 @@ bool CProfileData::Save(const QString& path)
 CProfile::CProfile(const QString& path)
     : CProfileData(path, QString::fromLatin1(kFixturePictureFolder), false)
 {
+    AnalyseChannels();
 }

@@ -98,7 +98,7 @@ quint32 CSlotRef<CFixture>::SlotOf(const CFixture* fixture)
 
 CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput)
     : m_channelCount(quint16(fixture && fixture->m_profile
-                                 ? qBound(0, fixture->m_profile->m_channelCount, int(CStepLevels::kMaxSize))
+                                 ? qBound(0, fixture->m_profile->GetChannelCount(), int(CStepLevels::kMaxSize))
                                  : 1)),
       m_levels(m_channelCount, '\0'),
       m_owner(owner),

@@ -42,6 +42,13 @@ public:
     static constexpr qint64 kKeepAliveMs = 2000;
     static constexpr qint64 kEchoTimeoutMs = 5000;
     static constexpr qint64 kRegisterTimeoutMs = 1000;
+    // Register requests on the server ports before the one switch to the
+    // Wi-Fi interface ports, and on those before the server ports again.
+    static constexpr int kServerAttempts = 3;
+    static constexpr int kFallbackAttempts = 2;
+    // A keep-alive with no echo after this long was missed: the peer was
+    // away and may have forgotten the remote, which registers again.
+    static constexpr qint64 kEchoWaitMs = 1000;
     static constexpr int kScreenMargin = 58;
 
     explicit Nimbra(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
@@ -53,8 +60,8 @@ public:
     // Says goodbye to the peer at once, then closes the window.
     void SendByeAndClose();
 
-    // Link.
-    bool BindSocket();
+    // Link. A quiet bind shows no warning when it fails.
+    bool BindSocket(bool quiet = false);
     void AbortSocket();
     void QueueRegister();
     void SendKeepAlive();
@@ -136,6 +143,12 @@ private:
     void QueueMessage(int typ, const QByteArray& text);
     bool SendPending();
     void Send(const QByteArray& text);
+    bool SendRegister();
+    void Search(qint64 now);
+    void SwitchPorts(bool fallback);
+    void RegisterAgain();
+    void SetLinkLost(bool lost);
+    void FollowReports();
     void SetDestination(const QString& address);
     void ClearPending();
     void Warn(const QString& text);
@@ -172,6 +185,11 @@ private:
     bool m_linkLost = false;
     bool m_fullStateReceived = false;
     bool m_fallback = false;
+    bool m_fallbackTried = false;    // the Wi-Fi interface ports had their turn since the refresh
+    bool m_echoAwaited = false;      // the last keep-alive has no echo yet
+    bool m_echoMissed = false;       // a keep-alive went unanswered while connected
+    int m_attempts = 0;              // register requests on the present ports
+    qint64 m_searchSince = -1;       // the search for a peer began (clock seam ms)
     bool m_pagesShown = false;       // the first full state picked the page
     bool m_refusalShown = false;     // "Number of users max exceeded" once per link
     bool m_warning = false;          // a warning box is open

@@ -83,22 +83,28 @@ qint64 Nimbra::Now() const
     return Seams().nowMs();
 }
 
-bool Nimbra::BindSocket()
+bool Nimbra::BindSocket(bool quiet)
 {
     if (!m_socket) {
         m_socket = new QUdpSocket(this);
         connect(m_socket, &QUdpSocket::readyRead, this, &Nimbra::ReadPacket);
     }
+    // The Wi-Fi interface port is the main program's interface port too: it
+    // is taken only when free, and never from under a program holding it.
+    const QAbstractSocket::BindMode mode =
+        m_fallback ? QAbstractSocket::DontShareAddress : QAbstractSocket::ReuseAddressHint;
     // IPv4 only, so a sender's address reads as the dotted text the
     // destination is compared with.
-    if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), m_localPort, QAbstractSocket::ReuseAddressHint)) {
+    if (!m_socket->bind(QHostAddress(QHostAddress::AnyIPv4), m_localPort, mode)) {
         m_socket->abort();
-        Warn(QStringLiteral("Cannot connect to the Network Interface"));
+        if (!quiet)
+            Warn(QStringLiteral("Cannot connect to the Network Interface"));
         return false;
     }
     m_bound = true;
-    m_linkLost = false;
     m_fullStateReceived = false;
+    m_echoAwaited = false;
+    m_echoMissed = false;
     if (!m_timer) {
         m_timer = new QTimer(this);
         connect(m_timer, &QTimer::timeout, this, &Nimbra::OnTimer);
@@ -182,6 +188,17 @@ void Nimbra::QueueRegister()
     m_chunkSender.clear();
     QueueMessage(RemoteMsgRegister, WriteRemoteMessage(RemoteMsgRegister));
     m_requestClock = Now();
+    ++m_attempts;
+}
+
+bool Nimbra::SendRegister()
+{
+    Pending& slot = m_pending[size_t(RemoteMsgRegister)];
+    if (!slot.waiting)
+        return false;
+    Send(slot.text);
+    slot.waiting = false;
+    return true;
 }
 
 void Nimbra::SendKeepAlive()
@@ -189,6 +206,53 @@ void Nimbra::SendKeepAlive()
     static const QByteArray keepAlive = WriteRemoteMessage(RemoteMsgKeepAlive);
     Send(keepAlive);
     m_keepAliveClock = Now();
+    m_echoAwaited = m_fullStateReceived;
+}
+
+void Nimbra::SetLinkLost(bool lost)
+{
+    if (m_linkLost == lost)
+        return;
+    m_linkLost = lost;
+    update();
+}
+
+void Nimbra::RegisterAgain()
+{
+    // The lists stay as they are until the new full state replaces them.
+    m_fullStateReceived = false;
+    m_echoAwaited = false;
+    m_echoMissed = false;
+    m_attempts = 0;
+    m_searchSince = Now();
+    QueueRegister();
+}
+
+void Nimbra::SwitchPorts(bool fallback)
+{
+    AbortSocket();
+    m_fallback = fallback;
+    m_localPort = fallback ? Seams().fallbackLocalPort : Seams().serverLocalPort;
+    m_remotePort = fallback ? Seams().fallbackRemotePort : Seams().serverRemotePort;
+    if (fallback)
+        m_fallbackTried = true;
+    FollowReports();
+    if (!BindSocket(fallback)) {
+        // Another program of this computer holds the interface port (the
+        // main program's own interface socket): its server is the peer.
+        if (fallback)
+            SwitchPorts(false);
+        return;
+    }
+    m_attempts = 0;
+    QueueRegister();
+}
+
+void Nimbra::FollowReports()
+{
+    // The server reports what it plays; a Wi-Fi interface may not.
+    m_scenesPage->List()->SetFollowReports(!m_fallback);
+    m_programsPage->List()->SetFollowReports(!m_fallback);
 }
 
 void Nimbra::OnRefresh()
@@ -198,7 +262,12 @@ void Nimbra::OnRefresh()
     m_localPort = Seams().serverLocalPort;
     m_remotePort = Seams().serverRemotePort;
     m_fallback = false;
+    m_fallbackTried = false;
     m_refusalShown = false;
+    m_attempts = 0;
+    m_searchSince = Now();
+    SetLinkLost(false);
+    FollowReports();
     ClearPending();
     if (!BindSocket())
         return;
@@ -223,25 +292,41 @@ void Nimbra::OnTimer()
         SendKeepAlive();
         return;
     }
+    if (m_echoAwaited && now - m_keepAliveClock > kEchoWaitMs) {
+        m_echoAwaited = false;
+        m_echoMissed = true;
+    }
+    if (!m_fullStateReceived) {
+        Search(now);
+        return;
+    }
     if (m_linkLost)
         return;
     if (SendPending())
         return;
-    if (m_fullStateReceived || m_fallback) {
-        if (now - m_echoClock > kEchoTimeoutMs) {
-            m_linkLost = true;
-            update();
-        }
+    if (now - m_echoClock > kEchoTimeoutMs)
+        SetLinkLost(true);
+}
+
+void Nimbra::Search(qint64 now)
+{
+    // Commands wait for the peer that takes them; only the request goes.
+    if (SendRegister())
         return;
-    }
-    if (now - m_requestClock > kRegisterTimeoutMs) {
-        AbortSocket();
-        m_localPort = Seams().fallbackLocalPort;
-        m_remotePort = Seams().fallbackRemotePort;
-        m_fallback = true;
-        if (BindSocket())
-            QueueRegister();
-    }
+    // A peer that gives no full state for this long cannot be used: said
+    // with the link-lost picture while the search goes on.
+    if (now - m_searchSince > kEchoTimeoutMs)
+        SetLinkLost(true);
+    if (now - m_requestClock <= kRegisterTimeoutMs)
+        return;
+    // The answer did not come whole: ask again, a few times per pair of
+    // ports; the interface ports get one turn, then the server is asked
+    // until one answers, so a main program started later is found.
+    const bool again = m_fallback ? m_attempts < kFallbackAttempts : (m_attempts < kServerAttempts || m_fallbackTried);
+    if (again)
+        QueueRegister();
+    else
+        SwitchPorts(!m_fallback);
 }
 
 void Nimbra::ReadPacket()
@@ -312,24 +397,31 @@ void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
         const JSONNode& member = *root.child(i);
         if (Named(member, "typ")) {
             typ = member.toInt();
+            // Only the peer registered with speaks for the show; anyone may
+            // answer a keep-alive.
+            if (typ != RemoteMsgKeepAlive && !FromPeer(sender))
+                return;
             if (typ == RemoteMsgRefused) {
                 if (!m_refusalShown) {
                     m_refusalShown = true;
                     Warn(QStringLiteral("Number of users max exceeded"));
                 }
             } else if (typ == RemoteMsgFullState) {
-                // Another machine cannot replace the show of the peer.
-                if (!FromPeer(sender))
-                    return;
                 if (IsBroadcast(m_destination)) {
                     SetDestination(sender);
                     m_settingsPage->SetIp(sender);
                 }
             } else if (typ == RemoteMsgKeepAlive) {
                 m_echoClock = Now();
-                if (m_linkLost) {
-                    m_linkLost = false;
-                    update();
+                m_echoAwaited = false;
+                // While searching only a full state says the peer is there.
+                if (m_fullStateReceived) {
+                    SetLinkLost(false);
+                    // A peer that missed a keep-alive may have restarted
+                    // and forgotten the remote: it echoes anyone, but takes
+                    // commands only from registered remotes.
+                    if (m_echoMissed)
+                        RegisterAgain();
                 }
             }
             continue;
@@ -386,6 +478,13 @@ void Nimbra::HandleFullState(const JSONNode& content)
     }
     RebuildPages();
     m_fullStateReceived = true;
+    m_echoClock = Now();
+    m_echoAwaited = false;
+    m_echoMissed = false;
+    // A server answered: the interface ports are not needed after a loss.
+    if (!m_fallback)
+        m_fallbackTried = true;
+    SetLinkLost(false);
 }
 
 void Nimbra::HandleScene(const JSONNode& content, bool update)
@@ -404,6 +503,7 @@ void Nimbra::HandleProgram(const JSONNode& content, bool update)
 
 void Nimbra::HandleColor(const JSONNode& content)
 {
+    const RemoteColorState before = m_color;
     m_color = RemoteColorState{false, false, 255, 255, 255, 255};
     const JSONNode* levels = nullptr;
     const int count = content.childCount();
@@ -429,6 +529,17 @@ void Nimbra::HandleColor(const JSONNode& content)
             else if (Named(m, "w"))
                 m_color.w = m.toInt();
         }
+    }
+    // The peer says "off" with levels of 0 (also when no colour was ever
+    // set): the page keeps the colour it showed, white at first, so the
+    // switch never turns on black.
+    auto black = [](const RemoteColorState& c) { return !c.r && !c.g && !c.b && !c.w; };
+    if (!m_color.on && black(m_color)) {
+        const RemoteColorState kept = black(before) ? RemoteColorState{false, false, 255, 255, 255, 255} : before;
+        m_color.r = kept.r;
+        m_color.g = kept.g;
+        m_color.b = kept.b;
+        m_color.w = kept.w;
     }
     m_colorPage->SetState(m_color, m_commands);
 }

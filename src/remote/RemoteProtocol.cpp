@@ -2,6 +2,8 @@
 
 #include "JSONNode.h"
 
+#include <cctype>
+
 namespace nimbra {
 
 namespace {
@@ -41,6 +43,15 @@ CChunkAssembler::Result CChunkAssembler::Append(const char* data, int size)
         Clear();
         return kDropped;
     }
+    // A message begins with "{": a first piece that does not is the rest of
+    // an answer no longer awaited, and would spoil the next one.
+    if (m_text.isEmpty()) {
+        int first = 0;
+        while (first < size && std::isspace(static_cast<unsigned char>(data[first])))
+            ++first;
+        if (first < size && data[first] != '{')
+            return kDropped;
+    }
     m_text.append(data, size);
     for (int i = 0; i < size; ++i) {
         const char c = data[i];
@@ -58,6 +69,11 @@ CChunkAssembler::Result CChunkAssembler::Append(const char* data, int size)
         } else if (c == '}') {
             ++m_closed;
         }
+    }
+    if (m_closed > m_opened) {
+        // More closed than opened: no piece to come can mend it.
+        Clear();
+        return kDropped;
     }
     return m_opened == m_closed ? kComplete : kIncomplete;
 }

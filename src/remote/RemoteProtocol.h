@@ -53,7 +53,8 @@ public:
     {
         kIncomplete,   // kept, waiting for more pieces
         kComplete,     // Text() holds the whole message
-        kDropped,      // over the bound: the pieces are thrown away
+        kDropped,      // over the bound, no message's beginning or more closed than
+                       // opened: the pieces are thrown away
     };
 
     // One piece without its marker.

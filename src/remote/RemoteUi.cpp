@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 // The pictures live in this static library; its resource initialiser must be
@@ -61,8 +62,10 @@ int LevelToPercent(int level)
 
 int PercentToLevel(int percent)
 {
+    // One step above the exact product, so the slider's level reads back as
+    // the same percent; 100 gives one past the top, shown as full.
     const int p = qBound(0, percent, 100);
-    return (p * kMaxLevel + 50) / 100;
+    return p == 0 ? 0 : std::min(kMaxLevel, p * kMaxLevel / 100 + 1);
 }
 
 int ClampLevel(int level)

@@ -28,8 +28,9 @@ QPoint RoundedPos(const QPointF& pos);
 
 // What the read-outs show and the commands send: level × 100 / 255, truncated.
 int LevelToPercent(int level);
-// A received percentage on a slider: round(percent × 255 / 100), so 50 shows
-// as 128 and 100 as full; values out of 0-100 are held to it.
+// A received percentage on a slider: 0 for 0, else percent × 255 / 100 + 1
+// (truncated; 100 shows as full), so every percent reads back as itself;
+// values out of 0-100 are held to it.
 int PercentToLevel(int percent);
 // A received level held to 0-255.
 int ClampLevel(int level);

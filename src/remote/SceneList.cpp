@@ -14,12 +14,15 @@
 
 #include <algorithm>
 
+#include <algorithm>
+
 namespace nimbra {
 
 namespace {
 
 const int kRowHeight = 53;
 const int kMaxIconHeight = 40;
+const int kNumberBoxWidth = 40;   // the number's box at the bottom right of a cell
 const int kMaxIconFileSide = 4096;   // a larger icon file is not read
 const QColor kOffGrey(120, 120, 120);
 const QColor kOutline(180, 180, 180);
@@ -144,9 +147,12 @@ void CSceneList::mousePressEvent(QMouseEvent* event)
             OpenMenu(event->globalPos());
             return;
         }
-        SetOn(i, !m_entries[i].on);
-        update();
-        emit stateChanged(m_entries[i].id, m_entries[i].on);
+        const bool on = !m_entries[i].on;
+        if (!m_followReports) {
+            SetOn(i, on);
+            update();
+        }
+        emit stateChanged(m_entries[i].id, on);
         return;
     }
 }
@@ -285,8 +291,11 @@ void CSceneList::paintEvent(QPaintEvent* event)
             p.setPen(accent);
         }
         p.setFont(shared.numberFont);
-        p.drawText(QRect(QPoint(cell.right() - 40, cell.bottom() - 21), QPoint(cell.right() - 1, cell.bottom() - 2)),
-                   Qt::AlignCenter, QStringLiteral("#%1").arg(entry.id));
+        // Numbers of three digits and more widen their box to the left.
+        const QString number = QStringLiteral("#%1").arg(entry.id);
+        const int numberWidth = std::max(kNumberBoxWidth, p.fontMetrics().horizontalAdvance(number) + 4);
+        p.drawText(QRect(QPoint(cell.right() - numberWidth, cell.bottom() - 21), QPoint(cell.right() - 1, cell.bottom() - 2)),
+                   Qt::AlignCenter, number);
         if (entry.icon.isNull())
             continue;
         const int h = entry.icon.height();

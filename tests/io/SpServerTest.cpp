@@ -2,6 +2,7 @@
 #include "SpMessages.h"
 #include "SpServer.h"
 #include "LoopbackPort.h"
+#include "TestWaits.h"
 #include "UdpFlood.h"
 
 #include <QCoreApplication>
@@ -46,9 +47,9 @@ public:
     quint16 Port() const { return m_socket.localPort(); }
     QString Address() const { return m_address; }
 
-    void Send(const QByteArray& datagram)
+    void Send(const QByteArray& datagram, const QString& to = QStringLiteral("127.0.0.1"))
     {
-        m_socket.writeDatagram(datagram, QHostAddress(QStringLiteral("127.0.0.1")), m_serverPort);
+        m_socket.writeDatagram(datagram, QHostAddress(to), m_serverPort);
     }
     void SetServerPort(quint16 port) { m_serverPort = port; }
 
@@ -130,6 +131,31 @@ protected:
     quint16 m_clientPort = 0;
     std::map<int, std::unique_ptr<TestRemote>> m_remotes;
 };
+
+// Bound to one address, the server still hears the remotes that register
+// by the sub-net's x.y.z.255, as the network remote does before it knows the
+// server, and echoes their keep-alives; stopped, it hears nothing there.
+TEST_F(SpServerTest, BoundToOneAddressItHearsRegistrationsSentToItsSubnet)
+{
+    QSignalSpy registered(&m_server, &CSpServer::spserverinit);
+    Remote(2).Send("{\"typ\":6}", QStringLiteral("127.0.0.255"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registered.size() == 1; }, kEventWaitMs));
+    EXPECT_EQ(registered[0].at(0).toString(), QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(m_server.Clients(), QStringList({"127.0.0.2"}));
+    Remote(3).Send("{\"typ\":1}", QStringLiteral("127.0.0.255"));
+    QList<QByteArray> heard;
+    EXPECT_TRUE(QTest::qWaitFor([&] { heard += Remote(3).Drain(); return heard.contains("{\"typ\":1}"); },
+                                kEventWaitMs));
+
+    m_server.Stop();
+    Remote(4).Send("{\"typ\":6}", QStringLiteral("127.0.0.255"));
+    QTest::qWait(100);
+    EXPECT_EQ(registered.size(), 1);
+    ASSERT_TRUE(m_server.StartServer(QStringLiteral("127.0.0.1"), true));
+    Remote(4).SetServerPort(m_server.BoundPort());   // a free port again
+    Remote(4).Send("{\"typ\":6}", QStringLiteral("127.0.0.255"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return registered.size() == 2; }, kEventWaitMs)) << "heard again after a restart";
+}
 
 TEST_F(SpServerTest, RegistrationAcceptsTenClientsAndRefusesTheEleventh)
 {

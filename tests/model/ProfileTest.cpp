@@ -355,3 +355,34 @@ TEST(PresetColorsTest, PaintsOneToFourColours)
                 << "count " << c.count << " at " << sample.first.x() << "," << sample.first.y();
     }
 }
+
+TEST(ProfileTest, EveryWayAProfileComesIntoBeingLeavesItAnalysed)
+{
+    // RGB plus a dimmer: four channels, one colour group, one dimmer.
+    TestShow show;
+    TestChannel level(CT::Dimmer);
+    level.dimmerStart = 0;
+    const CProfile* stored = show.AddProfile({CT::Red, CT::Green, CT::Blue, level});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Par.dvp"));
+    ASSERT_TRUE(CProfileData(*stored).Save(path));
+
+    CProfile loaded;
+    ASSERT_TRUE(loaded.Load(path, false));
+    const CProfile read(path);
+    const CProfile copied(static_cast<const CProfileData&>(read));
+    struct Case { const CProfile* profile; const char* what; };
+    for (const Case& c : {Case{&loaded, "loaded"}, {&read, "read by the constructor"}, {&copied, "copied"}}) {
+        EXPECT_EQ(c.profile->GetChannelCount(), 4) << c.what;
+        EXPECT_EQ(c.profile->GetColorGroups(false).Count(), 1) << c.what;
+        EXPECT_EQ(c.profile->GetDimmers(false).Count(), 1) << c.what;
+    }
+
+    // The count follows an edit of the mode and a change of mode at once.
+    CProfile edited(static_cast<const CProfileData&>(read));
+    edited.m_modes.front()->m_channels.push_back(std::make_unique<CChannel>());
+    EXPECT_EQ(edited.GetChannelCount(), 5);
+    edited.m_currentMode = 3;
+    EXPECT_EQ(edited.GetChannelCount(), 0) << "no such mode";
+}

@@ -3,6 +3,7 @@
 // commands the pages send and what the window does with odd datagrams.
 #include "ChannelSlider.h"
 #include "ChannelsGrid.h"
+#include "ColorCircle.h"
 #include "ColorPicker.h"
 #include "LinkTestUtil.h"
 #include "ParamsCtrl.h"
@@ -112,8 +113,11 @@ protected:
 };
 
 // The protocol's own ports, once, in one test so parallel tests never meet
-// on them: the remote registers from 8094 to 8093 and, when no full state
-// comes within a second, again from 8012 to 8011 of the same destination.
+// on them: the remote registers from 8094 to 8093, asks again each second
+// without a full state, then twice from 8012 to 8011 of the same
+// destination, then the server again until one answers; it says after five
+// seconds that it has no peer. With 8012 held by another program (the main
+// program's interface socket) it never takes it and keeps to the server.
 TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts)
 {
     LoopbackPeer server(8093);
@@ -125,16 +129,194 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     EXPECT_EQ(server.Last(RemoteMsgRegister)->fromPort, 8094);
     EXPECT_EQ(server.Last(RemoteMsgRegister)->data, QByteArray("{\n\t\"typ\" : 6\n}"));
 
-    m_now += 900;
-    remote.OnTimer();
-    EXPECT_FALSE(remote.IsFallback());
-    m_now += 101;
+    // Each tick of a moment: a keep-alive due goes first, a request queued
+    // goes on the tick after.
+    auto moment = [&] {
+        for (int tick = 0; tick < 3; ++tick)
+            remote.OnTimer();
+    };
+    // A second and a third request on the server ports.
+    for (int attempt = 2; attempt <= Nimbra::kServerAttempts; ++attempt) {
+        m_now += 900;
+        moment();
+        EXPECT_EQ(server.Count(RemoteMsgRegister), attempt - 1);
+        m_now += 101;
+        moment();
+        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == attempt; }, 2000));
+        EXPECT_FALSE(remote.IsFallback());
+    }
+    m_now += 1001;
     remote.OnTimer();
     EXPECT_TRUE(remote.IsFallback());
-    remote.OnTimer();
+    moment();
     ASSERT_TRUE(wifi.WaitFor(RemoteMsgRegister));
     EXPECT_EQ(wifi.Last(RemoteMsgRegister)->fromPort, 8012);
     EXPECT_EQ(remote.Destination(), QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(remote.IsLinkLost());
+    m_now += 1001;
+    moment();
+    ASSERT_TRUE(QTest::qWaitFor([&] { wifi.Drain(); return wifi.Count(RemoteMsgRegister) == 2; }, 2000));
+
+    // Back to the server, asked each second from then on.
+    m_now += 1001;
+    moment();
+    EXPECT_FALSE(remote.IsFallback());
+    EXPECT_EQ(remote.LocalPort(), 8094);
+    EXPECT_TRUE(remote.IsLinkLost()) << "five seconds without a peer";
+    for (int attempt = 1; attempt <= Nimbra::kServerAttempts + 2; ++attempt) {
+        moment();
+        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == 3 + attempt; }, 2000));
+        m_now += 1001;
+        moment();
+        EXPECT_FALSE(remote.IsFallback()) << attempt;
+    }
+    m_now += 5000;   // keep-alives go on while searching, the link stays lost
+    remote.OnTimer();
+    EXPECT_TRUE(remote.IsLinkLost());
+    server.Send(FullState({{"Intro", 1, false}}), 8094);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    EXPECT_FALSE(remote.IsLinkLost());
+
+    // Another program holds the interface port: the remote keeps to the
+    // server, and says nothing but that it has no peer.
+    QUdpSocket holder;
+    ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, 8012, QAbstractSocket::DontShareAddress));
+    remote.OnRefresh();
+    for (int tick = 0; tick < 20; ++tick) {
+        m_now += 501;
+        remote.OnTimer();
+        EXPECT_FALSE(remote.IsFallback()) << tick;
+    }
+    EXPECT_EQ(remote.LocalPort(), 8094);
+    EXPECT_TRUE(remote.IsBound());
+    EXPECT_TRUE(remote.IsLinkLost());
+    QTest::qWait(50);
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
+    wifi.Drain();
+    EXPECT_EQ(wifi.Count(RemoteMsgRegister), 2);
+}
+
+// A full state that comes in part, or not at all, is asked for again; the
+// press made meanwhile waits for the peer that takes it.
+TEST_F(NimbraLink, ARegistrationWithoutAWholeAnswerIsAskedAgain)
+{
+    UseOwnPorts(m_peer.Port());
+    Nimbra& remote = Start();
+    remote.OnTimer();
+    ASSERT_TRUE(m_peer.WaitFor(RemoteMsgRegister));
+    const std::vector<QByteArray> pieces = ThreePieces(FullState({{"Intro", 1, false}, {"Finale", 2, false}}));
+    m_peer.Send(pieces[0], ClientPort());
+    m_peer.Send(pieces[1], ClientPort());   // the third is lost
+    QTest::qWait(50);
+    remote.OnDimmerValueChanged(255);
+    m_now += 1001;
+    remote.OnTimer();
+    remote.OnTimer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { m_peer.Drain(); return m_peer.Count(RemoteMsgRegister) == 2; }, 2000));
+    EXPECT_EQ(m_peer.Count(RemoteMsgCommands), 0) << "no command to a peer that does not know the remote";
+    // The late third piece of the first answer is no answer: the request
+    // cleared what had come.
+    m_peer.Send(pieces[2], ClientPort());
+    QTest::qWait(50);
+    EXPECT_FALSE(remote.FullStateReceived());
+    for (const QByteArray& piece : pieces)
+        m_peer.Send(piece, ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"Intro", "Finale"}));
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgCommands), 1);
+    EXPECT_EQ(m_peer.Last(RemoteMsgCommands)->content.find("dim")->toInt(), 100);
+    EXPECT_FALSE(remote.IsFallback());
+}
+
+// A server that restarted echoes keep-alives but forgot the remote: the
+// remote sees a keep-alive go unanswered and registers again at the next
+// echo, then shows the new show and its presses reach the server.
+TEST_F(NimbraLink, APeerThatMissedAKeepAliveIsRegisteredWithAgain)
+{
+    Nimbra& remote = Connected({{"Old show", 1, true}});
+    // A keep-alive answered at once changes nothing.
+    m_now += 2001;
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgKeepAlive), 1);
+    m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
+    QTest::qWait(50);
+    m_now += 1500;
+    Tick(remote, 2);
+    EXPECT_EQ(m_peer.Count(RemoteMsgRegister), 0);
+
+    // The next one goes unanswered: the peer is away.
+    m_now += 600;
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgKeepAlive), 2);
+    m_now += 1001;
+    Tick(remote);
+    EXPECT_FALSE(remote.IsLinkLost()) << "one missed echo is no lost link";
+    // It is back: its echo brings a new registration.
+    m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.FullStateReceived(); }, 2000));
+    remote.OnSceneStateChanged(2, true);
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgRegister), 1);
+    EXPECT_EQ(m_peer.Count(RemoteMsgScene), 0);
+    m_peer.Send(FullState({{"New show", 1, false}, {"Encore", 2, false}}), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"New show", "Encore"}));
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgScene), 1);
+    EXPECT_EQ(m_peer.Last(RemoteMsgScene)->content.find("id")->toInt(), 2);
+}
+
+// A press asks the server; the cell lights when the server reports the
+// scene playing, and stays dark when it does not.
+TEST_F(NimbraLink, SceneLightsFollowTheServersReports)
+{
+    Nimbra& remote = Connected({{"Intro", 1, false}, {"Finale", 2, false}});
+    remote.OnMenuChanged(0);
+    CSceneList* list = remote.ScenesPage()->List();
+    QApplication::processEvents();
+    Click(list, list->Entry(1).cell.center());
+    Tick(remote);
+    ASSERT_EQ(m_peer.Count(RemoteMsgScene), 1);
+    EXPECT_TRUE(m_peer.Last(RemoteMsgScene)->content.find("s")->toBool());
+    EXPECT_FALSE(list->Entry(1).on) << "nothing plays until the server says so";
+    m_peer.Send(Message(RemoteMsgScene, {JSONNode("id", 2), JSONNode("s", true)}), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Entry(1).on; }, 2000));
+    // A press on the lit cell asks to stop it.
+    Click(list, list->Entry(1).cell.center());
+    Tick(remote);
+    EXPECT_FALSE(m_peer.Last(RemoteMsgScene)->content.find("s")->toBool());
+    EXPECT_TRUE(list->Entry(1).on);
+}
+
+// The colour page shows the peer's colour; "off" with levels of 0 (also a
+// colour never set) keeps the colour shown, white at first, never black.
+TEST_F(NimbraLink, AColourSwitchedOffShowsTheLastColourAndWhiteAtFirst)
+{
+    Nimbra& remote = Connected();
+    auto colour = [](bool on, int r, int g, int b) {
+        JSONNode levels(JSONObject);
+        levels.setName("color");
+        levels.append(JSONNode("r", r));
+        levels.append(JSONNode("g", g));
+        levels.append(JSONNode("b", b));
+        levels.append(JSONNode("w", 0));
+        return Message(RemoteMsgColor, {JSONNode("rgbw", false), JSONNode("s", on), levels});
+    };
+    struct Case { QByteArray message; QColor shown; bool on; const char* what; };
+    const Case cases[] = {
+        {colour(false, 0, 0, 0), Qt::white, false, "never set"},
+        {colour(true, 255, 0, 0), Qt::red, true, "red on"},
+        {colour(false, 0, 0, 0), Qt::red, false, "switched off"},
+        {colour(true, 0, 0, 0), Qt::black, true, "black chosen on"},
+        {colour(false, 0, 0, 0), Qt::white, false, "black switched off"},
+        {colour(false, 0, 0, 255), Qt::blue, false, "a colour while off"},
+    };
+    for (const Case& c : cases) {
+        remote.HandlePacket(c.message, QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(remote.ColorPage()->Wheel()->CurrentColor(), c.shown) << c.what;
+        EXPECT_EQ(remote.ColorPage()->Wheel()->IsOn(), c.on) << c.what;
+    }
 }
 
 TEST_F(NimbraLink, AFullStateInThreePiecesListsTheScenesOnceComplete)
@@ -171,15 +353,44 @@ TEST_F(NimbraLink, AFullStateInThreePiecesListsTheScenesOnceComplete)
     EXPECT_EQ(remote.CurrentPage(), static_cast<QWidget*>(remote.ScenesPage()));
 }
 
-TEST_F(NimbraLink, AFullStateFromAnotherMachineIsNotTaken)
+// Only the server registered with speaks for the show: another machine's
+// full state, pieces, scene and program reports, colour, commands, channel,
+// address and refusal change nothing.
+TEST_F(NimbraLink, NothingFromAnotherMachineIsTaken)
 {
     Nimbra& remote = Connected({{"Ours", 1, false}});
+    remote.OnMenuChanged(0);
     LoopbackPeer stranger(0, "127.0.0.2");
-    stranger.Send(FullState({{"Theirs", 1, false}, {"Theirs too", 2, false}}), ClientPort());
-    stranger.Send(ThreePieces(FullState({{"Pieces", 1, false}}))[0], ClientPort());
+    JSONNode red(JSONObject);
+    red.setName("color");
+    red.append(JSONNode("r", 255));
+    red.append(JSONNode("g", 0));
+    red.append(JSONNode("b", 0));
+    const QByteArray messages[] = {
+        FullState({{"Theirs", 1, false}, {"Theirs too", 2, false}}),
+        ThreePieces(FullState({{"Pieces", 1, false}}))[0],
+        Message(RemoteMsgScene, {JSONNode("id", 1), JSONNode("s", true)}),
+        Message(RemoteMsgProgram, {JSONNode("id", 1), JSONNode("s", true)}),
+        Message(RemoteMsgColor, {JSONNode("s", true), red}),
+        Message(RemoteMsgCommands, {JSONNode("dim", 7), JSONNode("bo", true)}),
+        Message(RemoteMsgChannel, {JSONNode("chan", 4), JSONNode("univ", 0), JSONNode("level", 9), JSONNode("s", true)}),
+        Message(RemoteMsgIp, {JSONNode("ip", "127.0.0.66")}),
+        WriteRemoteMessage(RemoteMsgRefused),
+    };
+    for (const QByteArray& message : messages)
+        stranger.Send(message, ClientPort());
+    const QColor colour = remote.ColorPage()->Wheel()->CurrentColor();
     QTest::qWait(100);
     EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"Ours"}));
+    EXPECT_FALSE(remote.ScenesPage()->List()->Entry(0).on);
     EXPECT_EQ(remote.Destination(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(remote.SettingsPage()->GetIp(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(remote.CommandState().dim, 50);
+    EXPECT_FALSE(remote.CommandState().bo);
+    EXPECT_FALSE(remote.ColorState().on);
+    EXPECT_EQ(remote.ColorPage()->Wheel()->CurrentColor(), colour);
+    EXPECT_FALSE(remote.ChannelsPage()->IsOn(0, 4));
+    EXPECT_TRUE(m_warnings.isEmpty());
 }
 
 TEST_F(NimbraLink, ABroadcastDestinationBecomesThePeerThatAnswers)
@@ -222,6 +433,12 @@ TEST_F(NimbraLink, WithoutEchoForFiveSecondsTheLinkIsLostAndOneEchoRestoresIt)
     m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.IsLinkLost(); }, 2000));
     EXPECT_EQ(Shot(&remote), before);
+    // The peer was away: the remote registers again before its command.
+    Tick(remote);
+    EXPECT_EQ(m_peer.Count(RemoteMsgRegister), 1);
+    EXPECT_EQ(m_peer.Count(RemoteMsgCommands), 0);
+    m_peer.Send(FullState({{"Intro", 1, false}}), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgCommands), 1);
     EXPECT_EQ(m_peer.Last(RemoteMsgCommands)->content.find("dim")->toInt(), 100);

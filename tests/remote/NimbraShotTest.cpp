@@ -37,19 +37,26 @@ TEST_F(NimbraShot, WritesThePictures)
     save("window-start.png");
 
     QByteArray state("{\"typ\":7,\"content\":{\"scn\":{\"content\":[");
+    // Numbers of three digits fit their box as well as one.
     const char* const scenes[] = {"Opening", "Verse", "Chorus", "Bridge", "Lumi\xc3\xa8re", "Finale"};
+    const int ids[] = {1, 2, 99, 100, 137, 255};
     for (int i = 0; i < 6; ++i)
-        state += QByteArray(i ? "," : "") + "{\"n\":\"" + scenes[i] + "\",\"id\":" + QByteArray::number(i + 1) +
+        state += QByteArray(i ? "," : "") + "{\"n\":\"" + scenes[i] + "\",\"id\":" + QByteArray::number(ids[i]) +
                  ",\"l\":0,\"s\":" + (i == 2 ? "true" : "false") + "}";
     state += "]},\"prg\":{\"content\":[{\"n\":\"Chase\",\"id\":1,\"l\":0,\"s\":true},"
              "{\"n\":\"Rainbow\",\"id\":2,\"l\":0,\"s\":false}]},"
-             "\"clr\":{\"content\":{\"rgbw\":false,\"s\":true,\"color\":{\"r\":255,\"g\":120,\"b\":20,\"w\":0}}},"
+             // The main program's colour when none was ever set: off, levels 0.
+             "\"clr\":{\"content\":{\"rgbw\":false,\"s\":false,\"color\":{\"r\":0,\"g\":0,\"b\":0,\"w\":0}}},"
              "\"cmd\":{\"content\":{\"dim\":80,\"speed\":40}}}}";
     remote.HandlePacket(state, QStringLiteral("127.0.0.1"));
     save("window-scenes.png");
     remote.OnMenuChanged(CPopupMenu::kPrograms);
     save("window-programs.png");
     remote.OnMenuChanged(CPopupMenu::kColor);
+    save("window-colour-never-set.png");
+    remote.HandlePacket("{\"typ\":10,\"content\":{\"rgbw\":false,\"s\":true,"
+                        "\"color\":{\"r\":255,\"g\":120,\"b\":20,\"w\":0}}}",
+                        QStringLiteral("127.0.0.1"));
     save("window-colour.png");
     remote.OnMenuChanged(CPopupMenu::kChannels);
     for (int c = 0; c < 12; ++c)

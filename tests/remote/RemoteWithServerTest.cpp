@@ -6,8 +6,13 @@
 #include "SceneList.h"
 #include "SceneListWnd.h"
 #include "SpServer.h"
+#include "TestWaits.h"
 
 #include <QHostAddress>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <functional>
 
 namespace {
 
@@ -83,6 +88,121 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     QTest::keyClick(&remote, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().isEmpty(); }, 3000));
     EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+// Between the remote and the server on loopback: what the remote sends goes
+// on as it is; what the server sends back may be dropped or held a while,
+// piece by piece of each answer to a registration.
+class LossyRelay
+{
+public:
+    // The fate of piece `piece` (from 0) of answer `answer` (from 1): -1 lost,
+    // 0 passed at once, else held that many ms.
+    using Fate = std::function<int(int answer, int piece)>;
+
+    LossyRelay(quint16 serverPort, Fate fate) : m_serverPort(serverPort), m_fate(std::move(fate))
+    {
+        m_up.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        m_down.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        QObject::connect(&m_up, &QUdpSocket::readyRead, [this] { Up(); });
+        QObject::connect(&m_down, &QUdpSocket::readyRead, [this] { Down(); });
+    }
+    quint16 RemoteSide() const { return m_up.localPort(); }
+    quint16 ServerSide() const { return m_down.localPort(); }
+    void AimAtRemote(quint16 port) { m_remotePort = port; }
+    int Answers() const { return m_answers; }
+    int Lost() const { return m_lost; }
+
+private:
+    void Up()
+    {
+        while (m_up.hasPendingDatagrams()) {
+            QByteArray data(int(std::max<qint64>(m_up.pendingDatagramSize(), 0)), '\0');
+            m_up.readDatagram(data.data(), data.size());
+            if (remotetest::TypeOf(data) == 6) {
+                ++m_answers;
+                m_piece = 0;
+            }
+            m_up.writeDatagram(data, QHostAddress(QStringLiteral("127.0.0.1")), m_serverPort);
+        }
+    }
+    void Down()
+    {
+        while (m_down.hasPendingDatagrams()) {
+            QByteArray data(int(std::max<qint64>(m_down.pendingDatagramSize(), 0)), '\0');
+            m_down.readDatagram(data.data(), data.size());
+            const bool piece = data.endsWith(RemoteChunkMarker);
+            const int fate = piece ? m_fate(m_answers, m_piece++) : 0;
+            if (fate < 0) {
+                ++m_lost;
+                continue;
+            }
+            auto pass = [this, data] {
+                m_down.writeDatagram(data, QHostAddress(QStringLiteral("127.0.0.1")), m_remotePort);
+            };
+            if (fate == 0)
+                pass();
+            else
+                QTimer::singleShot(fate, &m_down, pass);
+        }
+    }
+
+    QUdpSocket m_up;
+    QUdpSocket m_down;
+    quint16 m_serverPort;
+    quint16 m_remotePort = 0;
+    Fate m_fate;
+    int m_answers = 0;
+    int m_piece = 0;
+    int m_lost = 0;
+};
+
+// A 255-scene show is dozens of pieces: one lost or late piece no longer
+// leaves the remote without a show or on the Wi-Fi interface's ports; it
+// asks again, a bounded number of times, in real time.
+TEST_F(RemoteWithServer, ARegistrationLosingOrDelayingPiecesIsAskedAgainUntilWhole)
+{
+    struct Case { const char* what; LossyRelay::Fate fate; int answers; };
+    const Case cases[] = {
+        {"the third piece of the first answer lost", [](int answer, int piece) { return answer == 1 && piece == 2 ? -1 : 0; }, 2},
+        {"the last piece of the first answer too late, its others slow",
+         [](int answer, int piece) { return answer == 1 ? (piece >= 20 ? 1500 : 20) : 0; }, 2},
+        {"the first piece of two answers lost, the third slow",
+         [](int answer, int piece) { return answer <= 2 ? (piece == 0 ? -1 : 0) : 30; }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpServer server;
+        for (const SpListEntry& e : m_server.m_sceneList)
+            server.m_sceneList.push_back(e);
+        QObject::connect(&server, &CSpServer::spserverinit, [&server](const QString& address) {
+            server.SendFullState(address);
+        });
+        server.SetPorts(0, 0);
+        ASSERT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
+        LossyRelay relay(server.BoundPort(), c.fate);
+        server.SetPorts(server.BoundPort(), relay.ServerSide());
+        ASSERT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
+
+        nimbra::ResetSeams();
+        nimbra::Seams().settingsFolder = m_folder.path();
+        nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
+        nimbra::Seams().serverRemotePort = relay.RemoteSide();
+        nimbra::Seams().serverLocalPort = FreeLoopbackPort();
+        nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
+        nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
+        nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
+        relay.AimAtRemote(nimbra::Seams().serverLocalPort);
+
+        nimbra::Nimbra& remote = Start(false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
+        ASSERT_EQ(remote.ScenesPage()->List()->Count(), 255);
+        EXPECT_EQ(remote.ScenesPage()->List()->Entry(254).name, QStringLiteral("Sc\u00e8ne 255"));
+        EXPECT_FALSE(remote.IsFallback());
+        EXPECT_EQ(relay.Answers(), c.answers);
+        EXPECT_TRUE(m_warnings.isEmpty());
+        m_remote.reset();
+    }
 }
 
 } // namespace

@@ -127,6 +127,13 @@ TEST(RemoteLevels, PercentAndLevelConvertBothWays)
         EXPECT_EQ(nimbra::PercentToLevel(c.percent), c.level) << c.percent;
     for (const Case& c : {Case{0, 0}, {50, 128}, {100, 255}, {0, 1}, {0, -7}, {100, 300}})
         EXPECT_EQ(nimbra::LevelToPercent(c.level), c.percent) << c.level;
+    // Every percent the peer reports reads back as itself on the slider's
+    // read-out and in the command it sends; every level goes out as the
+    // percent it shows.
+    for (int percent = 0; percent <= 100; ++percent)
+        EXPECT_EQ(nimbra::LevelToPercent(nimbra::PercentToLevel(percent)), percent) << percent;
+    for (int level = 0; level <= 255; ++level)
+        EXPECT_EQ(nimbra::LevelToPercent(level), level * 100 / 255) << level;
 }
 
 } // namespace

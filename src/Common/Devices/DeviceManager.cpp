@@ -315,8 +315,19 @@ bool CDeviceManager::OpenWifiSocket(const QString& address, bool bindToAddress)
         connect(m_socket, &QUdpSocket::readyRead, this, &CDeviceManager::ReadWifiData);
     }
     const QHostAddress local = bindToAddress ? QHostAddress(address) : QHostAddress(QHostAddress::AnyIPv4);
-    if (local.isNull() || !m_socket->bind(local, m_localPort))
+    if (local.isNull())
         return false;
+    // The port is never shared, so no other program takes the interfaces'
+    // replies. A network remote of this computer holds it for a moment while
+    // it looks for a Wi-Fi interface of its own: it is waited for.
+    constexpr int kBusyPortWaitMs = 3000;
+    constexpr int kBusyPortPauseMs = 100;
+    for (int waited = 0; !m_socket->bind(local, m_localPort, QAbstractSocket::DontShareAddress); waited += kBusyPortPauseMs) {
+        if (m_socket->error() != QAbstractSocket::AddressInUseError || waited >= kBusyPortWaitMs)
+            return false;
+        m_socket->abort();
+        m_clock->SleepMs(kBusyPortPauseMs);
+    }
     m_boundAddress = address;
     m_socketOpen = true;
     return true;

@@ -583,6 +583,30 @@ TEST_F(WifiDeviceManagerTest, BadRepliesAreDroppedAndTheResendGetsAnother)
     }
 }
 
+// The interface port held a moment by another program of this computer (a
+// network remote trying its Wi-Fi interface) is waited for, in pauses of the
+// link clock; held for good, the opening fails after a bounded wait.
+TEST_F(WifiDeviceManagerTest, AnInterfacePortHeldAMomentIsWaitedFor)
+{
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress(QStringLiteral("127.0.0.1")), 0, QUdpSocket::DontShareAddress));
+    const quint16 port = holder->localPort();
+    manager.SetWifiPorts(port, 9);
+    qint64 start = clock.NowMs();
+    clock.CallAt(start + 450, [&] { holder.reset(); });
+    ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+    EXPECT_EQ(manager.LocalPort(), port);
+    EXPECT_EQ(clock.NowMs() - start, 500);
+
+    manager.CloseWifiSocket();
+    QUdpSocket keeper;
+    ASSERT_TRUE(keeper.bind(QHostAddress(QStringLiteral("127.0.0.1")), port, QUdpSocket::DontShareAddress));
+    start = clock.NowMs();
+    EXPECT_FALSE(manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+    EXPECT_FALSE(manager.IsWifiSocketOpen());
+    EXPECT_EQ(clock.NowMs() - start, 3000);
+}
+
 TEST_F(WifiDeviceManagerTest, SocketOpeningRebindsAndReportsFailure)
 {
     manager.SetWifiPorts(0, 9);
