@@ -15,6 +15,7 @@
 #include "SceneListWnd.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QApplication app(*argc, *argv);
-    static QTemporaryDir folder;
+    // In memory where the machine offers it: the window syncs its settings to disk as it ends.
+    static QTemporaryDir folder(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/remote-fuzz-XXXXXX")
+                                                                        : QString());
     nimbra::RemoteSeams& seams = nimbra::Seams();
     seams.settingsFolder = folder.path();
     seams.firstDestination = QStringLiteral("127.0.0.1");

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -76,7 +77,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
+    // In memory where the machine offers it: every write is synced to disk.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/settings-fuzz-XXXXXX")
+                                                                     : QString());
     if (!Write(dir.filePath(QStringLiteral("OVP.ini")), data, size)
         || !Write(dir.filePath(QStringLiteral("Nimbra.ini")), data, size))
         return 0;
