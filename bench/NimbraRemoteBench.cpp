@@ -5,8 +5,11 @@
 // times between two ticks (one datagram per 25 ms tick).
 #include "JSONNode.h"
 #include "Nimbra.h"
+#include "ProcMemory.h"
 #include "RemoteProtocol.h"
 #include "RemoteSeams.h"
+#include "SceneList.h"
+#include "SceneListWnd.h"
 #include "SpMessages.h"
 #include "SpServer.h"
 
@@ -149,6 +152,53 @@ void BM_ReassembleFullState(benchmark::State& state)
     state.SetComplexityN(int64_t(bytes));
 }
 BENCHMARK(BM_ReassembleFullState)->RangeMultiplier(4)->Range(16, 4096)->Complexity(benchmark::oN);
+
+// The largest full state a peer can make the remote gather (the reassembly
+// bound, 4 MB), of the smallest entries, so as many as fit: the pieces
+// gathered, read and the pages rebuilt, with the window's memory growth
+// (peak resident over resident before) and the time the window is busy.
+void BM_RemoteMaxFullState(benchmark::State& state)
+{
+    App();
+    QTemporaryDir folder;
+    nimbra::RemoteSeams& seams = nimbra::Seams();
+    seams.settingsFolder = folder.path();
+    seams.firstDestination = QStringLiteral("127.0.0.1");
+    seams.serverLocalPort = FreePort();
+    seams.serverRemotePort = FreePort();
+    seams.fallbackLocalPort = FreePort();
+    seams.fallbackRemotePort = FreePort();
+    auto remote = std::make_unique<nimbra::Nimbra>();
+    remote->findChild<QTimer*>()->stop();
+    remote->show();
+    QByteArray text = "{\"typ\":7,\"content\":{\"scn\":{\"typ\":8,\"content\":[";
+    const QByteArray tail = "]},\"prg\":{\"typ\":9,\"content\":[]}}}";
+    int entries = 0;
+    while (text.size() + 64 + tail.size() < nimbra::kMaxReassembly) {
+        text += (entries ? "," : "") + QByteArray("{\"n\":\"S") + QByteArray::number(entries) + "\",\"id\":"
+                + QByteArray::number(entries + 1) + ",\"l\":0,\"s\":false}";
+        ++entries;
+    }
+    text += tail;
+    std::vector<QByteArray> pieces;
+    for (int at = 0; at < text.size(); at += 1000)
+        pieces.push_back(text.mid(at, 1000) + RemoteChunkMarker);
+    QCoreApplication::processEvents();
+    const double before = ProcMiB("VmRSS");
+    ResetPeak();
+    for (auto _ : state) {
+        for (const QByteArray& piece : pieces)
+            remote->HandlePacket(piece, QStringLiteral("127.0.0.1"));
+        QCoreApplication::processEvents();   // the pages repaint
+    }
+    state.counters["entries_sent"] = entries;
+    state.counters["entries_listed"] = remote->ScenesPage()->List()->Count();
+    state.counters["text_MiB"] = double(text.size()) / (1024.0 * 1024.0);
+    state.counters["rss_growth_MiB"] = ProcMiB("VmHWM") - before;
+    remote.reset();
+    nimbra::ResetSeams();
+}
+BENCHMARK(BM_RemoteMaxFullState)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A hundred drag steps between ticks leave one datagram per tick.
 void BM_SliderDragDatagramsPerTick(benchmark::State& state)

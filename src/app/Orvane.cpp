@@ -11,14 +11,17 @@
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
+#include "Scene.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "ScrollSaWnd.h"
+#include "SettingsFile.h"
 #include "StandAloneWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
 #include "TimeWidget.h"
 #include "UsbDevice.h"
+#include "UserPicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +178,15 @@ void Orvane::initMainWindow()
     SetTextFolder(QStringLiteral(":/Orvane/Resources/"));
     InitKeyNames();
     m_settings.Read();
+    const QString settingsBackup = SettingsBackup(m_settings.m_path);
+    if (!settingsBackup.isEmpty())
+        Dialogs().Warning(nullptr, GetText(70), tr("The settings file %1 could not be read whole; it is kept as %2.")
+                                                    .arg(QDir::toNativeSeparators(m_settings.m_path),
+                                                         QDir::toNativeSeparators(settingsBackup)));
+    else if (SettingsWriteRefused(m_settings.m_path))
+        Dialogs().Warning(nullptr, GetText(70), tr("The settings file %1 could not be read whole; it is left as "
+                                                   "it is and this session's settings are not saved.")
+                                                    .arg(QDir::toNativeSeparators(m_settings.m_path)));
     m_project.InitUniverses(m_settings.m_universeCount);
     if (m_settings.m_stayOnTop)
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -381,10 +393,19 @@ bool Orvane::OpenProject(const QString& path)
             ApplyPortConfig(device);
     }
     m_loading = false;
-    // What the reader had to leave out is told once, over the loaded show.
-    if (loaded && !m_project.OpenReport().IsEmpty()) {
+    // What the reader had to leave out is told once, over the loaded show,
+    // with the button pictures too large to load.
+    QStringList told;
+    if (loaded && !m_project.OpenReport().IsEmpty())
+        told << m_project.OpenReport().Text();
+    for (const QList<CScene*>* list : {&m_project.m_scenes, &m_project.m_programs})
+        for (const CScene* item : *list)
+            if (loaded && !item->m_defaultButtonPicture && item->m_builtInPicture)
+                told << PictureSizeRefusal(item->m_buttonPicturePath);
+    told.removeAll(QString());
+    if (!told.isEmpty()) {
         CloseSplash();
-        Dialogs().Warning(this, GetText(70), m_project.OpenReport().Text());   // "Warning"
+        Dialogs().Warning(this, GetText(70), told.join(QLatin1Char('\n')));   // "Warning"
     }
     return loaded;
 }

@@ -1,6 +1,7 @@
 #include "EffectGenerator.h"
 
 #include "Effect.h"
+#include "UserPicture.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -167,7 +168,7 @@ bool EffectGenerator::Regenerate()
             made = RenderPictures(media->m_pictures);
             media->m_pictures.clear();
         } else {
-            QImage still(media->m_file);
+            const QImage still = ReadUserPicture(media->m_file).image;
             made = !still.isNull() && RenderPictures({still});
         }
         break;
@@ -379,6 +380,9 @@ bool EffectGenerator::RenderMovie(const QString& file)
     if (C < 1 || R < 1)
         return false;
     QImageReader reader(file);
+    // Most movie formats decode each frame whole before scaling it.
+    if (!PictureSizeRefusal(file).isEmpty())
+        return false;
     reader.setScaledSize(QSize(C, R));
     std::vector<QImage> frames;
     QImage image;

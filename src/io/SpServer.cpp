@@ -221,7 +221,8 @@ void CSpServer::SendFullState(const QString& address)
 void CSpServer::ReadPacket()
 {
     QPointer<CSpServer> self(this);
-    while (m_running && m_socket->hasPendingDatagrams()) {
+    m_readQueued = false;
+    for (int n = 0; n < kReadBatch && m_running && m_socket->hasPendingDatagrams(); ++n) {
         const qint64 size = m_socket->pendingDatagramSize();
         if (size <= 0) {
             char dummy;
@@ -237,6 +238,12 @@ void CSpServer::ReadPacket()
         DispatchPacket(m_datagram, from.toString());
         if (!self)
             return;
+    }
+    // The rest waits for the next turn of the event loop, so a sender that
+    // never pauses cannot hold the 25 ms tick back.
+    if (m_running && !m_readQueued && m_socket->hasPendingDatagrams()) {
+        m_readQueued = true;
+        QMetaObject::invokeMethod(this, &CSpServer::ReadPacket, Qt::QueuedConnection);
     }
 }
 

@@ -84,6 +84,8 @@ public:
     // A remote sends a keep-alive every 2 s; one silent for five of them has
     // gone and gives its place to a newcomer.
     static constexpr qint64 kClientTimeoutMs = 10000;
+    // Datagrams read in one turn of the event loop; the rest wait for the next.
+    static constexpr int kReadBatch = 64;
 
     explicit CSpServer(QObject* parent = nullptr);
     ~CSpServer() override;
@@ -193,4 +195,5 @@ private:
     CMediaSteadyClock m_steadyClock;
     const CMediaClock* m_clock = &m_steadyClock;
     QByteArray m_datagram;   // reused by ReadPacket
+    bool m_readQueued = false;   // a ReadPacket waits in the event queue
 };

@@ -3,22 +3,30 @@
 #include "SummerTime.h"
 
 #include "KeyNames.h"
+#include "SettingsFile.h"
 #include "TextList.h"
 #include "Universe.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
-#include <QTextCodec>
-#include <QTextStream>
 #include <array>
+#include <limits>
 
 AppSettings* g_settings = nullptr;
 
 namespace {
 
 constexpr int kLanguageCount = 12;   // UI languages 0 to 11
+// Ranges of the numbers the file carries.
+constexpr int kMaxPanTiltPosition = 65535;   // a 16-bit pan or tilt
+constexpr int kMinPanTiltPrecision = 1;      // pan/tilt panel grid scale (11 - p) / 10
+constexpr int kMaxPanTiltPrecision = 10;
+constexpr int kMaxView2DRefresh = 4;         // the plan repaints every factor x 40 ms
+constexpr int kMinRecordPeriod = 40;         // DMX recording period, ms
+constexpr int kMaxRecordPeriod = 60000;
+constexpr int kMaxRecordStopTime = 600;      // s
+constexpr int kMaxRecordStopSteps = 1000;
+
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
@@ -76,21 +84,30 @@ bool IsSet(const QString& text)
     return text.toInt() == 1;
 }
 
-// Leaves value as it was when text is no number.
-void ReadInt(const QString& text, int& value)
+// A number held to its field's range where it is read, so nothing past the
+// file sees another; text that is no number leaves value as it was.
+void ReadBounded(const QString& text, int& value, int low, int high)
 {
     bool ok = false;
     const int v = text.toInt(&ok);
     if (ok)
+        value = qBound(low, v, high);
+}
+
+// A choice among low..high; any other number leaves value as it was.
+void ReadChoice(const QString& text, int& value, int low, int high)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (ok && v >= low && v <= high)
         value = v;
 }
 
-void ReadByte(const QString& text, quint8& value)
+void ReadChoice(const QString& text, quint8& value, int low, int high)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok);
-    if (ok)
-        value = quint8(v);
+    int v = value;
+    ReadChoice(text, v, low, high);
+    value = quint8(v);
 }
 
 void ReadColor(const QString& text, QColor& color)
@@ -146,19 +163,6 @@ QString ColorForm(const QColor& color)
     return QString::number(color.red() + 256 * color.green() + 65536 * color.blue());
 }
 
-// A file in another encoding than UTF-8 (an older, 8-bit one) is taken byte
-// by byte, so no value is lost to a decoding error.
-QString DecodeFile(const QByteArray& bytes)
-{
-    if (QTextCodec* bom = QTextCodec::codecForUtfText(bytes, nullptr))
-        return bom->toUnicode(bytes);
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0)
-        return text;
-    return QString::fromLatin1(bytes.constData(), bytes.size());   // NULs included
-}
-
 } // namespace
 
 AppSettings::AppSettings(const QString& folder)
@@ -185,19 +189,15 @@ void AppSettings::FillSummerDates()
 
 void AppSettings::Read(const QLocale& systemLocale)
 {
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const SettingsFileText file = ReadSettingsFile(m_path);
+    if (!file.exists) {
         SelectSystemLanguage(systemLocale);
         return;
     }
-    QString content = DecodeFile(file.readAll());
-    file.close();
 
     bool languageRead = false;
-    QTextStream stream(&content, QIODevice::ReadOnly);
     QStringList items;
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
+    for (const QString& line : SettingsLines(file.text)) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
@@ -215,13 +215,10 @@ void AppSettings::Read(const QLocale& systemLocale)
             }
             break;
         }
-        case kNbUniverses: {
-            int count = m_universeCount;
-            ReadInt(value, count);
+        case kNbUniverses:
             // The universe buffers are sized from this at start-up.
-            m_universeCount = qBound(1, count, kMaxUniverses);
+            ReadBounded(value, m_universeCount, 1, kMaxUniverses);
             break;
-        }
         case kWChanAuto:
             m_autoWhite = IsSet(value);
             break;
@@ -251,13 +248,12 @@ void AppSettings::Read(const QLocale& systemLocale)
             }
             break;
         case kPTPrecision:
-            ReadInt(value, m_panTiltPrecision);
+            ReadBounded(value, m_panTiltPrecision, kMinPanTiltPrecision, kMaxPanTiltPrecision);
             break;
         case k2DView:
             if (SplitFixed(value, QLatin1Char('|'), 2, items)) {
                 m_view2DColors = IsSet(items[0]);
-                ReadInt(items[1], m_view2DRefresh);
-                m_view2DRefresh = qMin(m_view2DRefresh, 4);
+                ReadBounded(items[1], m_view2DRefresh, 0, kMaxView2DRefresh);
             }
             break;
         case kNetworkConfig:
@@ -267,8 +263,8 @@ void AppSettings::Read(const QLocale& systemLocale)
                 m_adHocKey = items[2];
                 m_routerName = items[3];
                 m_routerKey = items[4];
-                ReadByte(items[5], m_routerSecurity);
-                ReadByte(items[6], m_wepKeyIndex);
+                ReadChoice(items[5], m_routerSecurity, 0, 2);
+                ReadChoice(items[6], m_wepKeyIndex, 1, 4);
                 m_dhcp = IsSet(items[7]);
                 m_address = items[8];
                 m_mask = items[9];
@@ -277,13 +273,13 @@ void AppSettings::Read(const QLocale& systemLocale)
             break;
         case kRecordConfig:
             if (SplitFixed(value, QLatin1Char('|'), 7, items)) {
-                ReadInt(items[0], m_recordPeriod);
+                ReadBounded(items[0], m_recordPeriod, kMinRecordPeriod, kMaxRecordPeriod);
                 m_recordIntoFade = IsSet(items[1]);
                 m_recordOnChange = IsSet(items[2]);
                 m_recordStopAfterTime = IsSet(items[3]);
-                ReadInt(items[4], m_recordStopTime);
+                ReadBounded(items[4], m_recordStopTime, 0, kMaxRecordStopTime);
                 m_recordStopAfterSteps = IsSet(items[5]);
-                ReadInt(items[6], m_recordStopSteps);
+                ReadBounded(items[6], m_recordStopSteps, 0, kMaxRecordStopSteps);
             }
             break;
         case kLiveBoard:
@@ -301,17 +297,17 @@ void AppSettings::Read(const QLocale& systemLocale)
                 m_liveDimmer = IsSet(items[2]);
                 m_liveSpeed = IsSet(items[3]);
                 m_buttonInfos = IsSet(items[4]);
-                ReadInt(items[5], m_liveButtonSize);
+                ReadChoice(items[5], m_liveButtonSize, 0, 2);
             }
             break;
         case kLiveStart:
             if (SplitFixed(value, QLatin1Char('|'), 2, items)) {
-                ReadInt(items[0], m_liveStartMode);
-                ReadInt(items[1], m_lastLiveScene);
+                ReadChoice(items[0], m_liveStartMode, 0, 2);
+                ReadBounded(items[1], m_lastLiveScene, -1, std::numeric_limits<int>::max());
             }
             break;
         case kSPSStart:
-            ReadInt(value, m_remoteStartMode);
+            ReadChoice(value, m_remoteStartMode, 0, 2);
             break;
         case kLiveShortCuts:
             if (SplitFixed(value, QLatin1Char('|'), kLiveTriggerCount, items)) {
@@ -338,10 +334,10 @@ void AppSettings::Read(const QLocale& systemLocale)
             if (SplitFixed(value, QLatin1Char('|'), 6, items)) {
                 m_sceneImage = IsSet(items[0]);
                 m_sceneImagePath = items[1];
-                ReadInt(items[2], m_sceneImageMode);
+                ReadChoice(items[2], m_sceneImageMode, 0, 2);
                 m_programImage = IsSet(items[3]);
                 m_programImagePath = items[4];
-                ReadInt(items[5], m_programImageMode);
+                ReadChoice(items[5], m_programImageMode, 0, 2);
             }
             break;
         case kSceColumns:
@@ -371,8 +367,8 @@ void AppSettings::Read(const QLocale& systemLocale)
                 QPoint& position = m_storedPositions[size_t(i)];
                 int pan = position.x();
                 int tilt = position.y();
-                ReadInt(items[i].left(semi), pan);
-                ReadInt(items[i].mid(semi + 1), tilt);
+                ReadBounded(items[i].left(semi), pan, 0, kMaxPanTiltPosition);
+                ReadBounded(items[i].mid(semi + 1), tilt, 0, kMaxPanTiltPosition);
                 position = QPoint(pan, tilt);
             }
             break;
@@ -473,15 +469,7 @@ bool AppSettings::Write() const
     for (int k = 0; k < kKeyCount; ++k)
         text += QLatin1String(kKeyNames[k]) + QLatin1Char('=') + values[k] + QLatin1Char('\n');
 
-    // The old file stays whole until the new one is complete. Unbuffered,
-    // because a buffered flush takes a short write on a full disk as success.
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteSettingsFile(m_path, text.toUtf8());
 }
 
 void SelectSystemLanguage(const QLocale& locale)

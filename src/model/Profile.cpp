@@ -2,6 +2,7 @@
 
 #include "ChannelTypes.h"
 #include "PresetColors.h"
+#include "UserPicture.h"
 
 #include <QFile>
 #include <QPainter>
@@ -35,7 +36,7 @@ const QPixmap* ShakeOverlay()
 QPixmap IconOrUndefined(const CPreset& p)
 {
     if (!p.m_icon.isEmpty() && QFile::exists(p.m_icon))
-        return QPixmap(p.m_icon);
+        return QPixmap::fromImage(ReadUserPicture(p.m_icon).image);
     return *CProfile::GetUndefinedPresetPixmap();
 }
 

@@ -325,6 +325,17 @@ void ReadChannels(CXmlFile& xml, const CXmlElement& modeElement, CMode& mode)
     });
 }
 
+// Numbers that reach arithmetic are held to their range where they are read.
+constexpr int kMaxPictureIndex = 999;       // pictures of a fixture family, 0-based
+constexpr int kMaxBeamPosition = 100 * 100;   // 100 cells, in hundredths
+
+void ReadBounded(CXmlFile& xml, const QString& name, int& value, int low, int high)
+{
+    int v = 0;
+    if (xml.GetIntAttribute(name, v))
+        value = qBound(low, v, high);
+}
+
 bool ReadProfile(CXmlFile& xml, const CXmlElement& properties, CProfileData& profile)
 {
     if (properties.IsNull())
@@ -333,7 +344,7 @@ bool ReadProfile(CXmlFile& xml, const CXmlElement& properties, CProfileData& pro
     xml.GetStringAttribute(QStringLiteral("OVFixtPath"), profile.m_libraryPath);
     xml.GetIntAttribute(QStringLiteral("OVFixtType"), profile.m_fixtureType);
     xml.GetIntAttribute(QStringLiteral("OVShapeType"), profile.m_shapeType);
-    xml.GetIntAttribute(QStringLiteral("OVPictureIndex"), profile.m_pictureIndex);
+    ReadBounded(xml, QStringLiteral("OVPictureIndex"), profile.m_pictureIndex, 0, kMaxPictureIndex);
     xml.GetIntAttribute(QStringLiteral("OVBeamOpening"), profile.m_beamOpening);
     xml.GetIntAttribute(QStringLiteral("OVAmpliPan"), profile.m_panAmplitude);
     xml.GetIntAttribute(QStringLiteral("OVAmpliTilt"), profile.m_tiltAmplitude);
@@ -350,9 +361,9 @@ bool ReadProfile(CXmlFile& xml, const CXmlElement& properties, CProfileData& pro
                      int x = 0;
                      int y = 0;
                      if (xml.GetIntAttribute(QStringLiteral("OVBeamPosX"), x))
-                         previous.m_x = float(x) / 100.0f;
+                         previous.m_x = float(qBound(0, x, kMaxBeamPosition)) / 100.0f;
                      if (xml.GetIntAttribute(QStringLiteral("OVBeamPosY"), y))
-                         previous.m_y = float(y) / 100.0f;
+                         previous.m_y = float(qBound(0, y, kMaxBeamPosition)) / 100.0f;
                      profile.m_beams.push_back(std::make_unique<CBeam>(previous));
                  });
     return true;

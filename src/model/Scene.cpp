@@ -6,12 +6,18 @@
 #include "Step.h"
 #include "StepFixture.h"
 #include "TextList.h"
+#include "UserPicture.h"
 
 #include <QBitmap>
 #include <QFileInfo>
 #include <QPainter>
 
 namespace {
+
+// The largest live-board button (the big size).
+constexpr int kMaxButtonWidth = 208;
+constexpr int kMaxButtonHeight = 108;
+
 
 int ProjectUniverseCount()
 {
@@ -554,7 +560,13 @@ void CScene::SetActivated(int universe, int channel, bool on)
 void CScene::LoadButtonPicture()
 {
     if (!m_defaultButtonPicture && QFileInfo::exists(m_buttonPicturePath)) {
-        m_buttonPicture.load(m_buttonPicturePath);
+        const UserPicture picture = ReadUserPicture(m_buttonPicturePath);
+        // A button is drawn at most this large: more would only cost memory per scene.
+        const QSize most(2 * kMaxButtonWidth, 2 * kMaxButtonHeight);
+        m_buttonPicture = QPixmap::fromImage(
+            picture.image.width() > most.width() || picture.image.height() > most.height()
+                ? picture.image.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : picture.image);
         // Only a picture that decodes replaces the built-in one.
         if (!m_buttonPicture.isNull()) {
             m_highlightedPicture = QPixmap(m_buttonPicture.size());

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <cstring>
 
 namespace nimbra {
@@ -62,8 +63,8 @@ void ReadItems(const JSONNode& part, QList<RemoteItemState>& list, RemoteItemSta
         const JSONNode& member = *part.child(i);
         if (!Named(member, "content") || member.type() != JSONArray)
             continue;
-        const int entries = member.childCount();
-        list.reserve(list.size() + entries);
+        // One past what a list holds tells it that it was cut.
+        const int entries = std::min(member.childCount(), CSceneList::kMaxEntries + 1 - list.size());
         for (int e = 0; e < entries; ++e) {
             const JSONNode& entry = *member.child(e);
             if (entry.type() == JSONObject)

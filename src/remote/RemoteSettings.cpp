@@ -1,16 +1,15 @@
 #include "RemoteSettings.h"
 
+#include "SettingsFile.h"
+
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
-#include <QTextCodec>
 #include <QTextStream>
 
 namespace nimbra {
 
 namespace {
 
-const qint64 kMaxFileBytes = 4 * 1024 * 1024;   // far above any real file
 const QChar kEscape('\\');
 const QChar kEntrySep('|');
 const QChar kFieldSep(';');
@@ -143,15 +142,6 @@ void Store(QList<RemoteItemInfo>& table, int id, const QString& name, const QStr
         info->color = color;
 }
 
-// Written as UTF-8; a file that is not valid UTF-8 comes from an 8-bit
-// encoding and is taken byte by byte, so no name is lost to decoding.
-QString DecodeFile(const QByteArray& bytes)
-{
-    QTextCodec::ConverterState state;
-    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    return state.invalidChars == 0 ? text : QString::fromLatin1(bytes);
-}
-
 } // namespace
 
 RemoteSettings::RemoteSettings(const QString& folder)
@@ -164,15 +154,10 @@ void RemoteSettings::Load()
 {
     m_scenes.clear();
     m_programs.clear();
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    const SettingsFileText file = ReadSettingsFile(m_path);
+    if (!file.exists)
         return;
-    QString content = DecodeFile(file.read(kMaxFileBytes));
-    file.close();
-
-    QTextStream stream(&content, QIODevice::ReadOnly);
-    while (!stream.atEnd()) {
-        const QString line = stream.readLine();
+    for (const QString& line : SettingsLines(file.text)) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0)
             continue;
@@ -210,10 +195,7 @@ void RemoteSettings::Save() const
         out << "Programs=" << Table(m_programs) << '\n';
     out.flush();
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.write(text.toUtf8());
+    WriteSettingsFile(m_path, text.toUtf8());
 }
 
 void RemoteSettings::StoreSceneInfo(int id, const QString& name, const QString& icon, const QColor& color)

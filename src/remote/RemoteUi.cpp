@@ -1,5 +1,6 @@
 #include "RemoteUi.h"
 
+#include <QHash>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -31,7 +32,22 @@ QString PicturePath(const QString& name)
 QImage LoadPicture(const QString& path)
 {
     RegisterPictures();
-    return path.isEmpty() ? QImage() : QImage(path);
+    if (path.isEmpty())
+        return QImage();
+    // The compiled-in pictures are decoded once and shared, so a list of
+    // thousands of entries holds one copy of its icon.
+    static QHash<QString, QImage> cache;
+    const bool resource = path.startsWith(QLatin1String(":/"));
+    if (resource) {
+        const auto found = cache.constFind(path);
+        if (found != cache.constEnd())
+            return *found;
+    }
+    const QImage image(path);
+    // Unknown paths are not kept: a settings file may name any number of them.
+    if (resource && !image.isNull())
+        cache.insert(path, image);
+    return image;
 }
 
 QPoint RoundedPos(const QPointF& pos)

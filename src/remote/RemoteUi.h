@@ -18,7 +18,8 @@ constexpr int kMaxLevel = 255;
 void RegisterPictures();
 // ":/Nimbra/Images/<name>.png"
 QString PicturePath(const QString& name);
-// Loads a picture by resource path; an unknown path gives a null image.
+// Loads a picture by path; an unknown path gives a null image. Compiled-in
+// pictures (":/...") are decoded once and shared.
 QImage LoadPicture(const QString& path);
 inline QImage Picture(const QString& name) { return LoadPicture(PicturePath(name)); }
 

@@ -6,9 +6,13 @@
 #include "RemoteUi.h"
 
 #include <QAction>
+#include <QImageReader>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -19,6 +23,7 @@ namespace {
 const int kRowHeight = 53;
 const int kMaxIconHeight = 40;
 const int kNumberBoxWidth = 40;   // the number's box at the bottom right of a cell
+const int kMaxIconFileSide = 4096;   // a larger icon file is not read
 const QColor kOffGrey(120, 120, 120);
 const QColor kOutline(180, 180, 180);
 const QColor kSceneBlue(100, 160, 255);
@@ -38,6 +43,21 @@ const ListPictures& Shared()
     return pictures;
 }
 
+// An icon a settings file names on disk may be of any size: its declared
+// size is read first, and it is kept only as large as a cell draws it.
+QImage ReadListIcon(const QString& path)
+{
+    if (path.startsWith(QLatin1String(":/")) || path.isEmpty())
+        return LoadPicture(path);
+    QImageReader reader(path);
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.width() > kMaxIconFileSide || declared.height() > kMaxIconFileSide)
+        return QImage();
+    if (declared.height() > kMaxIconHeight)
+        reader.setScaledSize(QSize(std::max(1, declared.width() * kMaxIconHeight / declared.height()), kMaxIconHeight));
+    return reader.read();
+}
+
 } // namespace
 
 CSceneList::CSceneList(quint8 kind, QWidget* parent)
@@ -51,8 +71,13 @@ void CSceneList::Fill(const QList<RemoteItemState>& items, const RemoteSettings&
 {
     m_entries.clear();
     m_menuEntry = -1;   // a menu still open acts on nothing
-    m_entries.reserve(size_t(items.size()));
-    for (const RemoteItemState& item : items) {
+    // A longer list could not be scrolled through on a touch screen, and
+    // each entry costs memory: the rest is cut, and the list says so.
+    const int count = std::min(items.size(), kMaxEntries);
+    m_cut = items.size() > kMaxEntries;
+    m_entries.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const RemoteItemState& item = items[i];
         SceneListEntry entry;
         entry.name = item.name;
         entry.id = item.id;
@@ -64,7 +89,7 @@ void CSceneList::Fill(const QList<RemoteItemState>& items, const RemoteSettings&
             settings.GetSceneInfo(item.id, entry.name, entry.iconPath, entry.color);
         else
             settings.GetProgramInfo(item.id, entry.name, entry.iconPath, entry.color);
-        entry.icon = LoadPicture(entry.iconPath);
+        entry.icon = ReadListIcon(entry.iconPath);
         m_entries.push_back(entry);
     }
     UpdateHeight();
@@ -99,7 +124,8 @@ void CSceneList::UpdateHeight()
         const int top = kRowHeight * row;
         m_entries[i].cell = QRect(QPoint(left, top), QPoint(left + half - 2, top + kRowHeight - 1));
     }
-    setMinimumHeight(m_entries.empty() ? 0 : m_entries.back().cell.bottom());
+    const int bottom = m_entries.empty() ? 0 : m_entries.back().cell.bottom();
+    setMinimumHeight(m_cut ? bottom + kRowHeight : bottom);
     update();
 }
 
@@ -197,7 +223,7 @@ void CSceneList::SetIcon(const QString& path)
     if (!entry)
         return;
     entry->iconPath = path;
-    entry->icon = LoadPicture(path);
+    entry->icon = ReadListIcon(path);
     update();
     emit iconChanged(entry->id, path);
 }
@@ -224,13 +250,29 @@ void CSceneList::OnIcon3() { OnGroupIcon(2); }
 void CSceneList::OnIcon4() { OnGroupIcon(3); }
 void CSceneList::OnIcon5() { OnGroupIcon(4); }
 
-void CSceneList::paintEvent(QPaintEvent*)
+QString CSceneList::CutText() const
+{
+    if (!m_cut)
+        return QString();
+    return QStringLiteral("Only the first %1 %2 are listed").arg(kMaxEntries)
+        .arg(m_kind == kSceneKind ? QStringLiteral("scenes") : QStringLiteral("programs"));
+}
+
+void CSceneList::paintEvent(QPaintEvent* event)
 {
     const ListPictures& shared = Shared();
     const QColor accent = m_kind == kSceneKind ? kSceneBlue : kProgramGreen;
     QPainter p(this);
+    if (m_cut) {
+        const int top = m_entries.empty() ? 0 : m_entries.back().cell.bottom() + 1;
+        p.setPen(kOffGrey);
+        p.setFont(shared.nameFont);
+        p.drawText(QRect(0, top, width(), kRowHeight), Qt::AlignCenter, CutText());
+    }
     for (const SceneListEntry& entry : m_entries) {
         const QRect& cell = entry.cell;
+        if (!cell.intersects(event->rect()))
+            continue;
         p.setPen(kOutline);
         p.setBrush(Qt::NoBrush);
         p.drawRect(cell);

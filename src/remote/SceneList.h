@@ -43,6 +43,9 @@ public:
         kSceneKind = 1,    // at most one scene shows as playing
     };
 
+    // Entries a list holds; the rest of a longer one is cut.
+    static constexpr int kMaxEntries = 1000;
+
     explicit CSceneList(quint8 kind, QWidget* parent = nullptr);
 
     // Replaces every entry by the received items with the stored names,
@@ -60,6 +63,8 @@ public:
 
     quint8 Kind() const { return m_kind; }
     int Count() const { return int(m_entries.size()); }
+    // What the list says below its last cell when it was cut; empty when not.
+    QString CutText() const;
     const SceneListEntry& Entry(int index) const { return m_entries[size_t(index)]; }
 
 signals:
@@ -94,6 +99,7 @@ private:
     int m_menuEntry = -1;
     bool m_followReports = false;
     std::vector<SceneListEntry> m_entries;
+    bool m_cut = false;   // more items came than the list holds
 };
 
 } // namespace nimbra

@@ -4,6 +4,7 @@
 #include "ControlLook.h"
 #include "Preset.h"
 #include "Profile.h"
+#include "UserPicture.h"
 
 #include <QFileInfo>
 
@@ -32,7 +33,7 @@ QPixmap PresetPixmap(const CProfile* profile, const CChannel* channel, const CPr
             if (!picture->isNull())
                 return *picture;
     if (!preset->m_icon.isEmpty() && QFileInfo::exists(preset->m_icon))
-        return QPixmap(preset->m_icon);
+        return QPixmap::fromImage(ReadUserPicture(preset->m_icon).image);
     const QString undefined = QStringLiteral("System/Presets/Undef.png");
     if (QFileInfo::exists(undefined))
         return QPixmap(undefined);

@@ -4,12 +4,14 @@
 #include "Project.h"
 #include "Scene.h"
 #include "TextList.h"
+#include "UserPicture.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -136,6 +138,11 @@ void CSceneKeyDlg::OnOk()
     m_item->m_defaultButtonPicture = m_defaultPicture->isChecked() ? 1 : 0;
     m_item->m_buttonPicturePath = m_picturePath->text();
     m_item->LoadButtonPicture();
+    const QString refused = m_item->m_defaultButtonPicture ? QString() : PictureSizeRefusal(m_item->m_buttonPicturePath);
+    if (!refused.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, GetText(70), refused, QMessageBox::Ok, this);   // "Warning"
+        EditShell().Exec(&box);
+    }
     trigger.m_autoRelease = m_autoRelease->isChecked() ? 1 : 0;
     if (m_releaseProgram) {
         m_item->m_releaseProgram = m_releaseProgram->isChecked() ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "Profile.h"
 #include "Project.h"
 #include "StepLevels.h"
+#include "UserPicture.h"
 #include "ViewPictures.h"
 
 #include <QFileInfo>
@@ -176,8 +177,11 @@ void CFixturesView::ApplyZoom()
 
 void CFixturesView::LoadBackgroundPicture()
 {
-    if (!m_picturePath.isEmpty())
-        m_picture = QPixmap(m_picturePath);
+    if (m_picturePath.isEmpty())
+        return;
+    UserPicture picture = ReadUserPicture(m_picturePath);
+    m_picture = QPixmap::fromImage(picture.image);
+    m_pictureNote = picture.note;
 }
 
 void CFixturesView::BuildBackground()
@@ -216,6 +220,10 @@ void CFixturesView::RenderBackground(const QRect& area)
         } else {
             p.drawPixmap(s.left() + (s.width() - pw) / 2, s.top() + (s.height() - ph) / 2, m_picture);
         }
+    }
+    if (m_pictureShown && !m_pictureNote.isEmpty()) {
+        p.setPen(Qt::darkRed);
+        p.drawText(s.adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_pictureNote);
     }
     if (m_gridShown && m_gridStep > 0) {
         p.setPen(Pens().grid);
@@ -961,7 +969,7 @@ void CFixturesView::paintEvent(QPaintEvent* event)
     const QPixmap& bandPicture = SelectPicture();
     const QRect exposed = event->rect();
     QPainter painter(this);
-    const bool plain = !m_gridShown && !(m_pictureShown && !m_picture.isNull());
+    const bool plain = !m_gridShown && !(m_pictureShown && (!m_picture.isNull() || !m_pictureNote.isEmpty()));
     if (plain) {
         // A plain colour needs no picture of it.
         if (!m_background.isNull()) {

@@ -49,6 +49,8 @@ public:
     QPoint GetNewItemsOrigin(int width, int height) const;
     // Size of the background picture held now (the visible part of the plan).
     QSize GetBackgroundSize() const { return m_background.size(); }
+    // What the plan says about its picture when it was refused or scaled down.
+    const QString& PictureNote() const { return m_pictureNote; }
 
     void SelectAll();
     void UnselectAll(bool repaint);
@@ -93,6 +95,7 @@ public:
     QString m_picturePath;
     int m_pictureMode = 0;            // 0 stretched, 1 fitted keeping its aspect, 2 centred unscaled
     QPixmap m_picture;
+    QString m_pictureNote;            // why the picture was refused or scaled down, shown on the plan
     // The context menu's entries, null for a separator.
     QList<QAction*> m_menuActions;
     // The intensity of the colour effect being edited, -1 without one.

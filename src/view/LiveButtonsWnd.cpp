@@ -7,6 +7,7 @@
 #include "LiveWnd.h"
 #include "Project.h"
 #include "Scene.h"
+#include "UserPicture.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -72,7 +73,9 @@ void CLiveButtonsWnd::Init()
     const bool on = m_kind ? settings.m_programImage : settings.m_sceneImage;
     const QString& path = m_kind ? settings.m_programImagePath : settings.m_sceneImagePath;
     m_backgroundOn = on && !path.isEmpty();
-    m_background = m_backgroundOn ? QPixmap(path) : QPixmap();
+    const UserPicture background = m_backgroundOn ? ReadUserPicture(path) : UserPicture();
+    m_background = QPixmap::fromImage(background.image);
+    m_backgroundNote = background.note;
     m_fitMode = m_kind ? settings.m_programImageMode : settings.m_sceneImageMode;
     m_infos = settings.m_buttonInfos;
     m_sizeMode = settings.m_liveButtonSize;
@@ -168,6 +171,11 @@ void CLiveButtonsWnd::RenderButtons()
             painter.drawPixmap(rect(), m_background);
             break;
         }
+    }
+    if (!m_backgroundNote.isEmpty()) {
+        painter.setPen(Qt::darkRed);
+        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
+                         m_backgroundNote);
     }
     if (m_active) {
         const int size = SizeIndex(m_sizeMode);

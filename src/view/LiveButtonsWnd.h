@@ -30,6 +30,8 @@ public:
 
     // Reads the settings, activates the panel and lays it out.
     void Init();
+    // What the panel says about its background when it was refused or scaled down.
+    const QString& BackgroundNote() const { return m_backgroundNote; }
     void LayoutButtons();
     void RenderButtons();
     // The grid cell under p; null when the cell does not fit in the panel.
@@ -86,6 +88,7 @@ private:
     CLiveHost& m_host;
     CProject& m_project;
     QPixmap m_background;
+    QString m_backgroundNote;   // why the background was refused or scaled down, shown on the panel
     QPixmap m_rendered;
     QRect m_target;                   // drop target cell, null none
     quint8 m_kind;

@@ -1,7 +1,9 @@
+#include "DeclaredPicture.h"
 #include "Fixture.h"
 #include "OutputTestSupport.h"
 #include "Project.h"
 #include "ProjectXmlFile.h"
+#include "Scene.h"
 #include "TestShow.h"
 
 #include <QFileInfo>
@@ -58,6 +60,31 @@ TEST_F(OpenReportTest, WhatTheReaderLeftOutIsToldOnceAfterTheLoad)
     EXPECT_EQ(window->Project().m_patch.size(), 3);
     EXPECT_FALSE(window->OpenProject(Path("missing.dv2")));
     EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join("; ").toStdString();
+}
+
+// A scene whose own button picture declares a size no screen shows keeps
+// its built-in picture, and the window says so after the load.
+TEST_F(OpenReportTest, AButtonPictureTooLargeToLoadIsToldAfterTheLoad)
+{
+    const QString picture = Path("button.png");
+    ASSERT_TRUE(picturetest::WriteDeclaredPng(picture));
+    const QString path = Path("pictures.dv2");
+    {
+        TestShow show;
+        CScene* scene = show.project.NewScene(0, QStringLiteral("Intro"));
+        scene->m_defaultButtonPicture = 0;
+        scene->m_buttonPicturePath = picture;
+        ASSERT_TRUE(show.project.Save(path));
+        show.project.Clear();
+    }
+    Orvane* window = Start();
+    m_dialogs->warnings.clear();
+    ASSERT_TRUE(window->OpenProject(path));
+    ASSERT_EQ(m_dialogs->warnings.size(), 1);
+    EXPECT_EQ(m_dialogs->warnings[0], "The picture button.png (20000 x 20000 pixels) is larger than any screen "
+                                      "shows (7680 x 4320) and was not loaded.");
+    ASSERT_EQ(window->Project().m_scenes.size(), 1);
+    EXPECT_EQ(window->Project().m_scenes[0]->m_builtInPicture, 1);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "JSONNode.h"
 #include "SpMessages.h"
 #include "SpServer.h"
+#include "LoopbackPort.h"
 #include "TestWaits.h"
+#include "UdpFlood.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -589,3 +591,31 @@ TEST(SpMessagesTest, BracesAreEscapedOnlyInsideStrings)
 }
 
 }   // namespace
+
+// A registered client sending commands as fast as it can, or anyone sending
+// junk, never holds the 25 ms tick back: the server reads a batch at a time.
+TEST(SpServerFloodTest, TickKeepsItsTurnUnderAFlood)
+{
+    CSpServer server;
+    server.SetPorts(0, FreeLoopbackPort());
+    ASSERT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
+    SpListEntry scene;
+    scene.id = 1;
+    server.m_sceneList.push_back(scene);
+    auto* socket = server.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+
+    const int queued = 2 * CSpServer::kReadBatch + 1;
+    flood::QueueNumbered(server.BoundPort(), queued, ' ');
+    EXPECT_TRUE(flood::TickRanBetweenBatches(*socket, queued));
+
+    QSignalSpy registered(&server, &CSpServer::spserverinit);
+    QUdpSocket client;
+    client.writeDatagram(QByteArray("{\"typ\":6}"), QHostAddress(QStringLiteral("127.0.0.1")), server.BoundPort());
+    ASSERT_TRUE(registered.wait(kEventWaitMs));
+    int commands = 0;
+    QObject::connect(&server, &CSpServer::spservermessage, [&](int) { ++commands; });
+    flood::Sender sender(server.BoundPort(), QByteArray("{\"typ\":8,\"content\":{\"id\":1,\"s\":true}}"));
+    EXPECT_EQ(flood::TicksDuringFlood(sender, 20), 20);
+    EXPECT_GT(commands, 0);
+}

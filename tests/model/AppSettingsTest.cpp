@@ -350,9 +350,9 @@ TEST_F(AppSettingsTest, ValuesAreConvertedByKind)
              EXPECT_EQ(s.m_routerSecurity, 1);
              EXPECT_EQ(s.m_gateway, "192.168.0.1");
          }},
-        {"NetworkConfig=1|a|b|c|d|258|4|1|x|y|z\n",   // bytes keep their low 8 bits
+        {"NetworkConfig=1|a|b|c|d|258|4|1|x|y|z\n",   // a security past "WPA" is no choice
          [](const AppSettings& s) {
-             EXPECT_EQ(s.m_routerSecurity, 2);
+             EXPECT_EQ(s.m_routerSecurity, 1);
              EXPECT_EQ(s.m_wepKeyIndex, 4);
              EXPECT_EQ(s.m_gateway, "z");
          }},
@@ -383,7 +383,7 @@ TEST_F(AppSettingsTest, ValuesAreConvertedByKind)
         {"LiveStart=1|-7\nSPSStart=2\nPTPrecision=10\nLiveOptions=0|0|0|0|0|1\n",
          [](const AppSettings& s) {
              EXPECT_EQ(s.m_liveStartMode, 1);
-             EXPECT_EQ(s.m_lastLiveScene, -7);
+             EXPECT_EQ(s.m_lastLiveScene, -1);   // below -1 means none too
              EXPECT_EQ(s.m_remoteStartMode, 2);
              EXPECT_EQ(s.m_panTiltPrecision, 10);
              EXPECT_FALSE(s.m_liveColor);
@@ -415,6 +415,83 @@ TEST_F(AppSettingsTest, UniverseCountIsBoundedToTheBuffersTheProgramCanHold)
         const AppSettings s = ReadText(QByteArray("NbUniverses=") + c.value + "\n");
         EXPECT_EQ(s.m_universeCount, c.count) << c.value;
     }
+}
+
+// Every number the file carries is held to its field's range where it is
+// read: quantities to their nearest bound, choices kept when out of range.
+TEST_F(AppSettingsTest, NumbersAreBoundedWhereTheyAreRead)
+{
+    struct Case { const char* line; std::function<int(const AppSettings&)> field; int expected; };
+    const auto precision = [](const AppSettings& s) { return s.m_panTiltPrecision; };
+    const auto refresh = [](const AppSettings& s) { return s.m_view2DRefresh; };
+    const auto period = [](const AppSettings& s) { return s.m_recordPeriod; };
+    const auto stopTime = [](const AppSettings& s) { return s.m_recordStopTime; };
+    const auto stopSteps = [](const AppSettings& s) { return s.m_recordStopSteps; };
+    const auto pan = [](const AppSettings& s) { return s.m_storedPositions[0].x(); };
+    const auto tilt = [](const AppSettings& s) { return s.m_storedPositions[0].y(); };
+    const Case cases[] = {
+        {"PTPrecision=-2147483648", precision, 1},
+        {"PTPrecision=2147483647", precision, 10},
+        {"PTPrecision=0", precision, 1},
+        {"PTPrecision=7", precision, 7},
+        {"2DView=0|-5", refresh, 0},
+        {"2DView=0|2147483647", refresh, 4},
+        {"RecordConfig=-1|1|0|0|-1|0|-1", period, 40},
+        {"RecordConfig=2147483647|1|0|0|60|0|100", period, 60000},
+        {"RecordConfig=40|1|0|0|-1|0|100", stopTime, 0},
+        {"RecordConfig=40|1|0|0|601|0|100", stopTime, 600},
+        {"RecordConfig=40|1|0|0|60|0|-1", stopSteps, 0},
+        {"RecordConfig=40|1|0|0|60|0|1001", stopSteps, 1000},
+        {"PosPresets=2147483647;-2147483648", pan, 65535},
+        {"PosPresets=2147483647;-2147483648", tilt, 0},
+        {"PosPresets=65535;0", pan, 65535},
+        {"LiveOptions=1|1|1|1|1|3", [](const AppSettings& s) { return s.m_liveButtonSize; }, 0},
+        {"LiveOptions=1|1|1|1|1|-1", [](const AppSettings& s) { return s.m_liveButtonSize; }, 0},
+        {"LiveOptions=1|1|1|1|1|2", [](const AppSettings& s) { return s.m_liveButtonSize; }, 2},
+        {"LiveStart=3|-2147483648", [](const AppSettings& s) { return s.m_liveStartMode; }, 0},
+        {"LiveStart=3|-2147483648", [](const AppSettings& s) { return s.m_lastLiveScene; }, -1},
+        {"SPSStart=-1", [](const AppSettings& s) { return s.m_remoteStartMode; }, 0},
+        {"SPSStart=3", [](const AppSettings& s) { return s.m_remoteStartMode; }, 0},
+        {"LiveBack=1|a|9|1|b|-9", [](const AppSettings& s) { return s.m_sceneImageMode; }, 0},
+        {"LiveBack=1|a|2|1|b|-9", [](const AppSettings& s) { return s.m_sceneImageMode; }, 2},
+        {"LiveBack=1|a|9|1|b|-9", [](const AppSettings& s) { return s.m_programImageMode; }, 0},
+        {"NetworkConfig=1|a|b|c|d|-1|0|1|x|y|z", [](const AppSettings& s) { return int(s.m_routerSecurity); }, 1},
+        {"NetworkConfig=1|a|b|c|d|2|0|1|x|y|z", [](const AppSettings& s) { return int(s.m_wepKeyIndex); }, 1},
+        {"NetworkConfig=1|a|b|c|d|2|5|1|x|y|z", [](const AppSettings& s) { return int(s.m_wepKeyIndex); }, 1},
+        {"NetworkConfig=1|a|b|c|d|0|3|1|x|y|z", [](const AppSettings& s) { return int(s.m_wepKeyIndex); }, 3},
+    };
+    for (const Case& c : cases) {
+        const AppSettings s = ReadText(QByteArray(c.line) + "\n");
+        EXPECT_EQ(c.field(s), c.expected) << c.line;
+    }
+}
+
+// Line ends of every kind are read, and a file over the size bound is kept
+// beside as it was before the next write may replace it.
+TEST_F(AppSettingsTest, EveryLineEndIsReadAndAFileTooLargeIsKept)
+{
+    for (const char* text : {"StayOnTop=1\nNbUniverses=9\n", "StayOnTop=1\r\nNbUniverses=9\r\n",
+                             "StayOnTop=1\rNbUniverses=9\r", "StayOnTop=1\rNbUniverses=9"}) {
+        const AppSettings s = ReadText(text);
+        EXPECT_TRUE(s.m_stayOnTop) << QByteArray(text).toHex().constData();
+        EXPECT_EQ(s.m_universeCount, 9) << QByteArray(text).toHex().constData();
+    }
+    {
+        static const char kNul[] = "LastShow=1|/a\0b.dv2\nStayOnTop=1\n";
+        const AppSettings s = ReadText(QByteArray(kNul, int(sizeof kNul) - 1));
+        EXPECT_EQ(s.m_lastShowPath, QString::fromLatin1("/a\0b.dv2", 8));
+        EXPECT_TRUE(s.m_stayOnTop);
+        EXPECT_FALSE(QFile::exists(Path() + ".bak"));
+    }
+    QByteArray big = "StayOnTop=1\n";
+    big.append(QByteArray(4 * 1024 * 1024, ' '));   // past the bound of what is read
+    const AppSettings s = ReadText(big);
+    EXPECT_TRUE(s.m_stayOnTop) << "what was read counts";
+    QFile backup(Path() + ".bak");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), big);
+    EXPECT_TRUE(s.Write());
+    EXPECT_TRUE(ReadFile().startsWith("ThemeColor="));
 }
 
 TEST_F(AppSettingsTest, LiveShortCutsWithoutAKnownKeyResetTheWholeTrigger)

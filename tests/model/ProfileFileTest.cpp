@@ -362,6 +362,40 @@ TEST_F(ProfileFileTest, ReaderIgnoresWhatTheFormDoesNotAllow)
     EXPECT_EQ(p.m_beamOpening, 16);   // missing: the reset value
 }
 
+// Numbers that reach arithmetic are held to their range where the file is
+// read: the picture index once overflowed building the picture's name.
+TEST_F(ProfileFileTest, NumbersAreBoundedWhereTheyAreRead)
+{
+    struct Case { const char* attributes; int picture; float beamX; float beamY; };
+    const Case cases[] = {
+        {"OVPictureIndex=\"2147483647\" X=\"2147483647\" Y=\"-2147483648\"", 999, 100.0f, 0.0f},
+        {"OVPictureIndex=\"-2147483648\" X=\"-1\" Y=\"10001\"", 0, 0.0f, 100.0f},
+        {"OVPictureIndex=\"4\" X=\"250\" Y=\"50\"", 4, 2.5f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        QString text = QStringLiteral("<OVFile Version=\"2.0\"><OVProfile><OVProperties OVFixtType=\"1\" %1>"
+                                      "<OVBeams><OVBeam %2/><OVBeam OVBeamPosX=\"0\" OVBeamPosY=\"0\"/></OVBeams>"
+                                      "</OVProperties></OVProfile></OVFile>");
+        QString attributes = QString::fromLatin1(c.attributes);
+        const int beam = attributes.indexOf(QLatin1String(" X="));
+        text = text.arg(attributes.left(beam),
+                        attributes.mid(beam + 1).replace("X=", "OVBeamPosX=").replace("Y=", "OVBeamPosY="));
+        WriteAll(Path("Bounds.ovs"), [&] {
+            QByteArray shifted = text.toUtf8();
+            for (char& ch : shifted)
+                ch = char(quint8(ch) + 4);
+            return shifted;
+        }());
+        CProfileData p(QStringLiteral(":/"));
+        ASSERT_TRUE(p.Load(Path("Bounds.ovs"), false)) << c.attributes;
+        EXPECT_EQ(p.m_pictureIndex, c.picture) << c.attributes;
+        EXPECT_TRUE(p.m_picturePath.endsWith(QStringLiteral("%1.png").arg(c.picture + 1))) << c.attributes;
+        ASSERT_EQ(p.m_beams.size(), 2u) << c.attributes;
+        EXPECT_FLOAT_EQ(p.m_beams[0]->m_x, c.beamX) << c.attributes;
+        EXPECT_FLOAT_EQ(p.m_beams[0]->m_y, c.beamY) << c.attributes;
+    }
+}
+
 // A beam at 0.29 is 28.999998 hundredths as a float; truncating lost one
 // hundredth on every save.
 TEST_F(ProfileFileTest, BeamPositionsDoNotDriftOverSaves)

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,25 @@ TEST(RemotePagesShot, WritesThePictures)
     remotetest::Click(scenePage->List(), scenePage->List()->Entry(0).cell.center(), Qt::RightButton);
     ResetSeams();
     delete scenePage;
+
+    // A list cut at what it holds, scrolled to its end where it says so.
+    QList<RemoteItemState> many;
+    for (int i = 0; i <= CSceneList::kMaxEntries; ++i)
+        many << RemoteItemState{QStringLiteral("Scene %1").arg(i + 1), i + 1, 0, false};
+    auto* cutPage = new CSceneListWnd(CSceneList::kSceneKind);
+    cutPage->List()->Fill(many, settings);
+    {
+        TabletFrame frame(cutPage);
+        frame.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        QApplication::processEvents();
+        QScrollBar* bar = cutPage->findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.grab().save(shots.filePath("scenes-cut.png")));
+        cutPage->setParent(nullptr);
+    }
+    delete cutPage;
 
     auto* programPage = new CSceneListWnd(CSceneList::kProgramKind);
     programPage->List()->Fill(programItems, settings);

@@ -1,9 +1,14 @@
 #include "RemoteSettings.h"
+#include "SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using nimbra::RemoteItemInfo;
 using nimbra::RemoteSettings;
@@ -228,3 +233,105 @@ TEST(RemoteSettingsStore, LookUpFollowsTheListStyleFlags)
 }
 
 } // namespace
+
+namespace {
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Line ends of every kind, a NUL byte in a name, 8-bit text: all read whole.
+TEST_F(RemoteSettingsFile, ReadsEveryLineEndAndNulBytes)
+{
+    struct Case { QByteArray content; const char* what; };
+    const Case cases[] = {
+        {"PwdValue=p\nPwdState=1\nScenes=3;Bar;;-1\n", "LF"},
+        {"PwdValue=p\r\nPwdState=1\r\nScenes=3;Bar;;-1\r\n", "CRLF"},
+        {"PwdValue=p\rPwdState=1\rScenes=3;Bar;;-1\r", "CR alone"},
+        {"PwdValue=p\rPwdState=1\r\nScenes=3;Bar;;-1", "mixed, no end on the last line"},
+    };
+    for (const Case& c : cases) {
+        const RemoteSettings s = Loaded(c.content);
+        EXPECT_TRUE(s.PwdState) << c.what;
+        ASSERT_EQ(s.Scenes().size(), 1) << c.what;
+        EXPECT_EQ(s.Scenes()[0].name, "Bar") << c.what;
+    }
+    static const char kNul[] = "Scenes=1;A\0B;;-1|2;\xe9t\xe9;;-1\nPwdValue=p\nPwdState=1\n";
+    const RemoteSettings nul = Loaded(QByteArray(kNul, int(sizeof kNul) - 1));
+    ASSERT_EQ(nul.Scenes().size(), 2);
+    EXPECT_EQ(nul.Scenes()[0].name, QString::fromLatin1("A\0B", 3));
+    EXPECT_EQ(nul.Scenes()[1].name, QString::fromLatin1("\xe9t\xe9"));
+    EXPECT_TRUE(nul.PwdState) << "the lines after the NUL are read";
+    EXPECT_TRUE(SettingsBackup(nul.Path()).isEmpty()) << "read whole: nothing to keep";
+}
+
+// A file over the size bound is not read whole: it is kept beside as it was
+// before the next save may replace it, and the window says so once.
+TEST_F(RemoteSettingsFile, FileOverTheBoundIsKeptBesideBeforeItIsReplaced)
+{
+    QByteArray big = "PwdValue=p\nPwdState=1\nScenes=1;A;;-1\n";
+    big.append(QByteArray(int(kMaxSettingsFileBytes), '#'));
+    const RemoteSettings s = Loaded(big);
+    const QString backup = SettingsBackup(s.Path());
+    ASSERT_FALSE(backup.isEmpty());
+    EXPECT_EQ(QFileInfo(backup).fileName(), "Nimbra.ini.bak");
+    EXPECT_EQ(FileBytes(backup), big);
+    s.Save();
+    EXPECT_EQ(FileBytes(backup), big) << "the copy outlives the save";
+    EXPECT_TRUE(FileBytes(s.Path()).startsWith("PwdState=1\nPwdValue=p\n"));
+
+    // A second such file never replaces the first copy.
+    const RemoteSettings again = Loaded(big);
+    EXPECT_EQ(QFileInfo(SettingsBackup(again.Path())).fileName(), "Nimbra.ini.1.bak");
+}
+
+TEST_F(RemoteSettingsFile, FileThatCannotBeKeptIsNeverReplaced)
+{
+    QByteArray big = "PwdValue=p\n";
+    big.append(QByteArray(int(kMaxSettingsFileBytes), '#'));
+    for (int n = 0; n < 100; ++n) {   // every name a copy could take is taken
+        QFile taken(m_dir.filePath(n == 0 ? QStringLiteral("Nimbra.ini.bak") : QStringLiteral("Nimbra.ini.%1.bak").arg(n)));
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    }
+    RemoteSettings s = Loaded(big);
+    EXPECT_TRUE(SettingsBackup(s.Path()).isEmpty());
+    EXPECT_TRUE(SettingsWriteRefused(s.Path()));
+    s.Save();
+    EXPECT_EQ(FileBytes(s.Path()), big);
+}
+
+// The save stopped at each of its steps, as a kill or a power cut would
+// stop it: the file on disk is the old one whole, or the new one whole.
+TEST_F(RemoteSettingsFile, KillAtAnyStepOfTheSaveLeavesAWholeFile)
+{
+    const QByteArray old = "PwdState=0\nPwdValue=\nMenuVisible=1|1|1|1\nSceneParams=1|1|1\nScenes=7;Old;;-1\n";
+    RemoteSettings settings = Loaded(old);
+    settings.StoreSceneInfo(8, QStringLiteral("New"), QString(), QColor());
+    const QByteArray fresh = Written(settings);
+    for (int step = 0; step <= 3; ++step) {
+        QFile reset(settings.Path());
+        ASSERT_TRUE(reset.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        reset.write(old);
+        reset.close();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSettingsWriteHook([step](int at) {
+                if (at == step)
+                    _exit(0);   // killed here: no destructor runs, nothing is cleaned up
+            });
+            settings.Save();
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "step " << step;
+        EXPECT_EQ(FileBytes(settings.Path()), step < 3 ? old : fresh) << "killed at step " << step;
+        const RemoteSettings reread = Loaded(FileBytes(settings.Path()));
+        EXPECT_EQ(reread.Scenes().size(), step < 3 ? 1 : 2) << "killed at step " << step;
+    }
+}

@@ -291,3 +291,20 @@ TEST(SceneListWnd, ScrollsTheListWhenItOutgrowsThePage)
 }
 
 } // namespace
+
+TEST_F(SceneListPage, AnIconFileIsReadOnlyAsLargeAsACellDrawsIt)
+{
+    QTemporaryDir dir;
+    // A small file declaring a huge picture: its size is read first.
+    QImage huge(5000, 20, QImage::Format_ARGB32);
+    huge.fill(Qt::red);
+    ASSERT_TRUE(huge.save(dir.filePath("wide.png")));
+    QImage tall(100, 4000, QImage::Format_ARGB32);
+    tall.fill(Qt::red);
+    ASSERT_TRUE(tall.save(dir.filePath("tall.png")));
+    m_settings.StoreSceneInfo(1, QString(), dir.filePath("wide.png"), QColor());
+    m_settings.StoreSceneInfo(2, QString(), dir.filePath("tall.png"), QColor());
+    m_list.Fill(Items(2), m_settings);
+    EXPECT_TRUE(m_list.Entry(0).icon.isNull()) << "wider than any icon file is read";
+    EXPECT_EQ(m_list.Entry(1).icon.size(), QSize(1, 40)) << "kept at the height a cell draws";
+}

@@ -3,6 +3,7 @@
 #include "Project.h"
 #include "Scene.h"
 #include "ScenesTestSupport.h"
+#include "DeclaredPicture.h"
 #include "TestShow.h"
 
 #include <QCheckBox>
@@ -10,8 +11,10 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -293,6 +296,32 @@ TEST_F(SceneKeyDlgTest, PictureAndSoundFollowTheirCheckBoxesAndCancelKeepsEveryt
     EXPECT_EQ(scene.m_playSound, 1);
     EXPECT_EQ(scene.m_soundPath, QStringLiteral("/shows/intro.wav"));
     EXPECT_EQ(scene.m_trigger.m_autoRelease, 1);
+}
+
+// A button picture declaring a size no screen shows is refused before
+// anything decodes it: the button keeps its built-in picture and the user
+// is told.
+TEST_F(SceneKeyDlgTest, AButtonPictureDeclaringAHugeSizeIsRefusedAndSaidSo)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("button.png");
+    ASSERT_TRUE(picturetest::WriteDeclaredPng(huge));
+    QString told;
+    shell.m_onExec = [&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            told = box->text();
+        return int(QDialog::Accepted);
+    };
+    Open();
+    for (QCheckBox* b : dlg->findChildren<QCheckBox*>())
+        if (b->text() == QStringLiteral("Default Button's picture"))
+            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 6));
+    dlg->findChildren<QLineEdit*>()[0]->setText(huge);
+    Ok();
+    EXPECT_EQ(scene.m_buttonPicturePath, huge);
+    EXPECT_EQ(scene.m_builtInPicture, 1) << "the built-in picture stays";
+    EXPECT_TRUE(scene.m_buttonPicture.isNull());
+    EXPECT_TRUE(told.contains("button.png (20000 x 20000 pixels) is larger than any screen shows")) << told.toStdString();
 }
 
 } // namespace

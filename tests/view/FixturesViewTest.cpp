@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 
 #include "ControlSeams.h"
+#include "DeclaredPicture.h"
 #include "FixtureItem.h"
 #include "FixturesView.h"
 #include "FixturesWnd.h"
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -356,4 +358,21 @@ TEST_F(PlanTest, APaintOfAPartDrawsExactlyWhatTheWholePlanShowsThere)
     items[1]->m_rect.moveTopLeft(QPoint(450, 100));
     check(QRect(440, 95, 40, 30), "a symbol moved from outside");
     check(QRect(15, 0, 30, 30), "where it was");
+}
+
+// A plan picture declaring a size no screen shows is refused before anything
+// decodes it; the plan says so where the picture would be.
+TEST_F(PlanTest, APictureDeclaringAHugeSizeIsRefusedAndThePlanSaysSo)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("plan.png");
+    ASSERT_TRUE(picturetest::WriteDeclaredPng(huge));
+    // As the fixtures window hands the show's plan settings over.
+    m_view.m_pictureShown = true;
+    m_view.m_picturePath = huge;
+    m_view.LoadBackgroundPicture();
+    m_view.ApplyZoom();
+    EXPECT_TRUE(m_view.PictureNote().contains("plan.png (20000 x 20000 pixels) is larger than any screen shows"));
+    const QImage shot = m_view.grab().toImage();
+    EXPECT_GT(picturetest::NotePixels(shot, QRect(0, 0, shot.width(), 60)), 20) << "the note is written on the plan";
 }

@@ -2,6 +2,8 @@
 // do to the show, and how the panels follow the engine.
 #include "LiveWndFixture.h"
 
+#include "DeclaredPicture.h"
+
 #include "DimmerWnd.h"
 
 #include <QDataStream>
@@ -226,4 +228,21 @@ TEST_F(LiveWndTest, AStartedSceneSoundsItsFileAndAMissingOneIsSilent)
     QTest::mouseClick(&panel, Qt::LeftButton, Qt::NoModifier, Centre(panel, 1));
     EXPECT_EQ(panel.PlayingIndexes(), QList<int>({1})) << "a missing sound stops nothing";
     EXPECT_FALSE(panel.IsSoundPlaying()) << "the next scene ended the first one's sound";
+}
+
+// A background picture declaring a size no screen shows is refused before
+// anything decodes it; the panel says so where the picture would be.
+TEST_F(LiveWndTest, ABackgroundDeclaringAHugeSizeIsRefusedAndSaidSo)
+{
+    QTemporaryDir dir;
+    const QString huge = dir.filePath("huge.png");
+    ASSERT_TRUE(picturetest::WriteDeclaredPng(huge));
+    m_settings.m_sceneImage = true;
+    m_settings.m_sceneImagePath = huge;
+    Item(false, "Intro", 0);
+    Open();
+    SetWidth(Scenes(), 672);
+    EXPECT_TRUE(Scenes().BackgroundNote().contains("huge.png (20000 x 20000 pixels) is larger than any screen shows"));
+    const QImage shot = Scenes().grab().toImage();
+    EXPECT_GT(picturetest::NotePixels(shot, shot.rect()), 20) << "the note is written on the panel";
 }

@@ -377,7 +377,8 @@ const ArtNetNode& CArtNetManager::GetNode(int index) const
 
 void CArtNetManager::ReadNodeData()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    m_readQueued = false;
+    for (int n = 0; n < kReadBatch && m_socket && m_socket->hasPendingDatagrams(); ++n) {
         QHostAddress sender;
         const qint64 size = m_socket->readDatagram(m_readBuffer.data(), kMaxDatagram, &sender);
         if (size < 0)
@@ -391,6 +392,66 @@ void CArtNetManager::ReadNodeData()
         const QString senderText = isIpv4 ? QHostAddress(ipv4).toString() : sender.toString();
         analysePacket(QByteArray::fromRawData(m_readBuffer.data(), int(size)), senderText);
     }
+    // The rest waits for the next turn of the event loop, so a sender that
+    // never pauses cannot hold the 25 ms tick back.
+    if (m_socket && !m_readQueued && m_socket->hasPendingDatagrams()) {
+        m_readQueued = true;
+        QMetaObject::invokeMethod(this, &CArtNetManager::ReadNodeData, Qt::QueuedConnection);
+    }
+}
+
+void CArtNetManager::SetLogClock(std::function<qint64()> nowMs)
+{
+    m_logNowMs = std::move(nowMs);
+}
+
+void CArtNetManager::LogForeignPacket(const QByteArray& packet, const QString& sender)
+{
+    // Another console's ArtDmx or poll arrives dozens of times a second: the
+    // first of each kind from each sender is written whole, the rest counted.
+    const bool artNet = packet.size() >= kOpCodeOffset + 2 && std::memcmp(packet.constData(), kId, sizeof kId) == 0;
+    const int kind = artNet ? ByteAt(packet, kOpCodeOffset) | ByteAt(packet, kOpCodeOffset + 1) << 8 : -1;
+    const qint64 now = m_logNowMs ? m_logNowMs() : m_logClock.elapsed();
+    if (!m_logClock.isValid()) {
+        m_logClock.start();
+        m_logIntervalStart = now;
+    }
+    if (now - m_logIntervalStart >= kForeignLogIntervalMs)
+        ReportForeignPackets(now);
+
+    const auto seen = std::find_if(m_foreign.begin(), m_foreign.end(), [&](const ForeignKind& f) {
+        return f.kind == kind && f.sender == sender;
+    });
+    if (seen != m_foreign.end()) {
+        ++seen->unreported;
+        return;
+    }
+    if (m_foreign.size() >= kMaxForeignKinds) {
+        ++m_foreignOthers;   // a table of every spoofed sender would grow without end
+        return;
+    }
+    m_foreign.push_back(ForeignKind{sender, kind, 0});
+    qCDebug(lcArtNet).noquote() << "Bad packet : " + QString::fromLatin1(packet.toHex());
+}
+
+void CArtNetManager::ReportForeignPackets(qint64 now)
+{
+    const QString kindText = QStringLiteral("Bad packets : %1 more from %2 (%3) in the last %4 s");
+    const qint64 seconds = (now - m_logIntervalStart) / 1000;
+    for (ForeignKind& f : m_foreign) {
+        if (f.unreported == 0)
+            continue;
+        const QString kind = f.kind < 0 ? QStringLiteral("not Art-Net")
+                                        : QStringLiteral("OpCode 0x%1").arg(f.kind, 4, 16, QLatin1Char('0'));
+        qCDebug(lcArtNet).noquote() << kindText.arg(f.unreported).arg(f.sender, kind).arg(seconds);
+        f.unreported = 0;
+    }
+    if (m_foreignOthers > 0) {
+        qCDebug(lcArtNet).noquote() << kindText.arg(m_foreignOthers).arg(QStringLiteral("further senders"),
+                                                                          QStringLiteral("any kind")).arg(seconds);
+        m_foreignOthers = 0;
+    }
+    m_logIntervalStart = now;
 }
 
 void CArtNetManager::analysePacket(const QByteArray& packet, const QString& sender)
@@ -399,7 +460,7 @@ void CArtNetManager::analysePacket(const QByteArray& packet, const QString& send
         || std::memcmp(packet.constData(), kId, sizeof kId) != 0
         || quint8(packet[kOpCodeOffset]) != kOpPollReplyLo
         || quint8(packet[kOpCodeOffset + 1]) != kOpPollReplyHi) {
-        qCDebug(lcArtNet).noquote() << "Bad packet : " + QString::fromLatin1(packet.toHex());
+        LogForeignPacket(packet, sender);
         return;
     }
 

@@ -9,13 +9,16 @@
 #include "ArtNetNode.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QUdpSocket;
 
@@ -33,6 +36,7 @@ public:
     static constexpr int kDmxSize = kDmxHeaderSize + kDmxSlots;   // 530
     static constexpr int kPollReplyMinSize = 194;                  // through SwOut[3]
     static constexpr int kMaxDatagram = 1500;                      // larger ones are cut; nothing read lies beyond
+    static constexpr int kReadBatch = 64;                          // datagrams read in one turn of the event loop
 
     explicit CArtNetManager(QObject* parent = nullptr);
     ~CArtNetManager() override;
@@ -95,6 +99,15 @@ public:
     // field is read through a bounds check, so any bytes are safe here.
     void analysePacket(const QByteArray& packet, const QString& sender);
 
+    // Seam: the clock (ms) of the foreign-packet log's intervals; none = a
+    // steady clock of its own.
+    void SetLogClock(std::function<qint64()> nowMs);
+    // A foreign packet's hex line is written for the first packet of each
+    // kind (OpCode, or not Art-Net at all) from each sender; the others are
+    // counted and reported once per interval.
+    static constexpr qint64 kForeignLogIntervalMs = 10000;
+    static constexpr int kMaxForeignKinds = 64;   // senders and kinds listed; more are counted together
+
     // The packets as they were last built, for inspection.
     const std::array<quint8, kPollSize>& PollPacket() const { return m_pollPacket; }
     const std::array<quint8, kDmxSize>& DmxPacket() const { return m_lastDmx ? *m_lastDmx : m_dmxPacket; }
@@ -122,6 +135,22 @@ private:
     std::array<quint8, kDmxSize> m_dmxPacket{};   // the header every ArtDmx starts from
     const std::array<quint8, kDmxSize>* m_lastDmx = nullptr;   // the last one built, in the queue
     std::array<char, kMaxDatagram> m_readBuffer{};
+    bool m_readQueued = false;   // a ReadNodeData waits in the event queue
+
+    // The foreign-packet log.
+    struct ForeignKind
+    {
+        QString sender;
+        int kind;            // OpCode, -1 when not Art-Net
+        int unreported;      // packets since the last report
+    };
+    void LogForeignPacket(const QByteArray& packet, const QString& sender);
+    void ReportForeignPackets(qint64 now);
+    std::vector<ForeignKind> m_foreign;
+    int m_foreignOthers = 0;
+    QElapsedTimer m_logClock;
+    std::function<qint64()> m_logNowMs;
+    qint64 m_logIntervalStart = 0;
 
     // Packets queued for the next flush, built in place; sized once.
     struct QueuedDmx

@@ -396,9 +396,10 @@ CUsbDevice* CDeviceManager::FindWifi(const QHostAddress& address) const
 
 void CDeviceManager::ReadWifiData()
 {
+    m_readQueued = false;
     if (!m_socket)
         return;
-    while (m_socket->hasPendingDatagrams()) {
+    for (int n = 0; n < kReadBatch && m_socket->hasPendingDatagrams(); ++n) {
         QHostAddress sender;
         const qint64 size = m_socket->pendingDatagramSize();
         // A longer datagram is cut to its first 560 bytes.
@@ -451,6 +452,12 @@ void CDeviceManager::ReadWifiData()
                 return;
             }
         }
+    }
+    // The rest waits for the next turn of the event loop, so a sender that
+    // never pauses cannot hold the 25 ms tick back.
+    if (!m_readQueued && m_socket->hasPendingDatagrams()) {
+        m_readQueued = true;
+        QMetaObject::invokeMethod(this, &CDeviceManager::ReadWifiData, Qt::QueuedConnection);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "SliderCtrl.h"
 #include "TextList.h"
 #include "TimeWidget.h"
+#include "UserPicture.h"
 #include "VideoPlayer.h"
 
 #include <QAction>
@@ -229,7 +230,7 @@ void CMediaEffectWnd::RestartPreview(bool regenerate)
     m_preview->Start(true);
 }
 
-void CMediaEffectWnd::Refuse(const QString& path)
+void CMediaEffectWnd::Refuse(const QString& path, const QString& why)
 {
     ClearMedia();
     ShowVideoActions(false);
@@ -237,8 +238,9 @@ void CMediaEffectWnd::Refuse(const QString& path)
     m_effect->m_mediaKind = kKindPicture;
     RestartPreview(true);
     MediaSeams().warn(this, tr("Open media"),
-                      tr("%1 cannot be shown: it is no picture, GIF or video this editor reads.")
-                          .arg(QFileInfo(path).fileName()));
+                      !why.isEmpty() ? why
+                                     : tr("%1 cannot be shown: it is no picture, GIF or video this editor reads.")
+                                           .arg(QFileInfo(path).fileName()));
 }
 
 void CMediaEffectWnd::Open()
@@ -257,6 +259,14 @@ void CMediaEffectWnd::Load(const QString& path)
     ClearMedia();
     m_effect->m_file = path;
     m_effect->m_mediaKind = KindOfFile(path);
+    if (m_effect->m_mediaKind != kKindVideo) {
+        // Told before anything decodes it: a small file may declare a huge picture.
+        const QString tooLarge = PictureSizeRefusal(path);
+        if (!tooLarge.isEmpty()) {
+            Refuse(path, tooLarge);
+            return;
+        }
+    }
     m_effect->m_pictures.clear();
     switch (m_effect->m_mediaKind) {
     case kKindVideo: {

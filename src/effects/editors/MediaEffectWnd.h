@@ -90,8 +90,9 @@ public slots:
 
 private:
     void ClearMedia();
-    // Media that cannot be shown: said so, and nothing is left to play.
-    void Refuse(const QString& path);
+    // Media that cannot be shown: said so (why, else that the file is
+    // unreadable), and nothing is left to play.
+    void Refuse(const QString& path, const QString& why = QString());
     void ShowVideoActions(bool shown);
     void RestartPreview(bool regenerate);
     // Only the output tables change: the steps stay as they are.

@@ -1,5 +1,7 @@
 #include "PictureViewer.h"
 
+#include "UserPicture.h"
+
 #include <QPainter>
 
 namespace {
@@ -13,7 +15,8 @@ CPictureViewer::CPictureViewer(QWidget* parent) : QWidget(parent)
 bool CPictureViewer::SetFile(const QString& path)
 {
     m_file = path;
-    m_pixmap = QPixmap(path);
+    // Also the last line of defence behind the editor's size check.
+    m_pixmap = QPixmap::fromImage(ReadUserPicture(path).image);
     update();
     return !m_pixmap.isNull();
 }

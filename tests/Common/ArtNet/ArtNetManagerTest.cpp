@@ -3,9 +3,11 @@
 // with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3, or
 // on veth pairs of a network namespace the test makes itself.
 #include "ArtNetManager.h"
+#include "UdpFlood.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -651,4 +653,105 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
     ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
     manager.FlushArtDmx();
     EXPECT_TRUE(Receive(*nodes[0], 100).isEmpty());
+}
+
+namespace {
+
+// The debug lines of the Art-Net category, caught while one lives.
+class ArtNetLog
+{
+public:
+    ArtNetLog()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (s_lines && context.category && QByteArray(context.category) == "orvane.artnet")
+                s_lines->append(text);
+        });
+    }
+    ~ArtNetLog()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList Lines(const QString& start) const { return m_lines.filter(QRegularExpression("^" + start)); }
+
+private:
+    static QStringList* s_lines;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+QStringList* ArtNetLog::s_lines = nullptr;
+
+QByteArray Dmx()
+{
+    QByteArray bytes(530, '\0');
+    bytes.replace(0, 8, kHeader);
+    bytes[9] = 0x50;   // OpDmx
+    return bytes;
+}
+
+} // namespace
+
+// Another console on the network sends dozens of packets a second: the hex
+// line is written once per kind and sender, then a count per interval.
+TEST(ArtNetForeignLogTest, FirstPacketOfEachKindPerSenderThenACountPerInterval)
+{
+    CArtNetManager manager;
+    qint64 now = 0;
+    manager.SetLogClock([&] { return now; });
+    ArtNetLog log;
+    QByteArray poll(14, '\0');
+    poll.replace(0, 8, kHeader);
+    poll[9] = 0x20;   // OpPoll
+    for (int i = 0; i < 1000; ++i) {
+        manager.analysePacket(Dmx(), "10.0.0.5");
+        manager.analysePacket(poll, "10.0.0.5");
+        manager.analysePacket(Dmx(), "10.0.0.6");
+        manager.analysePacket("junk", "10.0.0.5");
+    }
+    EXPECT_EQ(log.Lines("Bad packet : ").size(), 4);
+    EXPECT_TRUE(log.Lines("Bad packets : ").isEmpty()) << "no count before the interval ends";
+
+    now = CArtNetManager::kForeignLogIntervalMs;
+    manager.analysePacket(Dmx(), "10.0.0.5");
+    const QStringList counts = log.Lines("Bad packets : ");
+    ASSERT_EQ(counts.size(), 4);
+    EXPECT_TRUE(counts.contains("Bad packets : 999 more from 10.0.0.5 (OpCode 0x5000) in the last 10 s"));
+    EXPECT_TRUE(counts.contains("Bad packets : 999 more from 10.0.0.5 (not Art-Net) in the last 10 s"));
+    EXPECT_EQ(log.Lines("Bad packet : ").size(), 4) << "a kind already seen is not written again";
+
+    // Spoofed senders without end: the table stops growing, the rest is counted together.
+    for (int i = 0; i < 1000; ++i)
+        manager.analysePacket(Dmx(), QStringLiteral("10.1.%1.%2").arg(i / 250).arg(i % 250));
+    EXPECT_EQ(log.Lines("Bad packet : ").size(), CArtNetManager::kMaxForeignKinds);
+    now = 2 * CArtNetManager::kForeignLogIntervalMs;
+    manager.analysePacket(Dmx(), "10.0.0.5");
+    EXPECT_EQ(log.Lines("Bad packets : .* from further senders").size(), 1);
+}
+
+// Packets from everywhere as fast as loopback carries them never hold the
+// 25 ms tick back: the manager reads a batch at a time.
+TEST(ArtNetFloodTest, TickKeepsItsTurnUnderAFlood)
+{
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress("127.0.0.2"), 0));
+    const quint16 port = probe.localPort();
+    CArtNetManager manager;
+    manager.SetPort(port);
+    ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
+    auto* socket = manager.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    ArtNetLog quiet;
+
+    const int queued = 2 * CArtNetManager::kReadBatch + 1;
+    flood::QueueNumbered(port, queued, 'x');
+    EXPECT_TRUE(flood::TickRanBetweenBatches(*socket, queued));
+
+    int listed = 0;
+    QObject::connect(&manager, &CArtNetManager::nodeDetected, [&] { ++listed; });
+    flood::Sender sender(port, Reply(1, 0, {1, 0, 0, 0}));
+    EXPECT_EQ(flood::TicksDuringFlood(sender, 20), 20);
+    EXPECT_GT(listed, 0);
+    EXPECT_EQ(manager.GetNodeCount(), 1);
 }

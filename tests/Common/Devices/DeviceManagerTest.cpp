@@ -2,6 +2,7 @@
 // driver layer) and over Wi-Fi (simulated interfaces on loopback UDP). Time
 // is the fake link clock, so five-second time-outs take no time.
 #include "DeviceFixtures.h"
+#include "UdpFlood.h"
 
 #include <QSignalSpy>
 
@@ -761,4 +762,22 @@ TEST_F(WifiDeviceManagerTest, ClosingAllReleasesConnectedInterfaces)
     EXPECT_EQ(manager.WifiDeviceListSize(), 0);
     EXPECT_TRUE(manager.Devices().empty());
     EXPECT_EQ(removed.count(), 2);
+}
+
+// Junk at the interface port as fast as loopback carries it never holds the
+// 25 ms tick back: the manager reads a batch at a time.
+TEST(DeviceManagerFloodTest, TickKeepsItsTurnUnderAFlood)
+{
+    CDeviceManager manager;
+    manager.SetWifiPorts(0, 9);
+    ASSERT_TRUE(manager.OpenWifiSocket(QStringLiteral("127.0.0.1"), true));
+    auto* socket = manager.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+
+    const int queued = 2 * CDeviceManager::kReadBatch + 1;
+    flood::QueueNumbered(manager.LocalPort(), queued, 'x');
+    EXPECT_TRUE(flood::TickRanBetweenBatches(*socket, queued));
+
+    flood::Sender sender(manager.LocalPort(), QByteArray(29, '\x5a'));
+    EXPECT_EQ(flood::TicksDuringFlood(sender, 20), 20);
 }

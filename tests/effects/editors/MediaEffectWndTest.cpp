@@ -3,6 +3,7 @@
 // frame by frame from the preview tick and turned into steps; media that
 // cannot be read reported. Test clips come from FFmpeg's test sources.
 #include "MediaEffectWnd.h"
+#include "DeclaredPicture.h"
 
 #include "Effect.h"
 #include "EffectGenerator.h"
@@ -458,4 +459,22 @@ TEST_F(MediaEffectWndTest, WritesAPicture)
         wnd->UpdateFromEffect(25);
     QTest::qWait(100);
     EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath(QStringLiteral("media-editor-picture.png")), "PNG"));
+}
+
+// A small file declaring a picture no screen shows is refused before
+// anything decodes it, and the editor says why.
+TEST_F(MediaEffectWndTest, APictureOrGifDeclaringAHugeSizeIsRefusedAndSaidSo)
+{
+    ASSERT_TRUE(picturetest::WriteDeclaredPng(Path("huge.png")));
+    ASSERT_TRUE(picturetest::WriteDeclaredGif(Path("huge.gif")));
+    for (const char* name : {"huge.png", "huge.gif"}) {
+        seams.warnings.clear();
+        OpenFile(Path(name));
+        ASSERT_EQ(seams.warnings.size(), 1) << name;
+        EXPECT_TRUE(seams.warnings[0].contains("(20000 x 20000 pixels) is larger than any screen shows")) << name;
+        EXPECT_TRUE(wnd->Effect()->m_file.isEmpty()) << name;
+        EXPECT_EQ(wnd->GifLabel(), nullptr) << name;
+    }
+    CPictureViewer viewer;
+    EXPECT_FALSE(viewer.SetFile(Path("huge.png")));
 }

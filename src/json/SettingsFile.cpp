@@ -1,0 +1,146 @@
+#include "SettingsFile.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextCodec>
+
+namespace {
+
+std::function<void(int)>& WriteHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void Step(int step)
+{
+    if (WriteHook())
+        WriteHook()(step);
+}
+
+QString Decode(const QByteArray& bytes)
+{
+    if (QTextCodec* bom = QTextCodec::codecForUtfText(bytes, nullptr))
+        return bom->toUnicode(bytes);
+    QTextCodec::ConverterState state;
+    const QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
+    if (state.invalidChars == 0)
+        return text;
+    return QString::fromLatin1(bytes.constData(), bytes.size());   // NULs included
+}
+
+// What ReadSettingsFile found of files it could not read whole, by path.
+struct Kept
+{
+    QHash<QString, QString> backups;
+    QSet<QString> refused;
+};
+
+Kept& KeptFiles()
+{
+    static Kept kept;
+    return kept;
+}
+
+QString KeepBackup(const QString& path)
+{
+    const QFileInfo info(path);
+    for (int n = 0; n < 100; ++n) {
+        const QString name = n == 0 ? info.fileName() + QStringLiteral(".bak")
+                                    : QStringLiteral("%1.%2.bak").arg(info.fileName()).arg(n);
+        const QString backup = info.dir().filePath(name);
+        if (QFileInfo::exists(backup))
+            continue;   // an older copy is never replaced
+        return QFile::copy(path, backup) ? backup : QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+SettingsFileText ReadSettingsFile(const QString& path)
+{
+    SettingsFileText result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    result.exists = true;
+    const qint64 size = file.size();
+    const QByteArray bytes = file.read(kMaxSettingsFileBytes);
+    // A file that grows while read counts as over the bound too.
+    result.whole = size <= kMaxSettingsFileBytes && bytes.size() == size && file.atEnd();
+    result.text = Decode(bytes);
+    file.close();
+    Kept& kept = KeptFiles();
+    kept.backups.remove(path);
+    kept.refused.remove(path);
+    if (!result.whole) {
+        const QString backup = KeepBackup(path);
+        if (backup.isEmpty())
+            kept.refused.insert(path);
+        else
+            kept.backups.insert(path, backup);
+    }
+    return result;
+}
+
+QString SettingsBackup(const QString& path)
+{
+    return KeptFiles().backups.value(path);
+}
+
+bool SettingsWriteRefused(const QString& path)
+{
+    return KeptFiles().refused.contains(path);
+}
+
+QStringList SettingsLines(const QString& text)
+{
+    QStringList lines;
+    int start = 0;
+    const int n = text.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes)
+{
+    if (SettingsWriteRefused(path))
+        return false;
+    // Unbuffered, because a buffered flush takes a short write on a full
+    // disk as success.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    Step(0);
+    const int half = bytes.size() / 2;
+    if (file.write(bytes.constData(), half) != half)
+        return false;
+    Step(1);
+    if (file.write(bytes.constData() + half, bytes.size() - half) != bytes.size() - half)
+        return false;
+    Step(2);
+    if (!file.commit())
+        return false;
+    Step(3);
+    return true;
+}
+
+void SetSettingsWriteHook(std::function<void(int step)> hook)
+{
+    WriteHook() = std::move(hook);
+}
