@@ -200,6 +200,7 @@ private:
     CChunkAssembler m_chunks;
     QString m_chunkSender;
     QByteArray m_datagram;           // reused by ReadPacket
+    bool m_readQueued = false;       // a ReadPacket for the rest of a flood is queued
 
     QHBoxLayout* m_layout = nullptr;
     CPopupTab* m_tab = nullptr;

@@ -331,7 +331,10 @@ void Nimbra::Search(qint64 now)
 
 void Nimbra::ReadPacket()
 {
-    while (m_socket && m_socket->hasPendingDatagrams()) {
+    // A batch a turn: a sender that never pauses cannot freeze the window.
+    constexpr int kReadBatch = 64;
+    m_readQueued = false;
+    for (int n = 0; n < kReadBatch && m_socket && m_socket->hasPendingDatagrams(); ++n) {
         const qint64 size = m_socket->pendingDatagramSize();
         if (size <= 0) {
             // An empty datagram must still be taken, or reading never ends.
@@ -346,6 +349,10 @@ void Nimbra::ReadPacket()
             continue;
         m_datagram.resize(int(read));
         HandlePacket(m_datagram, from.toString());
+    }
+    if (m_socket && !m_readQueued && m_socket->hasPendingDatagrams()) {
+        m_readQueued = true;
+        QMetaObject::invokeMethod(this, &Nimbra::ReadPacket, Qt::QueuedConnection);
     }
 }
 

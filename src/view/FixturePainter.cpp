@@ -9,6 +9,7 @@
 #include "Project.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
@@ -281,14 +282,28 @@ void FixturePainter::Paint(QPainter& painter, const QPoint& topLeft, double zoom
             painter.drawText(box, Qt::AlignCenter, QString::number(m_fixture->m_id));
         } else {
             painter.setFont(tools.large);
-            painter.drawText(box, Qt::AlignCenter,
-                             QStringLiteral("ID : %1\n%2\n@ : %3")
-                                 .arg(m_fixture->m_id)
-                                 .arg(m_fixture->m_name)
-                                 .arg(m_fixture->m_address + 1));
+            DrawFittedLabel(painter, box);
         }
     }
     painter.restore();
+}
+
+// Three lines of the label's point size are taller than a symbol: the label
+// is drawn smaller until its lines fit the symbol's height, and a name still
+// too wide ends in "…", so nothing runs over the neighbouring symbols.
+void FixturePainter::DrawFittedLabel(QPainter& painter, const QRect& box) const
+{
+    const QFontMetricsF metrics = painter.fontMetrics();
+    const double scale = std::min(1.0, box.height() / (3 * metrics.height()));
+    const double width = box.width() / scale;
+    const QString text = QStringLiteral("ID : %1\n%2\n@ : %3")
+                             .arg(m_fixture->m_id)
+                             .arg(metrics.elidedText(m_fixture->m_name, Qt::ElideRight, width))
+                             .arg(m_fixture->m_address + 1);
+    painter.translate(QRectF(box).center());
+    painter.scale(scale, scale);
+    const double height = box.height() / scale;
+    painter.drawText(QRectF(-width / 2, -height / 2, width, height), Qt::AlignCenter, text);
 }
 
 void FixturePainter::PaintNumber(QPainter& painter, const QPoint& topLeft, double zoom) const

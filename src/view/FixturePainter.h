@@ -72,6 +72,7 @@ public:
 private:
     void ApplyColor(const CChannel* channel, const QColor& color, int mode);
     void Begin(QPainter& painter, const QPoint& topLeft, double zoom) const;
+    void DrawFittedLabel(QPainter& painter, const QRect& box) const;
     void DrawOutline(QPainter& painter, int beam) const;
     // Rectangles under a plain scale: filled in device pixels.
     bool FastRects(const QPainter& painter) const;

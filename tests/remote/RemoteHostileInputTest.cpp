@@ -7,9 +7,11 @@
 #include "SceneList.h"
 #include "SceneListWnd.h"
 #include "SettingsFile.h"
+#include "UdpFlood.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUdpSocket>
 #include <gtest/gtest.h>
 
 using namespace remotetest;
@@ -81,3 +83,19 @@ TEST_F(RemoteHostileInput, ASettingsFileTooLargeIsKeptAndTheUserToldOnce)
 }
 
 } // namespace
+
+// A sender that never pauses cannot freeze the window: the remote reads a
+// batch a turn and gives the event loop back in between.
+TEST_F(RemoteHostileInput, AFloodIsReadABatchATurn)
+{
+    UseOwnPorts(FreeLoopbackPort());
+    Nimbra& remote = Start();
+    QUdpSocket* socket = nullptr;
+    for (QUdpSocket* s : remote.findChildren<QUdpSocket*>())
+        if (s->localPort() == remote.LocalPort())
+            socket = s;
+    ASSERT_NE(socket, nullptr);
+    const int queued = 3 * 64 + 1;
+    flood::QueueNumbered(remote.LocalPort(), queued, ' ');
+    EXPECT_TRUE(flood::TickRanBetweenBatches(*socket, queued));
+}

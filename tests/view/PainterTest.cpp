@@ -153,3 +153,42 @@ TEST(FixturePainterTest, ZoomScalesTheSymbolAndTopLeftIsInSymbolUnits)
     EXPECT_EQ(image.pixelColor(55, 55), QColor(10, 20, 30));
     EXPECT_EQ(image.pixelColor(62, 62), QColor(Qt::white));
 }
+
+// Three lines of the label are taller than a symbol: at every zoom that shows
+// them, the label is drawn smaller so all three show whole inside the symbol,
+// and a long name ends early rather than running over the neighbours.
+TEST(FixturePainterTest, TheLabelsThreeLinesShowInsideTheSymbol)
+{
+    for (const double zoom : {2.0, 3.0}) {
+        TestShow show;
+        CProfile* profile = show.AddProfile({ChannelType::Dimmer});
+        CFixture* fixture = show.Patch(profile, 0, 10, 1);
+        fixture->m_name = QStringLiteral("A fixture with a very long name indeed");
+        FixturePainter painter;
+        painter.Init(SymbolShape::Rectangle, 1, profile, 20, 20);
+        painter.m_fixture = fixture;
+        painter.m_colors[0] = QColor(Qt::white);
+        const int side = int(20 * zoom);
+        const QImage image =
+            Painted(QSize(3 * side, 3 * side), [&](QPainter& p) { painter.Paint(p, QPoint(20, 20), zoom); });
+        const QRect symbol(side, side, side, side);
+        // Rows of ink inside the outline, gathered into the text lines they form.
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 0; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width(); ++x) {
+                const bool dark = image.pixelColor(x, y).lightness() < 128;
+                const bool inside = symbol.adjusted(1, 1, -1, -1).contains(x, y);
+                if (dark && inside)
+                    ink = true;
+                if (dark && !symbol.adjusted(-1, -1, 1, 1).contains(x, y))
+                    ADD_FAILURE() << "ink at " << x << "," << y << " outside the symbol at zoom " << zoom;
+            }
+            if (ink && !inLine)
+                ++lines;
+            inLine = ink;
+        }
+        EXPECT_EQ(lines, 3) << "id, name and address at zoom " << zoom;
+    }
+}
