@@ -13,6 +13,7 @@
 // records' own size.
 #include "Channel.h"
 #include "Fixture.h"
+#include "ProcMemory.h"
 #include "Profile.h"
 #include "Project.h"
 #include "Scene.h"
@@ -99,28 +100,6 @@ void BuildShow(CProject& p)
         }
     }
     p.UpdateActiveUniverses(true);
-}
-
-// A memory figure of this process from the kernel, in MiB: "VmHWM" the peak
-// resident since the last ResetPeak, "VmRSS" the resident now.
-double ProcMiB(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;   // kilobytes
-    return 0.0;
-}
-
-// Starts the peak count again from what is resident now, so each benchmark
-// reports its own peak and not the one before it.
-void ResetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 struct BigShow
