@@ -1,4 +1,4 @@
-// The pictures of the colour wheels (src/app/widgets), computed with the
+// The pictures of the colour wheels (src/widgets), computed with the
 // program's own colour maths so that the colour a user picks at a point of a
 // wheel is the colour the picture shows there.
 #pragma once

@@ -1,4 +1,4 @@
-// The pictures of the shared controls (src/app/widgets), written beside the
+// The pictures of the shared controls (src/widgets), written beside the
 // program's pictures but listed in the controls' own resource file, since
 // their library compiles them in.
 #pragma once

@@ -1,4 +1,4 @@
-// The effect editors' own pictures (src/effects/editors): the fourteen
+// The effect editors' own pictures (src/effecteditors): the fourteen
 // direction pictures of the direction controls, and the pan/tilt effect
 // editor's tool icons and path types, each set in its own resource file.
 #pragma once

@@ -1,4 +1,4 @@
-// The effects window's pictures (src/effects/editors): the eight icons of its
+// The effects window's pictures (src/effecteditors): the eight icons of its
 // list of effect kinds, listed with the editors' pictures in the editors'
 // resource file.
 #pragma once

@@ -1102,9 +1102,9 @@ int main(int argc, char** argv)
     const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
     if (WritePictureSet(out, qrcPath, Pictures()) != 0)
         return 1;
-    if (DrawControls(out, qrcDir.filePath(QStringLiteral("widgets/widgets_images.qrc"))) != 0)
+    if (DrawControls(out, qrcDir.filePath(QStringLiteral("../widgets/widgets_images.qrc"))) != 0)
         return 1;
-    if (DrawOptions(out, qrcDir.filePath(QStringLiteral("options/options_images.qrc"))) != 0)
+    if (DrawOptions(out, qrcDir.filePath(QStringLiteral("../options/options_images.qrc"))) != 0)
         return 1;
     if (DrawScenes(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../scenes/scenes_images.qrc")))) != 0)
         return 1;
@@ -1132,20 +1132,20 @@ int main(int argc, char** argv)
     if (DrawCatalogue(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../fixtures/catalogue_images.qrc"))),
                          QDir(QDir::cleanPath(out.filePath(QStringLiteral(".."))))) != 0)
         return 1;
-    if (DrawTrichro(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/trichro_images.qrc")))) != 0)
+    if (DrawTrichro(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/trichro_images.qrc")))) != 0)
         return 1;
     if (DrawMatrixEffects(
-        out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/matrix_effect_images.qrc")))) != 0)
+        out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/matrix_effect_images.qrc")))) != 0)
         return 1;
-    if (DrawDirections(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/direction_images.qrc"))))
+    if (DrawDirections(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/direction_images.qrc"))))
         != 0)
         return 1;
     if (DrawPanTiltEffect(out,
-                             QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/pantilt_effect_images.qrc")))) != 0)
+                             QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/pantilt_effect_images.qrc")))) != 0)
         return 1;
-    if (DrawMedia(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/media_images.qrc")))) != 0)
+    if (DrawMedia(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/media_images.qrc")))) != 0)
         return 1;
-    if (DrawEffects(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effects/editors/effects_images.qrc")))) != 0)
+    if (DrawEffects(out, QDir::cleanPath(qrcDir.filePath(QStringLiteral("../effecteditors/effects_images.qrc")))) != 0)
         return 1;
     return 0;
 }

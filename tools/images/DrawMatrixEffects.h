@@ -1,4 +1,4 @@
-// The pictures of the pixel-matrix effect editors (src/effects/editors): the
+// The pictures of the pixel-matrix effect editors (src/effecteditors): the
 // animation's direction button and the text editor's font button, listed in
 // that library's matrix_effect_images.qrc.
 #pragma once

@@ -1,4 +1,4 @@
-// The pictures of the media effect editor (src/effects/editors): its Pause
+// The pictures of the media effect editor (src/effecteditors): its Pause
 // icon, listed with the shared Open icon in the editors' media_images.qrc.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The pictures of the options dialog (src/app/options): the 64 x 48 page
+// The pictures of the options dialog (src/options): the 64 x 48 page
 // icons and the 16 x 16 image mode marks of the live-board page, listed in
 // the options library's own resource file.
 #pragma once

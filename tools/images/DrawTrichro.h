@@ -1,4 +1,4 @@
-// The three-colour effect editor's pictures (src/effects/editors): the two
+// The three-colour effect editor's pictures (src/effecteditors): the two
 // arrows of its direction button, listed in that library's own resource file.
 #pragma once
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the built-in pictures into res/images/ and rewrites the resource file
 # src/app/orvane_images.qrc, the shared controls', scene and fixture editors' into
-# their libraries' own resource files (src/app/widgets, src/scenes, src/fixtures),
+# their libraries' own resource files (src/widgets, src/scenes, src/fixtures),
 # and Nimbra Remote's into res/remote/ and src/remote/nimbra_images.qrc.
 # Run after changing a drawing; commit all.
 set -euo pipefail

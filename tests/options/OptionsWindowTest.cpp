@@ -1,7 +1,7 @@
 // The options dialog opened from the main window as a user opens it, with
 // interfaces played by the simulator: what the device page shows and sends,
 // the output pause around it, and what OK changes in the window and the show.
-#include "../OutputTestSupport.h"
+#include "../app/OutputTestSupport.h"
 
 #include "ArtNetManager.h"
 #include "ArtNetPage.h"
