@@ -713,7 +713,7 @@ void Orvane::SetTexts()
     if (m_standAloneWnd)
         m_standAloneWnd->Page()->UpdateTexts();
     if (!m_scenesTab)
-        return;   // the central windows are not built yet
+        return;   // start-up calls this before the central windows exist
     m_scenesTab->setTabText(0, GetText(kTextScenes));
     m_scenesTab->setTabText(1, GetText(kTextPrograms));
     m_presetsTab->setTabText(0, GetText(kTextPresets));

@@ -1,6 +1,6 @@
 // What the menus and the tool bar do: every action reaches its command here,
-// or stays disabled while the window it opens does not exist yet; and the
-// Help menu's manuals.
+// disabled during start-up until the window it opens exists; and the Help
+// menu's manuals.
 #include "Orvane.h"
 
 #include "MidiManager.h"

@@ -186,7 +186,7 @@ private:
     bool m_fullStateReceived = false;
     bool m_fallback = false;
     bool m_fallbackTried = false;    // the Wi-Fi interface ports had their turn since the refresh
-    bool m_echoAwaited = false;      // the last keep-alive has no echo yet
+    bool m_echoAwaited = false;      // a keep-alive went out and its echo is awaited
     bool m_echoMissed = false;       // a keep-alive went unanswered while connected
     int m_attempts = 0;              // register requests on the present ports
     qint64 m_searchSince = -1;       // the search for a peer began (clock seam ms)
