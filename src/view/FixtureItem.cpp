@@ -59,6 +59,7 @@ void CFixtureItem::SetFixture(CFixture* fixture)
 {
     m_fixture = fixture;
     m_painter.m_fixture = fixture;
+    FixturePainter::NoteChange();
 }
 
 void CFixtureItem::UnselectAll()
@@ -136,6 +137,12 @@ void CFixtureItem::PaintFixtureColors(QPainter& painter, CFixture* fixture, cons
 void CFixtureItem::Paint(QPainter& painter, float zoom, bool colours)
 {
     PaintFixture(painter, m_fixture, m_rect.topLeft(), zoom, colours, m_fixture && m_fixture->m_drawPicture);
+}
+
+bool CFixtureItem::PlainPixel(float zoom, QRect& device, PlainChannels& channels)
+{
+    m_painter.m_fixture = m_fixture;
+    return m_painter.PlainPixel(m_rect.topLeft(), zoom, device, channels);
 }
 
 void CFixtureItem::PaintColors(QPainter& painter, float zoom, int level)

@@ -38,6 +38,9 @@ public:
     virtual bool UnselectBeams(const QList<bool>& marks);
     virtual void Paint(QPainter& painter, float zoom, bool colours);
     virtual void PaintColors(QPainter& painter, float zoom, int level);
+    // What Paint in colours draws, as FixturePainter::PlainPixel gives it;
+    // false where only Paint draws the symbol. Not for matrix items.
+    bool PlainPixel(float zoom, QRect& device, PlainChannels& channels);
     // A click at a plan point; false when no beam is under it.
     virtual bool Contains(const QPoint& point, bool additive);
     // A rubber band; false when it touches no beam.

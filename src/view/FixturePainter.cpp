@@ -10,21 +10,25 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
 namespace {
 
-const QColor kDefaultColor(138, 168, 228);
-const QColor kBeamGrey(100, 100, 100);
+const QRgb kDefaultRgb = qRgb(138, 168, 228);
+const QRgb kBeamGreyRgb = qRgb(100, 100, 100);
+const QColor kDefaultColor(kDefaultRgb);
+const QColor kBeamGrey(kBeamGreyRgb);
 const QColor kSelectedPictureBack(250, 232, 151);
-const QColor kOutlineColor(60, 60, 60);
-const QColor kSelectionColor(229, 121, 72);
+const QRgb kOutlineRgb = qRgb(60, 60, 60);
+const QRgb kSelectionRgb = qRgb(229, 121, 72);
 constexpr int kSubtractive = 0;   // MixColors modes
 constexpr int kAdditive = 1;
 
@@ -81,6 +85,12 @@ int Scaled(int component, int level)
     return std::min(255, int(float(component) * (100.0f / float(level))));
 }
 
+QRgb Brightened(QRgb colour, int level)
+{
+    return qRgba(Scaled(qRed(colour), level), Scaled(qGreen(colour), level), Scaled(qBlue(colour), level),
+                 qAlpha(colour));
+}
+
 // One path per shape and place, shared by every symbol drawn with it: a
 // pixel wall has ten thousand symbols of one outline, and a path of its own
 // for each would hold megabytes.
@@ -117,6 +127,70 @@ QPainterPath SharedOutline(int shape, QPointF cell, qreal w, qreal h)
 
 } // namespace
 
+bool RawPixels::Of(QPainter& painter, RawPixels& raw)
+{
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() || painter.opacity() < 1.0)
+        return false;
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || image->devicePixelRatio() != 1.0)
+        return false;
+    // Only where a move by whole pixels is all the painter does.
+    const QTransform& world = painter.worldTransform();
+    if (world.type() > QTransform::TxTranslate || world.dx() != std::floor(world.dx())
+        || world.dy() != std::floor(world.dy()))
+        return false;
+    raw.shift = QPoint(int(world.dx()), int(world.dy()));
+    raw.bits = image->bits();
+    raw.stride = image->bytesPerLine();
+    raw.width = image->width();
+    raw.height = image->height();
+    return raw.bits != nullptr;
+}
+
+void RawPixels::FillFramed(const QRect& widgetRect, QRgb fill, bool selected) const
+{
+    // The pixels of the painter's two opaque fills, the frame's then the
+    // inside's, each written once.
+    const QRect r = widgetRect.translated(shift);
+    const int w = std::min(selected ? 2 : 1, std::max(1, std::min(r.width(), r.height()) / 2));
+    const QRgb frame = selected ? kSelectionRgb : kOutlineRgb;
+    const int left = std::max(r.left(), 0);
+    const int right = std::min(r.right(), width - 1);
+    const int top = std::max(r.top(), 0);
+    const int bottom = std::min(r.bottom(), height - 1);
+    if (left > right)
+        return;
+    // The inside's columns, within the image.
+    const int insideLeft = std::max(r.left() + w, left);
+    const int insideRight = std::min(r.right() - w, right);
+    for (int y = top; y <= bottom; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        if (y < r.top() + w || y > r.bottom() - w || insideLeft > insideRight) {
+            std::fill(line + left, line + right + 1, frame);
+            continue;
+        }
+        std::fill(line + left, line + insideLeft, frame);
+        std::fill(line + insideLeft, line + insideRight + 1, fill);
+        std::fill(line + insideRight + 1, line + right + 1, frame);
+    }
+}
+
+QRgb PlainChannels::Colour(const UniverseBuffers& levels) const
+{
+    if (universe < 0 || universe >= int(levels.size()))
+        return qRgb(flip, flip, flip);
+    const quint8* at = levels[size_t(universe)].data();
+    return qRgb((red >= 0 ? at[red] : 0) ^ flip, (green >= 0 ? at[green] : 0) ^ flip,
+                (blue >= 0 ? at[blue] : 0) ^ flip);
+}
+
 FixturePainter::FixturePainter() = default;
 FixturePainter::~FixturePainter() = default;
 
@@ -140,6 +214,7 @@ void FixturePainter::SetProfile(const CProfile* profile)
 
 void FixturePainter::Build()
 {
+    NoteChange();
     m_beamRects.clear();
     m_coloured.clear();
     m_colors.clear();
@@ -178,10 +253,14 @@ void FixturePainter::Begin(QPainter& painter, const QPoint& topLeft, double zoom
     painter.translate(topLeft);
 }
 
+bool FixturePainter::RectShape() const
+{
+    return m_shape != SymbolShape::Circle && m_shape != SymbolShape::Octagon && m_shape != SymbolShape::Triangle;
+}
+
 bool FixturePainter::FastRects(const QPainter& painter) const
 {
-    return m_shape != SymbolShape::Circle && m_shape != SymbolShape::Octagon && m_shape != SymbolShape::Triangle
-           && painter.worldTransform().type() <= QTransform::TxScale;
+    return RectShape() && painter.worldTransform().type() <= QTransform::TxScale;
 }
 
 QRect FixturePainter::DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const
@@ -189,49 +268,63 @@ QRect FixturePainter::DeviceRect(const QTransform& base, int beam, const QPoint&
     const QRectF& c = m_cells[beam];
     const QRectF scene((topLeft.x() + c.left()) * zoom, (topLeft.y() + c.top()) * zoom, c.width() * zoom,
                        c.height() * zoom);
-    const QRectF device = base.mapRect(scene);
+    const QRectF device = base.type() == QTransform::TxNone ? scene : base.mapRect(scene);
     return QRect(QPoint(qRound(device.left()), qRound(device.top())),
                  QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1));
 }
 
-void FixturePainter::FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame,
-                                int width)
+void FixturePainter::FillFramed(QPainter& painter, const QRect& r, QRgb fill, QRgb frame, int width)
 {
     // Plain fills: the raster engine strokes a rectangle outline ten times
     // slower than it fills four one-pixel strips, and the plan draws
     // thousands of beams per frame.
     const int w = std::min(width, std::max(1, std::min(r.width(), r.height()) / 2));
-    if (r.isValid() && fill.alpha() == 255 && frame.alpha() == 255) {
+    const QColor fillColour = QColor::fromRgba(fill);
+    const QColor frameColour = QColor::fromRgba(frame);
+    if (r.isValid() && qAlpha(fill) == 255 && qAlpha(frame) == 255) {
         // Opaque: the frame under the inside gives the same pixels in two fills.
-        painter.fillRect(r, frame);
+        painter.fillRect(r, frameColour);
         const QRect inside = r.adjusted(w, w, -w, -w);
         if (inside.isValid())
-            painter.fillRect(inside, fill);
+            painter.fillRect(inside, fillColour);
         return;
     }
-    painter.fillRect(r, fill);
-    painter.fillRect(r.left(), r.top(), r.width(), w, frame);
-    painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, frame);
-    painter.fillRect(r.left(), r.top(), w, r.height(), frame);
-    painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), frame);
+    painter.fillRect(r, fillColour);
+    painter.fillRect(r.left(), r.top(), r.width(), w, frameColour);
+    painter.fillRect(r.left(), r.bottom() - w + 1, r.width(), w, frameColour);
+    painter.fillRect(r.left(), r.top(), w, r.height(), frameColour);
+    painter.fillRect(r.right() - w + 1, r.top(), w, r.height(), frameColour);
 }
 
 template <class Look>
 void FixturePainter::FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const
 {
-    const QTransform base = painter.worldTransform();
-    const bool moved = !base.isIdentity();
-    if (moved)
-        painter.setWorldTransform(QTransform());
-    QColor fill;
+    RawPixels raw;
+    const bool direct = RawPixels::Of(painter, raw);
+    // Written straight, the rectangles are worked out in the painter's own
+    // coordinates and moved by whole pixels: the same rounding wherever the
+    // picture starts.
+    const QTransform base = direct ? QTransform() : painter.worldTransform();
+    bool moved = false;
+    QRgb fill = 0;
     bool selected = false;
     for (int i = 0; i < m_cells.size(); ++i) {
         look(i, fill, selected);
-        FillFramed(painter, DeviceRect(base, i, topLeft, zoom), fill, selected ? kSelectionColor : kOutlineColor,
+        const QRect r = DeviceRect(base, i, topLeft, zoom);
+        if (direct && qAlpha(fill) == 255 && r.isValid()) {
+            raw.FillFramed(r, fill, selected);
+            continue;
+        }
+        if (!moved && !painter.worldTransform().isIdentity()) {
+            moved = true;
+            painter.save();
+            painter.setWorldTransform(QTransform());
+        }
+        FillFramed(painter, direct ? r.translated(raw.shift) : r, fill, selected ? kSelectionRgb : kOutlineRgb,
                    selected ? 2 : 1);
     }
     if (moved)
-        painter.setWorldTransform(base);
+        painter.restore();
 }
 
 void FixturePainter::DrawOutline(QPainter& painter, int beam) const
@@ -256,8 +349,8 @@ void FixturePainter::Paint(QPainter& painter, const QPoint& topLeft, double zoom
     const PaintTools& tools = Tools();
     const bool fast = FastRects(painter);
     if (fast)
-        FillBeams(painter, topLeft, zoom, [&](int i, QColor& fill, bool& selected) {
-            fill = m_colors.value(i, kDefaultColor);
+        FillBeams(painter, topLeft, zoom, [&](int i, QRgb& fill, bool& selected) {
+            fill = i < m_colors.size() ? m_colors[i].rgba() : kDefaultRgb;
             selected = false;
         });
     Begin(painter, topLeft, zoom);
@@ -322,8 +415,8 @@ void FixturePainter::PaintNumber(QPainter& painter, const QPoint& topLeft, doubl
 void FixturePainter::PaintBeams(QPainter& painter, const QPoint& topLeft, double zoom) const
 {
     if (FastRects(painter)) {
-        FillBeams(painter, topLeft, zoom, [](int, QColor& fill, bool& selected) {
-            fill = kBeamGrey;
+        FillBeams(painter, topLeft, zoom, [](int, QRgb& fill, bool& selected) {
+            fill = kBeamGreyRgb;
             selected = false;
         });
         return;
@@ -342,8 +435,8 @@ void FixturePainter::PaintBeamsSelected(QPainter& painter, const QPoint& topLeft
     if (beam < 0 || beam >= m_outlines.size())
         return;
     if (FastRects(painter)) {
-        FillBeams(painter, topLeft, zoom, [beam](int i, QColor& fill, bool& selected) {
-            fill = i == beam ? QColor(Qt::white) : kBeamGrey;
+        FillBeams(painter, topLeft, zoom, [beam](int i, QRgb& fill, bool& selected) {
+            fill = i == beam ? qRgb(255, 255, 255) : kBeamGreyRgb;
             selected = false;
         });
         return;
@@ -372,10 +465,63 @@ void FixturePainter::ApplyColor(const CChannel* channel, const QColor& color, in
         apply(int(qint8(beam)));
 }
 
+bool FixturePainter::PlainChannelsOf(const CFixture& fixture, PlainChannels& channels) const
+{
+    const CProfile* profile = fixture.m_profile;
+    if (!profile || m_beamCount != 1 || profile->m_beamColors.Count() != 1 || profile->m_sharedColors.Count() != 0
+        || profile->m_beamDimmers.Count() != 0 || profile->m_sharedDimmers.Count() != 0
+        || !profile->m_colorDimmers.isEmpty())
+        return false;
+    const CColorGroups& groups = profile->m_beamColors;
+    if (profile->m_hasWhite && !groups.m_white.isEmpty() && groups.m_white[0])
+        return false;
+    channels = PlainChannels();
+    // The beams its red channel names, when it names any, hold the colour;
+    // the others stay black.
+    const CChannel* red = groups.m_red[0];
+    if (red && !red->m_beamIndexes.isEmpty() && !red->m_beamIndexes.contains(char(0)))
+        return true;
+    channels.universe = fixture.m_universe;
+    channels.flip = profile->m_subtractive ? 255 : 0;
+    auto place = [&](const CChannel* channel) {
+        const int index = channel ? fixture.m_address + channel->m_number : -1;
+        return index >= 0 && index < kUniverseSize ? index : -1;
+    };
+    channels.red = place(red);
+    channels.green = place(groups.m_green[0]);
+    channels.blue = place(groups.m_blue[0]);
+    return true;
+}
+
+bool FixturePainter::PlainColor(const CFixture& fixture, const UniverseBuffers& levels, QRgb& colour) const
+{
+    PlainChannels channels;
+    if (!PlainChannelsOf(fixture, channels))
+        return false;
+    colour = channels.Colour(levels);
+    return true;
+}
+
+bool FixturePainter::PlainPixel(const QPoint& topLeft, double zoom, QRect& device, PlainChannels& channels) const
+{
+    if (!m_fixture || !RectShape() || !PlainChannelsOf(*m_fixture, channels))
+        return false;
+    device = DeviceRect(QTransform(), 0, topLeft, zoom);
+    // A beam narrower than a pixel is drawn as the painter draws it.
+    return device.isValid();
+}
+
 void FixturePainter::ComputeColors(CFixture& fixture, const UniverseBuffers& levels)
 {
+    static const QColor kBlack(Qt::black);
+    QRgb plain = 0;
+    if (PlainColor(fixture, levels, plain)) {
+        m_colors[0] = QColor::fromRgb(plain);
+        m_coloured[0] = true;
+        return;
+    }
     for (int b = 0; b < m_beamCount; ++b) {
-        m_colors[b] = Qt::black;
+        m_colors[b] = kBlack;
         m_coloured[b] = false;
     }
     const CProfile* profile = fixture.m_profile;
@@ -452,11 +598,16 @@ void FixturePainter::PaintColors(QPainter& painter, const QPoint& topLeft, doubl
 {
     if (!m_fixture || !g_project)
         return;
-    ComputeColors(*m_fixture, g_project->m_computedLevels);
-    auto look = [&](int i, QColor& color, bool& selected) {
-        color = m_colors[i];
+    // A pixel's colour goes straight to the fill: a wall paints thousands
+    // of them per refresh.
+    QRgb plain = 0;
+    const bool isPlain = PlainColor(*m_fixture, g_project->m_computedLevels, plain);
+    if (!isPlain)
+        ComputeColors(*m_fixture, g_project->m_computedLevels);
+    auto look = [&](int i, QRgb& colour, bool& selected) {
+        colour = isPlain ? plain : m_colors[i].rgba();
         if (level >= 1)   // brightened past 255 it stays at full
-            color = QColor(Scaled(color.red(), level), Scaled(color.green(), level), Scaled(color.blue(), level));
+            colour = Brightened(colour, level);
         selected = beamSelection.value(i);
     };
     if (FastRects(painter)) {
@@ -465,12 +616,12 @@ void FixturePainter::PaintColors(QPainter& painter, const QPoint& topLeft, doubl
     }
     const PaintTools& tools = Tools();
     Begin(painter, topLeft, zoom);
-    QColor color;
+    QRgb colour = 0;
     bool selected = false;
     for (int i = 0; i < m_outlines.size(); ++i) {
-        look(i, color, selected);
+        look(i, colour, selected);
         painter.setPen(selected ? tools.selection : tools.outline);
-        painter.setBrush(color);
+        painter.setBrush(QColor::fromRgba(colour));
         DrawOutline(painter, i);
     }
     painter.restore();

@@ -9,7 +9,9 @@
 #include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <QRgb>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include "Universe.h"
 
@@ -27,6 +29,38 @@ enum : int {
     Triangle = 3,    // point up
 };
 }
+
+// The pixels of the image a painter draws on, where opaque fills may be
+// written straight: a symbol of a zoomed-out plan covers a few pixels, and
+// the painter's own fill costs more per call than the pixels it sets.
+struct RawPixels
+{
+    // Only an image of 32-bit pixels at one pixel per point, under a painter
+    // that moves by whole pixels only, without clip, opacity or a blending
+    // composition; a painter on a widget never qualifies.
+    static bool Of(QPainter& painter, RawPixels& raw);
+    // A beam of a symbol: its fill inside a frame (wider when selected), the
+    // pixels a painter's fills give; widgetRect in the painter's coordinates.
+    void FillFramed(const QRect& widgetRect, QRgb fill, bool selected) const;
+
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0;
+    int height = 0;
+    QPoint shift;   // the painter's move
+};
+
+// Where the colour of a pixel (see FixturePainter::PlainPixel) comes from.
+struct PlainChannels
+{
+    QRgb Colour(const UniverseBuffers& levels) const;
+
+    int universe = -1;
+    int red = -1;       // places in the universe's levels; none reads 0
+    int green = -1;
+    int blue = -1;
+    quint8 flip = 0;    // 255 when the channels are cyan, magenta and yellow
+};
 
 class FixturePainter
 {
@@ -57,8 +91,20 @@ public:
     void PaintPicture(QPainter& painter, const QPoint& topLeft, double zoom, const QList<bool>& beamSelection) const;
 
     // Fills m_colors from the fixture's levels in the computed buffers (one
-    // per universe); PaintColors draws with it.
+    // per universe), as PaintColors draws them.
     void ComputeColors(CFixture& fixture, const UniverseBuffers& levels);
+
+    // A symbol of one rectangle in a pixel's colours (one red, green and blue
+    // set and nothing else that colours it), reduced to its device pixels
+    // under an unmoved painter and the places of its levels, so a plan paints
+    // thousands of them from one flat list; false for any other symbol or
+    // without a fixture.
+    bool PlainPixel(const QPoint& topLeft, double zoom, QRect& device, PlainChannels& channels) const;
+
+    // Grows whenever any painter is laid out again or bound to another
+    // fixture: what was worked out from painters before is out of date.
+    static quint64 Changes() { return s_changes; }
+    static void NoteChange() { ++s_changes; }
 
     int GetBeamCount() const { return m_beamCount; }
     const QList<QRect>& GetBeamRects() const { return m_beamRects; }
@@ -71,16 +117,24 @@ public:
 
 private:
     void ApplyColor(const CChannel* channel, const QColor& color, int mode);
+    // A one-beam symbol whose profile has one red, green and blue set and
+    // nothing else that colours it (a pixel): its colour, without the
+    // general mix. False for any other.
+    bool PlainChannelsOf(const CFixture& fixture, PlainChannels& channels) const;
+    bool PlainColor(const CFixture& fixture, const UniverseBuffers& levels, QRgb& colour) const;
+    bool RectShape() const;
     void Begin(QPainter& painter, const QPoint& topLeft, double zoom) const;
     void DrawFittedLabel(QPainter& painter, const QRect& box) const;
     void DrawOutline(QPainter& painter, int beam) const;
     // Rectangles under a plain scale: filled in device pixels.
     bool FastRects(const QPainter& painter) const;
     QRect DeviceRect(const QTransform& base, int beam, const QPoint& topLeft, double zoom) const;
-    static void FillFramed(QPainter& painter, const QRect& r, const QColor& fill, const QColor& frame, int width);
+    static void FillFramed(QPainter& painter, const QRect& r, QRgb fill, QRgb frame, int width);
     // look(beam, fill, selected) gives each beam's fill and frame.
     template <class Look>
     void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const;
+
+    static inline quint64 s_changes = 0;
 
     int m_cellWidth = 20;
     int m_cellHeight = 20;
@@ -90,5 +144,7 @@ private:
     QList<QRect> m_beamRects;
     QList<bool> m_coloured;             // scratch of ComputeColors
     QList<QPainterPath> m_outlines;
-    QList<QRectF> m_cells;              // each beam's cell, floating point
+    // Each beam's cell, floating point; a one-beam symbol's in the painter itself,
+    // as a plan paints thousands of them from scattered memory.
+    QVarLengthArray<QRectF, 1> m_cells;
 };

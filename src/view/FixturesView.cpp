@@ -964,11 +964,65 @@ void CFixturesView::ItemsToPaint(const QRect& exposed)
     std::sort(m_paintList.begin(), m_paintList.end());
 }
 
+CFixturesView::FlatKey CFixturesView::FlatKeyNow() const
+{
+    FlatKey key;
+    key.shown = ShownKeyNow();
+    key.geometry = m_geometryRevision;
+    key.painters = FixturePainter::Changes();
+    key.zoom = m_zoom;
+    return key;
+}
+
+void CFixturesView::LayOutFlatPixels()
+{
+    m_flat.assign(size_t(m_fixtureItems.size()), FlatPixel());
+    for (int i = 0; i < m_fixtureItems.size(); ++i) {
+        CFixtureItem* item = m_fixtureItems[i];
+        FlatPixel& pixel = m_flat[size_t(i)];
+        if (item->m_fixture && item->PlainPixel(m_zoom, pixel.rect, pixel.channels))
+            pixel.fixture = item->m_fixture;
+    }
+    m_flatKey = FlatKeyNow();
+}
+
 void CFixturesView::paintEvent(QPaintEvent* event)
 {
-    const QPixmap& bandPicture = SelectPicture();
     const QRect exposed = event->rect();
     QPainter painter(this);
+    // While the show plays, painted into a picture of ours and copied at
+    // once: the symbols' fills, thousands of few-pixel ones on a zoomed-out
+    // wall, go straight into it. Only then: no label is drawn in live
+    // colours, and text drawn at the picture's offset could shade a pixel
+    // otherwise than on the screen. A see-through colour shows what lies
+    // under the plan, and a picture of ours would not match a screen of more
+    // than one pixel per point.
+    if (m_editingDisabled && m_backColor.alpha() == 255 && devicePixelRatioF() == 1.0) {
+        if (m_canvas.width() < exposed.width() || m_canvas.height() < exposed.height())
+            m_canvas = QImage(exposed.size().expandedTo(m_canvas.size()), QImage::Format_RGB32);
+        QPainter canvas(&m_canvas);
+        canvas.translate(-exposed.topLeft());
+        PaintPlan(canvas, exposed);
+        canvas.end();
+        painter.drawImage(exposed.topLeft(), m_canvas, QRect(QPoint(0, 0), exposed.size()));
+    } else {
+        m_canvas = QImage();
+        PaintPlan(painter, exposed);
+    }
+
+    if (m_bandActive && !m_band.isNull()) {
+        painter.drawPixmap(m_band, SelectPicture());
+        painter.setPen(Pens().band);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_band);
+    }
+    painter.setPen(Pens().frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void CFixturesView::PaintPlan(QPainter& painter, const QRect& exposed)
+{
     const bool plain = !m_gridShown && !(m_pictureShown && (!m_picture.isNull() || !m_pictureNote.isEmpty()));
     if (plain) {
         // A plain colour needs no picture of it.
@@ -991,22 +1045,23 @@ void CFixturesView::paintEvent(QPaintEvent* event)
     bool effectColours = false;
     const int level = EffectLevel(effectColours);
     const bool colours = m_editingDisabled || drawColours;
+    // While the show plays, pixels go straight from the levels to the picture.
+    RawPixels raw;
+    const bool flat = m_editingDisabled && !effectColours && g_project && RawPixels::Of(painter, raw);
+    if (flat && !(m_flatKey == FlatKeyNow()))
+        LayOutFlatPixels();
     ItemsToPaint(exposed);
     for (int index : m_paintList) {
+        if (flat && size_t(index) < m_flat.size() && m_flat[size_t(index)].fixture) {
+            const FlatPixel& pixel = m_flat[size_t(index)];
+            raw.FillFramed(pixel.rect, pixel.channels.Colour(g_project->m_computedLevels),
+                           pixel.fixture->m_selectedBeams.value(0));
+            continue;
+        }
         CFixtureItem* item = PlanItemAt(index);
         if (effectColours)
             item->PaintColors(painter, zoom, level);
         else
             item->Paint(painter, zoom, colours);
     }
-
-    if (m_bandActive && !m_band.isNull()) {
-        painter.drawPixmap(m_band, bandPicture);
-        painter.setPen(Pens().band);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(m_band);
-    }
-    painter.setPen(Pens().frame);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
+
+#include "FixturePainter.h"
 
 #include <functional>
 #include <vector>
@@ -119,6 +122,8 @@ private:
     void ItemsChanged();
     void ApplyGroup(const QList<CFixture*>& fixtures, const QList<QList<bool>>& beams, bool select);
     void RenderBackground(const QRect& area);
+    // The background and the items over the exposed widget rectangle.
+    void PaintPlan(QPainter& painter, const QRect& exposed);
     void Modified();
 
     QRect m_band;                     // widget pixels
@@ -126,6 +131,7 @@ private:
     bool m_bandActive = false;
     bool m_dragActive = false;
     QPixmap m_background;             // the background of m_backgroundArea
+    QImage m_canvas;                  // while playing, what a paint draws before it goes on screen
     QRect m_backgroundArea;           // widget pixels
     QList<CFixtureItem*> m_fixtureItems;   // owned
     QList<CMatrixItem*> m_matrixItems;     // owned
@@ -195,4 +201,29 @@ private:
     ShownKey m_shownKey;
     int m_shownEffectLevel = -1;
     quint64 m_itemsRevision = 0;
+    // The pixels of the plan, one per fixture item, painted straight from
+    // their levels while the show plays; fixture null where the item paints
+    // itself. Laid out again when the patch, the items, the painters or the
+    // zoom change.
+    struct FlatPixel
+    {
+        QRect rect;                       // widget pixels
+        PlainChannels channels;
+        const CFixture* fixture = nullptr;   // its beam flags show the selection
+    };
+    struct FlatKey
+    {
+        ShownKey shown;
+        quint64 geometry = 0;
+        quint64 painters = 0;
+        float zoom = 0.0f;
+        bool operator==(const FlatKey& o) const
+        {
+            return shown == o.shown && geometry == o.geometry && painters == o.painters && zoom == o.zoom;
+        }
+    };
+    FlatKey FlatKeyNow() const;
+    void LayOutFlatPixels();
+    std::vector<FlatPixel> m_flat;
+    FlatKey m_flatKey;
 };

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QComboBox>
 #include <QDialog>
 #include <QScrollArea>
@@ -358,6 +359,94 @@ TEST_F(PlanTest, APaintOfAPartDrawsExactlyWhatTheWholePlanShowsThere)
     items[1]->m_rect.moveTopLeft(QPoint(450, 100));
     check(QRect(440, 95, 40, 30), "a symbol moved from outside");
     check(QRect(15, 0, 30, 30), "where it was");
+}
+
+// While the show plays, the plan paints its pixels straight from their
+// levels: every symbol shows as the symbol painter's own fills draw it, the
+// pixels next to symbols of other kinds, in list order where they overlap,
+// selected or not, whole or in part, at every zoom, after the levels move.
+TEST_F(PlanTest, APlayingPlanShowsEachPixelAsThePainterDrawsIt)
+{
+    TestChannel dimmer(ChannelType::Dimmer);
+    dimmer.dimmerStart = 0;
+    CProfile* circle = m_show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue});
+    circle->m_shapeType = SymbolShape::Circle;
+    const QList<CProfile*> profiles = {
+        m_show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue}),
+        m_show.AddProfile({ChannelType::Cyan, ChannelType::Magenta, ChannelType::Yellow}),
+        m_show.AddProfile({ChannelType::Blue, ChannelType::Red, ChannelType::Green}),
+        m_show.AddProfile({dimmer, ChannelType::Red, ChannelType::Green, ChannelType::Blue}),
+        m_show.AddProfile({ChannelType::Red, ChannelType::Green, ChannelType::Blue, ChannelType::White}),
+        circle,
+    };
+    constexpr int kColumns = 18;
+    constexpr int kPitch = 15;   // symbols are 20 units wide: neighbours overlap
+    quint32 seed = 2026;
+    auto random = [&]() {
+        seed = seed * 1103515245u + 12345u;
+        return quint8(seed >> 16);
+    };
+    for (int i = 0; i < 12 * kColumns; ++i) {
+        // Most are plain pixels, as on a wall; the last sits at the end of
+        // its universe, its blue past it.
+        const int kind = i % 5 == 4 ? 3 + (i / 5) % 3 : (i / 5) % 3;
+        const int address = i == 12 * kColumns - 1 ? 510 : (i % 120) * 4;
+        CFixture* fixture = m_show.Patch(profiles[kind], i / 120, address, i + 1);
+        auto* item = new CFixtureItem(fixture);
+        item->m_rect.moveTopLeft(QPoint(5 + (i % kColumns) * kPitch, 5 + (i / kColumns) * kPitch));
+        m_view.AddFixtureItem(item);
+    }
+    auto play = [&]() {
+        for (UniverseBuffer& levels : m_show.project.m_computedLevels)
+            for (quint8& level : levels)
+                level = random();
+    };
+    m_view.SetSceneSize(300, 200);
+    m_view.m_editingDisabled = true;   // as while playing
+
+    // The view's paint of a part, against every symbol painted by a painter
+    // whose clip keeps it from writing pixels straight.
+    auto check = [&](const QRect& part, const char* what) {
+        QImage expected(m_view.size(), QImage::Format_RGB32);
+        expected.fill(m_view.m_backColor);
+        {
+            QPainter painter(&expected);
+            painter.setClipRect(expected.rect());
+            for (CFixtureItem* item : m_view.FixtureItems())
+                item->Paint(painter, m_view.m_zoom, true);
+        }
+        QImage shown(m_view.size(), QImage::Format_RGB32);
+        shown.fill(Qt::black);
+        const QRect inside = part & m_view.rect().adjusted(1, 1, -1, -1);   // inside the frame
+        m_view.render(&shown, inside.topLeft(), QRegion(inside));
+        int wrong = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                wrong += shown.pixel(x, y) != expected.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << what << " at zoom " << m_view.m_zoom;
+    };
+    for (const float zoom : {1.0f, 0.25f, 0.5f, 3.0f}) {
+        m_view.m_zoom = zoom;
+        m_view.ApplyZoom();
+        play();
+        check(m_view.rect(), "the whole plan");
+        check(QRect(m_view.width() / 3 + 1, m_view.height() / 4 + 3, m_view.width() / 5, m_view.height() / 3),
+              "a part cutting through symbols");
+        play();
+        check(m_view.rect(), "the levels moved");
+    }
+    m_view.m_zoom = 1.0f;
+    m_view.ApplyZoom();
+    m_view.SelectAll();
+    check(m_view.rect(), "every symbol selected");
+    m_view.UnselectAll(true);
+    Click(&m_view, QPoint(5 + 7 * kPitch + 3, 5 + 2 * kPitch + 3));
+    ASSERT_EQ(Selected().count(true), 1);
+    check(m_view.rect(), "a symbol clicked");
+    CFixtureItem* gone = m_view.FixtureItems()[3];
+    m_view.RemoveFixtureItem(gone);
+    delete gone;
+    check(m_view.rect(), "a symbol taken out");
 }
 
 // A plan picture declaring a size no screen shows is refused before anything

@@ -59,6 +59,7 @@ TEST(FixturePainterTest, ColoursComeFromTheComputedLevels)
         QList<int> levels;
         QColor expected;
         int level = -1;
+        int address = 10;
     };
     TestChannel dimmer(ChannelType::Dimmer);
     dimmer.dimmerStart = 0;
@@ -81,13 +82,15 @@ TEST(FixturePainterTest, ColoursComeFromTheComputedLevels)
         {"effect intensity brightens", rgb, {100, 40, 0}, QColor(200, 80, 0), 50},
         // Brightened past full, a component stays at full.
         {"brightened past 255 stays at 255", rgb, {200, 100, 0}, QColor(255, 200, 0), 50},
+        {"a blue past the universe's end reads 0", rgb, {10, 20}, QColor(10, 20, 0), -1, 510},
+        {"CMY with its yellow past the end lets all blue through", cmy, {255, 0}, QColor(0, 255, 255), -1, 510},
     };
     for (const Case& c : cases) {
         TestShow show;
         CProfile* profile = show.AddProfile(c.channels);
-        CFixture* fixture = show.Patch(profile, 0, 10, 1);
+        CFixture* fixture = show.Patch(profile, 0, c.address, 1);
         for (int i = 0; i < c.levels.size(); ++i)
-            show.project.m_computedLevels[0][size_t(10 + i)] = quint8(c.levels[i]);
+            show.project.m_computedLevels[0][size_t(c.address + i)] = quint8(c.levels[i]);
         FixturePainter painter;
         painter.Init(profile->m_shapeType, 1, profile, 20, 20);
         painter.m_fixture = fixture;
