@@ -992,12 +992,13 @@ void CFixturesView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // While the show plays, painted into a picture of ours and copied at
     // once: the symbols' fills, thousands of few-pixel ones on a zoomed-out
-    // wall, go straight into it. Only then: no label is drawn in live
-    // colours, and text drawn at the picture's offset could shade a pixel
-    // otherwise than on the screen. A see-through colour shows what lies
-    // under the plan, and a picture of ours would not match a screen of more
-    // than one pixel per point.
-    if (m_editingDisabled && m_backColor.alpha() == 255 && devicePixelRatioF() == 1.0) {
+    // wall, go straight into it. Not zoomed in, where symbols are few for
+    // their pixels and the copy would cost more than it saves; only while
+    // playing, as no label is drawn in live colours and text drawn at the
+    // picture's offset could shade a pixel otherwise than on the screen. A
+    // see-through colour shows what lies under the plan, and a picture of
+    // ours would not match a screen of more than one pixel per point.
+    if (m_editingDisabled && m_zoom <= 1.0f && m_backColor.alpha() == 255 && devicePixelRatioF() == 1.0) {
         if (m_canvas.width() < exposed.width() || m_canvas.height() < exposed.height())
             m_canvas = QImage(exposed.size().expandedTo(m_canvas.size()), QImage::Format_RGB32);
         QPainter canvas(&m_canvas);
