@@ -66,6 +66,25 @@ public:
     QStringList texts;
 };
 
+// The plan painted alone over the part given, each pixel in its place, on a
+// black picture of the plan's size.
+QImage RenderedPart(CFixturesView& view, const QRect& part)
+{
+    QImage image(view.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    view.render(&image, part.topLeft(), QRegion(part));
+    return image;
+}
+
+int DifferentPixels(const QImage& a, const QImage& b, const QRect& part)
+{
+    int different = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            different += a.pixel(x, y) != b.pixel(x, y);
+    return different;
+}
+
 class CountingHost : public RecordingProjectHost
 {
 public:
@@ -320,18 +339,9 @@ TEST_F(PlanTest, APaintOfAPartDrawsExactlyWhatTheWholePlanShowsThere)
 
     // Pixels of the exposed rectangle painted alone, against the whole plan.
     auto check = [&](const QRect& exposed, const char* what) {
-        QImage whole(m_view.size(), QImage::Format_RGB32);
-        whole.fill(Qt::black);
-        m_view.render(&whole);
         const QRect inside = exposed & m_view.rect();
-        QImage part(m_view.size(), QImage::Format_RGB32);
-        part.fill(Qt::black);
-        m_view.render(&part, inside.topLeft(), QRegion(inside));
-        int wrong = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                wrong += part.pixel(x, y) != whole.pixel(x, y);
-        EXPECT_EQ(wrong, 0) << what << " at zoom " << m_view.m_zoom;
+        EXPECT_EQ(DifferentPixels(RenderedPart(m_view, inside), RenderedPart(m_view, m_view.rect()), inside), 0)
+            << what << " at zoom " << m_view.m_zoom;
     };
     struct Case { float zoom; QRect exposed; const char* what; };
     for (const Case& c : {Case{1.0f, QRect(97, 53, 41, 29), "cutting through symbols"},
@@ -415,15 +425,9 @@ TEST_F(PlanTest, APlayingPlanShowsEachPixelAsThePainterDrawsIt)
             for (CFixtureItem* item : m_view.FixtureItems())
                 item->Paint(painter, m_view.m_zoom, true);
         }
-        QImage shown(m_view.size(), QImage::Format_RGB32);
-        shown.fill(Qt::black);
         const QRect inside = part & m_view.rect().adjusted(1, 1, -1, -1);   // inside the frame
-        m_view.render(&shown, inside.topLeft(), QRegion(inside));
-        int wrong = 0;
-        for (int y = inside.top(); y <= inside.bottom(); ++y)
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                wrong += shown.pixel(x, y) != expected.pixel(x, y);
-        EXPECT_EQ(wrong, 0) << what << " at zoom " << m_view.m_zoom;
+        EXPECT_EQ(DifferentPixels(RenderedPart(m_view, inside), expected, inside), 0)
+            << what << " at zoom " << m_view.m_zoom;
     };
     for (const float zoom : {1.0f, 0.25f, 0.5f, 3.0f}) {
         m_view.m_zoom = zoom;
