@@ -19,9 +19,9 @@
 #include "Profile.h"
 #include "PixelWallShow.h"
 #include "Project.h"
+#include "WholeWallPlan.h"
 
 #include <QApplication>
-#include <QScrollArea>
 #include <QImage>
 #include <QPainter>
 
@@ -234,10 +234,9 @@ void BM_WallRefreshTickAllChangedWholePlanShown(benchmark::State& state)
 {
     WallPlan wall;
     CFixturesView* view = wall.wnd->GetView();
-    auto* scroll = wall.wnd->findChild<QScrollArea*>();
-    for (int step = 0; step < 8 && !scroll->viewport()->rect().contains(QRect(QPoint(0, 0), view->size())); ++step) {
-        wall.wnd->ZoomOut();
-        QCoreApplication::processEvents();
+    if (!ZoomOutToWholePlan(*wall.wnd)) {
+        state.SkipWithError("the whole plan does not show");
+        return;
     }
     wall.Tick();
     const long long before = AllocationCount();

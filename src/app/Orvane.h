@@ -507,6 +507,7 @@ private:
     int m_recordPeriodMs = 0;             // time gathered towards the next period
     CStep* m_lastRecordedStep = nullptr;  // refers; the target scene owns it
     UniverseBuffers m_lastRecorded;       // per universe, the input as last recorded
+    DeviceList m_recordDevices;           // the records a recording tick reads, held for it
 
     // Menus, actions and tool bar.
     QMenu* m_fileMenu = nullptr;

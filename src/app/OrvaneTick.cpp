@@ -290,7 +290,8 @@ void Orvane::RecordTick(int elapsedMs)
     }
 
     CScene* scene = m_project.m_recordingScene;
-    for (CUsbDevice* record : m_devices.Devices()) {
+    m_devices.CopyDevices(m_recordDevices);   // its room kept: no allocation in the tick
+    for (CUsbDevice* record : m_recordDevices) {
         if (!record->IsOpen())
             continue;
         for (int port = 0; port < 2; ++port) {

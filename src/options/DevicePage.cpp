@@ -74,11 +74,6 @@ int ModeIndex(quint32 mode)
 
 } // namespace
 
-QString CDevicePage::DisplayName(const QString& text)
-{
-    return ShownInterfaceName(text);
-}
-
 CDevicePage::CDevicePage(COptionsHost& host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     m_hasDevices = !m_host.Devices().Devices().empty();
@@ -309,7 +304,7 @@ void CDevicePage::FillDeviceList()
     const DeviceList devices = m_host.Devices().Devices();
     for (int i = 0; i < int(devices.size()); ++i) {
         const CUsbDevice& device = *devices[std::size_t(i)];
-        m_names.append(DisplayName(device.m_displayText));
+        m_names.append(ShownInterfaceName(device.m_displayText));
         QString text;
         if (device.IsOpen()) {
             if (device.m_hasSecondPort)

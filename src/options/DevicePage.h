@@ -39,8 +39,6 @@ public:
     void Retranslate();
     void ApplySettings() {}
 
-    // The model name shown for an interface's display text.
-    static QString DisplayName(const QString& text);
 
 public slots:
     void OnDeviceChanged(QListWidgetItem* item);

@@ -36,7 +36,7 @@ CFirmwareVersionDlg::CFirmwareVersionDlg(const QPalette& palette, QWidget* paren
     void (CFirmwareVersionDlg::*const handlers[3])() = {&CFirmwareVersionDlg::OnRadio01, &CFirmwareVersionDlg::OnRadio02,
                                                      &CFirmwareVersionDlg::OnRadio03};
     for (int i = 0; i < 3; ++i) {
-        m_radios[i] = new QRadioButton(CDevicePage::DisplayName(QString::fromLatin1(kFamilies[i])), this);
+        m_radios[i] = new QRadioButton(ShownInterfaceName(QString::fromLatin1(kFamilies[i])), this);
         connect(m_radios[i], &QRadioButton::pressed, this, handlers[i]);
         layout->addWidget(m_radios[i]);
     }

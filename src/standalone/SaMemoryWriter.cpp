@@ -221,11 +221,6 @@ void CSaMemoryWriter::WarnAboutWrappingDates()
 
 // ---------------------------------------------------------------- memory needed
 
-bool CSaMemoryWriter::HasEnoughMemory()
-{
-    return HasEnoughMemory(m_manager.Devices());
-}
-
 bool CSaMemoryWriter::HasEnoughMemory(const DeviceList& devices)
 {
     for (CUsbDevice* device : devices) {

@@ -52,8 +52,7 @@ public:
     // (busy, or not enough memory) or a command failed; a refused begin skips
     // that interface, is reported, and the others are still written.
     bool ApplyScenes();
-    bool HasEnoughMemory();
-    // The same over a list the caller holds.
+    // Over a list the caller holds.
     bool HasEnoughMemory(const DeviceList& devices);
     void ComputeMemoryNeeded(CUsbDevice* device);
     // The channel count offered for a project universe (-1 or below: 0).

@@ -132,6 +132,10 @@ CStandAloneWnd::CStandAloneWnd(CDeviceManager* devices, QWidget* parent) : QWidg
         m_devicesGone = true;
         QMetaObject::invokeMethod(this, &CStandAloneWnd::ShowDevicesGone, Qt::QueuedConnection);
     });
+    // The reads come first: one that finds an interface silent drops it, and
+    // the rows then show only the interfaces still there. Once: a drop later
+    // must not read the others again over what the user changed on them.
+    ReadDeviceSettings();
     RefreshDeviceList();
     RefreshSceneTables(false, false, false);
     SyncDefaultSceneNumber();
@@ -522,10 +526,8 @@ void CStandAloneWnd::RepaintTimeLine()
 
 // ---------------------------------------------------------------- devices
 
-void CStandAloneWnd::RefreshDeviceList()
+void CStandAloneWnd::ReadDeviceSettings()
 {
-    // The reads come first: one that finds an interface silent drops it, and
-    // the rows then show only the interfaces still there.
     for (CUsbDevice* d : m_devices->Devices()) {
         if (!CSaMemoryWriter::IsProgrammable(d))
             continue;
@@ -541,6 +543,10 @@ void CStandAloneWnd::RefreshDeviceList()
         if (f2)
             m_writer->ReadClockFromDevice(d);
     }
+}
+
+void CStandAloneWnd::RefreshDeviceList()
+{
     m_devicesGone = false;
     m_shownProgrammable.clear();
 

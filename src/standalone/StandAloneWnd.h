@@ -57,6 +57,8 @@ public:
     void AssignButton(int index);
     void RemoveButton(CScene* scene);
     void SetModified();
+    // Each programmable interface's memory configuration and clock.
+    void ReadDeviceSettings();
     void RefreshDeviceList();
 
     // CSaWriterHost

@@ -59,7 +59,6 @@ void CFixtureItem::SetFixture(CFixture* fixture)
 {
     m_fixture = fixture;
     m_painter.m_fixture = fixture;
-    FixturePainter::NoteChange();
 }
 
 void CFixtureItem::UnselectAll()

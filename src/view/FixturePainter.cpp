@@ -214,7 +214,6 @@ void FixturePainter::SetProfile(const CProfile* profile)
 
 void FixturePainter::Build()
 {
-    NoteChange();
     m_beamRects.clear();
     m_coloured.clear();
     m_colors.clear();
@@ -513,15 +512,8 @@ bool FixturePainter::PlainPixel(const QPoint& topLeft, double zoom, QRect& devic
 
 void FixturePainter::ComputeColors(CFixture& fixture, const UniverseBuffers& levels)
 {
-    static const QColor kBlack(Qt::black);
-    QRgb plain = 0;
-    if (PlainColor(fixture, levels, plain)) {
-        m_colors[0] = QColor::fromRgb(plain);
-        m_coloured[0] = true;
-        return;
-    }
     for (int b = 0; b < m_beamCount; ++b) {
-        m_colors[b] = kBlack;
+        m_colors[b] = Qt::black;
         m_coloured[b] = false;
     }
     const CProfile* profile = fixture.m_profile;

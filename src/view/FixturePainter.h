@@ -101,11 +101,6 @@ public:
     // without a fixture.
     bool PlainPixel(const QPoint& topLeft, double zoom, QRect& device, PlainChannels& channels) const;
 
-    // Grows whenever any painter is laid out again or bound to another
-    // fixture: what was worked out from painters before is out of date.
-    static quint64 Changes() { return s_changes; }
-    static void NoteChange() { ++s_changes; }
-
     int GetBeamCount() const { return m_beamCount; }
     const QList<QRect>& GetBeamRects() const { return m_beamRects; }
     const CProfile* GetProfile() const { return m_profile; }
@@ -133,8 +128,6 @@ private:
     // look(beam, fill, selected) gives each beam's fill and frame.
     template <class Look>
     void FillBeams(QPainter& painter, const QPoint& topLeft, double zoom, Look&& look) const;
-
-    static inline quint64 s_changes = 0;
 
     int m_cellWidth = 20;
     int m_cellHeight = 20;

@@ -177,6 +177,9 @@ void CFixturesView::ApplyZoom()
 
 void CFixturesView::LoadBackgroundPicture()
 {
+    // Nothing of an earlier show's picture stays.
+    m_picture = QPixmap();
+    m_pictureNote.clear();
     if (m_picturePath.isEmpty())
         return;
     UserPicture picture = ReadUserPicture(m_picturePath);
@@ -969,7 +972,6 @@ CFixturesView::FlatKey CFixturesView::FlatKeyNow() const
     FlatKey key;
     key.shown = ShownKeyNow();
     key.geometry = m_geometryRevision;
-    key.painters = FixturePainter::Changes();
     key.zoom = m_zoom;
     return key;
 }

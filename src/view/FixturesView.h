@@ -203,7 +203,7 @@ private:
     quint64 m_itemsRevision = 0;
     // The pixels of the plan, one per fixture item, painted straight from
     // their levels while the show plays; fixture null where the item paints
-    // itself. Laid out again when the patch, the items, the painters or the
+    // itself. Laid out again when the patch, the items, their places or the
     // zoom change.
     struct FlatPixel
     {
@@ -215,11 +215,10 @@ private:
     {
         ShownKey shown;
         quint64 geometry = 0;
-        quint64 painters = 0;
         float zoom = 0.0f;
         bool operator==(const FlatKey& o) const
         {
-            return shown == o.shown && geometry == o.geometry && painters == o.painters && zoom == o.zoom;
+            return shown == o.shown && geometry == o.geometry && zoom == o.zoom;
         }
     };
     FlatKey FlatKeyNow() const;

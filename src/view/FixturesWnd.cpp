@@ -33,6 +33,9 @@ namespace {
 constexpr int kRefreshUnitMs = 40;    // the 2D refresh setting counts in these
 constexpr int kDefaultSceneWidth = 600;    // a show that gives no plan size
 constexpr int kDefaultSceneHeight = 400;
+// The zoom buttons' steps, out to in.
+constexpr float kZoomLadder[] = {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 3.0f};
+constexpr int kZoomSteps = int(sizeof kZoomLadder / sizeof kZoomLadder[0]);
 const QString kIcons = QStringLiteral(":/Orvane/Images/Icons/");
 
 bool StandsAlone(const CFixture* fixture)
@@ -244,8 +247,8 @@ void CFixturesWnd::UpdateLockActions()
 
 void CFixturesWnd::UpdateZoomActions()
 {
-    m_zoomInAct->setEnabled(m_view->m_zoom < 3.0f);
-    m_zoomOutAct->setEnabled(m_view->m_zoom > 0.1f);
+    m_zoomInAct->setEnabled(m_view->m_zoom < kZoomLadder[kZoomSteps - 1]);
+    m_zoomOutAct->setEnabled(m_view->m_zoom > kZoomLadder[0]);
 }
 
 void CFixturesWnd::SetModified()
@@ -515,23 +518,18 @@ void CFixturesWnd::ZoomOut()
 
 void CFixturesWnd::StepZoom(int direction)
 {
-    static const float ladder[] = {0.1f, 0.25f, 0.5f, 1.0f, 2.0f, 3.0f};
-    const int end = direction > 0 ? 5 : 0;
+    const float* ladder = kZoomLadder;
+    const int end = direction > 0 ? kZoomSteps - 1 : 0;
     float& zoom = m_view->m_zoom;
     if (direction > 0 ? zoom >= ladder[end] : zoom <= ladder[end])
         return;
     int at = -1;
-    for (int i = 0; i <= 5; ++i)
+    for (int i = 0; i < kZoomSteps; ++i)
         if (zoom == ladder[i])
             at = i;
-    // Reaching the end, or leaving a factor off the ladder, turns the way on off.
-    if (at >= 0 && at + direction != end) {
-        zoom = ladder[at + direction];
-    } else {
-        zoom = ladder[end];
-        (direction > 0 ? m_zoomInAct : m_zoomOutAct)->setEnabled(false);
-    }
-    (direction > 0 ? m_zoomOutAct : m_zoomInAct)->setEnabled(true);
+    // A factor off the ladder goes to its end.
+    zoom = at >= 0 ? ladder[at + direction] : ladder[end];
+    UpdateZoomActions();
     m_view->ApplyZoom();
 }
 

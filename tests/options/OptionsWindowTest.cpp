@@ -257,7 +257,7 @@ TEST_F(OptionsWindowTest, PortsAndTimingsReachTheInterfaceWithTheOutputPausedAnd
         EXPECT_EQ(usb->m_universeB, 2);
         EXPECT_EQ(page.findChild<QListWidget*>()->item(0)->text(),
                   QStringLiteral("Device #1 : %1 | # DMX Universe 1 | # DMX Universe 3 | A In B Out")
-                      .arg(CDevicePage::DisplayName(usb->m_displayText)));
+                      .arg(ShownInterfaceName(usb->m_displayText)));
 
         Press(Find<QPushButton>(&page, GetText(57)));   // Default
         for (int i = 4; i < 8; ++i)

@@ -12,10 +12,10 @@
 #include "PixelWallShow.h"
 #include "Project.h"
 #include "ShellSeams.h"
+#include "WholeWallPlan.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScrollArea>
 #include <QTimer>
 
 #include <cstdio>
@@ -59,31 +59,21 @@ bool WriteShow(const QString& path)
     return saved;
 }
 
-// Zooms out step by step, as the plan's zoom-out button does, until the
-// scroll area shows the whole plan.
-bool ZoomOutToWholePlan(Orvane& window)
+// In a window of a full-HD screen's size, whatever the display the run has,
+// the plan zoomed out until it shows whole.
+bool ShowWholePlan(Orvane& window)
 {
     auto* plan = window.findChild<CFixturesWnd*>();
     if (!plan)
         return false;
-    // The size of a full-HD screen, whatever the display the run has.
     window.setWindowState(Qt::WindowNoState);
     window.resize(1920, 1080);
-    QCoreApplication::processEvents();
-    auto* scroll = plan->findChild<QScrollArea*>();
-    CFixturesView* view = plan->GetView();
-    for (int step = 0; step < 8; ++step) {
-        QCoreApplication::processEvents();
-        if (scroll && scroll->viewport()->rect().contains(QRect(QPoint(0, 0), view->size()))) {
-            std::printf("plan zoomed to %.2f: %d x %d in a view of %d x %d\n", double(view->m_zoom),
-                        view->width(), view->height(), scroll->viewport()->width(), scroll->viewport()->height());
-            return true;
-        }
-        plan->ZoomOut();
-    }
-    std::fprintf(stderr, "plan at %.2f: %d x %d in a view of %d x %d\n", double(view->m_zoom), view->width(),
-                 view->height(), scroll ? scroll->viewport()->width() : -1, scroll ? scroll->viewport()->height() : -1);
-    return false;
+    const bool whole = ZoomOutToWholePlan(*plan);
+    const CFixturesView* view = plan->GetView();
+    const QWidget* viewport = view->parentWidget();
+    std::fprintf(whole ? stdout : stderr, "plan at %.2f: %d x %d in a view of %d x %d\n", double(view->m_zoom),
+                 view->width(), view->height(), viewport ? viewport->width() : -1, viewport ? viewport->height() : -1);
+    return whole;
 }
 
 } // namespace
@@ -131,7 +121,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the show did not open\n");
         return 1;
     }
-    if (whole && !ZoomOutToWholePlan(*window)) {
+    if (whole && !ShowWholePlan(*window)) {
         std::fprintf(stderr, "the plan does not show whole\n");
         return 1;
     }

@@ -411,11 +411,13 @@ void CArtNetManager::LogForeignPacket(const QByteArray& packet, const QString& s
     // first of each kind from each sender is written whole, the rest counted.
     const bool artNet = packet.size() >= kOpCodeOffset + 2 && std::memcmp(packet.constData(), kId, sizeof kId) == 0;
     const int kind = artNet ? ByteAt(packet, kOpCodeOffset) | ByteAt(packet, kOpCodeOffset + 1) << 8 : -1;
-    const qint64 now = m_logNowMs ? m_logNowMs() : m_logClock.elapsed();
-    if (!m_logClock.isValid()) {
+    // The first foreign packet starts the clock, before anything reads it.
+    const bool first = !m_logClock.isValid();
+    if (first)
         m_logClock.start();
+    const qint64 now = m_logNowMs ? m_logNowMs() : m_logClock.elapsed();
+    if (first)
         m_logIntervalStart = now;
-    }
     if (now - m_logIntervalStart >= kForeignLogIntervalMs)
         ReportForeignPackets(now);
 

@@ -171,7 +171,8 @@ CUsbDevice* CDeviceManager::ConnectUsbDevice(int listPosition, int deviceIndex, 
 
     m_link.BuildCommandFrame(kDeviceIdentify, kOffsetDeviceCode, kCommandDevice, 0);
     if (SendByKind(record, true, true, false)) {
-        const quint8 reportedCode = IdentifyRecord(record);
+        IdentifyRecord(record);
+        const quint8 reportedCode = ReportedPortCode();
         m_clock->SleepMs(kCommandPauseMs);
         if (IdentifyFromFirmware(record, !existing, reportedCode))
             return record;
@@ -200,7 +201,12 @@ bool CDeviceManager::IdentifyFromFirmware(CUsbDevice* record, bool newRecord, qu
     return true;
 }
 
-quint8 CDeviceManager::IdentifyRecord(CUsbDevice* record)
+quint8 CDeviceManager::ReportedPortCode() const
+{
+    return m_link.ReplyPayloadAvailable() > 0 ? m_link.m_reply.Payload()[0] : quint8(0);
+}
+
+void CDeviceManager::IdentifyRecord(CUsbDevice* record)
 {
     // The interface's own answer says nothing we rely on; what the driver and
     // the network tell about it names and orders it.
@@ -219,7 +225,6 @@ quint8 CDeviceManager::IdentifyRecord(CUsbDevice* record)
         record->m_identityNumber2 = qint32(record->m_hostAddress.toIPv4Address() & 0x7FFFFFFF);
         record->m_displayText = record->m_address;
     }
-    return m_link.ReplyPayloadAvailable() > 0 ? m_link.m_reply.Payload()[0] : quint8(0);
 }
 
 int CDeviceManager::SendUsbCommand(CUsbDevice* record, bool awaitReply, bool timeout)
@@ -508,7 +513,7 @@ CUsbDevice* CDeviceManager::ConnectWifiDevice(int foundPosition)
         SendRelease(record, false);
         return nullptr;
     }
-    const quint8 reportedCode = m_link.ReplyPayloadAvailable() > 0 ? m_link.m_reply.Payload()[0] : quint8(0);
+    const quint8 reportedCode = ReportedPortCode();
     record->m_connected = true;
     m_wifiDevices.push_back(record);
     InsertSorted(record);

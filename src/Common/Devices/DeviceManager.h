@@ -233,8 +233,10 @@ private:
     CDeviceRef TakeRecord(CUsbDevice* record);
     // Marks a record taken out of the lists dropped and tells its holders.
     void Drop(const CDeviceRef& record);
-    // Names and orders the record; gives what the identify reply said of its ports.
-    quint8 IdentifyRecord(CUsbDevice* record);
+    // Names and orders the record.
+    void IdentifyRecord(CUsbDevice* record);
+    // What the last identify reply said of the interface's ports.
+    quint8 ReportedPortCode() const;
     // Reads the firmware version and takes family, ports and memory from it;
     // false when the interface stopped answering (closed or dropped).
     bool IdentifyFromFirmware(CUsbDevice* record, bool newRecord, quint8 reportedCode);
