@@ -70,10 +70,19 @@ SettingsFileText ReadSettingsFile(const QString& path)
         return result;
     result.exists = true;
     const qint64 size = file.size();
-    const QByteArray bytes = file.read(kMaxSettingsFileBytes);
+    QByteArray bytes = file.read(kMaxSettingsFileBytes);
     // A file that grows while read counts as over the bound too.
     result.whole = size <= kMaxSettingsFileBytes && bytes.size() == size && file.atEnd();
+    // The last line of a file not read whole is cut mid-value: keep whole
+    // lines only. Without a byte order mark a line end is a byte of its own,
+    // and cutting the bytes keeps a character split at the bound from
+    // turning the whole text to 8-bit.
+    if (!result.whole && !QTextCodec::codecForUtfText(bytes, nullptr))
+        bytes.truncate(qMax(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1);
     result.text = Decode(bytes);
+    if (!result.whole)
+        result.text.truncate(qMax(result.text.lastIndexOf(QLatin1Char('\n')),
+                                  result.text.lastIndexOf(QLatin1Char('\r'))) + 1);
     file.close();
     Kept& kept = KeptFiles();
     kept.backups.remove(path);
@@ -98,7 +107,7 @@ bool SettingsWriteRefused(const QString& path)
     return KeptFiles().refused.contains(path);
 }
 
-QStringList SettingsLines(const QString& text)
+QStringList TextLines(const QString& text)
 {
     QStringList lines;
     int start = 0;
@@ -112,8 +121,15 @@ QStringList SettingsLines(const QString& text)
             ++i;
         start = i + 1;
     }
-    if (start < n)
-        lines << text.mid(start);
+    lines << text.mid(start);
+    return lines;
+}
+
+QStringList SettingsLines(const QString& text)
+{
+    QStringList lines = TextLines(text);
+    if (lines.last().isEmpty())
+        lines.removeLast();   // the end of the last line, or an empty text
     return lines;
 }
 

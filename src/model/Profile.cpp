@@ -137,7 +137,6 @@ void CProfile::Relink()
 void CProfile::AnalyseChannels()
 {
     // A second run must not append the groups twice.
-    m_channelCount = 0;
     m_subtractive = m_hasWhite = m_panTilt16Bit = false;
     m_beamColors = m_sharedColors = CColorGroups();
     m_beamPanTilt = m_sharedPanTilt = CPanTiltPairs();
@@ -148,7 +147,7 @@ void CProfile::AnalyseChannels()
     m_presetPictures.clear();
 
     const CMode* mode = GetCurrentMode();
-    m_channelCount = mode ? int(mode->m_channels.size()) : 0;
+    const int channelCount = mode ? int(mode->m_channels.size()) : 0;
     const int beamCount = GetBeamCount();
 
     CChannel* pan = nullptr;
@@ -158,7 +157,7 @@ void CProfile::AnalyseChannels()
     QList<CChannel*> beamWhites;
     QList<CChannel*> sharedWhites;
 
-    for (int i = 0; i < m_channelCount; ++i) {
+    for (int i = 0; i < channelCount; ++i) {
         CChannel* c = mode->m_channels[size_t(i)].get();
         c->m_number = i;
         for (int k = c->m_beamIndexes.size() - 1; k >= 0; --k) {

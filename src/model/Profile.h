@@ -116,7 +116,6 @@ public:
     // The picture shown for a preset that has none of its own, built on first use.
     static const QPixmap* GetUndefinedPresetPixmap();
 
-    int m_channelCount = 0;             // as last analysed; GetChannelCount is always current
     bool m_subtractive = false;         // the colour groups are cyan/magenta/yellow
     bool m_hasWhite = false;            // AssignWhites gave the groups their whites
     bool m_panTilt16Bit = false;        // every pan/tilt pair has both fine channels

@@ -1,5 +1,7 @@
 #include "TextList.h"
 
+#include "SettingsFile.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -134,17 +136,7 @@ void ReadTextFile(const QString& path, QStringList& list)
 
     // Lines are separated, not ended: a line end after the last entry means
     // one more, empty entry (a translation whose last text falls back).
-    int start = 0;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        list.append(text.mid(start, i - start));
-        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    list.append(text.mid(start));
+    list.append(TextLines(text));
 }
 
 void ResetTextLists()

@@ -80,6 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // In memory where the machine offers it: every write is synced to disk.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/settings-fuzz-XXXXXX")
                                                                      : QString());
+    // Each input over the size bound leaves a copy beside; past a hundred of
+    // them none can be made and the write is rightly refused.
+    const QDir folder(dir.path());
+    for (const QString& name : folder.entryList({QStringLiteral("*.bak")}, QDir::Files))
+        QFile::remove(folder.filePath(name));
     if (!Write(dir.filePath(QStringLiteral("OVP.ini")), data, size)
         || !Write(dir.filePath(QStringLiteral("Nimbra.ini")), data, size))
         return 0;

@@ -29,3 +29,20 @@ TEST(UserPictureTest, TheDeclaredSizeIsReadBeforeAnythingIsDecoded)
     EXPECT_TRUE(ReadUserPicture(dir.filePath("missing.png")).note.isEmpty());
     EXPECT_TRUE(ReadUserPicture(QString()).image.isNull());
 }
+
+TEST(UserPictureTest, AJpegOverTheBoundIsScaledDownToFit)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.jpg");
+    {
+        // Just over the bound, and so wide that it is decoded at a fraction of
+        // its size; one grey, poorly kept, so the file is small.
+        QImage big(65000, 520, QImage::Format_Grayscale8);
+        big.fill(128);
+        ASSERT_TRUE(big.save(path, "JPEG", 1));
+    }
+    const UserPicture read = ReadUserPicture(path);
+    EXPECT_EQ(read.image.size(), QSize(7680, 61));
+    EXPECT_EQ(read.note, "The picture big.jpg (65000 x 520 pixels) is larger than any screen shows; it was "
+                         "scaled down to 7680 x 61.");
+}
