@@ -49,7 +49,8 @@ struct Grid : AppFirst
             mode.m_channels.push_back(std::move(channel));
         }
         profile.Relink();
-        wnd = std::make_unique<CMatrixWnd>(project, &profile, 0, 0, kSide, kSide, nullptr);
+        wnd = std::make_unique<CMatrixWnd>(project, &profile, 0, 0, kSide, kSide, nullptr,
+                                           [](int, int, int) { return true; });
         wnd->SetZoom(1);
         wnd->resize(wnd->minimumSize());
     }
