@@ -113,6 +113,15 @@ protected:
 
     QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
+    // The window's action with this text, as the user finds it in a menu.
+    QAction* Action(const QString& text) const
+    {
+        for (QAction* action : m_window->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
     // A real show file with one scene, written by the document itself.
     QString WriteShow(const QString& name, const QString& sceneName = QStringLiteral("Intro"))
     {
@@ -279,12 +288,6 @@ TEST_F(OrvaneTest, SaveOfAnUntitledShowAsksForAName)
 // later Save writes that same file, not a second copy.
 TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
 {
-    const auto action = [this](const QString& text) {
-        for (QAction* a : m_window->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return static_cast<QAction*>(nullptr);
-    };
     // What the open dialog lists: the files its filter's patterns match.
     const auto listed = [this] {
         const QStringList open = m_dialogs->openDirs.last().split(QLatin1Char('|'));
@@ -299,16 +302,16 @@ TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
         Orvane* window = m_window ? m_window.data() : Start();
         window->Project().NewScene(0, QStringLiteral("Intro"));
         m_dialogs->saveAsAnswer = Path(QStringLiteral("Projects/") + c.typed);
-        action(QStringLiteral("Save as"))->trigger();
+        Action(QStringLiteral("Save as"))->trigger();
         EXPECT_EQ(window->CurrentFile(), QFileInfo(Path(QStringLiteral("Projects/") + c.written)).canonicalFilePath());
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + c.written);
 
         window->SetModified();
-        action(QStringLiteral("Save"))->trigger();
+        Action(QStringLiteral("Save"))->trigger();
         EXPECT_FALSE(window->IsModified());
 
         m_dialogs->openAnswer.clear();
-        action(QStringLiteral("Open"))->trigger();
+        Action(QStringLiteral("Open"))->trigger();
         EXPECT_TRUE(listed().contains(c.written)) << listed().join(QLatin1Char(',')).toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Projects/") + c.typed + QStringLiteral(".dv2.dv2"))));
     }
@@ -321,12 +324,6 @@ TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
 // says so. The patch's text file the same.
 TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
 {
-    const auto action = [this](const QString& text) {
-        for (QAction* a : m_window->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return static_cast<QAction*>(nullptr);
-    };
     const auto write = [](const QString& path, const QByteArray& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -344,7 +341,7 @@ TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
         m_dialogs->saveAsAnswer = c.typed;
 
         m_dialogs->yesNoAnswer = false;
-        action(c.command)->trigger();
+        Action(c.command)->trigger();
         ASSERT_EQ(m_dialogs->questions.size(), 1);
         EXPECT_TRUE(m_dialogs->questions[0].endsWith(
             QStringLiteral("|%1 already exists, do you want to replace it?").arg(QDir::toNativeSeparators(c.target))))
@@ -354,7 +351,7 @@ TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
         EXPECT_TRUE(window->IsModified());
 
         m_dialogs->yesNoAnswer = true;
-        action(c.command)->trigger();
+        Action(c.command)->trigger();
         EXPECT_EQ(m_dialogs->questions.size(), 2);
         EXPECT_NE(Bytes(c.target), QByteArray("another show"));
         EXPECT_FALSE(QFileInfo::exists(c.typed));
@@ -365,7 +362,7 @@ TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
     m_dialogs->questions.clear();
     for (const QString& typed : {Path("Tour.v1.dv2"), Path("Fresh.v2")}) {
         m_dialogs->saveAsAnswer = typed;
-        action(QStringLiteral("Save as"))->trigger();
+        Action(QStringLiteral("Save as"))->trigger();
     }
     EXPECT_TRUE(m_dialogs->questions.isEmpty());
     EXPECT_EQ(m_window->CurrentFile(), QFileInfo(Path("Fresh.v2.dv2")).canonicalFilePath());
