@@ -22,7 +22,8 @@ namespace {
 
 constexpr int kTextError = 69;
 
-// What opened so far under its title.
+// The splash's report of what opened so far: its title, then the about
+// box's interface lines in the splash's own format.
 QString OpenReport(const DeviceList& devices)
 {
     return Orvane::tr("Device(s) open :")
