@@ -97,26 +97,26 @@ CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) :
     layout->addLayout(bottom);
 }
 
-QString CAboutDlg::ShownModelName(const QString& model)
-{
-    return ShownInterfaceName(model);
-}
-
 QString CAboutDlg::InterfaceText(const std::vector<CUsbDevice*>& devices)
 {
     QString text = QStringLiteral("\n\n");
     if (devices.empty())
         text += GetText(kTextNoDevice);
-    // Numbered by list position, so an interface without a line still counts.
+    return text + InterfaceLines(devices, QStringLiteral("- Device #%1 : %2\n")) + QStringLiteral("\n\n");
+}
+
+QString CAboutDlg::InterfaceLines(const std::vector<CUsbDevice*>& devices, const QString& lineFormat)
+{
+    QString text;
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const CUsbDevice* device = devices[i];
-        const QString line = QStringLiteral("- Device #%1 : %2\n").arg(i + 1);
+        const QString line = lineFormat.arg(i + 1);
         if (device->IsOpen())
-            text += line.arg(ShownModelName(device->ModelName()));
+            text += line.arg(ShownInterfaceName(device->ModelName()));
         else if (device->m_notResponding)
             text += line.arg(GetText(kTextNotResponding));
     }
-    return text + QStringLiteral("\n\n");
+    return text;
 }
 
 void CAboutDlg::OnWebSite()

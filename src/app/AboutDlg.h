@@ -24,8 +24,10 @@ public:
 
     // The interface lines as the box shows them.
     static QString InterfaceText(const std::vector<CUsbDevice*>& devices);
-    // The name the box gives an interface model.
-    static QString ShownModelName(const QString& model);
+    // One line per interface that opened (its shown model name) or is kept
+    // not responding, numbered by its place in the list, so an interface
+    // without a line still counts; lineFormat holds %1 (number) and %2.
+    static QString InterfaceLines(const std::vector<CUsbDevice*>& devices, const QString& lineFormat);
 
     QLabel* InterfaceLabel() const { return m_interfaceLabel; }
     QLabel* NoticeLabel() const { return m_noticeLabel; }

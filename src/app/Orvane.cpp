@@ -3,7 +3,6 @@
 #include "ArtNetManager.h"
 #include "ChannelsWnd.h"
 #include "EffectsWnd.h"
-#include "FileTypes.h"
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "LiveWnd.h"
@@ -15,7 +14,7 @@
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
 #include "ScrollSaWnd.h"
-#include "SettingsFile.h"
+#include "SettingsWarning.h"
 #include "StandAloneWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
@@ -178,15 +177,10 @@ void Orvane::initMainWindow()
     SetTextFolder(QStringLiteral(":/Orvane/Resources/"));
     InitKeyNames();
     m_settings.Read();
-    const QString settingsBackup = SettingsBackup(m_settings.m_path);
-    if (!settingsBackup.isEmpty())
-        Dialogs().Warning(nullptr, GetText(70), tr("The settings file %1 could not be read whole; it is kept as %2.")
-                                                    .arg(QDir::toNativeSeparators(m_settings.m_path),
-                                                         QDir::toNativeSeparators(settingsBackup)));
-    else if (SettingsWriteRefused(m_settings.m_path))
-        Dialogs().Warning(nullptr, GetText(70), tr("The settings file %1 could not be read whole; it is left as "
-                                                   "it is and this session's settings are not saved.")
-                                                    .arg(QDir::toNativeSeparators(m_settings.m_path)));
+    const QString settingsWarning =
+        SettingsReadWarning(m_settings.m_path, QDir::toNativeSeparators(m_settings.m_path));
+    if (!settingsWarning.isEmpty())
+        Dialogs().Warning(nullptr, GetText(70), settingsWarning);
     m_project.InitUniverses(m_settings.m_universeCount);
     if (m_settings.m_stayOnTop)
         setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
@@ -255,6 +249,11 @@ void Orvane::WaitSplash(int ms)
     m_holding = true;
     Dialogs().Hold(ms);
     m_holding = false;
+    ReleaseHeldMessage();
+}
+
+void Orvane::ReleaseHeldMessage()
+{
     if (!m_heldMessage.isEmpty())
         QTimer::singleShot(0, this, [this, message = std::exchange(m_heldMessage, QString())] {
             handleMessage(message);
@@ -300,6 +299,7 @@ void Orvane::closeEvent(QCloseEvent* event)
     }
     StopRemoteServer();
     m_outputEnabled = false;
+    m_heldMessage.clear();   // the board's close must not reopen the window with it
     if (m_liveOpen && LiveBoard())
         LiveBoard()->CloseBoard(false);
     else if (m_project.m_running)
@@ -311,7 +311,9 @@ void Orvane::handleMessage(const QString& message)
 {
     if (message.isEmpty() || !QFileInfo(message).isFile())
         return;
-    if (m_holding) {
+    // Like File > Open, it waits for the live board or the stand-alone page
+    // to close: the lists behind them are not refreshed meanwhile.
+    if (m_holding || m_liveOpen || m_standAloneOpen) {
         m_heldMessage = message;
         return;
     }
@@ -434,8 +436,7 @@ bool Orvane::SaveAs()
         ? QStringLiteral("Projects/Project.dv2")
         : QStringLiteral("Projects/%1.dv2").arg(QFileInfo(m_currentFile).completeBaseName());
     const QString filter = tr("Projects (*.dv2)");
-    const QString file = WithFileTypeSuffix(Dialogs().GetSaveFileName(this, tr("Save project"), proposed, filter),
-                                            filter);
+    const QString file = AskSaveFileName(Dialogs(), this, tr("Save project"), proposed, filter);
     if (file.isEmpty())
         return false;
     return SaveProject(file);
@@ -792,7 +793,7 @@ void Orvane::SetEditEnabled(bool enable, bool effectsOnly)
                             m_savePatchAct, m_liveAct, m_standAloneAct})
         action->setEnabled(enable);
     if (!m_fixturesWnd)
-        return;   // the stand-alone window is the centre
+        return;   // the central windows are not built yet
     if (effectsOnly) {
         // The scene or program the editor writes into stays current.
         m_fixturesWnd->setEnabled(enable);

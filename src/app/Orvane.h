@@ -160,10 +160,10 @@ public:
     static constexpr int kOpenReportMs = 4000;         // the splash shows what opened
 
     void OpenInterfaces();
-    bool OpenUsbInterfaces(QString& report);
-    bool OpenWifiInterfaces(QString& report);
-    bool OpenUsbDevice(int index, QString& report);
-    bool OpenWifiDevice(int index, QString& report);
+    bool OpenUsbInterfaces();
+    bool OpenWifiInterfaces();
+    bool OpenUsbDevice(int index);
+    bool OpenWifiDevice(int index);
     // A USB interface the tick lost: reloads the driver for its product id
     // (unless the caller just did) and reopens it at its place in the USB
     // list, where the manager finds it again by its serial number. True when
@@ -373,6 +373,9 @@ protected:
 
 private:
     void initMainWindow();
+    // Opens, from the event loop, a show forwarded while this window could
+    // not take it (splash hold, live board, stand-alone page).
+    void ReleaseHeldMessage();
     void CreateActions();
     void CreateMenus();
     void CreateToolBar();
@@ -431,7 +434,7 @@ private:
     bool m_standAloneOpen = false;
     bool m_loading = false;
     bool m_holding = false;        // the splash holds a report (WaitSplash)
-    QString m_heldMessage;         // a show forwarded during the hold
+    QString m_heldMessage;         // a show forwarded during the hold or the live board or stand-alone page
     bool m_remoteRunning = false;
     bool m_keepViewParams = false;
 

@@ -21,26 +21,13 @@
 namespace {
 
 constexpr int kTextError = 69;
-constexpr int kTextNotResponding = 276;
 
-QString DeviceLine(int index, const QString& text)
+// The splash's report of what opened so far: its title, then the about
+// box's interface lines in the splash's own format.
+QString OpenReport(const DeviceList& devices)
 {
-    return QStringLiteral("\n- Device #%1 : %2.").arg(index + 1).arg(text);
-}
-
-// The report under its title: each interface by its place in the device
-// list, named when it opened, "Not responding" when it is kept for its boot code.
-QString OpenReport(const QString& title, const DeviceList& devices)
-{
-    QString report = title;
-    for (int i = 0; i < int(devices.size()); ++i) {
-        const CUsbDevice& device = *devices[std::size_t(i)];
-        if (device.IsOpen())
-            report += DeviceLine(i, ShownInterfaceName(device.ModelName()));
-        else if (device.m_notResponding)
-            report += DeviceLine(i, GetText(kTextNotResponding));
-    }
-    return report;
+    return Orvane::tr("Device(s) open :")
+           + CAboutDlg::InterfaceLines(PlainDevices(devices), QStringLiteral("\n- Device #%1 : %2."));
 }
 
 } // namespace
@@ -66,17 +53,16 @@ void Orvane::OpenInterfaces()
         m_devices.SetSearchDestination(m_environment.m_wifiSearchDestination);
 
     const bool splashWasUp = m_splash != nullptr;
-    QString report = tr("Device(s) open :");
     ShowSplashMessage(tr("Opening Device(s)..."));
 
-    const bool usb = OpenUsbInterfaces(report);
-    const bool wifi = OpenWifiInterfaces(report);
+    const bool usb = OpenUsbInterfaces();
+    const bool wifi = OpenWifiInterfaces();
     // Sorted before the report, so its numbers are those of the device list.
     if (usb || wifi)
         m_devices.SortDevices();
 
     if (m_splash) {
-        ShowSplashMessage(usb || wifi ? OpenReport(report, m_devices.Devices()) : tr("No connected Device."));
+        ShowSplashMessage(usb || wifi ? OpenReport(m_devices.Devices()) : tr("No connected Device."));
         m_splash->repaint();
         QCoreApplication::processEvents();
         WaitSplash(kOpenReportMs);
@@ -90,7 +76,7 @@ void Orvane::OpenInterfaces()
     }
 }
 
-bool Orvane::OpenUsbInterfaces(QString& report)
+bool Orvane::OpenUsbInterfaces()
 {
     if (!m_splash)
         ShowSplashMessage(tr("Opening Device(s)..."));
@@ -101,15 +87,14 @@ bool Orvane::OpenUsbInterfaces(QString& report)
     bool opened = false;
     // Interfaces already known keep their records: only new ones are connected.
     for (int index = m_devices.UsbDeviceListSize(); index < count; ++index) {
-        opened |= OpenUsbDevice(index, report);
-        ShowSplashMessage(OpenReport(report, m_devices.Devices()));
+        opened |= OpenUsbDevice(index);
+        ShowSplashMessage(OpenReport(m_devices.Devices()));
     }
     return opened;
 }
 
-bool Orvane::OpenUsbDevice(int index, QString& report)
+bool Orvane::OpenUsbDevice(int index)
 {
-    Q_UNUSED(report)   // the report is made from the device list
     if (const CDeviceRef record = m_devices.ConnectUsbDevice(index, index, kUsbProductId)) {
         ApplyPortConfig(record);
         return true;
@@ -128,13 +113,12 @@ bool Orvane::ReopenLostDevice(CUsbDevice* record, bool reloadDriver)
             continue;
         if (reloadDriver)
             m_devices.ReloadFtdiDriver(record->m_productId);
-        QString report;
-        return OpenUsbDevice(position, report) && record->IsOpen();
+        return OpenUsbDevice(position) && record->IsOpen();
     }
     return false;
 }
 
-bool Orvane::OpenWifiInterfaces(QString& report)
+bool Orvane::OpenWifiInterfaces()
 {
     if (!m_devices.IsWifiSocketOpen()) {
         const BindResult bound = BindOnNetwork(
@@ -154,15 +138,14 @@ bool Orvane::OpenWifiInterfaces(QString& report)
     bool opened = false;
     // From the last: each connection takes its entry out of the found list.
     for (int index = count - 1; index >= 0; --index) {
-        opened |= OpenWifiDevice(index, report);
-        ShowSplashMessage(OpenReport(report, m_devices.Devices()));
+        opened |= OpenWifiDevice(index);
+        ShowSplashMessage(OpenReport(m_devices.Devices()));
     }
     return opened;
 }
 
-bool Orvane::OpenWifiDevice(int index, QString& report)
+bool Orvane::OpenWifiDevice(int index)
 {
-    Q_UNUSED(report)   // the report is made from the device list
     const int known = m_devices.WifiDeviceListSize();
     if (const CDeviceRef record = m_devices.ConnectWifiDevice(index)) {
         ApplyPortConfig(record);

@@ -3,7 +3,6 @@
 // downloads a setup program and hands over to it.
 #include "Orvane.h"
 
-#include "FileTypes.h"
 #include "Fixture.h"
 #include "TextList.h"
 
@@ -163,7 +162,7 @@ void Orvane::SavePatch()
         QDir(m_environment.m_programDir)
             .filePath(QStringLiteral("Projects/%1Patch.txt").arg(QFileInfo(m_currentFile).completeBaseName()));
     const QString filter = tr("Text files (*.txt)");
-    const QString path = WithFileTypeSuffix(Dialogs().GetSaveFileName(this, tr("Save Patch"), proposed, filter), filter);
+    const QString path = AskSaveFileName(Dialogs(), this, tr("Save Patch"), proposed, filter);
     if (path.isEmpty())
         return;
     QFile file(path);

@@ -264,6 +264,7 @@ void Orvane::OnLiveClosed()
     m_project.m_render.m_liveMode = 0;
     if (m_dmxLevelsOpen && m_dmxLevelsAct)
         m_dmxLevelsAct->setChecked(true);
+    ReleaseHeldMessage();
 }
 
 // ------------------------------------------------------------ stand-alone window
@@ -310,6 +311,7 @@ void Orvane::CloseStandAlone()
     m_newAct->setEnabled(true);
     m_openAct->setEnabled(true);
     m_standAloneAct->setChecked(false);
+    ReleaseHeldMessage();
 }
 
 // ------------------------------------------------------------ MIDI and keys

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
@@ -34,12 +36,27 @@ QString CShellDialogs::GetOpenFileName(QWidget* parent, const QString& caption, 
 QString CShellDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    // The dialog adds the extension itself, so it asks before it replaces
-    // the file the name will end up as.
+    // The dialog adds the extension to a name typed without any and then asks
+    // before it replaces that file; a name with another extension gets it
+    // later, in AskSaveFileName.
     QFileDialog dialog(parent, caption, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(FileTypeSuffix(filter));
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter)
+{
+    const QString chosen = dialogs.GetSaveFileName(parent, caption, dir, filter);
+    const QString path = WithFileTypeSuffix(chosen, filter);
+    // The dialog asked about the name it returned, not about this one.
+    if (path != chosen && QFileInfo::exists(path)
+        && !dialogs.AskYesNo(parent, caption,
+                             QCoreApplication::translate("Orvane", "%1 already exists, do you want to replace it?")
+                                 .arg(QDir::toNativeSeparators(path))))
+        return QString();
+    return path;
 }
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)

@@ -53,6 +53,13 @@ public:
     virtual void Information(QWidget* parent, const QString& title, const QString& text);
 };
 
+// A save dialog's answer with the filter's extension added where it lacks it
+// (FileTypes.h). Empty when the user chose no file, or when the extension
+// made it the name of another file that exists and the user would not have
+// that one replaced.
+QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& dir,
+                        const QString& filter);
+
 // What the main window is built with.
 struct OrvaneEnvironment
 {

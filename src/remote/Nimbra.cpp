@@ -12,11 +12,10 @@
 #include "RemoteUi.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
-#include "SettingsFile.h"
+#include "SettingsWarning.h"
 #include "SliderCtrl.h"
 
 #include <QBitmap>
-#include <QDir>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -33,15 +32,10 @@ Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
 {
     SetDestination(Seams().firstDestination);
     m_settings.Load();
-    const QString backup = SettingsBackup(m_settings.Path());
-    if (!backup.isEmpty())
-        Seams().warn(this, QStringLiteral("Nimbra.ini"),
-                     QStringLiteral("The settings file could not be read whole; it is kept as %1.")
-                         .arg(QDir::toNativeSeparators(backup)));
-    else if (SettingsWriteRefused(m_settings.Path()))
-        Seams().warn(this, QStringLiteral("Nimbra.ini"),
-                     QStringLiteral("The settings file could not be read whole; it is left as it is and "
-                                    "this session's settings are not saved."));
+    // The title names the file.
+    const QString settingsWarning = SettingsReadWarning(m_settings.Path(), QString());
+    if (!settingsWarning.isEmpty())
+        Seams().warn(this, QStringLiteral("Nimbra.ini"), settingsWarning);
 
     m_background = Picture(QStringLiteral("Tablet"));
     const int w = m_background.width();

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -287,6 +288,50 @@ TEST_F(MenusTest, StandAloneTakesTheCentreAndGivesItBackAsItWas)
     // The window closes with the page in front and the central windows aside.
     standAlone->trigger();
     ASSERT_TRUE(window->IsStandAloneOpen());
+}
+
+// A second start forwards a show while the stand-alone page or the live
+// board is in front: like File > Open, it waits for them to close, and the
+// lists then show the new show, not the old one.
+TEST_F(MenusTest, AShowForwardedBehindTheStandAlonePageOrLiveBoardOpensWhenTheyClose)
+{
+    ASSERT_TRUE(WriteDimmerShow(Path("first.dv2"), Orvane::kRoutingInterfaces));
+    ASSERT_TRUE(WriteDimmerShow(Path("second.dv2"), Orvane::kRoutingInterfaces, {},
+                                [](PlaybackHarness& play, const QList<CFixture*>&) {
+                                    play.AddScene(QStringLiteral("Encore"));
+                                }));
+    const QString first = QFileInfo(Path("first.dv2")).canonicalFilePath();
+    const QString second = QFileInfo(Path("second.dv2")).canonicalFilePath();
+    Orvane* window = Start(first);
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTableWidget* sceneTable = window->findChild<CScenesWnd*>()->Table();
+    const auto shownScenes = [&] {
+        QStringList names;
+        for (int row = 0; row < sceneTable->rowCount(); ++row)
+            names << (sceneTable->item(row, 0) ? sceneTable->item(row, 0)->text() : QString());
+        return names;
+    };
+    ASSERT_EQ(shownScenes(), QStringList{"Fade"});
+
+    for (const char* command : {"Stand alone mode", "Live Board"}) {
+        SCOPED_TRACE(command);
+        const QString shown = window->CurrentFile();
+        const QString forwarded = shown == first ? second : first;
+        Action(command)->trigger();
+        window->handleMessage(forwarded);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->CurrentFile(), shown) << "nothing opens behind it";
+
+        Action(command)->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->IsStandAloneOpen());
+        EXPECT_FALSE(window->IsLiveOpen());
+        EXPECT_EQ(window->CurrentFile(), forwarded);
+        EXPECT_EQ(shownScenes(), forwarded == second ? (QStringList{"Fade", "Encore"}) : QStringList{"Fade"});
+    }
 }
 
 // Takes the keys it is told to, and notes every key offered.

@@ -4,6 +4,7 @@
 #include "Orvane.h"
 #include "Project.h"
 #include "Scene.h"
+#include "SettingsFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,7 +42,11 @@ public:
         proposed << dir + QLatin1Char('|') + filter;
         return saveAsAnswer;
     }
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
+    bool AskYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        questions << title + QLatin1Char('|') + text;
+        return yesNoAnswer;
+    }
     void Warning(QWidget*, const QString&, const QString& text) override { warnings << text; }
     void Wait(int ms) override
     {
@@ -61,6 +66,8 @@ public:
     QString openAnswer;
     QString saveAsAnswer;
     QStringList asked;
+    bool yesNoAnswer = false;
+    QStringList questions;             // the yes/no questions
     QStringList openDirs;
     QStringList proposed;
     QStringList warnings;
@@ -105,6 +112,15 @@ protected:
     }
 
     QString Path(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
+
+    // The window's action with this text, as the user finds it in a menu.
+    QAction* Action(const QString& text) const
+    {
+        for (QAction* action : m_window->findChildren<QAction*>())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
 
     // A real show file with one scene, written by the document itself.
     QString WriteShow(const QString& name, const QString& sceneName = QStringLiteral("Intro"))
@@ -166,6 +182,22 @@ TEST_F(OrvaneTest, StartUpTakesTheStoredSettings)
     Orvane* window = Start();
     EXPECT_EQ(window->Project().m_universeCount, 8);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// A settings file over the size bound is kept beside, and the user is told
+// where, once.
+TEST_F(OrvaneTest, StartUpTellsWhereASettingsFileNotReadWholeIsKept)
+{
+    {
+        QFile file(Path("OVP.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(int(kMaxSettingsFileBytes) + 1, '#'));
+    }
+    Start();
+    EXPECT_EQ(m_dialogs->warnings,
+              QStringList{QStringLiteral("The settings file %1 could not be read whole; it is kept as %2.")
+                              .arg(QDir::toNativeSeparators(Path("OVP.ini")),
+                                   QDir::toNativeSeparators(Path("OVP.ini.bak")))});
 }
 
 TEST_F(OrvaneTest, UntitledShowsTakeTheNextPlaceholderName)
@@ -256,12 +288,6 @@ TEST_F(OrvaneTest, SaveOfAnUntitledShowAsksForAName)
 // later Save writes that same file, not a second copy.
 TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
 {
-    const auto action = [this](const QString& text) {
-        for (QAction* a : m_window->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        return static_cast<QAction*>(nullptr);
-    };
     // What the open dialog lists: the files its filter's patterns match.
     const auto listed = [this] {
         const QStringList open = m_dialogs->openDirs.last().split(QLatin1Char('|'));
@@ -276,21 +302,70 @@ TEST_F(OrvaneTest, SaveAsGivesATypedNameTheProjectExtensionSoOpenListsIt)
         Orvane* window = m_window ? m_window.data() : Start();
         window->Project().NewScene(0, QStringLiteral("Intro"));
         m_dialogs->saveAsAnswer = Path(QStringLiteral("Projects/") + c.typed);
-        action(QStringLiteral("Save as"))->trigger();
+        Action(QStringLiteral("Save as"))->trigger();
         EXPECT_EQ(window->CurrentFile(), QFileInfo(Path(QStringLiteral("Projects/") + c.written)).canonicalFilePath());
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + c.written);
 
         window->SetModified();
-        action(QStringLiteral("Save"))->trigger();
+        Action(QStringLiteral("Save"))->trigger();
         EXPECT_FALSE(window->IsModified());
 
         m_dialogs->openAnswer.clear();
-        action(QStringLiteral("Open"))->trigger();
+        Action(QStringLiteral("Open"))->trigger();
         EXPECT_TRUE(listed().contains(c.written)) << listed().join(QLatin1Char(',')).toStdString();
         EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Projects/") + c.typed + QStringLiteral(".dv2.dv2"))));
     }
     EXPECT_EQ(QDir(Path(QStringLiteral("Projects"))).entryList(QDir::Files, QDir::Name),
               (QStringList{"Mine.dv2", "Tour.v1.dv2", "Yours.dv2"}));
+}
+
+// The dialog asks before it replaces the name it returns; "Tour.v1" then
+// becomes "Tour.v1.dv2", another file, which is replaced only when the user
+// says so. The patch's text file the same.
+TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
+{
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    struct Case { const char* command; QString typed, target; };
+    for (const Case& c : {Case{"Save as", Path("Tour.v1"), Path("Tour.v1.dv2")},
+                          Case{"Save the Patch in a text document", Path("Rig.v1"), Path("Rig.v1.txt")}}) {
+        SCOPED_TRACE(c.command);
+        Orvane* window = m_window ? m_window.data() : Start();
+        window->Project().NewScene(0, QStringLiteral("Intro"));
+        window->SetModified();
+        write(c.target, "another show");
+        m_dialogs->questions.clear();
+        m_dialogs->saveAsAnswer = c.typed;
+
+        m_dialogs->yesNoAnswer = false;
+        Action(c.command)->trigger();
+        ASSERT_EQ(m_dialogs->questions.size(), 1);
+        EXPECT_TRUE(m_dialogs->questions[0].endsWith(
+            QStringLiteral("|%1 already exists, do you want to replace it?").arg(QDir::toNativeSeparators(c.target))))
+            << m_dialogs->questions[0].toStdString();
+        EXPECT_EQ(Bytes(c.target), QByteArray("another show"));
+        EXPECT_FALSE(QFileInfo::exists(c.typed));
+        EXPECT_TRUE(window->IsModified());
+
+        m_dialogs->yesNoAnswer = true;
+        Action(c.command)->trigger();
+        EXPECT_EQ(m_dialogs->questions.size(), 2);
+        EXPECT_NE(Bytes(c.target), QByteArray("another show"));
+        EXPECT_FALSE(QFileInfo::exists(c.typed));
+    }
+    EXPECT_EQ(m_window->CurrentFile(), QFileInfo(Path("Tour.v1.dv2")).canonicalFilePath());
+
+    // A name the dialog itself asked about, or a new one, asks nothing more.
+    m_dialogs->questions.clear();
+    for (const QString& typed : {Path("Tour.v1.dv2"), Path("Fresh.v2")}) {
+        m_dialogs->saveAsAnswer = typed;
+        Action(QStringLiteral("Save as"))->trigger();
+    }
+    EXPECT_TRUE(m_dialogs->questions.isEmpty());
+    EXPECT_EQ(m_window->CurrentFile(), QFileInfo(Path("Fresh.v2.dv2")).canonicalFilePath());
 }
 
 // The save question's Save is only as good as the save itself: a cancelled

@@ -295,7 +295,8 @@ TEST(SceneListWnd, ScrollsTheListWhenItOutgrowsThePage)
 TEST_F(SceneListPage, AnIconFileIsReadOnlyAsLargeAsACellDrawsIt)
 {
     QTemporaryDir dir;
-    // A small file declaring a huge picture: its size is read first.
+    // Real pictures, so a reader that ignored the size would get an icon: the
+    // size is read from the header first, and a picture too wide is refused.
     QImage huge(5000, 20, QImage::Format_ARGB32);
     huge.fill(Qt::red);
     ASSERT_TRUE(huge.save(dir.filePath("wide.png")));

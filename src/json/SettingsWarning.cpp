@@ -1,0 +1,20 @@
+#include "SettingsWarning.h"
+
+#include "SettingsFile.h"
+
+#include <QDir>
+
+QString SettingsReadWarning(const QString& path, const QString& shownName)
+{
+    const QString file = shownName.isEmpty() ? QStringLiteral("The settings file")
+                                             : QStringLiteral("The settings file %1").arg(shownName);
+    const QString backup = SettingsBackup(path);
+    if (!backup.isEmpty())
+        return QStringLiteral("%1 could not be read whole; it is kept as %2.")
+            .arg(file, QDir::toNativeSeparators(backup));
+    if (SettingsWriteRefused(path))
+        return QStringLiteral("%1 could not be read whole; it is left as it is and this session's settings are "
+                              "not saved.")
+            .arg(file);
+    return QString();
+}
