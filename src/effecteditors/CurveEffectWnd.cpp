@@ -68,7 +68,9 @@ CCurveEffectWnd::CCurveEffectWnd(EffectGenerator* generator, CMatrix* matrix, QW
     m_effect = m_generator->SetEffect(record, EffectGenerator::kModeCurve) ? record : nullptr;
     if (m_effect && matrix) {
         m_effect->m_matrixLayout = true;
-        m_generator->SetMatrixSize(matrix->CellRows(), matrix->CellColumns());
+        // A curve drives whole fixtures (every beam alike): its targets are
+        // the fixture grid, not the cells of their beams.
+        m_generator->SetMatrixSize(matrix->m_rows, matrix->m_columns);
     }
     if (m_effect) {
         const auto& fixtures = m_generator->GetTargetFixtures();

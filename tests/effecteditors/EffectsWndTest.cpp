@@ -7,6 +7,7 @@
 #include "GradientCtrl.h"
 #include "GradientEffectWnd.h"
 #include "MatrixPreviewWnd.h"
+#include "SliderCtrl.h"
 #include "TrichroEffectWnd.h"
 
 #include "Fixture.h"
@@ -271,9 +272,9 @@ TEST_F(EffectsWndTest, EachKindOpensItsEditorAndCloseReturnsToTheList)
     EXPECT_EQ(show.project.m_editingBlocked, 0);
 }
 
-// Two 3 x 3 LED panels side by side: the Sequencer, and the Curve once a
-// direction is chosen, run over their 6 x 3 beams, in the preview and on
-// the channels of every beam; the two fixtures alone make a grid of 2 x 1.
+// Two 3 x 3 LED panels side by side: the Sequencer runs over their 6 x 3
+// beams, the Curve in a direction over the 2 x 1 panels, each reaching the
+// channels of every beam.
 TEST_F(EffectsWndTest, EffectsOnAMatrixOfPanelsRunOverEveryBeam)
 {
     RegisterMatrixHooks();
@@ -313,13 +314,21 @@ TEST_F(EffectsWndTest, EffectsOnAMatrixOfPanelsRunOverEveryBeam)
              // Six cells across and three down, each at least 4 px square.
              EXPECT_EQ(preview->minimumSize(), QSize(6 * 4, 3 * 4));
          }},
+        // A curve moves whole panels: going left, the right panel, one column
+        // along, runs a shift (2 columns x 100 % = 2 samples) ahead of the left.
         {"Curve",
          [](CEffectWnd* editor) {
              auto* curve = qobject_cast<CCurveEffectWnd*>(editor);
              ASSERT_NE(curve, nullptr);
              ASSERT_NE(curve->DirectionCtrl(), nullptr);
+             curve->PhiFader()->SetValue(100);
              QTest::mouseClick(curve->DirectionCtrl(), Qt::LeftButton, {}, QPoint(20, 45));   // left
              ASSERT_EQ(curve->DirectionCtrl()->Direction(), eFullLeft);
+             const auto& targets = curve->Effect()->m_rowTargets[0];
+             ASSERT_EQ(targets.size(), 2u) << "one target per panel";
+             ASSERT_EQ(targets[1].coarse.size(), 200u);
+             for (size_t s = 0; s < 200; ++s)
+                 ASSERT_EQ(targets[1].coarse[s], targets[0].coarse[(s + 2) % 200]) << s;
              QCheckBox* red = curve->RowCheck(0);
              ASSERT_NE(red, nullptr);
              QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(6, red->height() / 2));
