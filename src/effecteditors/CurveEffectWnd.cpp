@@ -68,6 +68,8 @@ CCurveEffectWnd::CCurveEffectWnd(EffectGenerator* generator, CMatrix* matrix, QW
     m_effect = m_generator->SetEffect(record, EffectGenerator::kModeCurve) ? record : nullptr;
     if (m_effect && matrix) {
         m_effect->m_matrixLayout = true;
+        // A curve drives whole fixtures (every beam alike): its targets are
+        // the fixture grid, not the cells of their beams.
         m_generator->SetMatrixSize(matrix->m_rows, matrix->m_columns);
     }
     if (m_effect) {

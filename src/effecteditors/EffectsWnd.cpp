@@ -9,7 +9,6 @@
 #include "GifEffectWnd.h"
 #include "GradientEffectWnd.h"
 #include "Matrix.h"
-#include "MatrixEditorParts.h"
 #include "MatrixEffectWnd.h"
 #include "MediaEffectWnd.h"
 #include "PanTiltEffectWnd.h"
@@ -271,7 +270,9 @@ void CEffectsWnd::BuildTargets(bool perGroup)
     std::vector<CFixture*> fixtures;
     std::vector<int> subIndices;
     if (m_matrix) {
-        const int cells = MatrixEditorParts::Rows(m_matrix) * MatrixEditorParts::Columns(m_matrix);
+        // One target per beam cell, or per fixture where fixtures are the unit.
+        const int cells = perGroup ? m_matrix->CellRows() * m_matrix->CellColumns()
+                                   : m_matrix->m_rows * m_matrix->m_columns;
         fixtures.assign(size_t(qMax(0, cells)), nullptr);
         subIndices.assign(size_t(qMax(0, cells)), perGroup ? -1 : 0);
         for (int k = 0; k < int(m_matrix->m_members.size()); ++k) {

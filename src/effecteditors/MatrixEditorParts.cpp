@@ -19,20 +19,14 @@
 
 namespace MatrixEditorParts {
 
-// A matrix whose cells were never computed has one cell per fixture, as the
-// effects window counts its targets.
 int Rows(const CMatrix* matrix)
 {
-    if (!matrix)
-        return 0;
-    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsDown : matrix->m_rows;
+    return matrix ? matrix->CellRows() : 0;
 }
 
 int Columns(const CMatrix* matrix)
 {
-    if (!matrix)
-        return 0;
-    return matrix->m_cellsAcross * matrix->m_cellsDown > 0 ? matrix->m_cellsAcross : matrix->m_columns;
+    return matrix ? matrix->CellColumns() : 0;
 }
 
 void SelectionColorFlags(bool& subtractive, bool& white)

@@ -119,7 +119,7 @@ CMediaEffectWnd::CMediaEffectWnd(EffectGenerator* generator, CMatrix* matrix, bo
     : CEffectWnd(generator, parent), m_matrix(matrix)
 {
     if (matrix)
-        generator->SetMatrixSize(matrix->m_cellsDown, matrix->m_cellsAcross);
+        generator->SetMatrixSize(matrix->CellRows(), matrix->CellColumns());
     const CPresetsState* presets = g_project ? &g_project->m_presets : nullptr;
     auto* effect = new CMatrixMediaEffect(generator->GetRows(), generator->GetColumns(), kDefaultStepMs,
                                           presets && presets->m_subtractive, presets && presets->m_white,
@@ -259,8 +259,8 @@ void CMediaEffectWnd::Load(const QString& path)
     ClearMedia();
     m_effect->m_file = path;
     m_effect->m_mediaKind = KindOfFile(path);
-    if (m_effect->m_mediaKind != kKindVideo) {
-        // Told before anything decodes it: a small file may declare a huge picture.
+    if (m_effect->m_mediaKind == kKindGif) {
+        // Told before the movie decodes it on its own: a small file may declare a huge picture.
         const QString tooLarge = PictureSizeRefusal(path);
         if (!tooLarge.isEmpty()) {
             Refuse(path, tooLarge);
@@ -316,8 +316,11 @@ void CMediaEffectWnd::Load(const QString& path)
         m_mediaLayout->addWidget(m_pictureViewer, 1);
         ShowVideoActions(false);
         RestartPreview(true);
+        // The shared reader refuses a huge still or scales it down, and says which.
         if (!m_pictureViewer->SetFile(path))
-            Refuse(path);
+            Refuse(path, m_pictureViewer->Note());
+        else if (!m_pictureViewer->Note().isEmpty())
+            MediaSeams().warn(this, tr("Open media"), m_pictureViewer->Note());
         break;
     }
 }

@@ -15,8 +15,9 @@ CPictureViewer::CPictureViewer(QWidget* parent) : QWidget(parent)
 bool CPictureViewer::SetFile(const QString& path)
 {
     m_file = path;
-    // Also the last line of defence behind the editor's size check.
-    m_pixmap = QPixmap::fromImage(ReadUserPicture(path).image);
+    const UserPicture picture = ReadUserPicture(path);
+    m_note = picture.note;
+    m_pixmap = QPixmap::fromImage(picture.image);
     update();
     return !m_pixmap.isNull();
 }

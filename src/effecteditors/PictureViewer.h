@@ -16,6 +16,8 @@ public:
     // Loads the picture and repaints; false when the file holds none.
     bool SetFile(const QString& path);
     QString File() const { return m_file; }
+    // What the reader said of the file (refused, scaled down); empty when nothing.
+    QString Note() const { return m_note; }
     // Where a picture of that size is drawn in a widget of this size.
     static QRect FitRect(const QSize& widget, const QSize& picture);
 
@@ -24,5 +26,6 @@ protected:
 
 private:
     QString m_file;
+    QString m_note;
     QPixmap m_pixmap;
 };

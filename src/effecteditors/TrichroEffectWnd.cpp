@@ -107,7 +107,7 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     // Preview.
     // The grid of cells (a multi-beam fixture gives several), as the targets were built.
     if (matrix)
-        generator->SetMatrixSize(MatrixEditorParts::Rows(matrix), MatrixEditorParts::Columns(matrix));
+        generator->SetMatrixSize(matrix->CellRows(), matrix->CellColumns());
     if (matrix)
         m_preview = new CMatrixPreviewWnd(generator, intensityOnly);
     else

@@ -28,6 +28,10 @@ public:
 
     // Cells across and down: columns and rows, or more for multi-beam profiles.
     void UpdateSize();
+    // The grid the effects address, one cell per beam; a matrix whose cells
+    // were never computed has one cell per fixture.
+    int CellRows() const { return m_cellsAcross * m_cellsDown > 0 ? m_cellsDown : m_rows; }
+    int CellColumns() const { return m_cellsAcross * m_cellsDown > 0 ? m_cellsAcross : m_columns; }
     // Stores each member's cell index in the fixture and puts members and
     // cells in ascending cell order (stable).
     void SortCells();

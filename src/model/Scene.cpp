@@ -557,10 +557,12 @@ void CScene::SetActivated(int universe, int channel, bool on)
     m_activationMasks[universe][channel] = on ? 1 : 0;
 }
 
-void CScene::LoadButtonPicture()
+QString CScene::LoadButtonPicture()
 {
+    QString note;
     if (!m_defaultButtonPicture && QFileInfo::exists(m_buttonPicturePath)) {
         const UserPicture picture = ReadUserPicture(m_buttonPicturePath);
+        note = picture.note;
         // A button is drawn at most this large: more would only cost memory per scene.
         const QSize most(2 * kMaxButtonWidth, 2 * kMaxButtonHeight);
         m_buttonPicture = QPixmap::fromImage(
@@ -579,10 +581,11 @@ void CScene::LoadButtonPicture()
             painter.end();
             m_highlightedPicture.setMask(m_buttonPicture.mask());
             m_builtInPicture = 0;
-            return;
+            return note;
         }
     }
     m_builtInPicture = 1;
+    return note;
 }
 
 void CScene::DrawButton(QPainter& painter, const QRect& rect, int size, bool selected) const

@@ -126,8 +126,9 @@ public:
     // has no steps; other is left as it is.
     void MergeScenes(const CScene* other);
 
-    // Live-board button.
-    void LoadButtonPicture();
+    // Live-board button. Returns what the picture reader had to say about
+    // the file (refused or scaled down), for the user; empty when nothing.
+    QString LoadButtonPicture();
     void DrawButton(QPainter& painter, const QRect& rect, int size, bool selected) const;
 
     int m_passDuration = 0;              // ms: h0 + sum of (f + h) of the further steps

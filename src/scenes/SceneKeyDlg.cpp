@@ -4,7 +4,6 @@
 #include "Project.h"
 #include "Scene.h"
 #include "TextList.h"
-#include "UserPicture.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -137,10 +136,10 @@ void CSceneKeyDlg::OnOk()
     StoreTrigger(trigger);
     m_item->m_defaultButtonPicture = m_defaultPicture->isChecked() ? 1 : 0;
     m_item->m_buttonPicturePath = m_picturePath->text();
-    m_item->LoadButtonPicture();
-    const QString refused = m_item->m_defaultButtonPicture ? QString() : PictureSizeRefusal(m_item->m_buttonPicturePath);
-    if (!refused.isEmpty()) {
-        QMessageBox box(QMessageBox::Warning, GetText(70), refused, QMessageBox::Ok, this);   // "Warning"
+    // The reader's own word: a refused picture, or one it scaled down.
+    const QString note = m_item->LoadButtonPicture();
+    if (!note.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, GetText(70), note, QMessageBox::Ok, this);   // "Warning"
         EditShell().Exec(&box);
     }
     trigger.m_autoRelease = m_autoRelease->isChecked() ? 1 : 0;

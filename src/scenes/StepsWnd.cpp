@@ -349,8 +349,6 @@ void CStepsWnd::RemoveSelectedSteps(bool deleteSteps)
     {
         const QSignalBlocker blocker(m_table);
         RemoveTableRows(*m_table, removed);
-        // One row per step, whatever the positions said.
-        m_table->setRowCount(item->m_steps.size());
     }
     SetStepRows(0);
     const int first = removed.isEmpty() ? 0 : *std::min_element(removed.begin(), removed.end());

@@ -7,6 +7,7 @@
 #include "GradientCtrl.h"
 #include "GradientEffectWnd.h"
 #include "MatrixPreviewWnd.h"
+#include "SliderCtrl.h"
 #include "TrichroEffectWnd.h"
 
 #include "Fixture.h"
@@ -20,6 +21,7 @@
 #include "StepsWnd.h"
 #include "TestShow.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -270,8 +273,9 @@ TEST_F(EffectsWndTest, EachKindOpensItsEditorAndCloseReturnsToTheList)
 }
 
 // Two 3 x 3 LED panels side by side: the Sequencer runs over their 6 x 3
-// beams, in the preview and on every one of their 54 channels.
-TEST_F(EffectsWndTest, SequencerOnAMatrixOfPanelsRunsOverEveryBeam)
+// beams, the Curve in a direction over the 2 x 1 panels, each reaching the
+// channels of every beam.
+TEST_F(EffectsWndTest, EffectsOnAMatrixOfPanelsRunOverEveryBeam)
 {
     RegisterMatrixHooks();
     QList<TestChannel> channels;
@@ -299,24 +303,58 @@ TEST_F(EffectsWndTest, SequencerOnAMatrixOfPanelsRunsOverEveryBeam)
     CurrentScene(0);
     Select({left, right});
 
-    Choose(QStringLiteral("Sequencer"));
-    auto* editor = qobject_cast<CTrichroEffectWnd*>(wnd->Editor());
-    ASSERT_NE(editor, nullptr);
-    auto* preview = qobject_cast<CMatrixPreviewWnd*>(editor->GetPreview());
-    ASSERT_NE(preview, nullptr);
-    // Six cells across and three down, each at least 4 px square; the two
-    // fixtures alone would make a grid of 2 x 1.
-    EXPECT_EQ(preview->minimumSize(), QSize(6 * 4, 3 * 4));
-
-    for (int tick = 0; tick < 8; ++tick)
-        editor->UpdateFromEffect(40);
-    int lit = 0;
-    for (int beam = 0; beam < 18; ++beam) {
-        const int first = beam * 3;
-        const auto level = [&](int c) { return int(show.project.m_computedLevels[0][size_t(first + c)]); };
-        lit += std::max({level(0), level(1), level(2)}) > 0 ? 1 : 0;
+    struct Case { const char* kind; std::function<void(CEffectWnd*)> start; };
+    const Case cases[] = {
+        {"Sequencer",
+         [](CEffectWnd* editor) {
+             auto* sequencer = qobject_cast<CTrichroEffectWnd*>(editor);
+             ASSERT_NE(sequencer, nullptr);
+             auto* preview = qobject_cast<CMatrixPreviewWnd*>(sequencer->GetPreview());
+             ASSERT_NE(preview, nullptr);
+             // Six cells across and three down, each at least 4 px square.
+             EXPECT_EQ(preview->minimumSize(), QSize(6 * 4, 3 * 4));
+         }},
+        // A curve moves whole panels: going left, the right panel, one column
+        // along, runs a shift (2 columns x 100 % = 2 samples) ahead of the left.
+        {"Curve",
+         [](CEffectWnd* editor) {
+             auto* curve = qobject_cast<CCurveEffectWnd*>(editor);
+             ASSERT_NE(curve, nullptr);
+             ASSERT_NE(curve->DirectionCtrl(), nullptr);
+             curve->PhiFader()->SetValue(100);
+             QTest::mouseClick(curve->DirectionCtrl(), Qt::LeftButton, {}, QPoint(20, 45));   // left
+             ASSERT_EQ(curve->DirectionCtrl()->Direction(), eFullLeft);
+             const auto& targets = curve->Effect()->m_rowTargets[0];
+             ASSERT_EQ(targets.size(), 2u) << "one target per panel";
+             ASSERT_EQ(targets[1].coarse.size(), 200u);
+             for (size_t s = 0; s < 200; ++s)
+                 ASSERT_EQ(targets[1].coarse[s], targets[0].coarse[(s + 2) % 200]) << s;
+             QCheckBox* red = curve->RowCheck(0);
+             ASSERT_NE(red, nullptr);
+             QTest::mouseClick(red, Qt::LeftButton, {}, QPoint(6, red->height() / 2));
+             ASSERT_TRUE(red->isChecked());
+         }},
+    };
+    auto& levels = show.project.m_computedLevels[0];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::fill_n(levels.begin(), 54, quint8(0));
+        Choose(QString::fromLatin1(c.kind));
+        ASSERT_NE(wnd->Editor(), nullptr);
+        c.start(wnd->Editor());
+        if (::testing::Test::HasFatalFailure())
+            return;
+        int most[18] = {};
+        for (int tick = 0; tick < 100; ++tick) {
+            wnd->Editor()->UpdateFromEffect(40);
+            for (int beam = 0; beam < 18; ++beam)
+                for (int colour = 0; colour < 3; ++colour)
+                    most[beam] = std::max(most[beam], int(levels[size_t(beam * 3 + colour)]));
+        }
+        const int lit = int(std::count_if(std::begin(most), std::end(most), [](int m) { return m > 0; }));
+        EXPECT_EQ(lit, 18) << "every beam of both panels is driven";
+        QTest::mouseClick(wnd->CloseButton(), Qt::LeftButton);
     }
-    EXPECT_EQ(lit, 18) << "every beam of both panels shows a colour";
 }
 
 TEST_F(EffectsWndTest, StaticGradientInsertsOneStepAfterTheCurrentAndSelectsIt)

@@ -461,19 +461,35 @@ TEST_F(MediaEffectWndTest, WritesAPicture)
     EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath(QStringLiteral("media-editor-picture.png")), "PNG"));
 }
 
-// A small file declaring a picture no screen shows is refused before
-// anything decodes it, and the editor says why.
+// A small file declaring a picture no screen shows: a GIF is refused before
+// the movie decodes it, a still the shared reader cannot scale while it
+// decodes is refused, a JPEG is scaled down and shown; the editor says which.
 TEST_F(MediaEffectWndTest, APictureOrGifDeclaringAHugeSizeIsRefusedAndSaidSo)
 {
     ASSERT_TRUE(picturetest::WriteDeclaredPng(Path("huge.png")));
     ASSERT_TRUE(picturetest::WriteDeclaredGif(Path("huge.gif")));
-    for (const char* name : {"huge.png", "huge.gif"}) {
+    ASSERT_TRUE(picturetest::WriteDeclaredJpeg(Path("huge.jpg"), 65000, 1000));
+    struct Case { const char* name; bool shown; const char* said; };
+    const Case cases[] = {
+        {"huge.png", false, "(20000 x 20000 pixels) is larger than any screen shows (7680 x 4320) and was not loaded."},
+        {"huge.gif", false, "(20000 x 20000 pixels) is larger than any screen shows (7680 x 4320) and was not loaded."},
+        {"huge.jpg", true, "(65000 x 1000 pixels) is larger than any screen shows; it was scaled down to 7680 x 118."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         seams.warnings.clear();
-        OpenFile(Path(name));
-        ASSERT_EQ(seams.warnings.size(), 1) << name;
-        EXPECT_TRUE(seams.warnings[0].contains("(20000 x 20000 pixels) is larger than any screen shows")) << name;
-        EXPECT_TRUE(wnd->Effect()->m_file.isEmpty()) << name;
-        EXPECT_EQ(wnd->GifLabel(), nullptr) << name;
+        OpenFile(Path(c.name));
+        ASSERT_EQ(seams.warnings.size(), 1);
+        EXPECT_TRUE(seams.warnings[0].endsWith(QLatin1String(c.said))) << seams.warnings[0].toStdString();
+        EXPECT_EQ(wnd->GifLabel(), nullptr);
+        if (!c.shown) {
+            EXPECT_TRUE(wnd->Effect()->m_file.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(wnd->Effect()->m_file, Path(c.name));
+        ASSERT_NE(wnd->PictureViewer(), nullptr);
+        EXPECT_EQ(wnd->PictureViewer()->File(), Path(c.name));
+        EXPECT_GT(generator.GetStepCount(), 0) << "the still is sampled onto the matrix";
     }
     CPictureViewer viewer;
     EXPECT_FALSE(viewer.SetFile(Path("huge.png")));

@@ -299,29 +299,44 @@ TEST_F(SceneKeyDlgTest, PictureAndSoundFollowTheirCheckBoxesAndCancelKeepsEveryt
 }
 
 // A button picture declaring a size no screen shows is refused before
-// anything decodes it: the button keeps its built-in picture and the user
-// is told.
+// anything decodes it, or, a JPEG, scaled down while it decodes: the button
+// keeps its built-in picture or shows the smaller one, and the user is told
+// which.
 TEST_F(SceneKeyDlgTest, AButtonPictureDeclaringAHugeSizeIsRefusedAndSaidSo)
 {
     QTemporaryDir dir;
-    const QString huge = dir.filePath("button.png");
-    ASSERT_TRUE(picturetest::WriteDeclaredPng(huge));
-    QString told;
-    shell.m_onExec = [&](QDialog* dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(dialog))
-            told = box->text();
-        return int(QDialog::Accepted);
+    struct Case { const char* file; std::function<bool(const QString&)> write; bool loaded; const char* said; };
+    const Case cases[] = {
+        {"button.png", [](const QString& path) { return picturetest::WriteDeclaredPng(path); }, false,
+         "The picture button.png (20000 x 20000 pixels) is larger than any screen shows (7680 x 4320) and was "
+         "not loaded."},
+        {"button.jpg", [](const QString& path) { return picturetest::WriteDeclaredJpeg(path, 65000, 1000); },
+         true, "The picture button.jpg (65000 x 1000 pixels) is larger than any screen shows; it was scaled down "
+               "to 7680 x 118."},
     };
-    Open();
-    for (QCheckBox* b : dlg->findChildren<QCheckBox*>())
-        if (b->text() == QStringLiteral("Default Button's picture"))
-            QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 6));
-    dlg->findChildren<QLineEdit*>()[0]->setText(huge);
-    Ok();
-    EXPECT_EQ(scene.m_buttonPicturePath, huge);
-    EXPECT_EQ(scene.m_builtInPicture, 1) << "the built-in picture stays";
-    EXPECT_TRUE(scene.m_buttonPicture.isNull());
-    EXPECT_TRUE(told.contains("button.png (20000 x 20000 pixels) is larger than any screen shows")) << told.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString huge = dir.filePath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(c.write(huge));
+        QStringList told;
+        shell.m_onExec = [&](QDialog* dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(dialog))
+                told << box->text();
+            return int(QDialog::Accepted);
+        };
+        CScene item(QStringLiteral("Intro"), kSceneKind);
+        Open(&item);
+        for (QCheckBox* b : dlg->findChildren<QCheckBox*>())
+            if (b->text() == QStringLiteral("Default Button's picture"))
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, 6));
+        dlg->findChildren<QLineEdit*>()[0]->setText(huge);
+        Ok();
+        dlg.reset();
+        EXPECT_EQ(item.m_buttonPicturePath, huge);
+        EXPECT_EQ(item.m_builtInPicture, c.loaded ? 0 : 1);
+        EXPECT_EQ(item.m_buttonPicture.isNull(), !c.loaded);
+        EXPECT_EQ(told, QStringList(QString::fromLatin1(c.said)));
+    }
 }
 
 } // namespace

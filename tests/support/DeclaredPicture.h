@@ -1,7 +1,8 @@
-// A PNG file of a few dozen bytes that declares any size: what a hostile
-// or damaged picture looks like to a reader that trusts the header.
+// A PNG, GIF or JPEG file of a few hundred bytes that declares any size:
+// what a hostile or damaged picture looks like to a reader that trusts the header.
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -64,6 +65,30 @@ inline bool WriteDeclaredGif(const QString& path, quint16 width = 20000, quint16
     bytes += QByteArray("\x02\x00\x3b", 3);                              // code size, no data, trailer
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Writes a JPEG of a few grey pixels whose frame header declares width x
+// height; a decoder finds its data ends early and fills the rest.
+inline bool WriteDeclaredJpeg(const QString& path, quint16 width, quint16 height)
+{
+    QImage small(16, 8, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !small.save(&buffer, "JPEG"))
+        return false;
+    // Walk the segments after the start marker to the baseline frame header:
+    // marker, length, precision, height, width.
+    for (int at = 2; at + 9 <= bytes.size() && quint8(bytes[at]) == 0xFF;
+         at += 2 + qFromBigEndian<quint16>(bytes.constData() + at + 2)) {
+        if (quint8(bytes[at + 1]) != 0xC0)
+            continue;
+        qToBigEndian(height, bytes.data() + at + 5);
+        qToBigEndian(width, bytes.data() + at + 7);
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    return false;
 }
 
 // How many pixels of the area show the dark red of a note about a refused picture.
