@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release configuration and starts Orvane.
-# With --isolated, Orvane runs in a private network namespace (loopback only),
-# as developers start it, since it broadcasts at start.
+# With --isolated, Orvane runs apart from the computer (tools/isolated.sh):
+# loopback only, as developers start it since it broadcasts at start, and a
+# single-instance guard of its own, so isolated starts never meet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,11 +13,10 @@ if [ ! -x "$exe" ]; then
     echo "Orvane was not built: see the build output above."
     exit 1
 fi
-isolate=()
+isolated=0
 if [ "${1:-}" = "--isolated" ]; then
     shift
-    isolate=(unshare -n)
-    [ "$(id -u)" -eq 0 ] || isolate=(unshare -rn)
+    isolated=1
 fi
 # A first start (no show named, no settings file beside the program yet)
 # opens the sample show, copied into the program's own Projects folder so
@@ -28,7 +28,7 @@ if [ ${#args[@]} -eq 0 ] && [ ! -e "$program_dir/OVP.ini" ] && [ -f Projects/Sam
     [ -e "$program_dir/Projects/Sample.dv2" ] || cp Projects/Sample.dv2 "$program_dir/Projects/Sample.dv2"
     args=("$PWD/$program_dir/Projects/Sample.dv2")
 fi
-if [ ${#isolate[@]} -gt 0 ]; then
-    exec "${isolate[@]}" sh -c 'ip link set lo up && exec "$0" "$@"' "$exe" "${args[@]}"
+if [ "$isolated" -eq 1 ]; then
+    exec sh tools/isolated.sh "$exe" "${args[@]}"
 fi
 exec "$exe" "${args[@]}"

@@ -344,6 +344,18 @@ bool Orvane::MaybeSave()
     return true;
 }
 
+void Orvane::TakeShowRouting(bool lastShowChose)
+{
+    if (m_project.m_dmxModeChosen)
+        m_artNetRouting = m_project.m_dmxMode;
+    else if (lastShowChose)
+        SetArtNetRouting(m_artNetRouting);
+    else if (m_artNet && m_artNet->GetNodeCount() > 0)
+        SetArtNetRouting(kRoutingArtNet);
+    else
+        m_artNetRouting = kRoutingInterfaces;
+}
+
 void Orvane::New()
 {
     if (m_liveOpen || m_standAloneOpen || !MaybeSave())
@@ -353,8 +365,9 @@ void Orvane::New()
     // The document holds the plan as shown: it keeps its settings (Clear
     // leaves them), and a show that fails to open leaves the plan as it was.
     m_project.SyncViewParams();
+    const bool lastShowChose = m_project.m_dmxModeChosen;
     m_project.New();
-    TakeShowRouting();
+    TakeShowRouting(lastShowChose);
     QApplication::restoreOverrideCursor();
     SetCurrentFile(QString());
 }
@@ -383,12 +396,13 @@ bool Orvane::OpenProject(const QString& path)
     m_loading = true;
     ShowSplashMessage(tr("Opening project '%1'...").arg(QFileInfo(path).fileName()));
     m_project.SyncViewParams();
+    const bool lastShowChose = m_project.m_dmxModeChosen;
     const bool loaded = m_project.Open(path);
     if (!splashWasUp)
         CloseSplash();
     if (loaded) {
         SetCurrentFile(path);
-        TakeShowRouting();
+        TakeShowRouting(lastShowChose);
         if (m_devices.WifiDeviceListSize() > 0)
             Dialogs().Wait(kWifiPauseMs);
         for (CUsbDevice* device : m_devices.Devices())

@@ -186,12 +186,11 @@ public:
         m_project.m_dmxMode = routing;
         m_project.m_dmxModeChosen = true;
     }
-    // A show opened or made plays its own routing; one without a choice
-    // starts on the interfaces until a node answers.
-    void TakeShowRouting()
-    {
-        m_artNetRouting = m_project.m_dmxModeChosen ? m_project.m_dmxMode : int(kRoutingInterfaces);
-    }
+    // The routing of a show just made or opened: its own choice; without one,
+    // the last show's choice (it plays where the last one did); with neither,
+    // Art-Net when a node has already answered, else the interfaces until
+    // one does. What the show takes it keeps, so saving stores it.
+    void TakeShowRouting(bool lastShowChose);
     bool IsArtNetEnabled() const { return m_artNetEnabled; }
     bool IsDmxInputNoted() const { return m_dmxInputNoted; }
     bool IsNetworkFailed(int indicator) const { return m_networkFailed[std::size_t(indicator)]; }

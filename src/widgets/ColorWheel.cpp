@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kFull = 255;
 constexpr int kCursorRadius = 4;
+// The antialiased outline of a rectangle reaches one pixel past its corners.
+constexpr int kOutlineReach = 1;
 
 // Inclusive corners, as the geometry is given.
 QRect Corners(int x1, int y1, int x2, int y2)
@@ -72,6 +74,11 @@ void CColorWheel::PlaceMarkers()
     m_valueMarker = Corners(x1, y1, m_valueBar.right(), y1 + 7);
 }
 
+QRect CColorWheel::ValueMarkerArea() const
+{
+    return m_valueMarker.adjusted(-kOutlineReach, -kOutlineReach, kOutlineReach, kOutlineReach);
+}
+
 void CColorWheel::HandlePoint(const QPoint& point)
 {
     switch (m_mode) {
@@ -100,7 +107,11 @@ void CColorWheel::mousePressEvent(QMouseEvent* event)
     m_pressed = true;
     const QPoint p = event->pos();
     m_mode = kTrackNone;
-    if (m_wheelArea.contains(p)) {
+    // The marker overhangs the bar by half its height at either end (at 0
+    // past the wheel area too), and the user grabs what is drawn.
+    if (ValueMarkerArea().contains(p)) {
+        m_mode = kTrackValue;
+    } else if (m_wheelArea.contains(p)) {
         if (PointDistance(p, m_centre) <= m_radius)
             m_mode = kTrackWheel;
         else if (m_valueBar.contains(p))

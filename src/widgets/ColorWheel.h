@@ -49,6 +49,8 @@ public:
     QRect SwatchRect() const { return m_swatch; }
     QRect ValueBarRect() const { return m_valueBar; }
     QRect ValueMarkerRect() const { return m_valueMarker; }
+    // Every pixel the marker paints: a press there drags the value.
+    QRect ValueMarkerArea() const;
 
 protected:
     // picture: the wheel picture's resource path, radius * 2 pixels square.

@@ -2,6 +2,7 @@
 // look at. Runs only when ORVANE_SCREENSHOT_DIR names a folder (run it on a
 // virtual display, like tools/images/shoot.sh); otherwise it is skipped.
 #include "ColorChooser.h"
+#include "ColorCircle.h"
 #include "ColorDimmerDlg.h"
 #include "ColorPicker.h"
 #include "ColorPresetCtrl.h"
@@ -168,6 +169,14 @@ TEST(ControlsShot, WritesTheColourPictures)
         picker.resize(380, 310);
         picker.SetColor(QColor(255, 100, 0), true);
         Save(picker, dir, QStringLiteral("color-picker"));
+    }
+    {   // A dark fixture: a hue picked, the value marker at the foot of its bar.
+        CColorPicker picker(true);
+        picker.resize(380, 310);
+        picker.SetColor(QColor(0, 0, 0), true);
+        const QPoint pick = picker.Wheel()->Centre() + QPoint(40, -30);
+        QTest::mouseClick(picker.Wheel(), Qt::LeftButton, {}, pick);
+        Save(picker, dir, QStringLiteral("color-picker-dark"));
     }
     {
         CColorDimmerDlg dialog(QColor(20, 0, 60), QColor(255, 200, 0));
