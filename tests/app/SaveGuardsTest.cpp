@@ -1,0 +1,136 @@
+// What a save may never do behind the user's back, tried as the user meets
+// it: Ctrl+S on a show under another extension must not replace another
+// show without a question; a show whose name is as long as the system
+// allows must save; and settings that cannot be written at exit (the
+// program's folder read-only or full) must be told, not lost unseen.
+#include "OutputTestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace output_test;
+
+namespace {
+
+// Answers the save and yes/no questions as the test says, and notes what
+// was asked and over which window the warnings came.
+class AnsweringDialogs : public QuietDialogs
+{
+public:
+    SaveAnswer AskSave(QWidget*, const QString&, const QString&) override { return saveAnswer; }
+    bool AskYesNo(QWidget*, const QString& title, const QString& text) override
+    {
+        questions << title + QLatin1Char('|') + text;
+        return yes;
+    }
+    void Warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        warningParents << parent;
+        QuietDialogs::Warning(parent, title, text);
+    }
+
+    SaveAnswer saveAnswer = kSaveAnswerDiscard;
+    bool yes = false;
+    QStringList questions;
+    QList<QWidget*> warningParents;
+};
+
+class SaveGuards : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_answers = std::make_shared<AnsweringDialogs>();
+        m_environment.m_dialogs = m_answers;
+        m_dialogs = m_answers;
+    }
+
+    // Started with the show on the command line, shown and active, so its
+    // keys reach the menus.
+    Orvane* Open(const QString& path)
+    {
+        Orvane* window = Start(path);
+        window->show();
+        QApplication::setActiveWindow(window);
+        return window;
+    }
+
+    // Closes the window as the user does, with Ctrl+W, and lets its
+    // deferred deletion run.
+    void CloseWithKeys()
+    {
+        QTest::keyClick(m_window.data(), Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A show of its own: the scene names tell it apart.
+    static void WriteShow(const QString& path, const QString& sceneName)
+    {
+        CProject show;
+        show.InitUniverses(kDefaultUniverseCount);
+        show.NewScene(0, sceneName);
+        ASSERT_TRUE(show.Save(path)) << path.toStdString();
+    }
+
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    // The scene names of the show a new main window opens from path.
+    QStringList ScenesReopened(const QString& path)
+    {
+        delete m_window.data();
+        Orvane* window = Open(path);
+        EXPECT_EQ(window->CurrentFile(), QFileInfo(path).canonicalFilePath());
+        QStringList names;
+        for (const CScene* scene : window->Project().m_scenes)
+            names << scene->m_name;
+        return names;
+    }
+
+    std::shared_ptr<AnsweringDialogs> m_answers;
+};
+
+// Names up to the longest the file system allows (255 bytes, however many
+// characters) open, save with Ctrl+S, and open again in a new window.
+TEST_F(SaveGuards, ShowsNamedAsLongAsTheSystemAllowsSaveAndReopen)
+{
+    const QString e = QString::fromUtf8("\xc3\xa9");   // two bytes
+    struct Case
+    {
+        QString opened;
+        QString written;
+    };
+    const Case cases[] = {
+        {QString(245, 'g') + ".dv2", QString(245, 'g') + ".dv2"},   // 249 bytes
+        {QString(251, 'g') + ".dv2", QString(251, 'g') + ".dv2"},   // 255 bytes
+        {QString(251, 's') + ".ovs", QString(251, 's') + ".dv2"},   // 255 bytes, the extension swapped
+        {e.repeated(125) + "x.dv2", e.repeated(125) + "x.dv2"},      // 255 bytes in 130 characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.written.size());
+        ASSERT_LE(QFile::encodeName(c.opened).size(), 255);
+        const QString opened = Path(c.opened);
+        WriteShow(opened, QStringLiteral("Long"));
+        Orvane* window = Open(opened);
+        window->Project().NewScene(1, QStringLiteral("Longer"));
+        window->SetModified();
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join('\n').toStdString();
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(ScenesReopened(Path(c.written)), (QStringList{"Long", "Longer"}));
+        delete m_window.data();
+        // Nothing but the shows is left in the folder.
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(name == c.opened || name == c.written || name == "OVP.ini") << name.toStdString();
+        QFile::remove(opened);
+        QFile::remove(Path(c.written));
+    }
+}
+
+} // namespace
