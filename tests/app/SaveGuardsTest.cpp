@@ -4,6 +4,7 @@
 // allows must save; and settings that cannot be written at exit (the
 // program's folder read-only or full) must be told, not lost unseen.
 #include "OutputTestSupport.h"
+#include "OwnMounts.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +14,9 @@
 using namespace output_test;
 
 namespace {
+
+// Set in the inner run of SettingsAtExit: the folder that holds its mounts.
+constexpr char kInside[] = "ORVANE_SETTINGS_MOUNTS";
 
 // Answers the save and yes/no questions as the test says, and notes what
 // was asked and over which window the warnings came.
@@ -130,6 +134,67 @@ TEST_F(SaveGuards, ShowsNamedAsLongAsTheSystemAllowsSaveAndReopen)
             EXPECT_TRUE(name == c.opened || name == c.written || name == "OVP.ini") << name.toStdString();
         QFile::remove(opened);
         QFile::remove(Path(c.written));
+    }
+}
+
+// Runs the case below where its folders can be read-only and full.
+TEST(SettingsAtExit, ReadOnlyAndFullProgramFolders)
+{
+    if (!qEnvironmentVariableIsEmpty(kInside))
+        GTEST_SKIP() << "already inside";
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    {
+        // The settings of an earlier run, as the program wrote them.
+        AppSettings earlier(base.path());
+        earlier.m_universeCount = 9;
+        earlier.m_lastShowPath = QStringLiteral("Earlier.dv2");
+        ASSERT_TRUE(earlier.Write());
+    }
+    const OwnMountsRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("OVP.ini"),
+                                                      QStringLiteral("SettingsAtExitInside.*"), QLatin1String(kInside));
+    if (!run.available)
+        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
+}
+
+class SettingsAtExitInside : public SaveGuards
+{
+};
+
+// The settings file cannot be written at exit: the user is told once, while
+// the window stands, which file and why, and so is standard error; the
+// earlier file stays byte for byte and nothing is left beside it.
+TEST_F(SettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
+{
+    const QString base = qEnvironmentVariable(kInside);
+    if (base.isEmpty())
+        GTEST_SKIP() << "runs inside SettingsAtExit.ReadOnlyAndFullProgramFolders";
+    for (const UnwritableFolder& c : kUnwritableFolders) {
+        SCOPED_TRACE(c.name);
+        const QString folder = QDir(base).filePath(QLatin1String(c.name));
+        const QString file = QDir(folder).filePath(QStringLiteral("OVP.ini"));
+        const QByteArray earlier = Bytes(file);
+        m_environment.m_programDir = folder;
+        Orvane* window = Open(QString());
+        EXPECT_EQ(window->Project().m_universeCount, 9) << "the earlier settings were read";
+        m_dialogs->warnings.clear();
+        m_answers->warningParents.clear();
+
+        CapturedStderr standardError;
+        CloseWithKeys();
+        const QByteArray printed = standardError.Text();
+        ASSERT_TRUE(m_window.isNull());
+
+        const QString told = QStringLiteral("The settings file %1 could not be written: %2. This session's settings "
+                                            "are not saved.")
+                                 .arg(file, QLatin1String(c.reason));
+        EXPECT_EQ(m_dialogs->warnings, QStringList{told});
+        EXPECT_EQ(m_answers->warningParents, QList<QWidget*>{window}) << "over the window";
+        EXPECT_TRUE(printed.contains(told.toLocal8Bit() + '\n')) << printed.toStdString();
+        EXPECT_EQ(Bytes(file), earlier);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"OVP.ini"} + c.files);
     }
 }
 
