@@ -433,6 +433,12 @@ bool Orvane::Save()
         } else {
             path += QLatin1String(".dv2");
         }
+        // The new name may be another show's: asked as Save as asks. The
+        // opened file itself, under another spelling, is no other show.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if ((canonical.isEmpty() || canonical != QFileInfo(m_currentFile).canonicalFilePath())
+            && !MayReplaceFile(Dialogs(), this, tr("Save project"), path))
+            return false;
     }
     return SaveProject(path);
 }

@@ -198,4 +198,83 @@ TEST_F(SettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
     }
 }
 
+// Ctrl+S on a show under another extension writes it under ".dv2": where
+// that name is another show's, the user is asked as Save as asks, and only
+// Yes replaces it. A free name, or the opened file itself, asks nothing.
+TEST_F(SaveGuards, CtrlSAsksBeforeTheNewExtensionReplacesAnotherShow)
+{
+    struct Case
+    {
+        const char* what;
+        QString opened;    // the show the user opened
+        QString beside;    // a show already there under the ".dv2" name; empty: none
+        bool link;         // beside is a link to the opened show, not a show of its own
+        bool yes;          // the answer to the question
+        QString written;   // where the save lands; empty: nowhere
+    };
+    const Case cases[] = {
+        {"another show under the new name, No", "Gala.2024", "Gala.dv2", false, false, ""},
+        {"another show under the new name, Yes", "Gala.2024", "Gala.dv2", false, true, "Gala.dv2"},
+        {"the new name free", "Solo.ovs", "", false, false, "Solo.dv2"},
+        {"the opened file already a .dv2", "Tour.DV2", "", false, false, "Tour.DV2"},
+        {"the new name a link to the opened show", "Club.2023", "Club.dv2", true, false, "Club.dv2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString opened = Path(c.opened);
+        const QString beside = c.beside.isEmpty() ? QString() : Path(c.beside);
+        WriteShow(opened, QStringLiteral("Opened"));
+        if (c.link)
+            ASSERT_TRUE(QFile::link(opened, beside));
+        else if (!beside.isEmpty())
+            WriteShow(beside, QStringLiteral("Another"));
+        const QByteArray openedBytes = Bytes(opened);
+        const QByteArray besideBytes = Bytes(beside);
+
+        Orvane* window = Open(opened);
+        window->Project().NewScene(1, QStringLiteral("Added"));
+        window->SetModified();
+        m_answers->questions.clear();
+        m_answers->yes = c.yes;
+        QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+
+        const bool asked = !beside.isEmpty() && !c.link;
+        if (asked) {
+            EXPECT_EQ(m_answers->questions,
+                      QStringList{QStringLiteral("Save project|%1 already exists, do you want to replace it?")
+                                      .arg(QDir::toNativeSeparators(beside))});
+        } else {
+            EXPECT_TRUE(m_answers->questions.isEmpty()) << m_answers->questions.join('\n').toStdString();
+        }
+        EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join('\n').toStdString();
+        if (c.written.isEmpty()) {
+            EXPECT_EQ(Bytes(opened), openedBytes);
+            EXPECT_EQ(Bytes(beside), besideBytes);
+            EXPECT_EQ(window->CurrentFile(), QFileInfo(opened).canonicalFilePath());
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + c.opened);
+            EXPECT_TRUE(window->IsModified());
+            // Closing asks to save; the same No keeps the window and both files.
+            m_answers->questions.clear();
+            m_answers->saveAnswer = CShellDialogs::kSaveAnswerSave;
+            CloseWithKeys();
+            ASSERT_FALSE(m_window.isNull()) << "a save that did not happen keeps the window";
+            EXPECT_EQ(m_answers->questions.size(), 1);
+            EXPECT_EQ(Bytes(beside), besideBytes);
+            EXPECT_EQ(ScenesReopened(beside), QStringList{"Another"});
+        } else {
+            const QString written = Path(c.written);
+            const QFileInfo landed(QFileInfo(written).canonicalFilePath());
+            EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + landed.fileName());
+            EXPECT_FALSE(window->IsModified());
+            if (c.link) {
+                EXPECT_TRUE(QFileInfo(beside).isSymLink()) << "the link still names the opened show";
+            } else if (written != opened) {
+                EXPECT_EQ(Bytes(opened), openedBytes) << "the opened file stays";
+            }
+            EXPECT_EQ(ScenesReopened(written), (QStringList{"Opened", "Added"}));
+        }
+        delete m_window.data();
+    }
+}
+
 } // namespace
