@@ -159,7 +159,14 @@ Orvane::~Orvane()
     StopRemoteServer();
     // The settings go first, after the last output and before the interfaces close.
     m_settings.m_lastShowPath = m_currentFile;
-    m_settings.Write();
+    // Told now, while the window still stands, or the changes of this run
+    // are lost unseen.
+    QString reason;
+    if (!m_settings.Write(&reason)) {
+        const QString text = SettingsWriteWarning(m_settings.m_path, reason);
+        if (!text.isEmpty())
+            Dialogs().Warning(this, GetText(70), text);   // "Warning"
+    }
     CloseSplash();
     m_project.SetHost(nullptr);
     // A destroyed window is never reached again.
@@ -440,6 +447,12 @@ bool Orvane::Save()
         } else {
             path += QLatin1String(".dv2");
         }
+        // The new name may be another show's: asked as Save as asks. The
+        // opened file itself, under another spelling, is no other show.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if ((canonical.isEmpty() || canonical != QFileInfo(m_currentFile).canonicalFilePath())
+            && !MayReplaceFile(Dialogs(), this, tr("Save project"), path))
+            return false;
     }
     return SaveProject(path);
 }

@@ -51,12 +51,17 @@ QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& 
     const QString chosen = dialogs.GetSaveFileName(parent, caption, dir, filter);
     const QString path = WithFileTypeSuffix(chosen, filter);
     // The dialog asked about the name it returned, not about this one.
-    if (path != chosen && QFileInfo::exists(path)
-        && !dialogs.AskYesNo(parent, caption,
-                             QCoreApplication::translate("Orvane", "%1 already exists, do you want to replace it?")
-                                 .arg(QDir::toNativeSeparators(path))))
+    if (path != chosen && !MayReplaceFile(dialogs, parent, caption, path))
         return QString();
     return path;
+}
+
+bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& path)
+{
+    return !QFileInfo::exists(path)
+           || dialogs.AskYesNo(parent, caption,
+                               QCoreApplication::translate("Orvane", "%1 already exists, do you want to replace it?")
+                                   .arg(QDir::toNativeSeparators(path)));
 }
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)

@@ -59,6 +59,10 @@ public:
 // that one replaced.
 QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& dir,
                         const QString& filter);
+// Whether a save may go to path, a name the user did not choose as it
+// stands (an extension added or swapped): true when no file is there, or
+// when the user agrees that it be replaced.
+bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& path);
 
 // What the main window is built with.
 struct OrvaneEnvironment

@@ -1,11 +1,12 @@
 #include "SettingsFile.h"
 
+#include "WholeFile.h"
+
 #include <QFile>
 #include <QHash>
 #include <QSet>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
 
 namespace {
@@ -14,12 +15,6 @@ std::function<void(int)>& WriteHook()
 {
     static std::function<void(int)> hook;
     return hook;
-}
-
-void Step(int step)
-{
-    if (WriteHook())
-        WriteHook()(step);
 }
 
 QString Decode(const QByteArray& bytes)
@@ -133,27 +128,14 @@ QStringList SettingsLines(const QString& text)
     return lines;
 }
 
-bool WriteSettingsFile(const QString& path, const QByteArray& bytes)
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    if (SettingsWriteRefused(path))
+    if (SettingsWriteRefused(path)) {
+        if (error)
+            *error = QStringLiteral("Not read whole at start, and no copy could be kept");
         return false;
-    // Unbuffered, because a buffered flush takes a short write on a full
-    // disk as success.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
-    Step(0);
-    const int half = bytes.size() / 2;
-    if (file.write(bytes.constData(), half) != half)
-        return false;
-    Step(1);
-    if (file.write(bytes.constData() + half, bytes.size() - half) != bytes.size() - half)
-        return false;
-    Step(2);
-    if (!file.commit())
-        return false;
-    Step(3);
-    return true;
+    }
+    return WriteFileWhole(path, bytes, error, WriteHook());
 }
 
 void SetSettingsWriteHook(std::function<void(int step)> hook)

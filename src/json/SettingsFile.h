@@ -38,10 +38,10 @@ QStringList TextLines(const QString& text);
 // The lines of a text, ended by LF, CRLF or a lone CR; no ends kept.
 QStringList SettingsLines(const QString& text);
 
-// Writes the bytes whole or not at all: into a temporary file beside, then
-// renamed over the old one. False when anything failed, or the file may not
-// be replaced (above); the old file is then as it was.
-bool WriteSettingsFile(const QString& path, const QByteArray& bytes);
+// Writes the bytes whole or not at all (WholeFile.h). False when anything
+// failed, or the file may not be replaced (above); the old file is then as
+// it was, and *error (when given) says why.
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Seam for kill tests: called at each step of WriteSettingsFile (0 opened,
 // 1 half written, 2 all written, 3 committed). Empty: nothing is called.

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 QString SettingsReadWarning(const QString& path, const QString& shownName)
 {
     const QString file = shownName.isEmpty() ? QStringLiteral("The settings file")
@@ -17,4 +19,16 @@ QString SettingsReadWarning(const QString& path, const QString& shownName)
                               "not saved.")
             .arg(file);
     return QString();
+}
+
+QString SettingsWriteWarning(const QString& path, const QString& reason)
+{
+    if (SettingsWriteRefused(path))
+        return QString();
+    const QString text = QStringLiteral("The settings file %1 could not be written: %2. This session's settings are "
+                                        "not saved.")
+                             .arg(QDir::toNativeSeparators(path), reason);
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return text;
 }

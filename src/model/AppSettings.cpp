@@ -395,7 +395,7 @@ void AppSettings::Read(const QLocale& systemLocale)
         SelectSystemLanguage(systemLocale);
 }
 
-bool AppSettings::Write() const
+bool AppSettings::Write(QString* error) const
 {
     QStringList shortCuts, midi, dmx;
     for (const CTrigger& trigger : LiveTrigger) {
@@ -469,7 +469,7 @@ bool AppSettings::Write() const
     for (int k = 0; k < kKeyCount; ++k)
         text += QLatin1String(kKeyNames[k]) + QLatin1Char('=') + values[k] + QLatin1Char('\n');
 
-    return WriteSettingsFile(m_path, text.toUtf8());
+    return WriteSettingsFile(m_path, text.toUtf8(), error);
 }
 
 void SelectSystemLanguage(const QLocale& locale)

@@ -1,10 +1,10 @@
 #include "XmlFile.h"
 
+#include "WholeFile.h"
 #include "XmlEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
 
@@ -114,15 +114,7 @@ bool CXmlFile::Save(const QString& path)
     if (encoder.Failed())
         return false;
     // The old file is replaced only once the new one is complete on disk.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // Without commit() the temporary file is dropped and the old one stays.
-    // The explicit flush matters: commit() loses an error of its own final
-    // flush and would put a cut-off file in place.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    return file.commit();
+    return WriteFileWhole(path, bytes);
 }
 
 void CXmlFile::CreateRoot()

@@ -123,7 +123,13 @@ Nimbra::~Nimbra()
 {
     if (!m_settingsPage->Locked())
         m_settings.TakePassword(m_settingsPage->Password());
-    m_settings.Save();
+    // Told now, or the changes of this run are lost unseen.
+    QString reason;
+    if (!m_settings.Save(&reason)) {
+        const QString text = SettingsWriteWarning(m_settings.Path(), reason);
+        if (!text.isEmpty())
+            Seams().warn(this, QStringLiteral("Nimbra.ini"), text);
+    }
     if (m_bound)
         AbortSocket();
 }

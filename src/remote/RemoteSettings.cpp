@@ -181,7 +181,7 @@ void RemoteSettings::Load()
         PwdState = false;
 }
 
-void RemoteSettings::Save() const
+bool RemoteSettings::Save(QString* error) const
 {
     QString text;
     QTextStream out(&text, QIODevice::WriteOnly);
@@ -195,7 +195,7 @@ void RemoteSettings::Save() const
         out << "Programs=" << Table(m_programs) << '\n';
     out.flush();
 
-    WriteSettingsFile(m_path, text.toUtf8());
+    return WriteSettingsFile(m_path, text.toUtf8(), error);
 }
 
 void RemoteSettings::StoreSceneInfo(int id, const QString& name, const QString& icon, const QColor& color)

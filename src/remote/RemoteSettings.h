@@ -31,8 +31,9 @@ public:
 
     // Reads the file over the defaults; a missing file leaves them.
     void Load();
-    // Writes the file; one that cannot be written is silently not saved.
-    void Save() const;
+    // Writes the file whole; false (old file untouched) when it cannot be
+    // written, with the reason in *error when given.
+    bool Save(QString* error = nullptr) const;
 
     // Empty texts and an invalid colour leave the stored value as it is.
     void StoreSceneInfo(int id, const QString& name, const QString& icon, const QColor& color);

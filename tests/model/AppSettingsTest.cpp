@@ -628,7 +628,9 @@ TEST_F(AppSettingsTest, LongFilesAreReadToTheirEnd)
 TEST_F(AppSettingsTest, AFailedWriteReportsItAndLeavesTheOldFile)
 {
     AppSettings missing(m_dir.path() + "/no/such/folder");
-    EXPECT_FALSE(missing.Write());
+    QString reason;
+    EXPECT_FALSE(missing.Write(&reason));
+    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
     EXPECT_FALSE(QFile::exists(m_dir.path() + "/no/such/folder/OVP.ini"));
 
     // A disk that fills up during the write, which stops root as well.
@@ -641,10 +643,11 @@ TEST_F(AppSettingsTest, AFailedWriteReportsItAndLeavesTheOldFile)
     small.rlim_cur = 200;
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = s.Write();
+    const bool written = s.Write(&reason);
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(written);
+    EXPECT_EQ(reason, QStringLiteral("File too large"));
     EXPECT_EQ(ReadFile(), "NbUniverses=9\n");
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"OVP.ini"});   // no temporary left
 }

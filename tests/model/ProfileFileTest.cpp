@@ -3,6 +3,7 @@
 #include "XmlDom.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -447,6 +448,23 @@ TEST_F(ProfileFileTest, FailedLoadLeavesAResetProfile)
         EXPECT_EQ(Dump(*p), Dump(reset)) << name;
     }
     EXPECT_FALSE(RichProfile()->Save(Path("no/such/folder/x.dvp")));
+}
+
+// Profiles go through the show's writer: a name of 255 bytes saves and loads.
+TEST_F(ProfileFileTest, AProfileNamedAsLongAsTheSystemAllowsSavesAndLoads)
+{
+    const auto original = RichProfile();
+    const QString path = Path(QString(251, 'p') + QStringLiteral(".dvp"));
+    ASSERT_EQ(QFile::encodeName(QFileInfo(path).fileName()).size(), 255);
+    ASSERT_TRUE(original->Save(path));
+    ASSERT_TRUE(original->Save(path)) << "over the earlier file";
+    CProfileData loaded(QStringLiteral(":/pictures/"));
+    ASSERT_TRUE(loaded.Load(path, false));
+    auto expected = RichProfile();
+    expected->m_modes.erase(expected->m_modes.begin() + 1);
+    expected->SetLibraryPath(path);
+    expected->UpdatePicturePath();
+    EXPECT_EQ(Dump(loaded).toStdString(), Dump(*expected).toStdString());
 }
 
 } // namespace

@@ -669,4 +669,30 @@ TEST_F(XmlFileTest, StepLevelsDecodeByFileVersion)
     }
 }
 
+// The file system allows names of up to 255 bytes: every one of them saves,
+// over an earlier file too, and reopens, whatever the storage form.
+TEST_F(XmlFileTest, NamesAsLongAsTheSystemAllowsSaveAndReopen)
+{
+    CProjectXmlFile written;
+    BuildShow(written);
+    const QString expected = Dump(written.Root());
+    QStringList names;
+    for (int bytes = 249; bytes <= 255; ++bytes)
+        for (const char* suffix : {".dv2", ".dvp", ".ovs"})
+            names << QString(bytes - 4, 'n') + suffix;
+    names << QString::fromUtf8("\xc3\xa9").repeated(125) + "x.dv2";   // 255 bytes in 130 characters
+    for (const QString& name : names) {
+        const int bytes = QFile::encodeName(name).size();
+        ASSERT_LE(bytes, 255);
+        const QString path = Path(name);
+        EXPECT_TRUE(written.Save(path)) << bytes;
+        EXPECT_TRUE(written.Save(path)) << bytes << " over the earlier file";
+        CXmlFile read;
+        ASSERT_TRUE(read.Open(path, nullptr)) << bytes;
+        EXPECT_EQ(Dump(read.Root()), expected) << bytes;
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name}) << bytes;
+        QFile::remove(path);
+    }
+}
+
 } // namespace

@@ -166,7 +166,9 @@ TEST_F(RemoteSettingsFile, MissingOrUnwritableFileKeepsTheDefaults)
     settings.Load();
     EXPECT_FALSE(settings.PwdState);
     EXPECT_TRUE(settings.Scenes().isEmpty());
-    settings.Save();   // the folder does not exist: nothing happens
+    QString reason;
+    EXPECT_FALSE(settings.Save(&reason));   // the folder does not exist: nothing is written, and why is said
+    EXPECT_EQ(reason, QStringLiteral("No such file or directory"));
     EXPECT_FALSE(QFile::exists(settings.Path()));
 }
 

@@ -1,0 +1,20 @@
+// Writing a file whole or not at all, for every file either program writes
+// (shows, profiles, the two settings files): the bytes go into a temporary
+// file beside the target, which then takes the target's name in one step.
+// The temporary name is short, so that a target whose own name is as long
+// as the file system allows still gets one. It lives beside the JSON library
+// because that is the only code the two programs share.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// False when anything failed: the file at path is then as it was, no
+// temporary file is left, and *error (when given) says why, in the system's
+// words ("No space left on device"). step, when given, is called after each
+// stage, for kill tests: 0 temporary opened, 1 half written, 2 all written,
+// 3 in place.
+bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                    const std::function<void(int step)>& step = {});
