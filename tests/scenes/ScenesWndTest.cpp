@@ -185,6 +185,21 @@ TEST_F(ScenesWndTest, ToolActionsFollowTheSelectionAndTheClipboard)
     EXPECT_TRUE(Act(QStringLiteral("Paste"))->isEnabled());
 }
 
+// Merge works from the current scene: a show of scenes with none current
+// (as a show just opened) offers no Merge until the user picks a row.
+TEST_F(ScenesWndTest, MergeWaitsForACurrentScene)
+{
+    for (int i = 0; i < 2; ++i)
+        harness.AddScene(QStringLiteral("Scene %1").arg(i + 1), 0, 1);
+    wnd->Fill(-1);
+    ASSERT_EQ(Table()->rowCount(), 2);
+    ASSERT_EQ(show.project.m_currentItem, nullptr);
+    EXPECT_FALSE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+    ClickCell(Table(), 1, 0);
+    ASSERT_EQ(show.project.m_currentItem, show.project.m_scenes[1]);
+    EXPECT_TRUE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+}
+
 TEST_F(ScenesWndTest, CopyPasteNamesCopiesAndCutPasteGivesThePlainNameBack)
 {
     Press(QStringLiteral("Add"));
