@@ -15,6 +15,7 @@
 #include "SliderCtrl.h"
 #include "TestWaits.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 using namespace nimbra;
@@ -289,6 +290,8 @@ TEST_F(NimbraLink, APressSwitchesTheCellAndAReportSetsItToWhatPlays)
     };
     pressFinale(true);
     EXPECT_EQ(lit(), QList<bool>({false, true})) << "lit at the press; one scene at a time";
+    if (!qEnvironmentVariableIsEmpty("NIMBRA_SHOTS"))
+        remote.grab().save(QDir(qEnvironmentVariable("NIMBRA_SHOTS")).filePath(QStringLiteral("remote-pressed.png")));
     pressFinale(false);
     EXPECT_EQ(lit(), QList<bool>({false, false}));
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDrag>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -195,9 +196,18 @@ TEST_F(ScenesWndTest, MergeWaitsForACurrentScene)
     ASSERT_EQ(Table()->rowCount(), 2);
     ASSERT_EQ(show.project.m_currentItem, nullptr);
     EXPECT_FALSE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+    const QString shots = qEnvironmentVariable("ORVANE_SCENES_SHOTS");
+    if (!shots.isEmpty()) {
+        wnd->resize(720, 420);   // the whole tool bar in the picture
+        QCoreApplication::processEvents();
+    }
+    if (!shots.isEmpty())
+        wnd->grab().save(QDir(shots).filePath(QStringLiteral("scenes-none-current.png")));
     ClickCell(Table(), 1, 0);
     ASSERT_EQ(show.project.m_currentItem, show.project.m_scenes[1]);
     EXPECT_TRUE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+    if (!shots.isEmpty())
+        wnd->grab().save(QDir(shots).filePath(QStringLiteral("scenes-current.png")));
 }
 
 TEST_F(ScenesWndTest, CopyPasteNamesCopiesAndCutPasteGivesThePlainNameBack)

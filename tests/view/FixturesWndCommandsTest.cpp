@@ -40,11 +40,19 @@ public:
     std::function<int(QDialog*)> answer;
     QStringList menu;
     int Exec(QDialog* dialog) override { return answer ? answer(dialog) : QDialog::Rejected; }
-    QAction* ExecMenu(QMenu* shown, const QPoint&) override
+    QAction* ExecMenu(QMenu* shown, const QPoint& at) override
     {
         menu.clear();
         for (QAction* a : shown->actions())
             menu << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+        // As a picture too when ORVANE_PLAN_SHOT names a folder.
+        const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+        if (!folder.isEmpty()) {
+            shown->popup(at);
+            if (QTest::qWaitForWindowExposed(shown))
+                shown->grab().save(QDir(folder).filePath(QStringLiteral("plan-menu.png")));
+            shown->close();
+        }
         return nullptr;
     }
 };
