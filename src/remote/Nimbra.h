@@ -148,7 +148,6 @@ private:
     void SwitchPorts(bool fallback);
     void RegisterAgain();
     void SetLinkLost(bool lost);
-    void FollowReports();
     void SetDestination(const QString& address);
     void ClearPending();
     void Warn(const QString& text);

@@ -236,7 +236,6 @@ void Nimbra::SwitchPorts(bool fallback)
     m_remotePort = fallback ? Seams().fallbackRemotePort : Seams().serverRemotePort;
     if (fallback)
         m_fallbackTried = true;
-    FollowReports();
     if (!BindSocket(fallback)) {
         // Another program of this computer holds the interface port (the
         // main program's own interface socket): its server is the peer.
@@ -246,13 +245,6 @@ void Nimbra::SwitchPorts(bool fallback)
     }
     m_attempts = 0;
     QueueRegister();
-}
-
-void Nimbra::FollowReports()
-{
-    // The server reports what it plays; a Wi-Fi interface may not.
-    m_scenesPage->List()->SetFollowReports(!m_fallback);
-    m_programsPage->List()->SetFollowReports(!m_fallback);
 }
 
 void Nimbra::OnRefresh()
@@ -267,7 +259,6 @@ void Nimbra::OnRefresh()
     m_attempts = 0;
     m_searchSince = Now();
     SetLinkLost(false);
-    FollowReports();
     ClearPending();
     if (!BindSocket())
         return;

@@ -145,12 +145,11 @@ void CSceneList::mousePressEvent(QMouseEvent* event)
             OpenMenu(event->globalPos());
             return;
         }
-        const bool on = !m_entries[i].on;
-        if (!m_followReports) {
-            SetOn(i, on);
-            update();
-        }
-        emit stateChanged(m_entries[i].id, on);
+        // The cell switches at once, as the press asks; a peer that reports
+        // what it plays then sets it through UpdateEntry.
+        SetOn(i, !m_entries[i].on);
+        update();
+        emit stateChanged(m_entries[i].id, m_entries[i].on);
         return;
     }
 }

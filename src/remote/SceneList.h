@@ -57,9 +57,6 @@ public:
     void SetIcon(const QString& path);
     // Lays the cells out in two columns of the current width.
     void UpdateHeight();
-    // On: a press only asks, and the cell lights when the peer reports the
-    // item playing; off: the press switches the cell at once.
-    void SetFollowReports(bool on) { m_followReports = on; }
 
     quint8 Kind() const { return m_kind; }
     int Count() const { return int(m_entries.size()); }
@@ -97,7 +94,6 @@ private:
 
     quint8 m_kind;
     int m_menuEntry = -1;
-    bool m_followReports = false;
     std::vector<SceneListEntry> m_entries;
     bool m_cut = false;   // more items came than the list holds
 };

@@ -180,7 +180,7 @@ void CScenesWnd::UpdateActions()
     m_copyAct->setEnabled(item != nullptr);
     m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
     m_recordAct->setEnabled(RecordHost() && RecordHost()->IsDmxInputAvailable() && !m_project.m_editingBlocked);
-    m_mergeAct->setEnabled(!m_project.m_scenes.isEmpty());
+    m_mergeAct->setEnabled(item != nullptr);
     m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "SaTimeLine.h"
 
+#include "FittedText.h"
 #include "Project.h"
 #include "Scene.h"
 #include "StandAlonePictures.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kMsPerDay = 86400000;
 constexpr int kMinutesPerDay = 1440;
 constexpr int kNameMinWidth = 31;   // narrower bars go without their name
+constexpr int kDateBoxWidth = 160;
 constexpr int kNameInset = 4;
 
 int ClampToInt(qint64 v)
@@ -402,7 +404,6 @@ CSaTimeLine::CSaTimeLine(QWidget* parent) : QWidget(parent)
     m_dateLabel->setAlignment(Qt::AlignCenter);
 
     auto* box = new QGroupBox(QStringLiteral("Current date"), this);
-    box->setFixedWidth(160);
     auto* boxLayout = new QVBoxLayout(box);
     boxLayout->setContentsMargins(6, 2, 6, 6);
     auto* dateRow = new QHBoxLayout;
@@ -413,6 +414,8 @@ CSaTimeLine::CSaTimeLine(QWidget* parent) : QWidget(parent)
     dateRow->addWidget(m_year);
     boxLayout->addLayout(dateRow);
     boxLayout->addWidget(m_dateLabel);
+    // 160 pixels, or what the platform's fonts need for a four-digit year.
+    SetFixedWidthForFonts(box, kDateBoxWidth);
 
     auto* leftColumn = new QVBoxLayout;
     leftColumn->setContentsMargins(4, 4, 4, 4);

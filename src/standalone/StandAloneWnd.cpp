@@ -2,6 +2,7 @@
 
 #include "ControlSeams.h"
 #include "DeviceManager.h"
+#include "FittedText.h"
 #include "MemoryCodecs.h"
 #include "OVHourEdit.h"
 #include "Project.h"
@@ -57,6 +58,13 @@ constexpr int kMaxDefaultEntries = 256;   // entries 0 to 255
 constexpr int kMinuteMs = 60000;
 constexpr int kHourMs = 3600000;
 const QString kTrigModel = QStringLiteral("OVSA TRIG");
+// The layout's sizes; controls and groups grow where the fonts need more.
+constexpr int kChoiceWidth = 138;       // mode, I/O configuration, default scene
+constexpr int kOptionWidth = 291;       // 16 bits, summer time, merge
+constexpr int kClockButtonWidth = 240;
+constexpr int kSaveWidth = 312;
+constexpr int kSettingsHeight = 220;    // device and clock groups
+constexpr int kTriggersHeight = 260;
 
 QString TwoDigits(int n)
 {
@@ -88,7 +96,7 @@ CStandAloneWnd::CStandAloneWnd(CDeviceManager* devices, QWidget* parent) : QWidg
     QGroupBox* triggerGroup = BuildTriggersGroup();
 
     m_save = new QPushButton(this);
-    m_save->setFixedWidth(312);
+    m_save->setFixedWidth(kSaveWidth);
     m_texts.push_back({m_save, kTextSave, QString()});
     m_gauge = new QProgressBar(this);
     m_gauge->setFixedWidth(522);
@@ -167,7 +175,7 @@ CStandAloneWnd::~CStandAloneWnd() = default;
 QGroupBox* CStandAloneWnd::BuildDeviceGroup()
 {
     m_deviceGroup = new QGroupBox(this);
-    m_deviceGroup->setFixedHeight(220);
+    m_deviceGroup->setFixedHeight(kSettingsHeight);
     m_texts.push_back({m_deviceGroup, kTextDevice, QString()});
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
@@ -184,12 +192,12 @@ QGroupBox* CStandAloneWnd::BuildDeviceGroup()
             c->setFixedWidth(width);
         return c;
     };
-    m_mode = combo(138);
+    m_mode = combo(kChoiceWidth);
     m_mode->addItems({QStringLiteral("Master"), QStringLiteral("Slave")});
-    m_io = combo(138);
+    m_io = combo(kChoiceWidth);
     m_io->addItems({QStringLiteral("DMX 1 Out"), QStringLiteral("DMX 1 Out / DMX 2 Out"),
                     QStringLiteral("DMX 1 Out / DMX 2 In")});
-    m_defaultScene = combo(138);
+    m_defaultScene = combo(kChoiceWidth);
     m_universe1 = combo(0);
     m_universe2 = combo(0);
     for (int u = 1; u <= g_project->m_universeCount; ++u) {
@@ -214,7 +222,7 @@ QGroupBox* CStandAloneWnd::BuildDeviceGroup()
     grid->addWidget(m_count2, 4, 3);
     const auto check = [&](int id, int row) {
         auto* c = new QCheckBox(m_deviceGroup);
-        c->setFixedWidth(291);
+        c->setFixedWidth(kOptionWidth);
         m_texts.push_back({c, id, QString()});
         grid->addWidget(c, row, 0, 1, 4);
         return c;
@@ -229,7 +237,7 @@ QGroupBox* CStandAloneWnd::BuildDeviceGroup()
 QGroupBox* CStandAloneWnd::BuildClockGroup()
 {
     m_clockGroup = new QGroupBox(this);
-    m_clockGroup->setFixedHeight(220);
+    m_clockGroup->setFixedHeight(kSettingsHeight);
     m_texts.push_back({m_clockGroup, kTextClock, QString()});
     auto* outer = new QHBoxLayout(m_clockGroup);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -245,10 +253,10 @@ QGroupBox* CStandAloneWnd::BuildClockGroup()
     picture->setPixmap(StandAlonePicture(QStringLiteral("StandAlone/Trigger.png")));
     picture->setAlignment(Qt::AlignCenter);
     m_updateClock = new QPushButton(m_clockGroup);
-    m_updateClock->setFixedWidth(240);
+    m_updateClock->setFixedWidth(kClockButtonWidth);
     m_texts.push_back({m_updateClock, kTextUpdateClock, QString()});
     m_currentClock = new QPushButton(m_clockGroup);
-    m_currentClock->setFixedWidth(240);
+    m_currentClock->setFixedWidth(kClockButtonWidth);
     m_texts.push_back({m_currentClock, kTextCurrentClock, QString()});
     grid->addWidget(timeLabel, 0, 0);
     grid->addWidget(m_clockTime, 0, 1);
@@ -264,7 +272,7 @@ QGroupBox* CStandAloneWnd::BuildClockGroup()
 QGroupBox* CStandAloneWnd::BuildTriggersGroup()
 {
     m_triggerGroup = new QGroupBox(this);
-    m_triggerGroup->setFixedHeight(260);
+    m_triggerGroup->setFixedHeight(kTriggersHeight);
     m_texts.push_back({m_triggerGroup, kTextTriggers, QString()});
     auto* outer = new QHBoxLayout(m_triggerGroup);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -425,6 +433,26 @@ void CStandAloneWnd::UpdateTexts()
     retitle(m_memoryTitle, kTextInMemory);
     for (CSaTableWnd* table : {m_available, m_memory})
         table->setHorizontalHeaderLabels({GetText(kTextName), GetText(kTextDuration), GetText(kTextProperties)});
+    FitToFonts();
+}
+
+void CStandAloneWnd::FitToFonts()
+{
+    // The layout's sizes suit narrow fonts only: every choice and option
+    // shows its text whole, and the groups grow to hold their rows apart.
+    SetFixedWidthForFonts(m_io, kChoiceWidth);   // the longest choice
+    for (QComboBox* box : {m_mode, m_defaultScene})
+        box->setFixedWidth(m_io->maximumWidth());   // one column
+    for (QCheckBox* box : {m_16bits, m_summerTime, m_merge})
+        SetFixedWidthForFonts(box, kOptionWidth);
+    for (QPushButton* button : {m_updateClock, m_currentClock})
+        SetFixedWidthForFonts(button, kClockButtonWidth);
+    SetFixedWidthForFonts(m_save, kSaveWidth);
+    // The device and clock groups stand side by side at one height.
+    SetFixedHeightForFonts(m_deviceGroup, kSettingsHeight);
+    SetFixedHeightForFonts(m_clockGroup, m_deviceGroup->maximumHeight());
+    m_deviceGroup->setFixedHeight(m_clockGroup->maximumHeight());
+    SetFixedHeightForFonts(m_triggerGroup, kTriggersHeight);
 }
 
 void CStandAloneWnd::Connect()

@@ -165,6 +165,8 @@ private:
     QGroupBox* BuildClockGroup();
     QGroupBox* BuildTriggersGroup();
     void BuildColumns(QWidget*& splitter);
+    // Grows what the platform's fonts need beyond the layout's sizes.
+    void FitToFonts();
     void Connect();
     void ShowDeviceSettings();
     void ShowSceneTriggers();

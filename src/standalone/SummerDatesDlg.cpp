@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "DeviceManager.h"
+#include "FittedText.h"
 #include "TextList.h"
 
 #include <QCalendarWidget>
@@ -25,6 +26,8 @@ constexpr int kTextWinter = 298;
 constexpr int kTextApply = 299;
 constexpr int kTextSave = 300;
 const QString kSuffix = QStringLiteral(" :");
+constexpr int kCalendarWidth = 240;
+constexpr int kCalendarHeight = 156;
 
 } // namespace
 
@@ -32,7 +35,10 @@ QCalendarWidget* NewDateCalendar(QWidget* parent)
 {
     auto* c = new QCalendarWidget(parent);
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    c->setFixedSize(240, 156);
+    // A month can span six week rows (31 March 2025): every one of them,
+    // and every weekday name, must show with the platform's fonts.
+    SetFixedWidthForFonts(c, kCalendarWidth);
+    SetFixedHeightForFonts(c, kCalendarHeight);
     return c;
 }
 
@@ -58,6 +64,8 @@ CSummerDatesDlg::CSummerDatesDlg(CDeviceManager* devices, QWidget* parent, const
     m_yearBox = new QComboBox(this);
     for (int i = 0; i < kYearCount; ++i)
         m_yearBox->addItem(QString::number(kFirstYear + i));
+    // The row of buttons beside it must not squeeze the year out of sight.
+    m_yearBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_apply = new QPushButton(GetText(kTextApply), this);
     m_save = new QPushButton(GetText(kTextSave), this);
     auto* top = new QHBoxLayout;

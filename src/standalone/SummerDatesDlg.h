@@ -61,5 +61,6 @@ private:
 
 // The same day in the month the calendar turned to, or that month's last day.
 QDate SameDayIn(const QDate& selected, int year, int month);
-// The page's and the dialog's date calendars: 240 x 156, no week numbers.
+// The page's and the dialog's date calendars: 240 x 156, or what the
+// platform's fonts need to show six week rows; no week numbers.
 QCalendarWidget* NewDateCalendar(QWidget* parent);

@@ -49,6 +49,18 @@ CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
 
     connect(m_fader, &CSliderCtrl::valueChanged, this, &CLiveFaderWnd::OnFaderChanged);
     connect(m_default, &QPushButton::pressed, this, &CLiveFaderWnd::OnDefault);
+    connect(m_fader->SpinBox(), &QAbstractSpinBox::editingFinished, this, &CLiveFaderWnd::OnValueEntered);
+}
+
+void CLiveFaderWnd::OnValueEntered()
+{
+    // Return keeps the focus in the box, where the next scene key would
+    // become a level: once a typed level is in, the board's keys are the
+    // board's again. Also when the board was left meanwhile, so that the
+    // box does not take the keys back when the board comes to the front.
+    QWidget* board = window();
+    if (board->focusWidget() == m_fader->SpinBox())
+        board->setFocus(Qt::OtherFocusReason);
 }
 
 int CLiveFaderWnd::Value() const

@@ -42,6 +42,8 @@ protected:
 private:
     void Apply(int value);
     void Step(int delta);
+    // A typed level was entered (Return, or the box lost the focus).
+    void OnValueEntered();
 
     int m_titleText;
     int& m_level;        // the show's live level or speed

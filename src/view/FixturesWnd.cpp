@@ -169,12 +169,8 @@ void CFixturesWnd::CreateActions()
         connect(action, &QAction::triggered, this, &CFixturesWnd::OnFx);
         m_fxActions.append(action);
     }
-    // The context menu keeps the road to the add-fixtures dialog first.
-    auto* add = new QAction(tr("Add fixtures"), this);
-    add->setObjectName(QStringLiteral("addFixturesAction"));
-    connect(add, &QAction::triggered, this, &CFixturesWnd::AddFixtures);
-    m_view->m_menuActions = {add,           m_removeAct,   m_assignIdsAct,  nullptr,        m_drawPictureAct,
-                             m_drawFullAct, nullptr,       m_posLineAct,    m_posCircleAct, m_posMatrixAct};
+    m_view->m_menuActions = {m_removeAct,   m_assignIdsAct, nullptr,       m_drawPictureAct, m_drawFullAct,
+                             nullptr,       m_posLineAct,   m_posCircleAct, m_posMatrixAct};
     EnableSelectionActions(false);
 }
 

@@ -92,7 +92,8 @@ protected:
     {
         auto* plan = window->findChild<CFixturesWnd*>();
         EXPECT_NE(plan, nullptr);
-        auto* add = plan ? plan->findChild<QAction*>(QStringLiteral("addFixturesAction")) : nullptr;
+        // The tool bar's Add: the plan's menu has no entry for it.
+        auto* add = plan ? plan->findChild<QAction*>(QStringLiteral("addAction")) : nullptr;
         EXPECT_NE(add, nullptr);
         if (add)
             add->trigger();

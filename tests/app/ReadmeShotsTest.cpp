@@ -165,7 +165,7 @@ TEST_F(ReadmeShots, WritesThePictures)
     Orvane* window = StartShown();
     auto* plan = window->findChild<CFixturesWnd*>();
     ASSERT_NE(plan, nullptr);
-    auto* add = plan->findChild<QAction*>(QStringLiteral("addFixturesAction"));
+    auto* add = plan->findChild<QAction*>(QStringLiteral("addAction"));
     ASSERT_NE(add, nullptr);
     add->trigger();
     auto* dialog = window->findChild<CAddFixturesDlg*>();

@@ -162,8 +162,9 @@ protected:
 
 // The Tools menu starts the server with the remote; the remote registers
 // by the sub-net broadcast, which the server bound to the chosen interface
-// hears. While the live board is closed a press lights nothing and plays
-// nothing; with the board open the press plays and the cell lights.
+// hears. While the live board is closed a press plays nothing, and the
+// cell it lit goes dark on the server's report; with the board open the
+// press plays and the cell stays lit.
 TEST_F(RemoteBesideOrvaneInside, ToolsMenuRemoteFindsTheServerOnTheChosenInterfaceAndLightsWhatPlays)
 {
     Orvane* window = Start(WriteShow(Orvane::kRoutingArtNet, 0));
@@ -185,9 +186,9 @@ TEST_F(RemoteBesideOrvaneInside, ToolsMenuRemoteFindsTheServerOnTheChosenInterfa
     EXPECT_EQ(Shown(*list), QStringList({"Fade", "Blue hour"}));
 
     // The board is closed: the press reaches the server, nothing plays and
-    // nothing lights.
+    // the server's report darkens the cell again.
     Press(*remote, 1);
-    QTest::qWait(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !list->Entry(1).on; }, kEventWaitMs));
     EXPECT_EQ(window->Project().m_playingEntry, nullptr);
     EXPECT_EQ(Shown(*list), QStringList({"Fade", "Blue hour"}));
     EXPECT_EQ(NodeLevel(), 0);

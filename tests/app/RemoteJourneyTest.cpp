@@ -7,6 +7,7 @@
 // by making the remote's window in this process.
 #include "NimbraInProcess.h"
 
+#include "DimmerWnd.h"
 #include "LiveButtonsWnd.h"
 #include "LiveWnd.h"
 #include "PlayingScene.h"
@@ -117,6 +118,51 @@ TEST_F(RemoteJourneyTest, NimbraStartedFromTheMenuListsTheScenesAndStartsOneAtTh
     // Closing the remote leaves the server's place free.
     QTest::keyClick(remote, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->RemoteServer()->Clients().isEmpty(); }, kEventWaitMs));
+    EXPECT_TRUE(m_starter->remoteWarnings.isEmpty()) << m_starter->remoteWarnings.join('\n').toStdString();
+}
+
+// A press on the remote lights its cell at once; the server's report then
+// sets it to what the show plays. With the live board closed nothing plays
+// and the cell goes dark again; with the board open the scene plays and the
+// cell stays lit.
+TEST_F(RemoteJourneyTest, APressLightsTheCellAndTheReportKeepsItOnlyWhenTheScenePlays)
+{
+    const QString path = Path(QStringLiteral("bar.dv2"));
+    ASSERT_TRUE(WriteDimmerShow(path, Orvane::kRoutingArtNet, {}, [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
+        play.Set(play.AddStep(play.AddScene(QStringLiteral("Blue hour")), 0, 1000), dimmers[3], 0, 220);
+    }));
+    Orvane* window = StartAimed(path);
+    window->show();
+    ToolsEntry(QStringLiteral("Show IP Address"), 1)->trigger();
+    nimbra::Nimbra* remote = m_starter->remote.get();
+    ASSERT_NE(remote, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived(); }, kEventWaitMs));
+    nimbra::CSceneList* list = remote->ScenesPage()->List();
+    ASSERT_EQ(list->Count(), 2);
+    QApplication::processEvents();
+    const auto press = [&] {
+        QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->Entry(1).cell.center());
+    };
+
+    // The board is closed: lit at the press, dark once the server says
+    // that nothing plays.
+    press();
+    EXPECT_TRUE(list->Entry(1).on);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->Entry(1).on; }, kEventWaitMs));
+    EXPECT_EQ(window->Project().m_playingEntry, nullptr);
+
+    // The board is open: the scene plays and the report keeps the cell lit.
+    ToolsEntry(QStringLiteral("Live Board"))->trigger();
+    ASSERT_TRUE(window->IsLiveOpen());
+    press();
+    EXPECT_TRUE(list->Entry(1).on);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Project().m_playingEntry != nullptr; }, kEventWaitMs));
+    // The report left before the board's next change, which the remote
+    // reads after it.
+    window->LiveBoard()->DimmerPanel()->SetValue(70);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote->CommandState().dim == 70; }, kEventWaitMs));
+    EXPECT_TRUE(list->Entry(1).on);
+    EXPECT_EQ(window->Project().m_playingEntry->m_scene->m_name, "Blue hour");
     EXPECT_TRUE(m_starter->remoteWarnings.isEmpty()) << m_starter->remoteWarnings.join('\n').toStdString();
 }
 

@@ -43,9 +43,11 @@ inline int TypeOf(const QByteArray& data, JSONNode* content = nullptr)
 class LoopbackPeer
 {
 public:
-    explicit LoopbackPeer(quint16 port = 0, const char* address = "127.0.0.1")
+    // A shared port is the remotes' port of a server: one remote per address.
+    explicit LoopbackPeer(quint16 port = 0, const char* address = "127.0.0.1",
+                          QAbstractSocket::BindMode mode = QAbstractSocket::DefaultForPlatform)
     {
-        m_bound = m_socket.bind(QHostAddress(QLatin1String(address)), port);
+        m_bound = m_socket.bind(QHostAddress(QLatin1String(address)), port, mode);
     }
     bool Bound() const { return m_bound; }
     quint16 Port() const { return m_socket.localPort(); }

@@ -13,7 +13,9 @@
 #include "SceneList.h"
 #include "SceneListWnd.h"
 #include "SliderCtrl.h"
+#include "TestWaits.h"
 
+#include <QDir>
 #include <QLineEdit>
 
 using namespace nimbra;
@@ -267,26 +269,40 @@ TEST_F(NimbraLink, APeerThatMissedAKeepAliveIsRegisteredWithAgain)
     EXPECT_EQ(m_peer.Last(RemoteMsgScene)->content.find("id")->toInt(), 2);
 }
 
-// A press asks the server; the cell lights when the server reports the
-// scene playing, and stays dark when it does not.
-TEST_F(NimbraLink, SceneLightsFollowTheServersReports)
+// A press switches the cell at once and asks the peer; a peer that reports
+// nothing (a server that forwards a command only to the other remotes)
+// leaves the cell as the press set it, so the next press asks "off". A
+// report, when one comes, sets the cell to what the peer plays.
+TEST_F(NimbraLink, APressSwitchesTheCellAndAReportSetsItToWhatPlays)
 {
-    Nimbra& remote = Connected({{"Intro", 1, false}, {"Finale", 2, false}});
+    Nimbra& remote = Connected({{"Intro", 1, true}, {"Finale", 2, false}});
     remote.OnMenuChanged(0);
     CSceneList* list = remote.ScenesPage()->List();
     QApplication::processEvents();
-    Click(list, list->Entry(1).cell.center());
-    Tick(remote);
-    ASSERT_EQ(m_peer.Count(RemoteMsgScene), 1);
-    EXPECT_TRUE(m_peer.Last(RemoteMsgScene)->content.find("s")->toBool());
-    EXPECT_FALSE(list->Entry(1).on) << "nothing plays until the server says so";
-    m_peer.Send(Message(RemoteMsgScene, {JSONNode("id", 2), JSONNode("s", true)}), ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Entry(1).on; }, 2000));
-    // A press on the lit cell asks to stop it.
-    Click(list, list->Entry(1).cell.center());
-    Tick(remote);
-    EXPECT_FALSE(m_peer.Last(RemoteMsgScene)->content.find("s")->toBool());
-    EXPECT_TRUE(list->Entry(1).on);
+    const auto lit = [&] { return QList<bool>({list->Entry(0).on, list->Entry(1).on}); };
+    const auto pressFinale = [&](bool asked) {
+        Click(list, list->Entry(1).cell.center());
+        Tick(remote);
+        ASSERT_EQ(m_peer.Count(RemoteMsgScene), 1);
+        EXPECT_EQ(m_peer.Last(RemoteMsgScene)->content.find("id")->toInt(), 2);
+        EXPECT_EQ(m_peer.Last(RemoteMsgScene)->content.find("s")->toBool(), asked);
+        m_peer.Received().clear();
+    };
+    pressFinale(true);
+    EXPECT_EQ(lit(), QList<bool>({false, true})) << "lit at the press; one scene at a time";
+    if (!qEnvironmentVariableIsEmpty("NIMBRA_SHOTS"))
+        remote.grab().save(QDir(qEnvironmentVariable("NIMBRA_SHOTS")).filePath(QStringLiteral("remote-pressed.png")));
+    pressFinale(false);
+    EXPECT_EQ(lit(), QList<bool>({false, false}));
+
+    // The peer plays nothing of it: its report clears the lit cell.
+    pressFinale(true);
+    m_peer.Send(Message(RemoteMsgScene, {JSONNode("id", 2), JSONNode("s", false)}), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->Entry(1).on; }, kEventWaitMs));
+    // What it starts by itself lights in its place.
+    m_peer.Send(Message(RemoteMsgScene, {JSONNode("id", 1), JSONNode("s", true)}), ClientPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->Entry(0).on; }, kEventWaitMs));
+    EXPECT_EQ(lit(), QList<bool>({true, false}));
 }
 
 // The colour page shows the peer's colour; "off" with levels of 0 (also a

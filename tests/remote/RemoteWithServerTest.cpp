@@ -36,7 +36,7 @@ protected:
             m_server.SendFullState(address);
         });
         QObject::connect(&m_server, &CSpServer::spservermessage, [this](int typ) {
-            if (typ != 8)
+            if (typ != 8 || !m_reports)
                 return;
             for (SpListEntry& e : m_server.m_sceneList)
                 e.s = e.id == m_server.m_sceneCommand.id && m_server.m_sceneCommand.s;
@@ -44,25 +44,37 @@ protected:
         });
     }
 
+    // The server on 127.0.0.1, sending to the remotes' port m_clientPort.
+    bool StartServer()
+    {
+        m_server.SetPorts(0, m_clientPort);
+        return m_server.StartServer(QStringLiteral("127.0.0.1"), true);
+    }
+    // The remote aimed at the server; both sides keep real time: the real
+    // clock, the real tick.
+    nimbra::Nimbra& StartRemote()
+    {
+        nimbra::ResetSeams();
+        nimbra::Seams().settingsFolder = m_folder.path();
+        nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
+        nimbra::Seams().serverRemotePort = m_server.BoundPort();
+        nimbra::Seams().serverLocalPort = m_clientPort;
+        nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
+        nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
+        nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
+        return Start(false);
+    }
+
     CSpServer m_server;
+    const quint16 m_clientPort = FreeLoopbackPort();
+    // The main program's part: each scene command is answered with what plays.
+    bool m_reports = true;
 };
 
 TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
 {
-    const quint16 clientPort = FreeLoopbackPort();
-    m_server.SetPorts(0, clientPort);
-    ASSERT_TRUE(m_server.StartServer(QStringLiteral("127.0.0.1"), true));
-    // Both sides keep real time: the real clock, the real tick.
-    nimbra::ResetSeams();
-    nimbra::Seams().settingsFolder = m_folder.path();
-    nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
-    nimbra::Seams().serverRemotePort = m_server.BoundPort();
-    nimbra::Seams().serverLocalPort = clientPort;
-    nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
-    nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
-    nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
-
-    nimbra::Nimbra& remote = Start(false);
+    ASSERT_TRUE(StartServer());
+    nimbra::Nimbra& remote = StartRemote();
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 5000));
     EXPECT_EQ(m_server.Clients(), QStringList({"127.0.0.1"}));
     EXPECT_FALSE(remote.IsFallback());
@@ -87,6 +99,36 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     // Goodbye leaves the server's place free at once.
     QTest::keyClick(&remote, Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().isEmpty(); }, 3000));
+    EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+// A server that forwards a scene command to the other remotes only and
+// answers nothing back: the remote lights the cell at the press, and the
+// next press asks the scene off. Another remote hears both.
+TEST_F(RemoteWithServer, APressLightsTheCellWhereTheServerOnlyForwardsIt)
+{
+    m_reports = false;
+    ASSERT_TRUE(StartServer());
+    nimbra::Nimbra& remote = StartRemote();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
+    remotetest::LoopbackPeer other(m_clientPort, "127.0.0.2", QAbstractSocket::ReuseAddressHint);
+    ASSERT_TRUE(other.Bound());
+    other.Send(nimbra::WriteRemoteMessage(nimbra::RemoteMsgRegister), m_server.BoundPort());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().size() == 2; }, kEventWaitMs));
+    EXPECT_EQ(m_server.Clients(), QStringList({"127.0.0.1", "127.0.0.2"}));
+    nimbra::CSceneList* scenes = remote.ScenesPage()->List();
+    QApplication::processEvents();
+
+    for (bool on : {true, false}) {
+        remotetest::Click(scenes, scenes->Entry(6).cell.center());
+        EXPECT_EQ(scenes->Entry(6).on, on) << "the cell switches at the press";
+        ASSERT_TRUE(other.WaitFor(nimbra::RemoteMsgScene, kEventWaitMs)) << on;
+        const remotetest::Datagram& heard = *other.Last(nimbra::RemoteMsgScene);
+        EXPECT_EQ(heard.content.find("id")->toInt(), 7);
+        EXPECT_EQ(heard.content.find("s")->toBool(), on);
+        EXPECT_EQ(m_server.m_sceneCommand.s, on);
+        other.Received().clear();
+    }
     EXPECT_TRUE(m_warnings.isEmpty());
 }
 

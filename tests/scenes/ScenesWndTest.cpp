@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDrag>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -183,6 +184,30 @@ TEST_F(ScenesWndTest, ToolActionsFollowTheSelectionAndTheClipboard)
     EXPECT_FALSE(Act(QStringLiteral("Paste"))->isEnabled());
     Press(QStringLiteral("Copy"));
     EXPECT_TRUE(Act(QStringLiteral("Paste"))->isEnabled());
+}
+
+// Merge works from the current scene: a show of scenes with none current
+// (as a show just opened) offers no Merge until the user picks a row.
+TEST_F(ScenesWndTest, MergeWaitsForACurrentScene)
+{
+    for (int i = 0; i < 2; ++i)
+        harness.AddScene(QStringLiteral("Scene %1").arg(i + 1), 0, 1);
+    wnd->Fill(-1);
+    ASSERT_EQ(Table()->rowCount(), 2);
+    ASSERT_EQ(show.project.m_currentItem, nullptr);
+    EXPECT_FALSE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+    const QString shots = qEnvironmentVariable("ORVANE_SCENES_SHOTS");
+    if (!shots.isEmpty()) {
+        wnd->resize(720, 420);   // the whole tool bar in the picture
+        QCoreApplication::processEvents();
+    }
+    if (!shots.isEmpty())
+        wnd->grab().save(QDir(shots).filePath(QStringLiteral("scenes-none-current.png")));
+    ClickCell(Table(), 1, 0);
+    ASSERT_EQ(show.project.m_currentItem, show.project.m_scenes[1]);
+    EXPECT_TRUE(Act(QStringLiteral("Merge scenes"))->isEnabled());
+    if (!shots.isEmpty())
+        wnd->grab().save(QDir(shots).filePath(QStringLiteral("scenes-current.png")));
 }
 
 TEST_F(ScenesWndTest, CopyPasteNamesCopiesAndCutPasteGivesThePlainNameBack)

@@ -12,6 +12,7 @@
 #include "MemoryCodecs.h"
 #include "OpenPage.h"
 #include "OVHourEdit.h"
+#include "Readable.h"
 #include "SaButtons.h"
 #include "SaTableWnd.h"
 #include "SaTimeLine.h"
@@ -408,6 +409,42 @@ TEST_F(StandAlonePageTest, PaintsWithAnInterfaceAndScenes)
     const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/standalone-page.png")));
+}
+
+// With the fonts of this machine, at the page's layout grown only where they
+// need it: every choice and option reads whole (both I/O choices among them),
+// no control lies over another (the schedule calendars' last week row clear
+// of the weekday boxes), and every day of a year can be picked on the clock
+// and schedule calendars.
+TEST_F(StandAlonePageTest, EveryTextReadsAndEveryDayCanBePicked)
+{
+    AddInterface(2, true);
+    for (const char* n : {"Opening", "Finale"})
+        AddScene(QString::fromLatin1(n), 2);
+    CStandAloneWnd& page = Open();
+    page.Action(3)->trigger();   // both scenes into the memory
+    ClickRow(page.MemoryTable(), 0);
+    page.StartBox()->click();
+    page.EndBox()->click();
+    ASSERT_TRUE(page.StartCalendar()->isEnabled() && page.EndCalendar()->isEnabled());
+    window->resize(1900, 1000);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(page.IoBox()->itemText(1), QStringLiteral("DMX 1 Out / DMX 2 Out"));
+    EXPECT_TRUE(readable::ShotIfAsked(window.get(), QStringLiteral("standalone-page-schedule.png")));
+    EXPECT_EQ(readable::Report(readable::CutTexts(&page)), "");
+    EXPECT_EQ(readable::Report(readable::Overlaps(&page)), "");
+    const QList<int> months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (QCalendarWidget* calendar : {page.ClockCalendar(), page.StartCalendar(), page.EndCalendar()})
+        EXPECT_EQ(readable::Report(readable::CutCalendarTexts(calendar)), "");
+    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.ClockCalendar(), 2025, months)), "");
+    // The end comes first, after a start in the year before: an end before
+    // the start would be moved to it.
+    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.StartCalendar(), 2024, {12})), "");
+    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.EndCalendar(), 2025, months)), "");
+    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.StartCalendar(), 2025, months)), "");
+    EXPECT_EQ(page.CurrentScene()->m_schedule.m_fromDate, QDate(2025, 12, 31));
+    EXPECT_EQ(page.CurrentScene()->m_schedule.m_toDate, QDate(2025, 12, 31));
 }
 
 TEST_F(StandAlonePageTest, SummerTimeTakesTheDialogsDatesOnlyWhenAccepted)

@@ -2,6 +2,7 @@
 // the widgets as they lay themselves out; and the summer-dates dialog.
 #include "AppSettings.h"
 #include "DeviceManager.h"
+#include "Readable.h"
 #include "SaTimeLine.h"
 #include "Scene.h"
 #include "Step.h"
@@ -290,4 +291,28 @@ TEST_F(SummerDatesTest, ApplyLoadsTheDefaultsAndSaveStoresTheWorkingDates)
     dialog.YearBox()->setCurrentIndex(3);
     dialog.YearBox()->setCurrentIndex(10);
     EXPECT_EQ(dialog.SummerCalendar()->selectedDate(), QDate(2020, 3, 15));
+}
+
+// With the fonts of this machine, every date of the last year kept can be
+// picked on both calendars, 31 March on its sixth week row too, and every
+// text of the dialog, the year included, reads whole.
+TEST_F(SummerDatesTest, EveryDateOfTheYearCanBePickedAndEveryTextReads)
+{
+    CSummerDatesDlg dialog(&manager, nullptr, QDate(2030, 6, 1));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.SummerCalendar()->setCurrentPage(2025, 3);
+    EXPECT_TRUE(readable::ShotIfAsked(&dialog, QStringLiteral("summer-dates.png")));
+    EXPECT_EQ(readable::Report(readable::CutTexts(&dialog)), "");
+    EXPECT_EQ(readable::Report(readable::Overlaps(&dialog)), "");
+    const QList<int> months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (QCalendarWidget* calendar : {dialog.SummerCalendar(), dialog.WinterCalendar()}) {
+        EXPECT_EQ(readable::Report(readable::CutCalendarTexts(calendar)), "");
+        EXPECT_EQ(readable::Report(readable::DaysOutOfReach(calendar, 2025, months)), "");
+    }
+    // The last pick of each is the year's date.
+    EXPECT_EQ(dialog.SummerDates()[15], QDate(2025, 12, 31));
+    EXPECT_EQ(dialog.WinterDates()[15], QDate(2025, 12, 31));
+    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(dialog.SummerCalendar(), 2025, {3})), "");
+    EXPECT_EQ(dialog.SummerDates()[15], QDate(2025, 3, 31));
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -31,12 +32,29 @@ using namespace view_test;
 
 namespace {
 
-// Modal dialogs run the test's answer instead of waiting for a user.
+// Modal dialogs run the test's answer instead of waiting for a user; menus
+// are read, entry by entry ("-" for a separator), and closed unpicked.
 class AnswerSeams : public CControlSeams
 {
 public:
     std::function<int(QDialog*)> answer;
+    QStringList menu;
     int Exec(QDialog* dialog) override { return answer ? answer(dialog) : QDialog::Rejected; }
+    QAction* ExecMenu(QMenu* shown, const QPoint& at) override
+    {
+        menu.clear();
+        for (QAction* a : shown->actions())
+            menu << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+        // As a picture too when ORVANE_PLAN_SHOT names a folder.
+        const QString folder = qEnvironmentVariable("ORVANE_PLAN_SHOT");
+        if (!folder.isEmpty()) {
+            shown->popup(at);
+            if (QTest::qWaitForWindowExposed(shown))
+                shown->grab().save(QDir(folder).filePath(QStringLiteral("plan-menu.png")));
+            shown->close();
+        }
+        return nullptr;
+    }
 };
 
 struct Plan
@@ -115,6 +133,26 @@ TEST(FixturesWndCommandsTest, SelectionReachesTheShowInIdOrderAndEnablesTheComma
     plan.Act("invertAction")->trigger();
     EXPECT_TRUE(plan.show.project.m_selectedFixtures.isEmpty());
     EXPECT_FALSE(plan.Act("removeAction")->isEnabled());
+}
+
+// A right click on a selected fixture opens the plan's menu: the selection
+// commands and the drawing and placement toggles, all usable, and no road to
+// the add-fixtures dialog, which the tool bar offers.
+TEST(FixturesWndCommandsTest, TheContextMenuHoldsTheSelectionCommandsOnly)
+{
+    Plan plan({1, 2});
+    CFixturesView* view = plan.wnd->GetView();
+    plan.wnd->resize(800, 600);
+    plan.wnd->show();
+    const QRect symbol = view->FixtureItems()[1]->m_rect;
+    const QPoint at(int(float(symbol.center().x()) * view->m_zoom), int(float(symbol.center().y()) * view->m_zoom));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(plan.SelectedIds(), QList<int>({2}));
+    QTest::mouseClick(view, Qt::RightButton, Qt::NoModifier, at);
+    EXPECT_EQ(plan.seams->menu.join(QLatin1Char('|')),
+              QStringLiteral("Remove|Assign IDs|-|Draw profile's icons|Draw colors without effect's dimmer|-|"
+                             "Set selected fixtures in line|Set selected fixtures in circle|"
+                             "Set selected fixtures in matrix"));
 }
 
 // Pictures of the two dialogs, written only when ORVANE_PLAN_SHOT names a folder.

@@ -3,8 +3,11 @@
 
 #include "DimmerWnd.h"
 #include "PlayingScene.h"
+#include "SliderCtrl.h"
+#include "TitleWnd.h"
 
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 using namespace live_test;
@@ -170,4 +173,49 @@ TEST_F(LiveWndTest, InterfaceCodesActOncePerAppearance)
     board.OnLiveTrigger(16, 0, 0);
     m_play.Run(2, 25);
     EXPECT_TRUE(Scenes().PlayingIndexes().isEmpty());
+}
+
+// An operator types a level into the dimmer box, then works the board's
+// keys: once the level is entered (Return, or a click elsewhere on the
+// board) the keys start scenes again; a click into the box types again.
+TEST_F(LiveWndTest, AfterATypedDimmerLevelTheKeysGoToTheBoard)
+{
+    CScene* one = Item(false, "One", 0);
+    one->m_trigger.m_keyCode = Qt::Key_1;
+    CScene* two = Item(false, "Two", 1);
+    two->m_trigger.m_keyCode = Qt::Key_2;
+    CLiveWnd& board = Open();
+    QApplication::setActiveWindow(&board);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    QSpinBox* box = board.DimmerPanel()->Fader()->SpinBox();
+    // Keys go where the keyboard sends them: to the widget with the focus.
+    const auto type = [](const QString& keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(static_cast<QWidget*>(nullptr), c.toLatin1());
+    };
+    const auto typeInto = [&](const QString& level) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_A, Qt::ControlModifier);
+        type(level);
+    };
+
+    typeInto(QStringLiteral("60"));
+    EXPECT_EQ(m_project.m_render.m_liveLevel, 60) << "typing into the box works";
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    EXPECT_FALSE(box->hasFocus());
+    type(QStringLiteral("2"));
+    EXPECT_EQ(Scenes().PlayingIndexes(), QList<int>({1})) << "key 2 starts scene Two";
+    EXPECT_EQ(m_project.m_render.m_liveLevel, 60);
+    EXPECT_EQ(box->value(), 60);
+
+    // Typed, then a click on the board outside the box.
+    typeInto(QStringLiteral("35"));
+    auto* caption = board.DimmerPanel()->findChild<CTitleWnd*>();
+    ASSERT_NE(caption, nullptr);
+    QTest::mouseClick(caption, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_FALSE(box->hasFocus());
+    type(QStringLiteral("1"));
+    EXPECT_EQ(Scenes().PlayingIndexes(), QList<int>({0})) << "key 1 starts scene One";
+    EXPECT_EQ(m_project.m_render.m_liveLevel, 35);
 }
