@@ -1,8 +1,8 @@
 #include "SpServer.h"
 
+#include "DatagramBatch.h"
 #include "JSONNode.h"
 
-#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
@@ -220,30 +220,21 @@ void CSpServer::SendFullState(const QString& address)
 
 void CSpServer::ReadPacket()
 {
+    if (m_running)
+        ReadBatch(*m_socket);
+}
+
+void CSpServer::ReadBatch(QUdpSocket& socket)
+{
+    // The rest of a flood waits for the next turn of the event loop, so a
+    // sender that never pauses cannot hold the 25 ms tick back.
     QPointer<CSpServer> self(this);
-    m_readQueued = false;
-    for (int n = 0; n < kReadBatch && m_running && m_socket->hasPendingDatagrams(); ++n) {
-        const qint64 size = m_socket->pendingDatagramSize();
-        if (size <= 0) {
-            char dummy;
-            m_socket->readDatagram(&dummy, 1);
-            continue;
-        }
-        QHostAddress from;
-        m_datagram.resize(int(size));
-        const qint64 read = m_socket->readDatagram(m_datagram.data(), size, &from);
-        if (read <= 0)
-            continue;
-        m_datagram.resize(int(read));
-        DispatchPacket(m_datagram, from.toString());
-        if (!self)
+    m_datagram.resize(kMaxUdpDatagram);
+    CDatagramBatch<QUdpSocket> batch(socket, m_datagram.data(), kMaxUdpDatagram);
+    while (batch.Next()) {
+        DispatchPacket(QByteArray::fromRawData(m_datagram.constData(), int(batch.Size())), batch.Sender().toString());
+        if (!self || !m_running)
             return;
-    }
-    // The rest waits for the next turn of the event loop, so a sender that
-    // never pauses cannot hold the 25 ms tick back.
-    if (m_running && !m_readQueued && m_socket->hasPendingDatagrams()) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &CSpServer::ReadPacket, Qt::QueuedConnection);
     }
 }
 
@@ -286,20 +277,9 @@ void CSpServer::CloseBroadcasts()
 
 void CSpServer::ReadBroadcast()
 {
-    // Registrations and keep-alives of remotes still searching: few. A
-    // bounded batch per turn; the rest waits for the next.
-    constexpr int kBatch = 64;
-    QPointer<QUdpSocket> socket = qobject_cast<QUdpSocket*>(sender());
-    QPointer<CSpServer> self(this);
-    for (int n = 0; n < kBatch && socket && m_running && socket->hasPendingDatagrams(); ++n) {
-        // Empty datagrams are taken too, so that reading ends.
-        const QNetworkDatagram datagram = socket->receiveDatagram();
-        if (datagram.data().isEmpty())
-            continue;
-        DispatchPacket(datagram.data(), datagram.senderAddress().toString());
-        if (!self)
-            return;
-    }
+    // Registrations and keep-alives of remotes still searching.
+    if (auto* socket = qobject_cast<QUdpSocket*>(sender()); socket && m_running)
+        ReadBatch(*socket);
 }
 
 void CSpServer::OnTimer()

@@ -5,6 +5,7 @@
 // function is on; the live board pushes its changes back through it.
 #pragma once
 
+#include "DatagramBatch.h"
 #include "MediaClock.h"
 #include "SpMessages.h"
 
@@ -85,7 +86,7 @@ public:
     // gone and gives its place to a newcomer.
     static constexpr qint64 kClientTimeoutMs = 10000;
     // Datagrams read in one turn of the event loop; the rest wait for the next.
-    static constexpr int kReadBatch = 64;
+    static constexpr int kReadBatch = kDatagramBatch;
 
     explicit CSpServer(QObject* parent = nullptr);
     ~CSpServer() override;
@@ -154,6 +155,8 @@ private:
         qint64 lastSeenMs = 0;
     };
 
+    // A batch of the datagrams waiting on that socket, each dispatched.
+    void ReadBatch(QUdpSocket& socket);
     void ListenToBroadcasts(const QHostAddress& host);
     void CloseBroadcasts();
     int FindClient(const QString& address) const;
@@ -194,6 +197,5 @@ private:
     int m_universeCount = kRemoteUniverses;
     CMediaSteadyClock m_steadyClock;
     const CMediaClock* m_clock = &m_steadyClock;
-    QByteArray m_datagram;   // reused by ReadPacket
-    bool m_readQueued = false;   // a ReadPacket waits in the event queue
+    QByteArray m_datagram;   // kMaxUdpDatagram bytes once read into, reused by every read
 };

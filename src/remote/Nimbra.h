@@ -198,8 +198,7 @@ private:
     quint64 m_queueCount = 0;
     CChunkAssembler m_chunks;
     QString m_chunkSender;
-    QByteArray m_datagram;           // reused by ReadPacket
-    bool m_readQueued = false;       // a ReadPacket for the rest of a flood is queued
+    QByteArray m_datagram;           // kMaxUdpDatagram bytes once read into, reused by ReadPacket
 
     QHBoxLayout* m_layout = nullptr;
     CPopupTab* m_tab = nullptr;

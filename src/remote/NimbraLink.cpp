@@ -5,6 +5,7 @@
 #include "ChannelSlider.h"
 #include "ChannelsGrid.h"
 #include "ColorPicker.h"
+#include "DatagramBatch.h"
 #include "JSONNode.h"
 #include "ParamsCtrl.h"
 #include "RemoteSeams.h"
@@ -323,28 +324,12 @@ void Nimbra::Search(qint64 now)
 void Nimbra::ReadPacket()
 {
     // A batch a turn: a sender that never pauses cannot freeze the window.
-    constexpr int kReadBatch = 64;
-    m_readQueued = false;
-    for (int n = 0; n < kReadBatch && m_socket && m_socket->hasPendingDatagrams(); ++n) {
-        const qint64 size = m_socket->pendingDatagramSize();
-        if (size <= 0) {
-            // An empty datagram must still be taken, or reading never ends.
-            char dummy;
-            m_socket->readDatagram(&dummy, 1);
-            continue;
-        }
-        QHostAddress from;
-        m_datagram.resize(int(size));
-        const qint64 read = m_socket->readDatagram(m_datagram.data(), size, &from);
-        if (read <= 0)
-            continue;
-        m_datagram.resize(int(read));
-        HandlePacket(m_datagram, from.toString());
-    }
-    if (m_socket && !m_readQueued && m_socket->hasPendingDatagrams()) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &Nimbra::ReadPacket, Qt::QueuedConnection);
-    }
+    if (!m_socket)
+        return;
+    m_datagram.resize(kMaxUdpDatagram);
+    CDatagramBatch<QUdpSocket> batch(*m_socket, m_datagram.data(), kMaxUdpDatagram);
+    while (batch.Next())
+        HandlePacket(QByteArray::fromRawData(m_datagram.constData(), int(batch.Size())), batch.Sender().toString());
 }
 
 bool Nimbra::FromPeer(const QString& sender) const

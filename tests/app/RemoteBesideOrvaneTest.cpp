@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include <iostream>
 
@@ -36,6 +37,27 @@ namespace {
 
 const char kInside[] = "ORVANE_REMOTE_OWN_NAMESPACE";
 const QString kChosen = QStringLiteral("192.168.77.1");
+
+#ifdef ORVANE_PROGRAM
+// The bytes waiting unread in the kernel queues of every UDP socket of this
+// namespace on that local port.
+qint64 UnreadBytes(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 unread = 0;
+    table.readLine();   // the column names
+    for (QByteArray line = table.readLine(); !line.isEmpty(); line = table.readLine()) {
+        // "sl local_address rem_address st tx_queue:rx_queue ...", hexadecimal
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5 || fields[1].split(':').value(1).toUInt(nullptr, 16) != port)
+            continue;
+        unread += fields[4].split(':').value(1).toLongLong(nullptr, 16);
+    }
+    return unread;
+}
+#endif
 
 // The remote as the program starts it: the real clock, ports and addresses;
 // only its settings folder and its boxes are the test's.
@@ -362,6 +384,19 @@ TEST_F(RemoteBesideOrvaneInside, RealOrvaneKilledAndStartedAgainIsFoundAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote->FullStateReceived() && !remote->IsLinkLost(); }, kEventWaitMs))
         << "the remote never registered again";
     const qint64 linkBackMs = back.elapsed();
+    // A clump of junk at each socket of both programs, as a port scanner
+    // sends it: each reads it all and still hears the next press.
+    QUdpSocket scanner;
+    for (const auto& target : {std::make_pair(kChosen, 8093), std::make_pair(QStringLiteral("192.168.77.255"), 8093),
+                               std::make_pair(QStringLiteral("127.0.0.1"), 6454),
+                               std::make_pair(QStringLiteral("127.0.0.1"), 8012),
+                               std::make_pair(QStringLiteral("127.0.0.1"), 8094)}) {
+        for (int i = 0; i < 300; ++i)
+            scanner.writeDatagram(QByteArray(29, 'x'), QHostAddress(target.first), quint16(target.second));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return UnreadBytes(8093) + UnreadBytes(6454) + UnreadBytes(8012) + UnreadBytes(8094) == 0; },
+                                kEventWaitMs))
+        << "the junk is read";
     QApplication::processEvents();
     QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, list->Entry(1).cell.center());
     QElapsedTimer pressed;

@@ -54,12 +54,12 @@ public:
     void SetServerPort(quint16 port) { m_serverPort = port; }
 
     // Everything the server sent this remote before the echo of a keep-alive
-    // sent now. The server handles datagrams in arrival order, so whatever it
-    // sends in answer to earlier ones arrives before the echo.
-    QList<QByteArray> Drain()
+    // sent now (to that address). The server handles datagrams in arrival
+    // order, so whatever it sends in answer to earlier ones arrives before the echo.
+    QList<QByteArray> Drain(const QString& to = QStringLiteral("127.0.0.1"))
     {
         const QByteArray token = QByteArray("{\"typ\":1,\"sync\":") + QByteArray::number(++m_syncs) + "}";
-        Send(token);
+        Send(token, to);
         QList<QByteArray> received;
         QElapsedTimer timer;
         timer.start();
@@ -155,6 +155,47 @@ TEST_F(SpServerTest, BoundToOneAddressItHearsRegistrationsSentToItsSubnet)
     Remote(4).SetServerPort(m_server.BoundPort());   // a free port again
     Remote(4).Send("{\"typ\":6}", QStringLiteral("127.0.0.255"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return registered.size() == 2; }, kEventWaitMs)) << "heard again after a restart";
+}
+
+// A clump of junk sent back to back, one datagram longer than a batch or
+// far longer, on the server's own address or on the sub-net broadcast it
+// also hears, before or after a restart: the next remote still registers,
+// gets the full state and its keep-alives echoed.
+TEST_F(SpServerTest, AfterAClumpOfJunkARegistrationIsAnsweredAndEchoed)
+{
+    QObject::connect(&m_server, &CSpServer::spserverinit, &m_server,
+                     [this](const QString& address) { m_server.SendFullState(address); });
+    struct Case
+    {
+        int clump;
+        const char* to;
+        int host;
+        bool restart;
+    };
+    for (const Case& c : {Case{300, "127.0.0.1", 2, false}, Case{CSpServer::kReadBatch + 1, "127.0.0.1", 3, false},
+                          Case{300, "127.0.0.255", 4, false}, Case{CSpServer::kReadBatch + 1, "127.0.0.255", 5, false},
+                          Case{300, "127.0.0.1", 6, true}, Case{300, "127.0.0.255", 7, true}}) {
+        const QString what = QStringLiteral("%1 to %2").arg(c.clump).arg(QLatin1String(c.to));
+        if (c.restart) {
+            ASSERT_TRUE(m_server.StartServer(QStringLiteral("127.0.0.1"), true));
+            for (auto& entry : m_remotes)
+                entry.second->SetServerPort(m_server.BoundPort());
+        }
+        QUdpSocket* socket = nullptr;
+        for (QUdpSocket* s : m_server.findChildren<QUdpSocket*>())
+            if (s->localAddress() == QHostAddress(QLatin1String(c.to)))
+                socket = s;
+        ASSERT_NE(socket, nullptr) << what.toStdString();
+        flood::QueueNumbered(m_server.BoundPort(), c.clump, 'x', c.to);
+        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << what.toStdString();
+
+        Remote(c.host).Send("{\"typ\":6}", QLatin1String(c.to));
+        const QList<QByteArray> answer = Remote(c.host).Drain(QLatin1String(c.to));
+        ASSERT_EQ(answer.size(), 1) << what.toStdString();
+        EXPECT_EQ(Parse(answer[0].chopped(kRemoteChunkMarkerSize)).find("typ")->toInt(), RemoteMsgFullState);
+        EXPECT_TRUE(m_server.Clients().contains(QStringLiteral("127.0.0.%1").arg(c.host))) << what.toStdString();
+        EXPECT_TRUE(Remote(c.host).Drain(QLatin1String(c.to)).isEmpty()) << "echoed again";
+    }
 }
 
 TEST_F(SpServerTest, RegistrationAcceptsTenClientsAndRefusesTheEleventh)

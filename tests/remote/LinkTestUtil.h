@@ -147,6 +147,14 @@ protected:
         return *m_remote;
     }
     quint16 ClientPort() const { return m_remote->LocalPort(); }
+    // The socket the remote reads its peer's datagrams from.
+    QUdpSocket* LinkSocket() const
+    {
+        for (QUdpSocket* socket : m_remote->findChildren<QUdpSocket*>())
+            if (socket->localPort() == m_remote->LocalPort())
+                return socket;
+        return nullptr;
+    }
 
     QTemporaryDir m_folder;
     qint64 m_now = 1000;

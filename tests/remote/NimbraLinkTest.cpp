@@ -5,6 +5,7 @@
 #include "ChannelsGrid.h"
 #include "ColorCircle.h"
 #include "ColorPicker.h"
+#include "DatagramBatch.h"
 #include "LinkTestUtil.h"
 #include "ParamsCtrl.h"
 #include "RemoteProtocol.h"
@@ -14,6 +15,7 @@
 #include "SceneListWnd.h"
 #include "SliderCtrl.h"
 #include "TestWaits.h"
+#include "UdpFlood.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -458,6 +460,41 @@ TEST_F(NimbraLink, WithoutEchoForFiveSecondsTheLinkIsLostAndOneEchoRestoresIt)
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgCommands), 1);
     EXPECT_EQ(m_peer.Last(RemoteMsgCommands)->content.find("dim")->toInt(), 100);
+}
+
+// A clump of junk sent back to back, one datagram longer than a batch or
+// far longer: a full state sent afterwards is still listed, and the echo of
+// the next keep-alive still keeps the link.
+TEST_F(NimbraLink, AfterAClumpOfJunkTheFullStateAndTheEchoAreStillRead)
+{
+    Nimbra& remote = Connected();
+    QUdpSocket* socket = LinkSocket();
+    ASSERT_NE(socket, nullptr);
+    struct Case
+    {
+        int clump;
+        const char* scene;
+    };
+    for (const Case& c : {Case{300, "After 300"}, Case{kDatagramBatch + 1, "After 65"}}) {
+        flood::QueueNumbered(remote.LocalPort(), c.clump, 'x');
+        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << c.clump;
+
+        m_peer.Send(FullState({{c.scene, 1, false}}), ClientPort());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Names(*remote.ScenesPage()->List()) == QStringList({c.scene}); },
+                                    kEventWaitMs))
+            << c.clump;
+        m_now += Nimbra::kKeepAliveMs + 1;
+        Tick(remote);
+        const Datagram* keepAlive = m_peer.Last(RemoteMsgKeepAlive);
+        ASSERT_NE(keepAlive, nullptr) << c.clump;
+        m_peer.Send(keepAlive->data, ClientPort());
+        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << c.clump;
+        // Past five seconds since the full state: only the echo keeps the link.
+        m_now += Nimbra::kEchoTimeoutMs - Nimbra::kKeepAliveMs;
+        Tick(remote, 2);
+        EXPECT_FALSE(remote.IsLinkLost()) << c.clump;
+        m_peer.Received().clear();
+    }
 }
 
 TEST_F(NimbraLink, DimmerLevelsGoOutAsPercent)

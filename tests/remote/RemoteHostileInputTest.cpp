@@ -90,10 +90,7 @@ TEST_F(RemoteHostileInput, AFloodIsReadABatchATurn)
 {
     UseOwnPorts(FreeLoopbackPort());
     Nimbra& remote = Start();
-    QUdpSocket* socket = nullptr;
-    for (QUdpSocket* s : remote.findChildren<QUdpSocket*>())
-        if (s->localPort() == remote.LocalPort())
-            socket = s;
+    QUdpSocket* socket = LinkSocket();
     ASSERT_NE(socket, nullptr);
     const int queued = 3 * 64 + 1;
     flood::QueueNumbered(remote.LocalPort(), queued, ' ');

@@ -23,22 +23,24 @@
 
 namespace flood {
 
-inline sockaddr_in Loopback(quint16 port)
+// address: 127.0.0.0/8 only; anything else becomes 127.0.0.1.
+inline sockaddr_in Loopback(quint16 port, const char* address = "127.0.0.1")
 {
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::inet_pton(AF_INET, address, &to.sin_addr) != 1 || (ntohl(to.sin_addr.s_addr) >> 24) != 127)
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     return to;
 }
 
 // Datagram k (0-based) is k + 1 bytes long, so the size of the next unread
 // one tells how many the reader has taken. Loopback delivers at once: they
-// all wait in the socket when this returns.
-inline void QueueNumbered(quint16 port, int count, char fill)
+// all wait in the socket when this returns (those the socket had room for).
+inline void QueueNumbered(quint16 port, int count, char fill, const char* address = "127.0.0.1")
 {
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    const sockaddr_in to = Loopback(port);
+    const sockaddr_in to = Loopback(port, address);
     std::vector<char> bytes(size_t(count), fill);
     for (int k = 0; k < count; ++k)
         ::sendto(fd, bytes.data(), size_t(k + 1), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
@@ -49,6 +51,17 @@ inline void QueueNumbered(quint16 port, int count, char fill)
 inline int Taken(QUdpSocket& socket, int count)
 {
     return socket.hasPendingDatagrams() ? int(socket.pendingDatagramSize()) - 1 : count;
+}
+
+// Runs the event loop until the reader has taken everything waiting on its
+// socket; false when it has not within the wait.
+inline bool WaitAllTaken(QUdpSocket& socket)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (socket.hasPendingDatagrams() && waited.elapsed() < kEventWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return !socket.hasPendingDatagrams();
 }
 
 // Runs a zero-interval timer (a tick on every turn of the event loop) until
@@ -120,6 +133,9 @@ inline int TicksDuringFlood(Sender& sender, int ticksWanted)
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, [&] {
+        // One wait may run more than one tick.
+        if (ticks == ticksWanted)
+            return;
         ++ticks;
         if (sender.Sending())
             ++duringFlood;

@@ -3,11 +3,15 @@
 // 25 ms tick. Kinds: "junk" (29 bytes of nothing any port knows), "artdmx"
 // (another console's ArtDmx, 530 bytes), "remote" (registers with the
 // remote-control server as a client, then sends it playback commands).
-// Usage: orvane_udp_flood <port> <seconds, at most 60> [junk|artdmx|remote]
+// "echo" floods nothing: it sends the remote-control server one keep-alive
+// from the remotes' port 8094 and waits up to the seconds for its echo, to
+// show that the server still hears after a flood (exit status 1 without).
+// Usage: orvane_udp_flood <port> <seconds, at most 60> [junk|artdmx|remote|echo]
 // [address, 127.0.0.0/8 only]. Prints the datagrams sent and their rate.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,12 +41,46 @@ std::string Datagram(const std::string& kind)
     return std::string(29, '\x5a');
 }
 
+// The keep-alive from the remotes' port, and its echo within the seconds.
+int Echo(int fd, const sockaddr* server, int seconds)
+{
+    constexpr uint16_t kRemotePort = 8094;
+    sockaddr_in own{};
+    own.sin_family = AF_INET;
+    own.sin_port = htons(kRemotePort);
+    own.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&own), sizeof own) != 0) {
+        std::fprintf(stderr, "port %u is taken\n", unsigned(kRemotePort));
+        return 2;
+    }
+    const char keepAlive[] = "{\"typ\":1,\"probe\":1}";
+    const auto start = std::chrono::steady_clock::now();
+    ::sendto(fd, keepAlive, sizeof keepAlive - 1, 0, server, sizeof(sockaddr_in));
+    const timeval wait{seconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char reply[2048];
+    // The live board's pushes arrive here too.
+    const auto end = start + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        const ssize_t size = ::recv(fd, reply, sizeof reply, 0);
+        if (size < 0)
+            break;
+        if (size_t(size) == sizeof keepAlive - 1 && std::memcmp(reply, keepAlive, size_t(size)) == 0) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            std::printf("echoed after %lld ms\n", static_cast<long long>(ms.count()));
+            return 0;
+        }
+    }
+    std::printf("no echo within %d s\n", seconds);
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: orvane_udp_flood <port> <seconds> [junk|artdmx|remote] [127.x.y.z]\n");
+        std::fprintf(stderr, "usage: orvane_udp_flood <port> <seconds> [junk|artdmx|remote|echo] [127.x.y.z]\n");
         return 2;
     }
     const int port = std::atoi(argv[1]);
@@ -59,6 +97,8 @@ int main(int argc, char** argv)
     }
     const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
     const auto* dest = reinterpret_cast<const sockaddr*>(&to);
+    if (kind == "echo")
+        return Echo(fd, dest, seconds);
     if (kind == "remote") {
         const char registerMessage[] = "{\"typ\":6}";
         ::sendto(fd, registerMessage, sizeof registerMessage - 1, 0, dest, sizeof to);

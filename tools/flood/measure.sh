@@ -6,7 +6,8 @@
 # sending commands), Art-Net (6454, another console's ArtDmx) and the
 # interface port (the Wi-Fi socket, junk), each by FLOODERS senders at once
 # (4 unless set). Prints the ArtDmx rate of every universe at the counting
-# nodes during each flood, and without one first.
+# nodes during each flood, and without one first; and whether the server
+# still echoes a keep-alive once its flood is over.
 # Usage: [FLOODERS=n] tools/flood/measure.sh [build dir]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,6 +45,7 @@ isolate=(unshare -n)
     wifi=$(ss -lunpH | awk "/pid=$player,/ { split(\$4, a, \":\"); p = a[length(a)]; if (p != 6454 && p != 8093) print p }" | head -n1)
     measure "no flood"
     measure "8093 remote commands" "$flood" 8093 12 remote
+    echo "8093 after the flood: $("$flood" 8093 5 echo || true)"
     measure "6454 ArtDmx of another console" "$flood" 6454 12 artdmx
     measure "interface port $wifi junk" "$flood" "$wifi" 12 junk
     kill $player 2>/dev/null || true

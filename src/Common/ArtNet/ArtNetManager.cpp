@@ -377,26 +377,17 @@ const ArtNetNode& CArtNetManager::GetNode(int index) const
 
 void CArtNetManager::ReadNodeData()
 {
-    m_readQueued = false;
-    for (int n = 0; n < kReadBatch && m_socket && m_socket->hasPendingDatagrams(); ++n) {
-        QHostAddress sender;
-        const qint64 size = m_socket->readDatagram(m_readBuffer.data(), kMaxDatagram, &sender);
-        if (size < 0)
-            break;   // nothing readable after all; try again on the next readyRead
-        if (size == 0)
-            continue;
-
+    if (!m_socket)
+        return;
+    // The rest of a flood waits for the next turn of the event loop, so a
+    // sender that never pauses cannot hold the 25 ms tick back.
+    CDatagramBatch<QUdpSocket> batch(*m_socket, m_readBuffer.data(), kMaxDatagram, kReadBatch);
+    while (batch.Next()) {
         // A socket bound to every address may name an IPv4 sender in IPv6 form.
         bool isIpv4 = false;
-        const quint32 ipv4 = sender.toIPv4Address(&isIpv4);
-        const QString senderText = isIpv4 ? QHostAddress(ipv4).toString() : sender.toString();
-        analysePacket(QByteArray::fromRawData(m_readBuffer.data(), int(size)), senderText);
-    }
-    // The rest waits for the next turn of the event loop, so a sender that
-    // never pauses cannot hold the 25 ms tick back.
-    if (m_socket && !m_readQueued && m_socket->hasPendingDatagrams()) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &CArtNetManager::ReadNodeData, Qt::QueuedConnection);
+        const quint32 ipv4 = batch.Sender().toIPv4Address(&isIpv4);
+        const QString senderText = isIpv4 ? QHostAddress(ipv4).toString() : batch.Sender().toString();
+        analysePacket(QByteArray::fromRawData(m_readBuffer.data(), int(batch.Size())), senderText);
     }
 }
 

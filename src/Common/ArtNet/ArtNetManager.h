@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ArtNetNode.h"
+#include "DatagramBatch.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ public:
     static constexpr int kDmxSize = kDmxHeaderSize + kDmxSlots;   // 530
     static constexpr int kPollReplyMinSize = 194;                  // through SwOut[3]
     static constexpr int kMaxDatagram = 1500;                      // larger ones are cut; nothing read lies beyond
-    static constexpr int kReadBatch = 64;                          // datagrams read in one turn of the event loop
+    static constexpr int kReadBatch = kDatagramBatch;              // datagrams read in one turn of the event loop
 
     explicit CArtNetManager(QObject* parent = nullptr);
     ~CArtNetManager() override;
@@ -135,7 +136,6 @@ private:
     std::array<quint8, kDmxSize> m_dmxPacket{};   // the header every ArtDmx starts from
     const std::array<quint8, kDmxSize>* m_lastDmx = nullptr;   // the last one built, in the queue
     std::array<char, kMaxDatagram> m_readBuffer{};
-    bool m_readQueued = false;   // a ReadNodeData waits in the event queue
 
     // The foreign-packet log.
     struct ForeignKind

@@ -401,19 +401,15 @@ CUsbDevice* CDeviceManager::FindWifi(const QHostAddress& address) const
 
 void CDeviceManager::ReadWifiData()
 {
-    m_readQueued = false;
     if (!m_socket)
         return;
-    for (int n = 0; n < kReadBatch && m_socket->hasPendingDatagrams(); ++n) {
-        QHostAddress sender;
-        const qint64 size = m_socket->pendingDatagramSize();
-        // A longer datagram is cut to its first 560 bytes.
-        const qint64 got = m_socket->readDatagram(reinterpret_cast<char*>(m_datagram.data()),
-                                                  size > 0 ? kMaxDatagram : 0, &sender);
-        if (got < 0)
-            break;
-        if (got == 0)
-            continue;
+    // A longer datagram is cut to its first 560 bytes. The rest of a flood
+    // waits for the next turn of the event loop, so a sender that never
+    // pauses cannot hold the 25 ms tick back.
+    CDatagramBatch<QUdpSocket> batch(*m_socket, reinterpret_cast<char*>(m_datagram.data()), kMaxDatagram, kReadBatch);
+    while (batch.Next()) {
+        const QHostAddress& sender = batch.Sender();
+        const qint64 got = batch.Size();
         const bool fromAwaited = m_awaitedRecord && SameAddress(sender, m_awaitedRecord->m_hostAddress);
 
         if (m_rawReply) {
@@ -457,12 +453,6 @@ void CDeviceManager::ReadWifiData()
                 return;
             }
         }
-    }
-    // The rest waits for the next turn of the event loop, so a sender that
-    // never pauses cannot hold the 25 ms tick back.
-    if (!m_readQueued && m_socket->hasPendingDatagrams()) {
-        m_readQueued = true;
-        QMetaObject::invokeMethod(this, &CDeviceManager::ReadWifiData, Qt::QueuedConnection);
     }
 }
 

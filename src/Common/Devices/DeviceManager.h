@@ -14,6 +14,7 @@
 // pointers, across calls, and loop over Devices(), a held copy of the list.
 #pragma once
 
+#include "DatagramBatch.h"
 #include "DeviceLink.h"
 #include "LinkClock.h"
 #include "MemoryCodecs.h"
@@ -55,7 +56,7 @@ public:
     static constexpr int kOpenPauseMs = 2000;
     static constexpr int kMaxWriteFailures = 10;
     static constexpr int kMaxDatagram = 560;
-    static constexpr int kReadBatch = 64;   // datagrams read in one turn of the event loop
+    static constexpr int kReadBatch = kDatagramBatch;   // datagrams read in one turn of the event loop
     static constexpr quint32 kUsbTimeoutMs = 2000;
     static constexpr quint32 kUsbTransferSize = 576;   // the largest frame, 29 + 516, fits
     static constexpr quint16 kReloadProductId = 0x9321;
@@ -276,7 +277,6 @@ private:
     quint16 m_localPort = kLocalPort;
     quint16 m_interfacePort = kInterfacePort;
     std::array<quint8, kFrameBufferSize> m_datagram{};
-    bool m_readQueued = false;   // a ReadWifiData waits in the event queue
 
     quint8 m_portConfigCode = 0;
     std::array<quint8, 3> m_readBackBytes{};

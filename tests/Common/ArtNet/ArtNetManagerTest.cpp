@@ -755,3 +755,34 @@ TEST(ArtNetFloodTest, TickKeepsItsTurnUnderAFlood)
     EXPECT_GT(listed, 0);
     EXPECT_EQ(manager.GetNodeCount(), 1);
 }
+
+// A clump of junk sent back to back, one datagram longer than a batch or
+// far longer: a node that answers afterwards is still listed, and its
+// universe reaches it.
+TEST_F(ArtNetLoopbackTest, AfterAClumpOfJunkANewNodeIsListedAndLit)
+{
+    ArtNetLog quiet;
+    auto* socket = manager.findChild<QUdpSocket*>();
+    ASSERT_NE(socket, nullptr);
+    struct Case
+    {
+        int clump;
+        QUdpSocket* node;
+        quint8 universe;
+    };
+    for (const Case& c : {Case{300, &node1, 5}, Case{CArtNetManager::kReadBatch + 1, &node2, 6}}) {
+        flood::QueueNumbered(port, c.clump, 'x');
+        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << c.clump;
+        Answer(*c.node, Reply(1, 0, {c.universe}));
+        const int index = manager.GetNodeCount() - 1;
+        ASSERT_EQ(manager.GetNode(index).GetPortUniverse(0), c.universe) << c.clump;
+
+        std::array<quint8, 512> levels{};
+        levels[0] = c.universe;
+        manager.SendArtDmx(index, 0, levels.data());
+        const QByteArray dmx = Receive(*c.node);
+        ASSERT_EQ(dmx.size(), CArtNetManager::kDmxSize) << c.clump;
+        EXPECT_EQ(quint8(dmx[14]), c.universe);
+        EXPECT_EQ(quint8(dmx[18]), c.universe);
+    }
+}
