@@ -44,9 +44,10 @@ bool InRange(int universe, int count)
 
 void Orvane::OnTimer()
 {
-    // A Wi-Fi exchange of the tick lets events run while it waits for its
-    // reply, this timer among them. Ticks never nest: the clock keeps running,
-    // so the next tick takes the time of the one skipped.
+    // An exchange that waits for a Wi-Fi interface's reply (the user
+    // interface's; the tick's own never wait) lets events run, this timer
+    // among them. Ticks never nest: the clock keeps running, so the next tick
+    // takes the time of the one skipped.
     if (m_tickRunning)
         return;
     const qint64 nowUs = m_tickClock.nsecsElapsed() / 1000;

@@ -107,27 +107,6 @@ TEST_F(PlayToOutputsTest, SceneFadeReachesTheArtNetNodeAndTheWifiInterfaceTickBy
     EXPECT_EQ(node.received.size(), 41u);
 }
 
-TEST_F(PlayToOutputsTest, TimerTickDuringTheTicksOwnWifiWaitIsSkipped)
-{
-    // Port A reads universe 1 for the live board: each tick waits for its reply.
-    Orvane* window = StartWithWifiInterface(kPortInput, 1, Orvane::kRoutingInterfaces);
-    ASSERT_EQ(window->Devices().Devices().size(), 1u);
-    window->SetLiveOpen(true);
-    int passes = 0;
-    window->SetEffectPreview([&](int) { ++passes; });
-    int timerCalls = 0;
-    m_clock.SetEventHook([&] {
-        ++timerCalls;
-        window->OnTimer();
-    });
-    const int readsBefore = m_peer.m_simulator.Count(kCommandDmx, kDirectionRead);
-    Ticks(5, 25);
-    m_clock.SetEventHook(nullptr);
-    EXPECT_EQ(m_peer.m_simulator.Count(kCommandDmx, kDirectionRead) - readsBefore, 5);
-    EXPECT_GT(timerCalls, 0) << "the wait let the timer in";
-    EXPECT_EQ(passes, 5);
-}
-
 TEST_F(PlayToOutputsTest, NoTickRunsWhileAShowLoads)
 {
     Orvane* window = StartWithWifiInterface(kPortOutput, 0, Orvane::kRoutingInterfaces);

@@ -154,15 +154,19 @@ void CInterfaceSimulator::Reply(const SimulatedCommand& c, const quint8* payload
 
     if (m_faults.replyDelayMs <= 0) {
         Send(std::move(bytes));
+        if (m_replySent)
+            m_replySent(c, payload, length);
         return;
     }
     // A resent frame gets no second reply while the first is on its way.
     if (m_pendingSequence == c.sequence)
         return;
     m_pendingSequence = c.sequence;
-    auto deliver = [this, bytes = std::move(bytes)]() mutable {
+    auto deliver = [this, bytes = std::move(bytes), c, plain = std::vector<quint8>(payload, payload + length)]() mutable {
         m_pendingSequence = -1;
         Send(std::move(bytes));
+        if (m_replySent)
+            m_replySent(c, plain.data(), int(plain.size()));
     };
     if (m_clock)
         m_clock->CallAt(m_clock->NowMs() + m_faults.replyDelayMs, std::move(deliver));

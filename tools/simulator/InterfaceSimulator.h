@@ -73,6 +73,9 @@ public:
     std::vector<SimulatedCommand> m_commands;            // everything understood, in order
     int m_badFrames = 0;                                 // frames refused for their sum
     int m_repliesSent = 0;
+    // Told of each reply as it leaves (a delayed one when it is due), with the
+    // command it answers and its plain payload: when an answer went out, and what it said.
+    std::function<void(const SimulatedCommand& command, const quint8* payload, int length)> m_replySent;
     CSimulatedNetwork m_network;   // search and network settings (Wi-Fi)
     CSimulatedBoot m_boot;         // firmware version and boot code
     CSimulatedMemory m_memory;     // stand-alone memory, clock and DMX timing

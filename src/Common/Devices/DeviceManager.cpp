@@ -159,6 +159,7 @@ CUsbDevice* CDeviceManager::ConnectUsbDevice(int listPosition, int deviceIndex, 
     if (record) {
         record->m_handle = handle;
         record->m_notResponding = false;
+        record->m_tickExchange.Reset();   // the purge emptied the queue of any reply it waited for
     } else {
         record = std::make_shared<CUsbDevice>(kUsbDeviceUsb);
         record->m_deviceIndex = deviceIndex;
@@ -229,6 +230,8 @@ void CDeviceManager::IdentifyRecord(CUsbDevice* record)
 
 int CDeviceManager::SendUsbCommand(CUsbDevice* record, bool awaitReply, bool timeout)
 {
+    if (awaitReply)
+        SettleTickExchange(record);
     if (record->m_errorCount < 0)
         return kExchangeNotSent;
     m_link.EncryptCommand(CDeviceLink::kUsbKey);
@@ -251,7 +254,7 @@ int CDeviceManager::SendUsbCommand(CUsbDevice* record, bool awaitReply, bool tim
     m_link.ResetReply();
     const qint64 start = m_clock->NowMs();
     for (;;) {
-        if (!ReadUsbStep(record)) {
+        if (!ReadUsbStep(record, m_link)) {
             record->m_errorCount = 0;
             return kExchangeNoReply;
         }
@@ -269,40 +272,40 @@ int CDeviceManager::SendUsbCommand(CUsbDevice* record, bool awaitReply, bool tim
     }
 }
 
-bool CDeviceManager::ReadQueued(CUsbDevice* record)
+bool CDeviceManager::ReadQueued(CUsbDevice* record, CDeviceLink& link)
 {
     std::uint32_t queued = 0;
     if (FT_GetQueueStatus(record->m_handle, &queued) != FT_OK)
         return false;
     if (queued == 0)
         return true;
-    const int room = m_link.ReplyRoom();
+    const int room = link.ReplyRoom();
     if (room <= 0)
         return false;
     // What does not fit stays queued; it can only be noise behind a frame.
     const std::uint32_t wanted = std::min<std::uint32_t>(queued, std::uint32_t(room));
     std::uint32_t got = 0;
-    if (FT_Read(record->m_handle, m_link.m_reply.Data() + m_link.m_received, wanted, &got) != FT_OK)
+    if (FT_Read(record->m_handle, link.m_reply.Data() + link.m_received, wanted, &got) != FT_OK)
         return false;
     got = std::min(got, wanted);
-    m_link.m_received += got;
-    m_link.m_lastRead = got;
+    link.m_received += got;
+    link.m_lastRead = got;
     return true;
 }
 
-bool CDeviceManager::ReadUsbStep(CUsbDevice* record)
+bool CDeviceManager::ReadUsbStep(CUsbDevice* record, CDeviceLink& link)
 {
-    if (!m_link.m_replySynchronised) {
-        if (!ReadQueued(record) || !m_link.SyncReplyFrame(true))
+    if (!link.m_replySynchronised) {
+        if (!ReadQueued(record, link) || !link.SyncReplyFrame(true))
             return false;
-    } else if (m_link.m_received < m_link.m_expected) {
-        if (!ReadQueued(record))
+    } else if (link.m_received < link.m_expected) {
+        if (!ReadQueued(record, link))
             return false;
     }
-    if (m_link.m_replySynchronised && m_link.m_received >= m_link.m_expected) {
-        if (!m_link.CheckReplySum())
+    if (link.m_replySynchronised && link.m_received >= link.m_expected) {
+        if (!link.CheckReplySum())
             return false;
-        m_link.m_replyComplete = true;
+        link.m_replyComplete = true;
     }
     return true;
 }
@@ -348,15 +351,22 @@ void CDeviceManager::CloseWifiSocket()
 
 bool CDeviceManager::SendDatagram(const CUsbDevice* record)
 {
+    return SendDatagram(record, m_link);
+}
+
+bool CDeviceManager::SendDatagram(const CUsbDevice* record, const CDeviceLink& link)
+{
     if (!m_socketOpen)
         return false;
-    return m_socket->writeDatagram(reinterpret_cast<const char*>(m_link.m_command.Data()), m_link.CommandLength(),
+    return m_socket->writeDatagram(reinterpret_cast<const char*>(link.m_command.Data()), link.CommandLength(),
                                    record->m_hostAddress, m_interfacePort)
            >= 0;
 }
 
 int CDeviceManager::SendWifiCommand(CUsbDevice* record, bool awaitReply, bool timeout)
 {
+    if (awaitReply)
+        SettleTickExchange(record);
     if (!record->m_connected)
         return kExchangeNotSent;
     m_link.EncryptCommand(CDeviceLink::kWifiKey);
@@ -410,6 +420,8 @@ void CDeviceManager::ReadWifiData()
     while (batch.Next()) {
         const QHostAddress& sender = batch.Sender();
         const qint64 got = batch.Size();
+        if (TakeTickReply(sender, int(got)))
+            continue;
         const bool fromAwaited = m_awaitedRecord && SameAddress(sender, m_awaitedRecord->m_hostAddress);
 
         if (m_rawReply) {
@@ -668,28 +680,42 @@ bool CDeviceManager::SetPortConfig(CUsbDevice* record)
     return SendByKind(record, true, true, true);
 }
 
-bool CDeviceManager::SendDmxUniverse(CUsbDevice* record, int port, bool readBack, const UniverseBuffer& levels)
+bool CDeviceManager::BuildDmxOutput(CUsbDevice* record, int port, bool readBack, const UniverseBuffer& levels)
 {
     // A channel count above the universe never reads past its levels.
     const int count = int(std::min<quint32>(record->m_channelCount, kUniverseSize));
     if (!BuildCommandFrame(quint8(port + 1), kOffsetPort, readBack ? kCommandDmxReadBack : kCommandDmx, count))
         return false;
     std::memcpy(m_link.m_command.Payload(), levels.data(), std::size_t(count));
-    if (!SendByKind(record, readBack, true, false))
-        return false;
-    if (readBack) {
-        const int available = std::min(m_link.ReplyPayloadAvailable(), int(m_readBackBytes.size()));
-        std::memcpy(m_readBackBytes.data(), m_link.m_reply.Payload(), std::size_t(available));
-    }
     return true;
 }
 
-bool CDeviceManager::ReadDmxInput(CUsbDevice* record, int port, UniverseBuffer& levels)
+bool CDeviceManager::BuildDmxInputRequest(int port)
 {
     if (!BuildCommandFrame(quint8(port + 1), kOffsetPort, kCommandDmx, 0))
         return false;
     m_link.m_command[kOffsetDirection] = kDirectionRead;
-    if (!SendByKind(record, true, true, false))
+    return true;
+}
+
+bool CDeviceManager::SendDmxUniverse(CUsbDevice* record, int port, bool readBack, const UniverseBuffer& levels)
+{
+    if (!BuildDmxOutput(record, port, readBack, levels) || !SendByKind(record, readBack, true, false))
+        return false;
+    if (readBack)
+        StoreReadBackBytes(m_link);
+    return true;
+}
+
+void CDeviceManager::StoreReadBackBytes(const CDeviceLink& link)
+{
+    const int available = std::min(link.ReplyPayloadAvailable(), int(m_readBackBytes.size()));
+    std::memcpy(m_readBackBytes.data(), link.m_reply.Payload(), std::size_t(available));
+}
+
+bool CDeviceManager::ReadDmxInput(CUsbDevice* record, int port, UniverseBuffer& levels)
+{
+    if (!BuildDmxInputRequest(port) || !SendByKind(record, true, true, false))
         return false;
     // Never more than a universe, nor more than the reply brought.
     const int count = std::min({int(std::min<quint32>(record->m_channelCount, kUniverseSize)),

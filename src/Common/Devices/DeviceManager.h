@@ -121,6 +121,22 @@ public:
     void ClearStandAloneChannelCounts();
     const std::array<quint8, 3>& ReadBackBytes() const { return m_readBackBytes; }
 
+    // The output tick's reads (TickExchange.cpp), never waited for: the same
+    // frames as ReadDmxInput and SendDmxUniverse with read-back, asked while
+    // the interface has no other tick exchange under way. A Wi-Fi reply is
+    // taken by the socket reader the moment it comes, a USB one from the
+    // driver's queue at the ask and at each ServiceTickExchange; a later tick
+    // takes the answer. Meanwhile a Wi-Fi request goes out again every 500 ms
+    // as it stands, and 5 s without a reply drop a Wi-Fi interface or close a
+    // USB one as not responding, as the awaited exchange does.
+    bool AskDmxInput(CUsbDevice* record, int port);
+    bool AskReadBack(CUsbDevice* record, const UniverseBuffer& levels);   // port A
+    // What fell due: a look at the USB queue, a resend, the time-out.
+    void ServiceTickExchange(CUsbDevice* record);
+    // The answer, handed over once (a read-back's bytes also land in
+    // ReadBackBytes); null while none. Its payload stays until the next ask.
+    const DeviceTickExchange* TakeTickAnswer(CUsbDevice* record);
+
     // Network set-up (NetworkSetup.cpp).
     static constexpr int kSearchMs = 2000;
     static constexpr int kSearchPauseMs = 200;
@@ -225,9 +241,21 @@ public slots:
     void ReadWifiData();
 
 private:
-    bool ReadUsbStep(CUsbDevice* record);
-    bool ReadQueued(CUsbDevice* record);
+    bool ReadUsbStep(CUsbDevice* record, CDeviceLink& link);
+    bool ReadQueued(CUsbDevice* record, CDeviceLink& link);
     bool SendDatagram(const CUsbDevice* record);
+    bool SendDatagram(const CUsbDevice* record, const CDeviceLink& link);
+    // The DMX frames, built in the link: output (with read-back) and the input request.
+    bool BuildDmxOutput(CUsbDevice* record, int port, bool readBack, const UniverseBuffer& levels);
+    bool BuildDmxInputRequest(int port);
+    void StoreReadBackBytes(const CDeviceLink& link);
+    // The tick exchanges (TickExchange.cpp).
+    bool StartTickExchange(CUsbDevice* record, DeviceTickExchange::Kind kind, int port);
+    // Lets a tick exchange with the record end before a waited-for exchange
+    // with it starts, whose reply it could otherwise take for its own.
+    void SettleTickExchange(CUsbDevice* record);
+    // True when the datagram answered a tick exchange (or was a broken reply to one).
+    bool TakeTickReply(const QHostAddress& sender, int size);
     bool SendRelease(CUsbDevice* record, bool awaitReply);
     void CloseHandle(CUsbDevice* record);
     void InsertSorted(const CDeviceRef& record);

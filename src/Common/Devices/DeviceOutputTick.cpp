@@ -1,11 +1,37 @@
 #include "DeviceOutputTick.h"
 #include "DeviceManager.h"
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int PortUniverse(const CUsbDevice* record, int port)
+{
+    return port == 0 ? record->m_universeA : record->m_universeB;
+}
+
+quint32 PortMode(const CUsbDevice* record, int port)
+{
+    return port == 0 ? record->m_portAMode : record->m_portBMode;
+}
+
+// An input port of a universe the show has, read for the live board or a recording.
+bool WantsInput(const CUsbDevice* record, int port, const UniverseBuffers& input, const DeviceTickState& state)
+{
+    const int universe = PortUniverse(record, port);
+    return PortMode(record, port) == kPortInput && (state.liveBoardOpen || state.dmxRecording) && universe >= 0
+           && universe < state.universeCount && universe < int(input.size());
+}
+
+} // namespace
+
 void CDeviceOutputTick::Run(const UniverseBuffers& output, UniverseBuffers& input, const DeviceTickState& state,
                             CDeviceTickHost* host)
 {
-    // A timer tick that arrives while an exchange waits (the Wi-Fi wait lets
-    // events run) could send nothing, and must not disturb the walk under way.
+    // A timer tick that arrives while an exchange of the user interface waits
+    // (a Wi-Fi wait lets events run) could send nothing, and must not disturb
+    // the walk under way.
     if (m_manager.IsExchangeRunning() || m_walking)
         return;
     m_manager.CopyDevices(m_walk);
@@ -49,6 +75,12 @@ void CDeviceOutputTick::Walk(const UniverseBuffers& output, UniverseBuffers& inp
             }
             continue;
         }
+        // What came since the last tick, and what fell due: a resend, or the
+        // time-out that drops or closes a silent interface.
+        m_manager.ServiceTickExchange(record);
+        if (!m_manager.HasDevice(record) || !record->IsOpen())
+            continue;
+        TakeAnswer(record, input, state, host);
         RunPort(record, 0, readBackTick && record->m_hasInputBytes, output, input, state, host);
         if (m_manager.HasDevice(record))
             RunPort(record, 1, false, output, input, state, host);   // port B never reads back
@@ -59,20 +91,56 @@ void CDeviceOutputTick::Walk(const UniverseBuffers& output, UniverseBuffers& inp
 void CDeviceOutputTick::RunPort(CUsbDevice* record, int port, bool readBack, const UniverseBuffers& output,
                                 UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host)
 {
-    const int universe = port == 0 ? record->m_universeA : record->m_universeB;
-    const quint32 mode = port == 0 ? record->m_portAMode : record->m_portBMode;
+    const int universe = PortUniverse(record, port);
     if (universe < 0 || universe >= state.universeCount)
         return;
-    if (mode == kPortOutput) {
+    DeviceTickExchange& exchange = record->m_tickExchange;
+    // One exchange at a time per interface; when both ports want one, they take turns.
+    const int other = 1 - port;
+    const bool otherWaits = exchange.m_lastPort == port
+                            && (WantsInput(record, other, input, state)
+                                || (other == 0 && exchange.m_readBackOwed && record->m_portAMode == kPortOutput));
+    const bool mayAsk = exchange.m_state == DeviceTickExchange::kIdle && !otherWaits;
+    if (PortMode(record, port) == kPortOutput) {
         if (universe >= int(output.size()))
             return;
-        if (m_manager.SendDmxUniverse(record, port, readBack, output[std::size_t(universe)]) && readBack && host)
-            host->OnLiveTrigger(m_manager.ReadBackBytes());
-    } else if (mode == kPortInput && (state.liveBoardOpen || state.dmxRecording)) {
-        if (universe >= int(input.size()))
-            return;
-        m_manager.ReadDmxInput(record, port, input[std::size_t(universe)]);
-        if (state.liveBoardOpen && host)
-            host->OnDmxTrigger(universe);
+        const UniverseBuffer& levels = output[std::size_t(universe)];
+        // A read-back rides on the output frame; while it cannot be asked,
+        // plain output goes out and the read-back waits its turn.
+        exchange.m_readBackOwed |= readBack;
+        if (port == 0 && exchange.m_readBackOwed && mayAsk) {
+            exchange.m_readBackOwed = false;
+            exchange.m_lastPort = port;
+            if (m_manager.AskReadBack(record, levels))
+                TakeAnswer(record, input, state, host);
+        } else {
+            m_manager.SendDmxUniverse(record, port, false, levels);
+        }
+    } else if (WantsInput(record, port, input, state) && mayAsk) {
+        exchange.m_lastPort = port;
+        if (m_manager.AskDmxInput(record, port))
+            TakeAnswer(record, input, state, host);
     }
+}
+
+void CDeviceOutputTick::TakeAnswer(CUsbDevice* record, UniverseBuffers& input, const DeviceTickState& state,
+                                   CDeviceTickHost* host)
+{
+    const DeviceTickExchange* answer = m_manager.TakeTickAnswer(record);
+    if (!answer)
+        return;
+    if (answer->m_kind == DeviceTickExchange::kReadBack) {
+        if (state.liveBoardOpen && host)
+            host->OnLiveTrigger(m_manager.ReadBackBytes());
+        return;
+    }
+    // A port turned or no longer read since it was asked: the answer is not its.
+    if (!WantsInput(record, answer->m_port, input, state))
+        return;
+    const int universe = PortUniverse(record, answer->m_port);
+    // Never more than a universe, nor more than the reply brought.
+    const int count = std::min({int(std::min<quint32>(record->m_channelCount, kUniverseSize)), answer->PayloadLength()});
+    std::memcpy(input[std::size_t(universe)].data(), answer->Payload(), std::size_t(std::max(count, 0)));
+    if (state.liveBoardOpen && host)
+        host->OnDmxTrigger(universe);
 }

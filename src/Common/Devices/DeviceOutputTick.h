@@ -3,7 +3,9 @@
 // wants it, reads back three input bytes every 8th tick for the stand-alone
 // triggers, and counts a closed USB interface down to its reopening. The main
 // window owns one beside the device manager and tells it what happened
-// through CDeviceTickHost.
+// through CDeviceTickHost. Reads are asked in one tick and their answers
+// handed over in a later one (the manager's tick exchanges), so no interface
+// holds the tick while it answers, late or never.
 #pragma once
 
 #include "Universe.h"
@@ -30,7 +32,7 @@ public:
 
     // Three bytes read back from port A, for the live board's stand-alone triggers.
     virtual void OnLiveTrigger(const std::array<quint8, 3>& bytes) { Q_UNUSED(bytes) }
-    // Input levels of universe were read while the live board is open.
+    // Input levels of universe came in while the live board is open.
     virtual void OnDmxTrigger(int universe) { Q_UNUSED(universe) }
     // A closed USB interface is due to be opened again (the driver was reloaded).
     virtual void ReopenDevice(CUsbDevice* record) { Q_UNUSED(record) }
@@ -58,6 +60,8 @@ private:
               CDeviceTickHost* host);
     void RunPort(CUsbDevice* record, int port, bool readBack, const UniverseBuffers& output,
                  UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host);
+    // Hands over an answer that came, where its port still wants it.
+    void TakeAnswer(CUsbDevice* record, UniverseBuffers& input, const DeviceTickState& state, CDeviceTickHost* host);
 
     CDeviceManager& m_manager;
     int m_readBackClock = 0;

@@ -122,6 +122,10 @@ bool CDeviceManager::DownloadFirmware(CUsbDevice* record, QString& errorText, QW
     if (!record || m_exchangeRunning || m_firmwareWnd || record->IsDropped())
         return false;
     const CDeviceRef hold = record;
+    // The boot code's answers are raw bytes; a tick's reply must not pass for one.
+    SettleTickExchange(record);
+    if (record->IsDropped())
+        return false;
     const bool wifi = record->m_kind == kUsbDeviceWifi;
     if (record->m_kind == kUsbDeviceUsb) {
         if (!record->IsOpen() && !record->m_notResponding) {

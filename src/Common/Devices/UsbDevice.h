@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class CDeviceLink;
+
 // How an interface is reached.
 enum UsbDeviceKind : quint32 {
     kUsbDeviceUsb = 0,    // FTDI USB chip
@@ -54,6 +56,42 @@ InterfaceIdentity IdentityFromFirmware(quint32 kind, const std::array<quint8, 4>
 // The name the user is shown for an interface model or display text: the
 // makers' names of a few models are not the names they are sold under.
 QString ShownInterfaceName(const QString& name);
+
+// The output tick's exchange with one interface: the read of an input port,
+// or the three input bytes that answer port A's output, asked in one tick and
+// taken in a later one, so that no tick waits for an interface. One at a time
+// per interface, as it answers in turn. Run by the device manager
+// (TickExchange.cpp) for the output tick (DeviceOutputTick.h).
+struct DeviceTickExchange
+{
+    enum State {
+        kIdle,       // nothing asked, or the answer was taken
+        kWaiting,    // asked, no reply yet
+        kAnswered,   // the reply is in, not yet taken
+    };
+    enum Kind {
+        kInput,      // the DMX input of m_port
+        kReadBack,   // three input bytes, the answer to port A's output
+    };
+
+    DeviceTickExchange();
+    ~DeviceTickExchange();
+    // Forgets what was asked, as after an interface is opened again.
+    void Reset();
+    // The answer's payload while answered or just taken: the bytes that came, at most its length.
+    const quint8* Payload() const;
+    int PayloadLength() const;
+
+    State m_state = kIdle;
+    Kind m_kind = kInput;
+    int m_port = 0;
+    qint64 m_askedMs = 0;          // link clock; moved on by time the tick did not run
+    qint64 m_servicedMs = 0;       // last look at it
+    int m_sends = 0;               // Wi-Fi: times the request went out
+    bool m_readBackOwed = false;   // fell due while the interface was busy
+    int m_lastPort = -1;           // the port asked last: both ports' reads take turns
+    std::unique_ptr<CDeviceLink> m_link;   // the request as sent, and its reply
+};
 
 class CUsbDevice : public std::enable_shared_from_this<CUsbDevice>
 {
@@ -119,6 +157,8 @@ public:
     bool m_connected = false;          // the last exchange got its reply in time
     QString m_address;                 // dotted IPv4 text
     QHostAddress m_hostAddress;        // the same, parsed once
+
+    DeviceTickExchange m_tickExchange;
 };
 
 // A hold on an interface record: the record lives while any hold does, so a

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DeviceManager.h"
+#include "DeviceOutputTick.h"
 #include "FakeLinkClock.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
@@ -104,3 +105,16 @@ inline QByteArray WifiReply(const std::vector<quint8>& payload)
     return QByteArray(reinterpret_cast<const char*>(link.m_command.Data()), link.CommandLength());
 }
 
+
+// What the output tick tells the main window, kept in order.
+class CRecordingTickHost : public CDeviceTickHost
+{
+public:
+    void OnLiveTrigger(const std::array<quint8, 3>& bytes) override { liveTriggers.push_back(bytes); }
+    void OnDmxTrigger(int universe) override { dmxTriggers.push_back(universe); }
+    void ReopenDevice(CUsbDevice* record) override { reopened.push_back(record); }
+
+    std::vector<std::array<quint8, 3>> liveTriggers;
+    std::vector<int> dmxTriggers;
+    std::vector<CUsbDevice*> reopened;
+};

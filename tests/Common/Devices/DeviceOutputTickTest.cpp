@@ -7,18 +7,6 @@
 
 namespace {
 
-class CRecordingTickHost : public CDeviceTickHost
-{
-public:
-    void OnLiveTrigger(const std::array<quint8, 3>& bytes) override { liveTriggers.push_back(bytes); }
-    void OnDmxTrigger(int universe) override { dmxTriggers.push_back(universe); }
-    void ReopenDevice(CUsbDevice* record) override { reopened.push_back(record); }
-
-    std::vector<std::array<quint8, 3>> liveTriggers;
-    std::vector<int> dmxTriggers;
-    std::vector<CUsbDevice*> reopened;
-};
-
 class DeviceOutputTickTest : public UsbDeviceManagerTest
 {
 protected:
@@ -180,43 +168,21 @@ TEST_F(WifiDeviceManagerTest, TickLetsGoOfAnInterfaceDroppedDuringIt)
     state.liveBoardOpen = true;
     state.universeCount = 2;
     CDeviceOutputTick tick(manager);
-    tick.Run(devices, output, input, state, nullptr);
+    // Its input is never answered: 5 s after the request, a tick drops it.
+    int ticks = 0;
+    while (manager.HasDevice(lost) && ticks < 400) {
+        clock.SleepMs(CDeviceOutputTick::kTickMs);
+        clock.ProcessEvents();
+        tick.Run(devices, output, input, state, nullptr);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, CDeviceManager::kReplyTimeoutMs / CDeviceOutputTick::kTickMs + 1);
     EXPECT_EQ(PlainDevices(devices), std::vector<CUsbDevice*>{kept});
     clock.SleepMs(1);
-    EXPECT_EQ(silent.m_simulator.Count(kCommandDmx, kDirectionWrite), 0);   // its port B was not touched
+    // The tick that dropped it sent its port B nothing, and went on to the next interface.
+    EXPECT_EQ(silent.m_simulator.Count(kCommandDmx, kDirectionWrite), ticks - 1);
+    EXPECT_EQ(fine.m_simulator.Count(kCommandDmx, kDirectionWrite), ticks);
     EXPECT_EQ(fine.m_simulator.m_output[0], Levels(9));
-}
-
-TEST_F(WifiDeviceManagerTest, TickArrivingDuringAnExchangeDoesNothing)
-{
-    CSimulatorUdpPeer& slow = AddPeer(QStringLiteral("127.0.0.2"));
-    CSimulatorUdpPeer& other = AddPeer(QStringLiteral("127.0.0.3"));
-    CUsbDevice* reading = Connect(QStringLiteral("127.0.0.2"));
-    CUsbDevice* writing = Connect(QStringLiteral("127.0.0.3"));
-    ASSERT_TRUE(reading && writing);
-    reading->m_portAMode = kPortInput;
-    reading->m_universeA = 0;
-    writing->m_portAMode = kPortOutput;
-    writing->m_universeA = 0;
-    slow.m_simulator.m_faults.replyDelayMs = 1200;
-    const DeviceList devices = {reading, writing};
-    UniverseBuffers output(1, Levels(4));
-    UniverseBuffers input(1);
-    DeviceTickState state;
-    state.liveBoardOpen = true;
-    state.universeCount = 1;
-    CDeviceOutputTick tick(manager);
-    int inner = 0;
-    clock.SetEventHook([&] {
-        ++inner;
-        tick.Run(devices, output, input, state, nullptr);   // the 25 ms timer, re-entered
-    });
-    tick.Run(devices, output, input, state, nullptr);
-    clock.SetEventHook(nullptr);
-    clock.SleepMs(1);
-    EXPECT_EQ(inner, 3);
-    EXPECT_EQ(other.m_simulator.Count(kCommandDmx, kDirectionWrite), 1);   // only the outer tick's
-    EXPECT_EQ(slow.m_simulator.m_commands.size(), 2u + 3u);   // identify, firmware version, then one frame sent 3 times
 }
 
 // Nothing set by hand: what identification finds decides which ports send,
