@@ -10,6 +10,7 @@
 // faults an open takes, the part after the Open command returned (layout and
 // painting), and the peak resident memory.
 #include "BenchApplication.h"
+#include "BenchDialogs.h"
 #include "BigShows.h"
 #include "Orvane.h"
 #include "ProcMemory.h"
@@ -37,26 +38,6 @@ namespace {
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-
-// The open dialog answers the show of the moment; nothing else is asked.
-class BenchDialogs : public CShellDialogs
-{
-public:
-    SaveAnswer AskSave(QWidget*, const QString&, const QString&) override { return kSaveAnswerDiscard; }
-    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return m_answer; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    void Warning(QWidget*, const QString&, const QString& text) override { m_warnings << text; }
-    void Wait(int) override {}
-    void Hold(int) override {}
-    int Exec(QDialog*) override { return 0; }
-    bool StartProcess(const QString&) override { return false; }
-    bool OpenFile(const QString&) override { return false; }
-    void Information(QWidget*, const QString&, const QString&) override {}
-
-    QString m_answer;
-    QStringList m_warnings;
-};
 
 // The show files, written once by the document.
 struct ShowFiles
@@ -128,9 +109,9 @@ struct OpenTimes
 };
 
 // File > Open answered with path, then the event loop until it first idles.
-OpenTimes OpenToIdle(Orvane& window, BenchDialogs& dialogs, const QString& path)
+OpenTimes OpenToIdle(Orvane& window, CBenchDialogs& dialogs, const QString& path)
 {
-    dialogs.m_answer = path;
+    dialogs.m_openAnswer = path;
     OpenTimes times;
     QElapsedTimer clock;
     long faults = 0;
@@ -148,7 +129,7 @@ OpenTimes OpenToIdle(Orvane& window, BenchDialogs& dialogs, const QString& path)
 }
 
 // The show the user had before, with its first scene chosen by a click.
-void OpenSampleAndChooseScene(Orvane& window, BenchDialogs& dialogs, benchmark::State& state)
+void OpenSampleAndChooseScene(Orvane& window, CBenchDialogs& dialogs, benchmark::State& state)
 {
     OpenToIdle(window, dialogs, Files().sample);
     QTableWidget* table = window.findChild<CScenesWnd*>()->findChild<QTableWidget*>();
@@ -173,7 +154,7 @@ void OpenInWindow(benchmark::State& state, const QString& show, bool fromSample)
         settings.m_reopenLastShow = false;
         settings.Write();
     }
-    auto dialogs = std::make_shared<BenchDialogs>();
+    auto dialogs = std::make_shared<CBenchDialogs>();
     OrvaneEnvironment environment;
     environment.m_programDir = programDir.path();
     environment.m_dialogs = dialogs;
