@@ -2,6 +2,7 @@
 // their infos, and the triggers of 255 scenes and 255 programs matched
 // against one DMX input reading, as the 25 ms tick hands it over.
 #include "AppSettings.h"
+#include "BenchApplication.h"
 #include "LiveButtonsWnd.h"
 #include "LiveHost.h"
 #include "LiveWnd.h"
@@ -14,19 +15,6 @@
 namespace {
 
 constexpr int kEntries = 255;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "LiveBoardBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 class BenchHost : public CLiveHost
 {
@@ -77,7 +65,7 @@ public:
 
 void RenderButtons(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     BenchHost host;
     CLiveButtonsWnd panel(host, kSceneKind);
     panel.resize(1664, 108 * 32);   // eight big columns, 32 rows
@@ -90,7 +78,7 @@ BENCHMARK(RenderButtons)->Unit(benchmark::kMillisecond);
 
 void MatchTriggersPerDmxReading(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     BenchHost host;
     CLiveWnd board(host);
     for (auto _ : state)

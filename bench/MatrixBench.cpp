@@ -3,6 +3,7 @@
 // whole grid by a pattern, one resize (31 <-> 32 columns, which moves
 // every cell to another slot, so every cell is renumbered and redrawn) and one drag frame (a drag move over a cell and the
 // repaint it causes). Each must stay well inside one 60 Hz frame, 16 ms.
+#include "BenchApplication.h"
 #include "Channel.h"
 #include "MatrixWnd.h"
 #include "Profile.h"
@@ -21,20 +22,10 @@ namespace {
 
 constexpr int kSide = 32;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "MatrixBench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The application comes before any member that holds a picture.
 struct AppFirst
 {
-    AppFirst() { App(); }
+    AppFirst() { BenchApplication(); }
 };
 
 struct Grid : AppFirst

@@ -6,6 +6,7 @@
 // BM_GifEditorPaint: one paint of the GIF editor whose first folder holds 250
 // playing thumbnails, after the thumbnails' movies moved on a frame: the
 // editor as shown (the visible thumbnails) and the whole thumbnail sheet.
+#include "BenchApplication.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "GifEffectWnd.h"
@@ -34,16 +35,12 @@ constexpr int kThumbnails = 250;
 
 QApplication& App()
 {
-    static int argc = 1;
-    static char name[] = "MatrixEffectEditorsBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto made = std::make_unique<QApplication>(argc, argv);
+    static QApplication& app = [] () -> QApplication& {
+        QApplication& made = BenchApplication();
         QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
         return made;
     }();
-    return *app;
+    return app;
 }
 
 // points: the font size; the default text at 8 points, a matrix-high one at 36.

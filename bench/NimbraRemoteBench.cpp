@@ -3,6 +3,7 @@
 // 255 programs (target under 100 ms), the reassembly of a full state in
 // pieces for growing shows (linear in its size), and a slider dragged many
 // times between two ticks (one datagram per 25 ms tick).
+#include "BenchApplication.h"
 #include "JSONNode.h"
 #include "Nimbra.h"
 #include "ProcMemory.h"
@@ -24,18 +25,6 @@
 #include <memory>
 
 namespace {
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "NimbraRemoteBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
 
 quint16 FreePort()
 {
@@ -63,7 +52,7 @@ struct Pair
 {
     Pair(int items)
     {
-        App();
+        BenchApplication();
         const quint16 clientPort = FreePort();
         server.SetPorts(0, clientPort);
         server.StartServer(QStringLiteral("127.0.0.1"), true);
@@ -159,7 +148,7 @@ BENCHMARK(BM_ReassembleFullState)->RangeMultiplier(4)->Range(16, 4096)->Complexi
 // (peak resident over resident before) and the time the window is busy.
 void BM_RemoteMaxFullState(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     QTemporaryDir folder;
     nimbra::RemoteSeams& seams = nimbra::Seams();
     seams.settingsFolder = folder.path();

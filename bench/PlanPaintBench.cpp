@@ -10,6 +10,7 @@
 // of the wall shows.
 #include "AllocationCounter.h"
 
+#include "BenchApplication.h"
 #include "Channel.h"
 #include "ChannelTypes.h"
 #include "Fixture.h"
@@ -36,18 +37,6 @@ constexpr int kFixtures = 512;
 constexpr int kMatrixSide = 64;
 constexpr int kCell = 20;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "PlanPaintBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
-
 CProfile* RgbProfile(CProject& project)
 {
     auto* profile = new CProfile;
@@ -68,7 +57,7 @@ struct PlanShow
 {
     PlanShow()
     {
-        App();
+        BenchApplication();
         RegisterMatrixHooks();
         project.InitUniverses(16);
         g_project = &project;
@@ -166,7 +155,7 @@ struct WallPlan
 {
     WallPlan()
     {
-        App();
+        BenchApplication();
         g_project = &project;
         project.InitUniverses(kWallUniverses);
         PatchPixelWall(project);

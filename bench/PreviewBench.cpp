@@ -5,6 +5,7 @@
 // fixtures (2,048 cells) and over a line of 500 RGB fixtures. Reports the
 // time and the allocations per frame.
 #include "AllocationCounter.h"
+#include "BenchApplication.h"
 #include "BenchProfile.h"
 
 #include "Effect.h"
@@ -23,25 +24,13 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "PreviewBench";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
-
 // n RGB fixtures packed into universes, a rainbow generated over them and a
 // running preview of the given size (a grid when rows > 0).
 struct PreviewShow
 {
     PreviewShow(int n, int rows, int columns, QSize size)
     {
-        App();
+        BenchApplication();
         project.InitUniverses(16);
         g_project = &project;
         CProfile* rgb = MakeProfile(project, {{ChannelType::Red}, {ChannelType::Green}, {ChannelType::Blue}});

@@ -2,6 +2,7 @@
 // Ctrl+A on 1,000 steps then one colour change of 200 selected RGB fixtures,
 // written into every step; merging two 1,000-step scenes of 200 fixtures
 // into a new scene. Times per operation.
+#include "BenchApplication.h"
 #include "Channel.h"
 #include "ChannelTypes.h"
 #include "Fixture.h"
@@ -24,16 +25,6 @@ namespace CT = ChannelType;
 constexpr int kFixtures = 200;
 constexpr int kSteps = 1000;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "StepsBench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // 200 selected RGB fixtures and two scenes of 1,000 steps holding them all.
 struct StepsShow
 {
@@ -43,7 +34,7 @@ struct StepsShow
 
     StepsShow()
     {
-        App();
+        BenchApplication();
         g_project = &project;
         project.InitUniverses(4);
         auto* profile = new CProfile;

@@ -1,5 +1,6 @@
 // One paint of the schedule time line with 255 memory scenes that repeat
 // every hour, at each zoom level (year, month, day). Target: under 50 ms.
+#include "BenchApplication.h"
 #include "Project.h"
 #include "SaTimeLine.h"
 #include "TimeScaleCtrl.h"
@@ -15,20 +16,10 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "TimeLineBench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The application comes before any widget.
 struct AppFirst
 {
-    AppFirst() { App(); }
+    AppFirst() { BenchApplication(); }
 };
 
 struct Show : AppFirst

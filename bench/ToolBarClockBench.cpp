@@ -4,6 +4,7 @@
 // clock widget only repaints itself; a text label sized by its text makes the
 // tool bar lay itself out again. Reports allocations per tick.
 #include "AllocationCounter.h"
+#include "BenchApplication.h"
 #include "TimeWidget.h"
 
 #include <QApplication>
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int kTickMs = 25;
-
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "ToolBarClockBench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // A window with a tool bar like the main window's: icons, then the clock.
 struct ClockWindow
@@ -64,7 +52,7 @@ void RunTicks(benchmark::State& state, ClockWindow& shown, SetTime setTime)
 
 void BM_ToolBarClock_FixedTimeWidget(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     ClockWindow shown;
     auto* clock = new CTimeWidget(shown.toolBar);
     clock->setFixedSize(160, 40);
@@ -76,7 +64,7 @@ BENCHMARK(BM_ToolBarClock_FixedTimeWidget);
 // The former clock: a label whose text changes every tick.
 void BM_ToolBarClock_LabelText(benchmark::State& state)
 {
-    App();
+    BenchApplication();
     ClockWindow shown;
     auto* label = new QLabel(shown.toolBar);
     label->setMinimumSize(160, 40);

@@ -28,6 +28,21 @@ function(orvane_add_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})
 endfunction()
 
+# orvane_add_measuring_program(<name> <sources>... [LINKS <targets>...])
+# A benchmark or measuring tool: a program with ORVANE_BENCH, where it is
+# run (the release configuration); with only ORVANE_BENCH_CHECK its sources
+# are compiled and not linked, so the test configuration catches a benchmark
+# that no longer builds without linking and never running it.
+function(orvane_add_measuring_program name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    if(ORVANE_BENCH)
+        add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    else()
+        add_library(${name} OBJECT ${ARG_UNPARSED_ARGUMENTS})
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+endfunction()
+
 # orvane_program_dir(<var>): the folder the Orvane program is built into,
 # where the files it reads beside itself go.
 function(orvane_program_dir var)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one configuration into build/<config>[-<suffix>]:
-#   test     Debug with AddressSanitizer + UndefinedBehaviorSanitizer, tests and benchmarks
+#   test     Debug with AddressSanitizer + UndefinedBehaviorSanitizer, the tests; the
+#            benchmarks and measuring tools only compiled (they run in release)
 #   release  optimised with debug info, the programs and the benchmarks
 #   fuzz     clang with libFuzzer, only the fuzz targets
 # Usage: tools/build.sh <config> [build-dir-suffix] [extra cmake args...]
@@ -21,7 +22,7 @@ fi
 case "$config" in
     test)
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-            -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON -DORVANE_BENCH=ON "${launcher[@]}" "$@" >/dev/null
+            -DORVANE_SANITIZE=ON -DORVANE_TESTS=ON -DORVANE_BENCH=OFF -DORVANE_BENCH_CHECK=ON "${launcher[@]}" "$@" >/dev/null
         cmake --build "$dir" -j "$jobs" ;;
     release)
         cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -849,17 +849,16 @@ void Orvane::RefreshViews()
     if (m_liveOpen || m_standAloneOpen || !m_fixturesWnd)
         return;
     m_fixturesWnd->Refresh();
-    m_scenesWnd->Refresh();
-    m_sceneStepsWnd->Refresh();
-    m_programsWnd->Refresh();
-    m_programStepsWnd->Refresh();
+    // Each list refills its rows and, through its selection, its steps,
+    // once; the side in front goes last, so its row is the current item the
+    // effect, preset and channel panels then show.
+    CListPanel* front = m_programsSide ? static_cast<CListPanel*>(m_programsWnd) : m_scenesWnd;
+    CListPanel* back = m_programsSide ? static_cast<CListPanel*>(m_scenesWnd) : m_programsWnd;
+    back->Refresh();
+    front->Refresh();
     m_effectsWnd->UpdateEffectList();
     m_presetsWnd->Refresh();
     m_channelsWnd->Refresh();
-    if (m_programsSide)
-        m_programsWnd->OnSelChanged();
-    else
-        m_scenesWnd->OnSelChanged();
     if (m_project.m_dmxMode != kRoutingInterfaces)
         StartArtNet(false);
 }

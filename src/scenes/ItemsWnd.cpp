@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -115,12 +116,17 @@ void CItemsWnd::keyPressEvent(QKeyEvent* event)
 void CItemsWnd::Fill(int row)
 {
     m_filling = true;
-    m_view->clearContents();
-    m_view->setRowCount(Items().size());
-    for (int i = 0; i < Items().size(); ++i)
-        SetRow(Items()[i], i);
-    if (row >= 0 && row < m_view->rowCount())
-        m_view->selectRow(row);
+    {
+        // The selection handling runs once, below, for the rows as they end:
+        // clearing and reselecting would each refill the steps below.
+        const QSignalBlocker blocker(m_view);
+        m_view->clearContents();
+        m_view->setRowCount(Items().size());
+        for (int i = 0; i < Items().size(); ++i)
+            SetRow(Items()[i], i);
+        if (row >= 0 && row < m_view->rowCount())
+            m_view->selectRow(row);
+    }
     OnSelChanged();
     m_filling = false;
 }

@@ -6,6 +6,7 @@
 // zoom-out command does, until every symbol of the wall shows. Play only
 // inside a private network namespace (measure.sh makes one).
 #include "AppSettings.h"
+#include "BenchDialogs.h"
 #include "FixturesView.h"
 #include "FixturesWnd.h"
 #include "Orvane.h"
@@ -23,26 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Answers nothing and never waits: the run has no one at the keyboard.
-class NoDialogs : public CShellDialogs
-{
-public:
-    SaveAnswer AskSave(QWidget*, const QString&, const QString&) override { return kSaveAnswerDiscard; }
-    QString GetOpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString GetSaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    void Warning(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
-    }
-    void Wait(int) override {}
-    void Hold(int) override {}
-    int Exec(QDialog*) override { return 0; }
-    bool StartProcess(const QString&) override { return false; }
-    bool OpenFile(const QString&) override { return false; }
-    void Information(QWidget*, const QString&, const QString&) override {}
-};
 
 bool WriteShow(const QString& path)
 {
@@ -106,7 +87,7 @@ int main(int argc, char** argv)
 
     OrvaneEnvironment environment;
     environment.m_programDir = folder;
-    environment.m_dialogs = std::make_shared<NoDialogs>();
+    environment.m_dialogs = std::make_shared<CBenchDialogs>();
     environment.m_startMidi = false;
     environment.m_showSplash = false;
     environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.250"));
