@@ -12,6 +12,7 @@
 // Usage: orvane_input_rate <folder> once|late|never [seconds]; loopback only,
 // inside a private network namespace (measure.sh makes one).
 #include "AppSettings.h"
+#include "BenchDialogs.h"
 #include "BenchProfile.h"
 #include "DeviceCommandFrame.h"
 #include "DeviceOutputTick.h"
@@ -60,19 +61,6 @@ qint64 NowMs()
     std::call_once(started, [] { clock.start(); });
     return clock.elapsed();
 }
-
-// Nobody is at the keyboard: nothing is asked, nothing blocks.
-class NoDialogs : public CShellDialogs
-{
-public:
-    SaveAnswer AskSave(QWidget*, const QString&, const QString&) override { return kSaveAnswerDiscard; }
-    bool AskYesNo(QWidget*, const QString&, const QString&) override { return false; }
-    void Warning(QWidget*, const QString&, const QString& text) override
-    {
-        std::fprintf(stderr, "warning: %s\n", qPrintable(text));
-    }
-    int Exec(QDialog*) override { return 0; }
-};
 
 // How the simulated interfaces answer.
 struct Answering
@@ -352,7 +340,7 @@ int main(int argc, char** argv)
 
     OrvaneEnvironment environment;
     environment.m_programDir = folder;
-    environment.m_dialogs = std::make_shared<NoDialogs>();
+    environment.m_dialogs = std::make_shared<CBenchDialogs>();
     environment.m_startMidi = false;
     environment.m_showSplash = false;
     environment.m_wifiSearchDestination = QHostAddress(QString::fromLatin1(kWifiAddress));
