@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -19,6 +20,11 @@ constexpr int kTextDimmer = 143;
 constexpr int kTextSpeed = 110;
 constexpr int kDefaultWidth = 40;
 constexpr int kUsableSliderHeight = 120;   // a handle that can be dragged with some precision
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 } // namespace
 
 CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
@@ -50,17 +56,49 @@ CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
     connect(m_fader, &CSliderCtrl::valueChanged, this, &CLiveFaderWnd::OnFaderChanged);
     connect(m_default, &QPushButton::pressed, this, &CLiveFaderWnd::OnDefault);
     connect(m_fader->SpinBox(), &QAbstractSpinBox::editingFinished, this, &CLiveFaderWnd::OnValueEntered);
+    m_fader->SpinBox()->installEventFilter(this);
 }
 
 void CLiveFaderWnd::OnValueEntered()
 {
     // Return keeps the focus in the box, where the next scene key would
     // become a level: once a typed level is in, the board's keys are the
-    // board's again. Also when the board was left meanwhile, so that the
-    // box does not take the keys back when the board comes to the front.
+    // board's again. Return itself belongs to the level, so the keys go back
+    // when it is released, and neither its press nor its release reaches the
+    // board's triggers.
+    QSpinBox* box = m_fader->SpinBox();
+    if (box->hasFocus()) {
+        m_returnEntered = true;
+        return;
+    }
+    // The box lost the focus (the board was left meanwhile): it must not
+    // take the keys back when the board comes to the front.
+    m_returnEntered = false;
     QWidget* board = window();
-    if (board->focusWidget() == m_fader->SpinBox())
+    if (board->focusWidget() == box)
         board->setFocus(Qt::OtherFocusReason);
+}
+
+bool CLiveFaderWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_fader->SpinBox() && event->type() == QEvent::KeyRelease && m_returnEntered) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsEnterKey(key->key()) && !key->isAutoRepeat()) {
+            m_returnEntered = false;
+            window()->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CLiveFaderWnd::keyPressEvent(QKeyEvent* event)
+{
+    // The box passes on the Return that entered its level.
+    if (IsEnterKey(event->key()))
+        event->accept();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 int CLiveFaderWnd::Value() const

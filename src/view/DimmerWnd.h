@@ -35,6 +35,8 @@ public slots:
 protected:
     CLiveFaderWnd(int titleText, int& level, QWidget* parent);
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     // The fader moved (the user, or a value set on it).
     void OnFaderChanged(int value);
     virtual void Report(int value) = 0;
@@ -46,6 +48,7 @@ private:
     void OnValueEntered();
 
     int m_titleText;
+    bool m_returnEntered = false;   // Return entered a typed level; the keys go back at its release
     int& m_level;        // the show's live level or speed
     CTitleWnd* m_title = nullptr;
     CSliderCtrl* m_fader = nullptr;

@@ -184,6 +184,9 @@ TEST_F(LiveWndTest, AfterATypedDimmerLevelTheKeysGoToTheBoard)
     one->m_trigger.m_keyCode = Qt::Key_1;
     CScene* two = Item(false, "Two", 1);
     two->m_trigger.m_keyCode = Qt::Key_2;
+    // Return enters a typed level: it is no board key then.
+    CScene* enter = Item(false, "Enter", 2);
+    enter->m_trigger.m_keyCode = Qt::Key_Return;
     CLiveWnd& board = Open();
     QApplication::setActiveWindow(&board);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
@@ -204,6 +207,7 @@ TEST_F(LiveWndTest, AfterATypedDimmerLevelTheKeysGoToTheBoard)
     EXPECT_EQ(m_project.m_render.m_liveLevel, 60) << "typing into the box works";
     QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
     EXPECT_FALSE(box->hasFocus());
+    EXPECT_TRUE(Scenes().PlayingIndexes().isEmpty()) << "the Return that entered the level started nothing";
     type(QStringLiteral("2"));
     EXPECT_EQ(Scenes().PlayingIndexes(), QList<int>({1})) << "key 2 starts scene Two";
     EXPECT_EQ(m_project.m_render.m_liveLevel, 60);
