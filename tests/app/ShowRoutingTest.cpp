@@ -112,13 +112,14 @@ protected:
             reached.node = node && !node->received.empty();
             reached.interface = m_peer.m_simulator.Count(kCommandDmx, kDirectionWrite) > before;
         };
-        QTest::qWaitFor(
+        // What was reached is the answer, whether or not the wait ran out.
+        static_cast<void>(QTest::qWaitFor(
             [&] {
                 Ticks(1, 25);
                 look();
                 return (!expected.node || reached.node) && (!expected.interface || reached.interface);
             },
-            kEventWaitMs);
+            kEventWaitMs));
         Ticks(8, 25);
         look();
         return reached;

@@ -87,7 +87,7 @@ protected:
         // The script makes each program's own folder in here.
         m_environment.insert(QStringLiteral("TMPDIR"), m_temp.path());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        for (const QString name : {QStringLiteral("a"), QStringLiteral("b")})
+        for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")})
             ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_SAMPLE_SHOW), Show(name)));
     }
 
@@ -135,8 +135,8 @@ protected:
     // Waits until the run owns a guard (there are that many) or ends.
     bool OwnsAGuard(QProcess& run, int guards)
     {
-        QTest::qWaitFor([&] { return GuardSockets().size() >= guards || run.state() == QProcess::NotRunning; },
-                        kEventWaitMs);
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return GuardSockets().size() >= guards || run.state() == QProcess::NotRunning; }, kEventWaitMs));
         return run.state() == QProcess::Running && GuardSockets().size() == guards;
     }
 
@@ -152,7 +152,7 @@ protected:
     static qint64 Program(const QProcess& run)
     {
         qint64 program = 0;
-        QTest::qWaitFor([&] { return (program = ChildOf(run.processId())) != 0; }, kEventWaitMs);
+        static_cast<void>(QTest::qWaitFor([&] { return (program = ChildOf(run.processId())) != 0; }, kEventWaitMs));
         return program;
     }
 
