@@ -820,7 +820,7 @@ void Orvane::SetEditEnabled(bool enable, bool effectsOnly)
                             m_savePatchAct, m_liveAct, m_standAloneAct})
         action->setEnabled(enable);
     if (!m_fixturesWnd)
-        return;   // the central windows are not built yet
+        return;   // a report of the project before initMainWindow made the windows: nothing to lock
     if (effectsOnly) {
         // The scene or program the editor writes into stays current.
         m_fixturesWnd->setEnabled(enable);

@@ -1,5 +1,6 @@
 #include "AppSettings.h"
 #include "FakeLinkClock.h"
+#include "FileBytes.h"
 #include "OVSplashScreen.h"
 #include "Orvane.h"
 #include "Project.h"
@@ -132,11 +133,6 @@ protected:
         return QFileInfo(Path(name)).canonicalFilePath();
     }
 
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     // Closes the window as the user does and lets its deferred deletion run.
     bool CloseWindow()
@@ -260,7 +256,7 @@ TEST_F(OrvaneTest, SaveWritesADv2BesideAFileOfAnotherSuffix)
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + QString::fromLatin1(c.written));
         EXPECT_FALSE(window->IsModified());
         if (written != original) {
-            EXPECT_EQ(Bytes(original), QByteArray("old bytes")) << "the old file stays";
+            EXPECT_EQ(FileBytes(original), QByteArray("old bytes")) << "the old file stays";
         }
     }
 }
@@ -346,14 +342,14 @@ TEST_F(OrvaneTest, SaveAsAsksBeforeTheAddedExtensionReplacesAnotherFile)
         EXPECT_TRUE(m_dialogs->questions[0].endsWith(
             QStringLiteral("|%1 already exists, do you want to replace it?").arg(QDir::toNativeSeparators(c.target))))
             << m_dialogs->questions[0].toStdString();
-        EXPECT_EQ(Bytes(c.target), QByteArray("another show"));
+        EXPECT_EQ(FileBytes(c.target), QByteArray("another show"));
         EXPECT_FALSE(QFileInfo::exists(c.typed));
         EXPECT_TRUE(window->IsModified());
 
         m_dialogs->yesNoAnswer = true;
         Action(c.command)->trigger();
         EXPECT_EQ(m_dialogs->questions.size(), 2);
-        EXPECT_NE(Bytes(c.target), QByteArray("another show"));
+        EXPECT_NE(FileBytes(c.target), QByteArray("another show"));
         EXPECT_FALSE(QFileInfo::exists(c.typed));
     }
     EXPECT_EQ(m_window->CurrentFile(), QFileInfo(Path("Tour.v1.dv2")).canonicalFilePath());
@@ -422,7 +418,7 @@ TEST_F(OrvaneTest, FailedOpenKeepsTheShowItsFileAndItsState)
 
     // The next Save writes the open show where it came from, never over the unreadable file.
     EXPECT_TRUE(window->Save());
-    EXPECT_EQ(Bytes(broken), QByteArray("<not a show"));
+    EXPECT_EQ(FileBytes(broken), QByteArray("<not a show"));
     EXPECT_EQ(window->CurrentFile(), good);
 }
 

@@ -3,6 +3,7 @@
 // show without a question; a show whose name is as long as the system
 // allows must save; and settings that cannot be written at exit (the
 // program's folder read-only or full) must be told, not lost unseen.
+#include "FileBytes.h"
 #include "OutputTestSupport.h"
 #include "OwnMounts.h"
 
@@ -79,11 +80,6 @@ protected:
         ASSERT_TRUE(show.Save(path)) << path.toStdString();
     }
 
-    static QByteArray Bytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
 
     // The scene names of the show a new main window opens from path.
     QStringList ScenesReopened(const QString& path)
@@ -151,12 +147,8 @@ TEST(SettingsAtExit, ReadOnlyAndFullProgramFolders)
         earlier.m_lastShowPath = QStringLiteral("Earlier.dv2");
         ASSERT_TRUE(earlier.Write());
     }
-    const OwnMountsRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("OVP.ini"),
-                                                      QStringLiteral("SettingsAtExitInside.*"), QLatin1String(kInside));
-    if (!run.available)
-        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
+    ExpectPassedInside(RunWithUnwritableFolders(base.path(), QStringLiteral("OVP.ini"),
+                                                QStringLiteral("SettingsAtExitInside.*"), QLatin1String(kInside)));
 }
 
 class SettingsAtExitInside : public SaveGuards
@@ -175,7 +167,7 @@ TEST_F(SettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
         SCOPED_TRACE(c.name);
         const QString folder = QDir(base).filePath(QLatin1String(c.name));
         const QString file = QDir(folder).filePath(QStringLiteral("OVP.ini"));
-        const QByteArray earlier = Bytes(file);
+        const QByteArray earlier = FileBytes(file);
         m_environment.m_programDir = folder;
         Orvane* window = Open(QString());
         EXPECT_EQ(window->Project().m_universeCount, 9) << "the earlier settings were read";
@@ -193,7 +185,7 @@ TEST_F(SettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
         EXPECT_EQ(m_dialogs->warnings, QStringList{told});
         EXPECT_EQ(m_answers->warningParents, QList<QWidget*>{window}) << "over the window";
         EXPECT_TRUE(printed.contains(told.toLocal8Bit() + '\n')) << printed.toStdString();
-        EXPECT_EQ(Bytes(file), earlier);
+        EXPECT_EQ(FileBytes(file), earlier);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"OVP.ini"} + c.files);
     }
 }
@@ -228,8 +220,8 @@ TEST_F(SaveGuards, CtrlSAsksBeforeTheNewExtensionReplacesAnotherShow)
             ASSERT_TRUE(QFile::link(opened, beside));
         else if (!beside.isEmpty())
             WriteShow(beside, QStringLiteral("Another"));
-        const QByteArray openedBytes = Bytes(opened);
-        const QByteArray besideBytes = Bytes(beside);
+        const QByteArray openedBytes = FileBytes(opened);
+        const QByteArray besideBytes = FileBytes(beside);
 
         Orvane* window = Open(opened);
         window->Project().NewScene(1, QStringLiteral("Added"));
@@ -248,8 +240,8 @@ TEST_F(SaveGuards, CtrlSAsksBeforeTheNewExtensionReplacesAnotherShow)
         }
         EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join('\n').toStdString();
         if (c.written.isEmpty()) {
-            EXPECT_EQ(Bytes(opened), openedBytes);
-            EXPECT_EQ(Bytes(beside), besideBytes);
+            EXPECT_EQ(FileBytes(opened), openedBytes);
+            EXPECT_EQ(FileBytes(beside), besideBytes);
             EXPECT_EQ(window->CurrentFile(), QFileInfo(opened).canonicalFilePath());
             EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillon 512 - ") + c.opened);
             EXPECT_TRUE(window->IsModified());
@@ -259,7 +251,7 @@ TEST_F(SaveGuards, CtrlSAsksBeforeTheNewExtensionReplacesAnotherShow)
             CloseWithKeys();
             ASSERT_FALSE(m_window.isNull()) << "a save that did not happen keeps the window";
             EXPECT_EQ(m_answers->questions.size(), 1);
-            EXPECT_EQ(Bytes(beside), besideBytes);
+            EXPECT_EQ(FileBytes(beside), besideBytes);
             EXPECT_EQ(ScenesReopened(beside), QStringList{"Another"});
         } else {
             const QString written = Path(c.written);
@@ -269,7 +261,7 @@ TEST_F(SaveGuards, CtrlSAsksBeforeTheNewExtensionReplacesAnotherShow)
             if (c.link) {
                 EXPECT_TRUE(QFileInfo(beside).isSymLink()) << "the link still names the opened show";
             } else if (written != opened) {
-                EXPECT_EQ(Bytes(opened), openedBytes) << "the opened file stays";
+                EXPECT_EQ(FileBytes(opened), openedBytes) << "the opened file stays";
             }
             EXPECT_EQ(ScenesReopened(written), (QStringList{"Opened", "Added"}));
         }

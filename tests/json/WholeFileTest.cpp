@@ -1,5 +1,6 @@
 // The one writer of both programs' files: what it replaces, what it keeps of
 // the file it replaces, and what it says when it cannot write.
+#include "FileBytes.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -14,19 +15,6 @@
 
 namespace {
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 class WholeFileTest : public ::testing::Test
 {
 protected:
@@ -40,11 +28,11 @@ protected:
 // replaced keeps who may read it; a file the user made read-only stays.
 TEST_F(WholeFileTest, TheFileReplacedKeepsWhatTheUserMadeOfIt)
 {
-    Write(Path("show.dv2"), "old");
+    WriteFileBytes(Path("show.dv2"), "old");
     ASSERT_TRUE(QFile::link(Path("show.dv2"), Path("link.dv2")));
     ASSERT_TRUE(WriteFileWhole(Path("link.dv2"), "through the link"));
     EXPECT_TRUE(QFileInfo(Path("link.dv2")).isSymLink());
-    EXPECT_EQ(Bytes(Path("show.dv2")), "through the link");
+    EXPECT_EQ(FileBytes(Path("show.dv2")), "through the link");
 
     const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(Path("show.dv2"), shared));
@@ -56,7 +44,7 @@ TEST_F(WholeFileTest, TheFileReplacedKeepsWhatTheUserMadeOfIt)
         QString error;
         EXPECT_FALSE(WriteFileWhole(Path("show.dv2"), "refused", &error));
         EXPECT_EQ(error, QStringLiteral("Permission denied"));
-        EXPECT_EQ(Bytes(Path("show.dv2")), "again");
+        EXPECT_EQ(FileBytes(Path("show.dv2")), "again");
     }
     EXPECT_EQ(Left(), (QStringList{"link.dv2", "show.dv2"}));
 }
@@ -65,7 +53,7 @@ TEST_F(WholeFileTest, TheFileReplacedKeepsWhatTheUserMadeOfIt)
 // the system's words.
 TEST_F(WholeFileTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
 {
-    Write(Path("kept.ini"), "earlier");
+    WriteFileBytes(Path("kept.ini"), "earlier");
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.dv2"));
     struct Case { const char* what; QString path; QString reason; int sizeLimit; };
     const Case cases[] = {
@@ -89,7 +77,7 @@ TEST_F(WholeFileTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
         signal(SIGXFSZ, oldHandler);
         EXPECT_FALSE(written);
         EXPECT_EQ(error, c.reason);
-        EXPECT_EQ(Bytes(Path("kept.ini")), "earlier");
+        EXPECT_EQ(FileBytes(Path("kept.ini")), "earlier");
         EXPECT_EQ(Left(), QStringList{"kept.ini"});
     }
 }

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "Profile.h"
 #include "ProfileData.h"
 #include "XmlDom.h"
@@ -176,19 +177,6 @@ std::unique_ptr<CProfileData> RichProfile()
     return p;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // The first element with that tag anywhere below root.
 QDomElement Find(const QDomElement& root, const QString& tag, const QString& name = QString())
 {
@@ -231,11 +219,11 @@ TEST_F(ProfileFileTest, HexKindHoldsOnlyHexDigitsAndShiftedKindDoesNot)
     const auto profile = RichProfile();
     ASSERT_TRUE(profile->Save(Path("A.dvp")));
     ASSERT_TRUE(profile->Save(Path("A.ovp")));
-    const QByteArray hex = ReadAll(Path("A.dvp"));
+    const QByteArray hex = FileBytes(Path("A.dvp"));
     ASSERT_FALSE(hex.isEmpty());
     for (char c : hex)
         ASSERT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << int(c);
-    const QByteArray shifted = ReadAll(Path("A.ovp"));
+    const QByteArray shifted = FileBytes(Path("A.ovp"));
     EXPECT_TRUE(shifted.startsWith("@SZJmpi"));   // "<OVFile" shifted up by 4
     CProfile fromHex(Path("A.dvp"));
     CProfile fromShifted(Path("A.ovp"));
@@ -250,11 +238,11 @@ TEST_F(ProfileFileTest, HexFileWithLineEndsAndSpacesLoads)
 {
     const auto profile = RichProfile();
     ASSERT_TRUE(profile->Save(Path("A.dvp")));
-    const QByteArray hex = ReadAll(Path("A.dvp"));
+    const QByteArray hex = FileBytes(Path("A.dvp"));
     QByteArray spaced;
     for (int i = 0; i < hex.size(); i += 76)
         spaced += hex.mid(i, 37) + " \t" + hex.mid(i + 37, 39) + "\r\n";
-    WriteAll(Path("B.dvp"), spaced + "a\r\n");
+    WriteFileBytes(Path("B.dvp"), spaced + "a\r\n");
     CProfile fromSpaced(Path("B.dvp"));
     CProfile fromPlain(Path("A.dvp"));
     EXPECT_EQ(Dump(fromSpaced).section('\n', 1), Dump(fromPlain).section('\n', 1));
@@ -339,7 +327,7 @@ TEST_F(ProfileFileTest, ReaderIgnoresWhatTheFormDoesNotAllow)
         "<OVChannel OVChannelType=\"8\"><OVPresets><OVPreset OVPresetType=\"7\" OVPresetDefaultPreset=\"1\"/>"
         "</OVPresets></OVChannel>"
         "</OVMode></OVModes></OVProfile></OVFile>";
-    WriteAll(Path("Odd.ovs"), [&] {
+    WriteFileBytes(Path("Odd.ovs"), [&] {
         QByteArray shifted = text;
         for (char& c : shifted)
             c = char(quint8(c) + 4);
@@ -381,7 +369,7 @@ TEST_F(ProfileFileTest, NumbersAreBoundedWhereTheyAreRead)
         const int beam = attributes.indexOf(QLatin1String(" X="));
         text = text.arg(attributes.left(beam),
                         attributes.mid(beam + 1).replace("X=", "OVBeamPosX=").replace("Y=", "OVBeamPosY="));
-        WriteAll(Path("Bounds.ovs"), [&] {
+        WriteFileBytes(Path("Bounds.ovs"), [&] {
             QByteArray shifted = text.toUtf8();
             for (char& ch : shifted)
                 ch = char(quint8(ch) + 4);
@@ -432,14 +420,14 @@ TEST_F(ProfileFileTest, EmbeddedProfileKeepsOnlyTheCurrentMode)
 
 TEST_F(ProfileFileTest, FailedLoadLeavesAResetProfile)
 {
-    WriteAll(Path("garbage.dvp"), "zz not hex");
-    WriteAll(Path("noprofile.ovs"), QByteArray("@Cxqp"));   // a truncated shifted file
+    WriteFileBytes(Path("garbage.dvp"), "zz not hex");
+    WriteFileBytes(Path("noprofile.ovs"), QByteArray("@Cxqp"));   // a truncated shifted file
     CXmlFile noProperties;
     noProperties.CreateRoot();
     noProperties.AddElement(noProperties.Root(), "OVProfile");
     noProperties.SetCurrent(noProperties.Root());
     ASSERT_TRUE(noProperties.Save(Path("noproperties.dv2")));
-    WriteAll(Path("wrongroot.dv2"), qCompress("<Other Version=\"2.0\"/>"));
+    WriteFileBytes(Path("wrongroot.dv2"), qCompress("<Other Version=\"2.0\"/>"));
 
     for (const char* name : {"garbage.dvp", "noprofile.ovs", "noproperties.dv2", "wrongroot.dv2", "missing.dvp"}) {
         auto p = RichProfile();

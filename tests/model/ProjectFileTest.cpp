@@ -1,4 +1,5 @@
 #include "FakeMatrixHooks.h"
+#include "FileBytes.h"
 #include "Fixture.h"
 #include "KeyNames.h"
 #include "PlayingScene.h"
@@ -13,7 +14,6 @@
 #include "XmlEncoding.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -157,13 +157,6 @@ QString Dump(const CProject& p)
 }
 
 // ---------------------------------------------------------------- files
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Opens a saved file, lets change edit its tree, and writes it to out.
 void Rewrite(const QString& in, const QString& out, const std::function<void(QDomElement)>& change)
 {
@@ -226,12 +219,6 @@ void DropFixture(CProject& p, int id)
             delete p.m_patch.takeAt(i);
             return;
         }
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // ---------------------------------------------------------------- fixture
@@ -605,10 +592,10 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
         {"garbled.dv1", nullptr, "3c4f5646696c65"},   // "<OVFile" cut short
         {"garbled.ovs", nullptr, "plain text, not shifted"},
         {"wrongroot.dv2", [](QDomElement root) { root.setTagName("OVOther"); }, {}},
-        {"truncated.dv2", nullptr, ReadAll(Path("good.dv2")).chopped(40)},
+        {"truncated.dv2", nullptr, FileBytes(Path("good.dv2")).chopped(40)},
         // Good files under the suffix of another storage kind.
-        {"compressed.dv1", nullptr, ReadAll(Path("good.dv2"))},
-        {"compressed.ovs", nullptr, ReadAll(Path("good.dv2"))},
+        {"compressed.dv1", nullptr, FileBytes(Path("good.dv2"))},
+        {"compressed.ovs", nullptr, FileBytes(Path("good.dv2"))},
         {"hex.dv2", nullptr, EncodeStorage(kXmlHex, "<OVFile Version=\"2.0\"/>")},
         {"hex.ovs", nullptr, EncodeStorage(kXmlHex, "<OVFile Version=\"2.0\"/>")},
         {"missing.dv2", nullptr, {}},
@@ -623,7 +610,7 @@ TEST_F(ProjectFileTest, RefusedFilesLeaveTheShowAndPlaybackIntact)
         if (c.change)
             Rewrite(Path("good.dv2"), path, c.change);
         else if (!c.bytes.isEmpty())
-            WriteAll(path, c.bytes);
+            WriteFileBytes(path, c.bytes);
         host.m_splash.clear();
         host.m_waits.clear();
         EXPECT_FALSE(show.project.Open(path)) << c.name;
@@ -876,7 +863,7 @@ TEST_F(ProjectFileTest, ShowsTheEditorsCanMakeAlwaysReopen)
             if (c.expected.isEmpty()) {
                 const QString again = Path(QStringLiteral("again.%1").arg(suffix));
                 ASSERT_TRUE(other.project.Save(again));
-                EXPECT_EQ(ReadAll(again), ReadAll(path)) << what.toStdString();
+                EXPECT_EQ(FileBytes(again), FileBytes(path)) << what.toStdString();
             }
             other.project.Clear();
         }
@@ -924,16 +911,16 @@ TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
         const QString second = Path(QStringLiteral("second.%1").arg(suffix));
         ASSERT_TRUE(show.project.Save(first));
         ASSERT_TRUE(show.project.Save(second));
-        EXPECT_EQ(ReadAll(first), ReadAll(second)) << suffix;
+        EXPECT_EQ(FileBytes(first), FileBytes(second)) << suffix;
         TestShow other(2);
         ASSERT_TRUE(other.project.Open(first));
         const QString third = Path(QStringLiteral("third.%1").arg(suffix));
         ASSERT_TRUE(other.project.Save(third));
-        EXPECT_EQ(ReadAll(third), ReadAll(first)) << suffix;
+        EXPECT_EQ(FileBytes(third), FileBytes(first)) << suffix;
         other.project.Clear();
     }
     // Each element's attributes in name order.
-    const QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("first.dv2")));
+    const QByteArray text = DecodeStorage(kXmlCompressed, FileBytes(Path("first.dv2")));
     EXPECT_TRUE(text.contains("<OVFixture OVAddress=\"0\" OVDrawFull=\"0\" OVDrawPicture=\"0\" OVId=\"1\" "
                               "OVInvPan=\"1\" OVInvTilt=\"0\" OVName=\"Spot 1\" OVPosX=\"100\" OVPosY=\"40\" "
                               "OVUniverse=\"0\"/>\n"))
@@ -946,19 +933,19 @@ TEST_F(ProjectFileTest, SavingTwiceGivesTheSameBytes)
 TEST_F(ProjectFileTest, TheSampleShowSavesBackToTheSameBytes)
 {
     const QString sample = QDir::cleanPath(QStringLiteral(ORVANE_TEST_DATA "/../../../Projects/Sample.dv2"));
-    const QByteArray original = ReadAll(sample);
+    const QByteArray original = FileBytes(sample);
     ASSERT_FALSE(original.isEmpty()) << sample.toStdString();
 
     CProjectXmlFile xml;
     ASSERT_TRUE(xml.Open(sample, nullptr));
     ASSERT_TRUE(xml.Save(Path("tree.dv2")));
-    EXPECT_EQ(ReadAll(Path("tree.dv2")), original);
+    EXPECT_EQ(FileBytes(Path("tree.dv2")), original);
 
     TestShow other(2);
     ASSERT_TRUE(other.project.Open(sample));
     EXPECT_TRUE(other.project.OpenReport().IsEmpty());
     ASSERT_TRUE(other.project.Save(Path("show.dv2")));
-    EXPECT_EQ(ReadAll(Path("show.dv2")), original);
+    EXPECT_EQ(FileBytes(Path("show.dv2")), original);
     other.project.Clear();
 }
 
@@ -969,11 +956,11 @@ TEST_F(ProjectFileTest, HexShowsWithLineEndsAndSpacesOpen)
     BuildRichShow();
     const QString before = Dump(show.project);
     ASSERT_TRUE(show.project.Save(Path("show.dv1")));
-    const QByteArray hex = ReadAll(Path("show.dv1"));
+    const QByteArray hex = FileBytes(Path("show.dv1"));
     QByteArray spaced;
     for (int i = 0; i < hex.size(); i += 64)
         spaced += hex.mid(i, 31) + ' ' + hex.mid(i + 31, 33) + (i % 128 ? "\r\n" : "\t\n");
-    WriteAll(Path("spaced.dv1"), spaced + "\r\n3");
+    WriteFileBytes(Path("spaced.dv1"), spaced + "\r\n3");
     TestShow other(2);
     ASSERT_TRUE(other.project.Open(Path("spaced.dv1")));
     EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
@@ -987,10 +974,10 @@ TEST_F(ProjectFileTest, RefusedCharactersInOlderFilesAreDroppedOnReading)
     BuildRichShow();
     const QString before = Dump(show.project);
     ASSERT_TRUE(show.project.Save(Path("show.dv2")));
-    QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("show.dv2")));
+    QByteArray text = DecodeStorage(kXmlCompressed, FileBytes(Path("show.dv2")));
     ASSERT_TRUE(text.contains("OVName=\"Intro\""));
     text.replace("OVName=\"Intro\"", "OVName=\"In\xEF\xBF\xBEtro\xEF\xBF\xBF\"");
-    WriteAll(Path("older.dv2"), EncodeStorage(kXmlCompressed, text));
+    WriteFileBytes(Path("older.dv2"), EncodeStorage(kXmlCompressed, text));
     TestShow other(2);
     ASSERT_TRUE(other.project.Open(Path("older.dv2")));
     EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
@@ -1012,7 +999,7 @@ TEST_F(ProjectFileTest, TheRoutingChoiceReadsBackAndNoChoiceStaysNone)
         saved.project.m_dmxMode = c.mode;
         saved.project.m_dmxModeChosen = c.chosen;
         ASSERT_TRUE(saved.project.Save(Path("routed.dv2")));
-        const QByteArray text = DecodeStorage(kXmlCompressed, ReadAll(Path("routed.dv2")));
+        const QByteArray text = DecodeStorage(kXmlCompressed, FileBytes(Path("routed.dv2")));
         EXPECT_EQ(text.contains("OVDmxModeChosen=\"1\""), c.flag);
         EXPECT_TRUE(text.contains(QByteArray("OVDmxMode=\"") + QByteArray::number(c.mode) + "\""));
         TestShow reread(2);

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "ProjectXmlFile.h"
 #include "XmlEncoding.h"
 
@@ -28,18 +29,6 @@ QString Dump(const CXmlElement& element, int depth = 0)
     return text;
 }
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // A small show written through the builders: every element kind of the project tree.
 void BuildShow(CProjectXmlFile& xml)
@@ -128,20 +117,20 @@ TEST_F(XmlFileTest, BytesOnDiskForEachKind)
     ASSERT_EQ(xml.Text(), text);
 
     ASSERT_TRUE(xml.Save(Path("x.ovs")));
-    const QByteArray shifted = ReadAll(Path("x.ovs"));
+    const QByteArray shifted = FileBytes(Path("x.ovs"));
     EXPECT_EQ(shifted.left(4), QByteArray("@SZJ"));   // "<OVF" + 4
     EXPECT_EQ(shifted, ShiftBytes(text, 4));
     EXPECT_TRUE(shifted.contains(QByteArray("\xc7\xc2")));
 
     ASSERT_TRUE(xml.Save(Path("x.dv1")));
-    const QByteArray hex = ReadAll(Path("x.dv1"));
+    const QByteArray hex = FileBytes(Path("x.dv1"));
     EXPECT_EQ(hex.left(8), QByteArray("3c4f5646"));
     EXPECT_EQ(hex, text.toHex());
     for (char c : hex)
         EXPECT_TRUE((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) << c;
 
     ASSERT_TRUE(xml.Save(Path("x.dv2")));
-    const QByteArray compressed = ReadAll(Path("x.dv2"));
+    const QByteArray compressed = FileBytes(Path("x.dv2"));
     EXPECT_EQ(compressed, qCompress(text, -1));
     EXPECT_EQ(qUncompress(compressed), text);
 
@@ -157,11 +146,11 @@ TEST_F(XmlFileTest, BytesOnDiskForEachKind)
     const QByteArray whole = big.Text();
     ASSERT_GT(whole.size(), 1024 * 1024);
     ASSERT_TRUE(big.Save(Path("big.dv2")));
-    EXPECT_EQ(ReadAll(Path("big.dv2")), qCompress(whole, -1));
+    EXPECT_EQ(FileBytes(Path("big.dv2")), qCompress(whole, -1));
     ASSERT_TRUE(big.Save(Path("big.dv1")));
-    EXPECT_EQ(ReadAll(Path("big.dv1")), whole.toHex());
+    EXPECT_EQ(FileBytes(Path("big.dv1")), whole.toHex());
     ASSERT_TRUE(big.Save(Path("big.ovs")));
-    EXPECT_EQ(ReadAll(Path("big.ovs")), ShiftBytes(whole, 4));
+    EXPECT_EQ(FileBytes(Path("big.ovs")), ShiftBytes(whole, 4));
 }
 
 // The DOM keeps attributes in a hash whose order changes from run to run; the
@@ -182,7 +171,7 @@ TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
         xml.AddElement(step, "SData");
         xml.SetAttribute("SLvl", "0");
         ASSERT_TRUE(xml.Save(Path("x.dv1")));
-        EXPECT_EQ(DecodeStorage(kXmlHex, ReadAll(Path("x.dv1"))),
+        EXPECT_EQ(DecodeStorage(kXmlHex, FileBytes(Path("x.dv1"))),
                   QByteArray("<OVFile Version=\"2.0\">\n"
                              " <OVStep A=\"1\" OVFade=\"2\" OVName=\"a&lt;&amp;&quot;'>&#x9;&#xa;&#xd;\x01z\" "
                              "OVWait=\"3\">\n"
@@ -201,7 +190,7 @@ TEST_F(XmlFileTest, AttributesAreWrittenInNameOrder)
     // A tree read with namespaces, text and a comment saves to a file that
     // reads back to the same tree and saves to the same bytes again; a walk
     // finds a prefixed element by its local name.
-    WriteAll(Path("ns.dv1"), QByteArray("<OVFile xmlns:x=\"urn:x\"><x:A x:b=\"1\" c=\"2\">one &amp; <B/>two</x:A>"
+    WriteFileBytes(Path("ns.dv1"), QByteArray("<OVFile xmlns:x=\"urn:x\"><x:A x:b=\"1\" c=\"2\">one &amp; <B/>two</x:A>"
                                         "<!-- note --><C/></OVFile>").toHex());
     const QByteArray saved = "<OVFile>\n"
                              " <x:A xmlns:x=\"urn:x\" c=\"2\" x:b=\"1\">one &amp; <B/>two</x:A>\n"
@@ -257,7 +246,7 @@ TEST_F(XmlFileTest, UnusualDocumentsSaveInTheEstablishedLayout)
         {"a lone surrogate is left out", "<OVFile a=\"&#xD800;b\"/>", "<OVFile a=\"b\"/>\n"},
     };
     for (const Case& c : cases) {
-        WriteAll(Path("odd.dv1"), c.file.toHex());
+        WriteFileBytes(Path("odd.dv1"), c.file.toHex());
         CXmlFile xml;
         QString error;
         ASSERT_TRUE(xml.Open(Path("odd.dv1"), &error)) << c.what << ": " << error.toStdString();
@@ -288,7 +277,7 @@ TEST_F(XmlFileTest, ErrorTexts)
         {"plain.dv1", "<OVFile/>", ""},
     };
     for (const Case& c : cases) {
-        WriteAll(Path(c.name), c.bytes);
+        WriteFileBytes(Path(c.name), c.bytes);
         CXmlFile xml;
         QString error;
         EXPECT_FALSE(xml.Open(Path(c.name), &error)) << c.name;
@@ -312,14 +301,14 @@ TEST_F(XmlFileTest, FailedOpenKeepsTheDocumentAndTheFile)
     const QString before = Dump(xml.Root());
     ASSERT_TRUE(xml.FindElement("OVPatch"));
 
-    const QByteArray truncated = ReadAll(Path("good.dv2")).left(40);
-    WriteAll(Path("bad.dv2"), truncated);
+    const QByteArray truncated = FileBytes(Path("good.dv2")).left(40);
+    WriteFileBytes(Path("bad.dv2"), truncated);
     QString error;
     EXPECT_FALSE(xml.Open(Path("bad.dv2"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Dump(xml.Root()), before);
     EXPECT_EQ(xml.Current().TagName(), "OVPatch");
-    EXPECT_EQ(ReadAll(Path("bad.dv2")), truncated);
+    EXPECT_EQ(FileBytes(Path("bad.dv2")), truncated);
 
     // A file that cannot be opened leaves the error text alone.
     error = "untouched";
@@ -341,7 +330,7 @@ TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedNotCrashed)
         for (int i = 0; i < 50000; ++i)
             text += "</a>";
         text += "</OVFile>";
-        WriteAll(Path("deep.ovs"), ShiftBytes(text, 4));
+        WriteFileBytes(Path("deep.ovs"), ShiftBytes(text, 4));
         CXmlFile xml;
         QString error;
         EXPECT_FALSE(xml.Open(Path("deep.ovs"), &error));
@@ -356,7 +345,7 @@ TEST_F(XmlFileTest, DeeplyNestedFileIsRefusedNotCrashed)
     for (int i = 0; i < 200; ++i)
         text += "</a>";
     text += "</OVFile>";
-    WriteAll(Path("fine.ovs"), ShiftBytes(text, 4));
+    WriteFileBytes(Path("fine.ovs"), ShiftBytes(text, 4));
     CXmlFile xml;
     EXPECT_TRUE(xml.Open(Path("fine.ovs"), nullptr));
 }
@@ -370,18 +359,18 @@ TEST_F(XmlFileTest, FailedSaveLeavesTheOldFileIntact)
     // The target path is a directory holding a file: nothing in it may change.
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("show.dv2"));
     const QString inner = Path("show.dv2/keep.dv2");
-    WriteAll(inner, "previous content");
+    WriteFileBytes(inner, "previous content");
     EXPECT_FALSE(xml.Save(Path("show.dv2")));
     EXPECT_TRUE(QFileInfo(Path("show.dv2")).isDir());
-    EXPECT_EQ(ReadAll(inner), QByteArray("previous content"));
+    EXPECT_EQ(FileBytes(inner), QByteArray("previous content"));
 
     EXPECT_FALSE(xml.Save(Path("no/such/dir/show.dv2")));
     EXPECT_FALSE(QFileInfo::exists(Path("no")));
 
     // A good save replaces the file completely and leaves no temporary beside it.
-    WriteAll(Path("show.ovs"), QByteArray(10000, 'z'));
+    WriteFileBytes(Path("show.ovs"), QByteArray(10000, 'z'));
     ASSERT_TRUE(xml.Save(Path("show.ovs")));
-    EXPECT_EQ(ReadAll(Path("show.ovs")), ShiftBytes(xml.Text(), 4));
+    EXPECT_EQ(FileBytes(Path("show.ovs")), ShiftBytes(xml.Text(), 4));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"show.ovs"});
 }
 
@@ -389,7 +378,7 @@ TEST_F(XmlFileTest, ShortWriteIsAFailureAndKeepsTheOldFile)
 {
     // A file size limit makes the disk refuse the rest of the file part way, as a full disk would.
     const QByteArray previous(100, 'p');
-    WriteAll(Path("big.dv1"), previous);
+    WriteFileBytes(Path("big.dv1"), previous);
     CXmlFile xml;
     xml.CreateRoot();
     xml.SetAttribute("OVSceneImageBack", QString(5000, 'x'));
@@ -405,7 +394,7 @@ TEST_F(XmlFileTest, ShortWriteIsAFailureAndKeepsTheOldFile)
     signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(ReadAll(Path("big.dv1")), previous);
+    EXPECT_EQ(FileBytes(Path("big.dv1")), previous);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"big.dv1"});
 }
 
@@ -420,7 +409,7 @@ TEST_F(XmlFileTest, OnlyVersionOneSetsTheOldFormatFlag)
         {"<OVFile/>", false},
     };
     for (const Case& c : cases) {
-        WriteAll(Path("v.dv2"), qCompress(c.text));
+        WriteFileBytes(Path("v.dv2"), qCompress(c.text));
         CXmlFile xml;
         ASSERT_TRUE(xml.Open(Path("v.dv2"), nullptr)) << c.text.toStdString();
         EXPECT_EQ(xml.IsOldFormat(), c.old) << c.text.toStdString();
@@ -432,7 +421,7 @@ TEST_F(XmlFileTest, OnlyVersionOneSetsTheOldFormatFlag)
 
 TEST_F(XmlFileTest, FindElementWalksByTagAndIndex)
 {
-    WriteAll(Path("m.dv2"), qCompress("<OVFile><OVModes><OVMode n=\"0\"/><OVOther/>"
+    WriteFileBytes(Path("m.dv2"), qCompress("<OVFile><OVModes><OVMode n=\"0\"/><OVOther/>"
                                       "<OVMode n=\"1\"><OVChannel/></OVMode></OVModes></OVFile>"));
     CXmlFile xml;
     ASSERT_TRUE(xml.Open(Path("m.dv2"), nullptr));
@@ -489,7 +478,7 @@ TEST_F(XmlFileTest, AttributeSettersWriteDecimalText)
 
 TEST_F(XmlFileTest, AttributeGettersReadFileText)
 {
-    WriteAll(Path("g.dv2"), qCompress("<OVFile n=\"-7\" big=\"300\" neg=\"-1\" word=\"abc\" two=\"2\" "
+    WriteFileBytes(Path("g.dv2"), qCompress("<OVFile n=\"-7\" big=\"300\" neg=\"-1\" word=\"abc\" two=\"2\" "
                                       "zero=\"0\" white=\"16777215\" empty=\"\"/>"));
     CXmlFile xml;
     ASSERT_TRUE(xml.Open(Path("g.dv2"), nullptr));
@@ -593,7 +582,7 @@ TEST_F(XmlFileTest, SectionCacheAndSelectors)
     EXPECT_FALSE(fresh.GotoBookmark());
 
     // Sections in an unusual order, one missing, one repeated: the first of each counts.
-    WriteAll(Path("s.dv2"), qCompress("<OVFile><OVGroups n=\"g\"/><OVScenes n=\"s1\"/><OVScenes n=\"s2\"/>"
+    WriteFileBytes(Path("s.dv2"), qCompress("<OVFile><OVGroups n=\"g\"/><OVScenes n=\"s1\"/><OVScenes n=\"s2\"/>"
                                       "<OVParams n=\"p\"/><OVPatch n=\"f\"/></OVFile>"));
     CProjectXmlFile xml;
     ASSERT_TRUE(xml.Open(Path("s.dv2"), nullptr));
@@ -626,7 +615,7 @@ TEST_F(XmlFileTest, SectionCacheAndSelectors)
     EXPECT_EQ(xml.Current().TagName(), "OVPatch");
 
     // A second cache run after the sections vanished forgets them.
-    WriteAll(Path("e.dv2"), qCompress("<OVFile/>"));
+    WriteFileBytes(Path("e.dv2"), qCompress("<OVFile/>"));
     ASSERT_TRUE(xml.Open(Path("e.dv2"), nullptr));
     xml.CacheProjectSections();
     EXPECT_FALSE(xml.GotoParams());
@@ -644,7 +633,7 @@ TEST_F(XmlFileTest, StepLevelsDecodeByFileVersion)
     for (int i = 0; i < raw.size(); i += 2)
         units.append(QChar(ushort(quint8(raw[i]) | (quint8(raw[i + 1]) << 8))));
 
-    WriteAll(Path("old.dv2"), qCompress("<OVFile Version=\"1.0\"/>"));
+    WriteFileBytes(Path("old.dv2"), qCompress("<OVFile Version=\"1.0\"/>"));
     CXmlFile old;
     ASSERT_TRUE(old.Open(Path("old.dv2"), nullptr));
     QByteArray out;

@@ -1,6 +1,7 @@
 // The remote's settings when "Nimbra.ini" cannot be written at exit, its
 // folder read-only or full: the user is told which file and why, on the
 // screen and on standard error, and the earlier file stays as it was.
+#include "FileBytes.h"
 #include "LinkTestUtil.h"
 #include "OwnMounts.h"
 #include "ParamsCtrl.h"
@@ -10,7 +11,6 @@
 #include "SwitchIconCtrl.h"
 
 #include <QDir>
-#include <QFile>
 
 using namespace nimbra;
 using namespace remotetest;
@@ -19,12 +19,6 @@ namespace {
 
 // Set in the inner run: the folder that holds its mounts.
 constexpr char kInside[] = "NIMBRA_SETTINGS_MOUNTS";
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
 
 // Runs the case below where its folders can be read-only and full.
 TEST(NimbraSettingsAtExit, ReadOnlyAndFullFolders)
@@ -39,13 +33,8 @@ TEST(NimbraSettingsAtExit, ReadOnlyAndFullFolders)
         earlier.StoreSceneInfo(3, QStringLiteral("Opening"), QString(), QColor());
         ASSERT_TRUE(earlier.Save());
     }
-    const OwnMountsRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("Nimbra.ini"),
-                                                      QStringLiteral("NimbraSettingsAtExitInside.*"),
-                                                      QLatin1String(kInside));
-    if (!run.available)
-        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
-    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
+    ExpectPassedInside(RunWithUnwritableFolders(base.path(), QStringLiteral("Nimbra.ini"),
+                                                QStringLiteral("NimbraSettingsAtExitInside.*"), QLatin1String(kInside)));
 }
 
 class NimbraSettingsAtExitInside : public LinkFixture
@@ -65,7 +54,7 @@ TEST_F(NimbraSettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
         SCOPED_TRACE(c.name);
         const QString folder = QDir(base).filePath(QLatin1String(c.name));
         const QString file = QDir(folder).filePath(QStringLiteral("Nimbra.ini"));
-        const QByteArray earlier = Bytes(file);
+        const QByteArray earlier = FileBytes(file);
         Seams().settingsFolder = folder;
         UseOwnPorts(m_peer.Port());
         Nimbra& remote = Start();
@@ -87,7 +76,7 @@ TEST_F(NimbraSettingsAtExitInside, TheUserIsToldAndTheEarlierFileStays)
                                  .arg(file, QLatin1String(c.reason));
         EXPECT_EQ(m_warnings, QStringList{QStringLiteral("Nimbra.ini: ") + told});
         EXPECT_TRUE(printed.contains(told.toLocal8Bit() + '\n')) << printed.toStdString();
-        EXPECT_EQ(Bytes(file), earlier);
+        EXPECT_EQ(FileBytes(file), earlier);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), QStringList{"Nimbra.ini"} + c.files);
     }
 }

@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "RemoteSettings.h"
 #include "SettingsFile.h"
 
@@ -238,11 +239,6 @@ TEST(RemoteSettingsStore, LookUpFollowsTheListStyleFlags)
 
 namespace {
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -82,6 +83,16 @@ inline OwnMountsRun RunWithUnwritableFolders(const QString& base, const QString&
         " && { dd if=/dev/zero of=full/filler bs=4096 2>/dev/null; true; }")
                               .arg(base, fileName);
     return RunInOwnMounts(setup, filter, variable, base);
+}
+
+// The verdict of the cases run inside: the caller's test is skipped where no
+// namespace could be made. Call it last: a skip ends only this function.
+inline void ExpectPassedInside(const OwnMountsRun& run)
+{
+    if (!run.available)
+        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
 }
 
 // Standard error, taken into a file from construction to Text().
