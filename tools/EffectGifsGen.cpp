@@ -184,7 +184,9 @@ bool Write(const SAnimation& a, const QDir& root, const QString& convert)
          << root.filePath(QStringLiteral("%1/%2.gif").arg(QLatin1String(a.folder), QLatin1String(a.name)));
     QProcess process;
     process.start(convert, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    // No time limit: on a loaded build machine a conversion can take minutes,
+    // and the build has no better answer than to wait for it.
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "%s\n", process.readAllStandardError().constData());
         return false;
     }

@@ -29,9 +29,10 @@ phase "building the test configuration"
 bash tools/build.sh test
 phase "running the tests"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$PWD/tests/ubsan.supp"
+# The sanitizer options are compiled into every sanitized program
+# (tools/sanitizers/Defaults.cpp), so a run started any other way gets them
+# too; tools/sanitizers/run.sh tells a breakdown of the runtime itself from a
+# failing case.
 export QT_QPA_PLATFORM=offscreen
 
 # Only loopback exists in here, so nothing a test sends can leave the machine.
@@ -42,7 +43,8 @@ isolate=(unshare -n)
 if [ -n "$filter" ]; then
     program="build/test/tests/$folder/test_${folder//\//_}"
     [ -x "$program" ] || { echo "no test program for tests/$folder" >&2; exit 2; }
-    "${isolate[@]}" sh -c 'ip link set lo up && exec "$0" "$@"' "$program" --gtest_filter="$filter"
+    "${isolate[@]}" sh -c 'ip link set lo up && exec bash tools/sanitizers/run.sh "$@"' sh \
+        "$program" --gtest_filter="$filter"
     phase "done"
     exit 0
 fi
@@ -63,7 +65,7 @@ if [ -z "$folder" ] && command -v clang++ >/dev/null; then
         local name=$1 work rc=0
         work=$(mktemp -d)
         cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
-        "${isolate[@]}" sh -c "ip link set lo up && build/fuzz/$name -max_total_time=$seconds -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 $work" \
+        "${isolate[@]}" sh -c "ip link set lo up && exec bash tools/sanitizers/run.sh build/fuzz/$name -max_total_time=$seconds -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 $work" \
             > "build/fuzz/$name.log" 2>&1 || rc=$?
         rm -rf "$work"
         return $rc

@@ -22,10 +22,6 @@ protected:
         m_environment.insert(QStringLiteral("TMPDIR"), m_temp.path());
         m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_temp.path());
         m_environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // The toolkit's platform plugin leaks at exit in sanitizer builds.
-        if (!m_environment.contains(QStringLiteral("LSAN_OPTIONS")))
-            m_environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                                 QStringLiteral("suppressions=" ORVANE_LSAN_SUPPRESSIONS));
         m_first.SetEnvironment(m_environment);
         ASSERT_TRUE(m_first.Start(QStringLiteral("Orvane")));
         ASSERT_EQ(m_first.NextLine(), "first");
