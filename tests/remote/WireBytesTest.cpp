@@ -10,6 +10,8 @@
 // message or an address request but the forwarding server; theirs are the
 // bytes of the message writer.
 #include "LinkTestUtil.h"
+#include "RemoteContent.h"
+#include "RemotePieces.h"
 #include "RemoteProtocol.h"
 #include "SpServer.h"
 #include "TestWaits.h"
@@ -141,23 +143,23 @@ void FillShow(CSpServer& server)
     server.m_sceneList.clear();
     server.m_programList.clear();
     for (int i = 1; i <= 24; ++i) {
-        SpListEntry entry;
-        entry.name = QStringLiteral("Sc\u00e8ne {%1} \"ch\u0153ur\" \u2713").arg(i).toUtf8();
+        RemoteItemState entry;
+        entry.name = QStringLiteral("Sc\u00e8ne {%1} \"ch\u0153ur\" \u2713").arg(i);
         entry.id = i;
         entry.l = i % 3;
-        entry.s = i == 5;
+        entry.on = i == 5;
         server.m_sceneList.push_back(entry);
     }
-    SpListEntry program;
-    program.name = QStringLiteral("}{ Lumi\u00e8re").toUtf8();
+    RemoteItemState program;
+    program.name = QStringLiteral("}{ Lumi\u00e8re");
     program.id = 1;
     program.l = 0;
-    program.s = true;
+    program.on = true;
     server.m_programList.push_back(program);
-    program.name = QByteArray("Chase");
+    program.name = QStringLiteral("Chase");
     program.id = 2;
     program.l = 4;
-    program.s = false;
+    program.on = false;
     server.m_programList.push_back(program);
     server.m_color.rgbw = true;
     server.m_color.on = true;
@@ -317,20 +319,14 @@ TEST_F(WireBytes, TheRemoteSendsTheRecordedBytes)
 // universe message that the server only passes on.
 TEST_F(WireBytes, TheWriterWritesTheRecordedBytes)
 {
-    Expect(QStringLiteral("writer-04-ip-request"), nimbra::WriteRemoteMessage(4));
-    JSONNode content = nimbra::RemoteContent();
-    content.append(JSONNode("universe", 2));
-    JSONNode channels(JSONArray);
-    channels.setName("channels");
+    Expect(QStringLiteral("writer-04-ip-request"), WriteRemoteMessage(RemoteMsgIpRequest));
+    SpUniverseRecord record;
     for (const int channel : {0, 17, 511}) {
-        JSONNode element(JSONObject);
-        element.append(JSONNode("c", channel));
-        element.append(JSONNode("l", channel == 17 ? 0 : 255 - channel / 4));
-        element.append(JSONNode("s", channel != 17));
-        channels.append(element);
+        record.present[channel] = 1;
+        record.level[channel] = quint8(channel == 17 ? 0 : 255 - channel / 4);
+        record.on[channel] = channel != 17;
     }
-    content.append(channels);
-    Expect(QStringLiteral("writer-13-universe"), nimbra::WriteRemoteMessage(13, content));
+    Expect(QStringLiteral("writer-13-universe"), WriteUniverseMessage(2, record));
 }
 
 // Every message type has its recording, and each recording is of its type.
