@@ -4,14 +4,16 @@
 // pieces for growing shows (linear in its size), and a slider dragged many
 // times between two ticks (one datagram per 25 ms tick).
 #include "BenchApplication.h"
+#include "ChunkAssembler.h"
 #include "JSONNode.h"
 #include "Nimbra.h"
 #include "ProcMemory.h"
+#include "RemoteContent.h"
+#include "RemotePieces.h"
 #include "RemoteProtocol.h"
 #include "RemoteSeams.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
-#include "SpMessages.h"
 #include "SpServer.h"
 
 #include <QApplication>
@@ -38,11 +40,11 @@ void FillShow(CSpServer& server, int items)
     server.m_sceneList.clear();
     server.m_programList.clear();
     for (int i = 1; i <= items; ++i) {
-        SpListEntry entry;
-        entry.name = QStringLiteral("Sc\u00e8ne num\u00e9ro %1").arg(i).toUtf8();
+        RemoteItemState entry;
+        entry.name = QStringLiteral("Sc\u00e8ne num\u00e9ro %1").arg(i);
         entry.id = i;
         server.m_sceneList.push_back(entry);
-        entry.name = QStringLiteral("Program %1").arg(i).toUtf8();
+        entry.name = QStringLiteral("Program %1").arg(i);
         server.m_programList.push_back(entry);
     }
 }
@@ -109,29 +111,16 @@ void BM_ReassembleFullState(benchmark::State& state)
 {
     CSpServer server;
     FillShow(server, int(state.range(0)));
-    JSONNode content = RemoteContent();
-    JSONNode scn(JSONObject);
-    scn.setName("scn");
-    JSONNode list(JSONArray);
-    list.setName("content");
-    for (const SpListEntry& e : server.m_sceneList) {
-        JSONNode entry(JSONObject);
-        entry.append(JSONNode("n", std::string(e.name.constData(), size_t(e.name.size()))));
-        entry.append(JSONNode("id", e.id));
-        entry.append(JSONNode("l", 0));
-        entry.append(JSONNode("s", false));
-        list.append(entry);
-    }
-    scn.append(list);
-    content.append(scn);
-    const std::vector<std::string> pieces = CutRemoteChunks(WriteRemoteMessage(RemoteMsgFullState, content));
+    RemoteFullState show;
+    show.scenes = server.m_sceneList;
+    const QList<QByteArray> pieces = WriteFullState(show);
     size_t bytes = 0;
-    for (const std::string& p : pieces)
-        bytes += p.size();
-    nimbra::CChunkAssembler assembler;
+    for (const QByteArray& p : pieces)
+        bytes += size_t(p.size());
+    CChunkAssembler assembler;
     for (auto _ : state) {
-        for (const std::string& p : pieces)
-            assembler.Append(p.data(), int(p.size()) - nimbra::kChunkMarkerSize);
+        for (const QByteArray& p : pieces)
+            assembler.Append(p.constData(), p.size() - kRemoteChunkMarkerSize);
         JSONNode root = JSONNode::parse(std::string(assembler.Text().constData(), size_t(assembler.Text().size())));
         root.preparse();
         benchmark::DoNotOptimize(root.childCount());
@@ -163,7 +152,7 @@ void BM_RemoteMaxFullState(benchmark::State& state)
     QByteArray text = "{\"typ\":7,\"content\":{\"scn\":{\"typ\":8,\"content\":[";
     const QByteArray tail = "]},\"prg\":{\"typ\":9,\"content\":[]}}}";
     int entries = 0;
-    while (text.size() + 64 + tail.size() < nimbra::kMaxReassembly) {
+    while (text.size() + 64 + tail.size() < kRemoteMaxReassembly) {
         text += (entries ? "," : "") + QByteArray("{\"n\":\"S") + QByteArray::number(entries) + "\",\"id\":"
                 + QByteArray::number(entries + 1) + ",\"l\":0,\"s\":false}";
         ++entries;

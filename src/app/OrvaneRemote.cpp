@@ -136,11 +136,11 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
     if (!m_spServer)
         return;
     auto listOf = [this](const QList<CScene*>& items) {
-        std::vector<SpListEntry> list;
+        QList<RemoteItemState> list;
         for (int i = 0; i < items.size(); ++i) {
             const CScene& item = *items[i];
             if (OfferedToRemotes(item))
-                list.push_back(SpListEntry{item.m_name.toUtf8(), qint32(i + 1), qint32(item.m_loopCount),
+                list.push_back(RemoteItemState{item.m_name, qint32(i + 1), qint32(item.m_loopCount),
                                            IsPlaying(&item)});
         }
         return list;
@@ -149,14 +149,14 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
     m_spServer->m_programList = listOf(m_project.m_programs);
 
     const CRenderParams& render = m_project.m_render;
-    SpColorState& color = m_spServer->m_color;
+    RemoteColorState& color = m_spServer->m_color;
     color.rgbw = m_project.HasWhite();
     color.on = render.m_colorOverride != 0;
     color.r = render.m_red;
     color.g = render.m_green;
     color.b = render.m_blue;
     color.w = render.m_white;
-    SpPlaybackState& playback = m_spServer->m_playback;
+    RemoteCommandState& playback = m_spServer->m_playback;
     playback.hold = m_project.m_paused != 0;
     playback.bo = render.m_blackOut != 0;
     playback.white = render.m_beamOn != 0;
@@ -190,7 +190,7 @@ void Orvane::OnSmartPhoneMessageReceived(int typ)
     // The server refused what lies outside the show; the buffers are checked
     // again here since the show's universe count can change under it.
     if (typ == RemoteMsgChannel) {
-        const SpChannelCommand& command = m_spServer->m_channel;
+        const RemoteChannelState& command = m_spServer->m_channel;
         WithRemoteBusy([&] {
             if (m_project.IsValidChannel(command.univ, command.chan))
                 m_project.SetRemoteChannel(command.univ, command.chan, quint8(qBound(0, command.level, 255)),
@@ -218,7 +218,7 @@ void Orvane::ReportRemoteItem(bool program)
     // The board reports nothing while it carries out a remote's command, and
     // nothing at all while closed: the remotes (the sender among them) light
     // what plays, not what was asked.
-    const SpListEntry& command = program ? m_spServer->m_programCommand : m_spServer->m_sceneCommand;
+    const RemoteItemState& command = program ? m_spServer->m_programCommand : m_spServer->m_sceneCommand;
     const QList<CScene*>& items = program ? m_project.m_programs : m_project.m_scenes;
     if (command.id < 1 || command.id > items.size())
         return;

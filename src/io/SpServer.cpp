@@ -2,6 +2,7 @@
 
 #include "DatagramBatch.h"
 #include "JSONNode.h"
+#include "RemoteContent.h"
 
 #include <QNetworkInterface>
 #include <QPointer>
@@ -9,77 +10,6 @@
 #include <QUdpSocket>
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-constexpr int kMaxLevel = 255;
-constexpr int kMaxPercent = 100;   // the live board's dimmer and speed scale
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool Named(const JSONNode& node, const char* name)
-{
-    return node.name() == name;
-}
-
-JSONNode ColorContent(const SpColorState& color)
-{
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("rgbw", color.rgbw));
-    content.append(JSONNode("s", color.on));
-    JSONNode levels(JSONObject);
-    levels.setName("color");
-    levels.append(JSONNode("r", color.r));
-    levels.append(JSONNode("g", color.g));
-    levels.append(JSONNode("b", color.b));
-    levels.append(JSONNode("w", color.w));
-    content.append(levels);
-    return content;
-}
-
-JSONNode PlaybackContent(const SpPlaybackState& playback)
-{
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("bo", playback.bo));
-    content.append(JSONNode("next", playback.next));
-    content.append(JSONNode("prev", playback.prev));
-    content.append(JSONNode("white", playback.white));
-    content.append(JSONNode("hold", playback.hold));
-    content.append(JSONNode("dim", playback.dim));
-    content.append(JSONNode("speed", playback.speed));
-    return content;
-}
-
-JSONNode EntryList(const std::vector<SpListEntry>& list)
-{
-    JSONNode entries(JSONArray);
-    entries.setName("content");
-    for (const SpListEntry& e : list) {
-        JSONNode entry(JSONObject);
-        entry.append(JSONNode("n", std::string(e.name.constData(), size_t(e.name.size()))));
-        entry.append(JSONNode("id", e.id));
-        entry.append(JSONNode("l", e.l));
-        entry.append(JSONNode("s", e.s));
-        entries.append(entry);
-    }
-    return entries;
-}
-
-// A typed part of the full state: {"typ": typ, "content": ...} under a name.
-JSONNode StatePart(const char* name, int typ, const JSONNode& content)
-{
-    JSONNode node(JSONObject);
-    node.setName(name);
-    node.append(JSONNode("typ", typ));
-    node.append(content);
-    return node;
-}
-
-}   // namespace
 
 CSpServer::CSpServer(QObject* parent) : QObject(parent)
 {
@@ -162,32 +92,23 @@ QStringList CSpServer::Clients() const
 
 void CSpServer::SendSceneSelected(qint32 id, bool on)
 {
-    SendSelected(RemoteMsgScene, id, on);
+    SendToAll(WriteItemMessage(RemoteMsgScene, id, on));
 }
 
 void CSpServer::SendProgramSelected(qint32 id, bool on)
 {
-    SendSelected(RemoteMsgProgram, id, on);
-}
-
-void CSpServer::SendSelected(int typ, qint32 id, bool on)
-{
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("id", id));
-    content.append(JSONNode("s", on));
-    SendToAll(WriteRemoteMessage(typ, content));
+    SendToAll(WriteItemMessage(RemoteMsgProgram, id, on));
 }
 
 void CSpServer::SendColorState(quint8 r, quint8 g, quint8 b, quint8 w, bool rgbw, bool on)
 {
-    const SpColorState color{rgbw, on, r, g, b, w};
-    m_pendingColor = WriteRemoteMessage(RemoteMsgColor, ColorContent(color));
+    m_pendingColor = WriteColorMessage(RemoteColorState{rgbw, on, r, g, b, w});
     m_colorPending = true;
 }
 
 void CSpServer::SendPlaybackState(bool bo, bool white, bool next, bool hold, qint32 dim, qint32 speed)
 {
-    SpPlaybackState playback;
+    RemoteCommandState playback;
     playback.bo = bo;
     playback.next = next;
     playback.prev = false;
@@ -195,7 +116,7 @@ void CSpServer::SendPlaybackState(bool bo, bool white, bool next, bool hold, qin
     playback.hold = hold;
     playback.dim = dim;
     playback.speed = speed;
-    m_pendingPlayback = WriteRemoteMessage(RemoteMsgCommands, PlaybackContent(playback));
+    m_pendingPlayback = WriteCommandsMessage(playback);
     m_playbackPending = true;
 }
 
@@ -203,14 +124,12 @@ void CSpServer::SendFullState(const QString& address)
 {
     if (!m_running)
         return;
-    JSONNode content = RemoteContent();
-    content.append(StatePart("scn", RemoteMsgScene, EntryList(m_sceneList)));
-    content.append(StatePart("prg", RemoteMsgProgram, EntryList(m_programList)));
-    content.append(StatePart("clr", RemoteMsgColor, ColorContent(m_color)));
-    content.append(StatePart("cmd", RemoteMsgCommands, PlaybackContent(m_playback)));
-    std::string text = WriteRemoteMessage(RemoteMsgFullState, content);
-    EscapeBracesInStrings(text);
-    for (const std::string& piece : CutRemoteChunks(text)) {
+    RemoteFullState state;
+    state.scenes = m_sceneList;
+    state.programs = m_programList;
+    state.color = m_color;
+    state.commands = m_playback;
+    for (const QByteArray& piece : WriteFullState(state)) {
         if (address.isEmpty())
             SendToAll(piece);
         else
@@ -296,66 +215,61 @@ void CSpServer::OnTimer()
 
 void CSpServer::DispatchPacket(const QByteArray& datagram, const QString& sender)
 {
-    const char* data = datagram.constData();
-    const size_t size = size_t(datagram.size());
-    const void* nul = std::memchr(data, 0, size);
-    const size_t length = nul ? size_t(static_cast<const char*>(nul) - data) : size;
-    const JSONNode root = JSONNode::parse(std::string(data, length));
-
     const int client = FindClient(sender);
     if (client >= 0)
         m_clients[size_t(client)].lastSeenMs = m_clock->NowMs();
-
-    int typ = 0;
-    const int count = root.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& member = *root.child(i);
-        if (Named(member, "typ")) {
-            typ = member.toInt();
+    ReadRemoteMessage(
+        ParseRemoteDatagram(datagram.constData(), datagram.size()),
+        [&](int typ) { return HandleRequest(typ, datagram, sender, client); },
+        [&](int typ, const JSONNode& content) {
+            // Only a registered remote commands; another's content is passed over.
+            if (client < 0)
+                return false;
+            bool accepted = false;
             switch (typ) {
-            case RemoteMsgKeepAlive:
-                SendTo(data, int(size), QHostAddress(sender));
-                return;
-            case RemoteMsgBye:
-                if (client >= 0)
-                    m_clients.erase(m_clients.begin() + client);
-                return;
-            case RemoteMsgIpRequest:
-                SendAddress(sender);
-                return;
-            case RemoteMsgRegister:
-                if (client < 0) {
-                    if (int(m_clients.size()) >= kMaxClients)
-                        DropSilentClients();
-                    if (int(m_clients.size()) >= kMaxClients) {
-                        SendRefusal(sender);
-                        return;
-                    }
-                    m_clients.push_back(Client{sender, QHostAddress(sender), m_clock->NowMs()});
-                }
-                emit spserverinit(sender);
-                return;
-            default:
-                continue;
+            case RemoteMsgScene: accepted = HandleScene(content); break;
+            case RemoteMsgProgram: accepted = HandleProgram(content); break;
+            case RemoteMsgColor: accepted = HandleColor(content); break;
+            case RemoteMsgCommands: accepted = HandlePlayback(content); break;
+            case RemoteMsgChannel: accepted = HandleChannel(content); break;
+            case RemoteMsgUniverse: accepted = HandleUniverse(content); break;
+            default: break;
             }
+            if (accepted) {
+                SendToClients(datagram, sender);
+                emit spservermessage(typ);
+            }
+            return true;
+        });
+}
+
+bool CSpServer::HandleRequest(int typ, const QByteArray& datagram, const QString& sender, int client)
+{
+    switch (typ) {
+    case RemoteMsgKeepAlive:
+        SendTo(datagram.constData(), datagram.size(), QHostAddress(sender));
+        return false;
+    case RemoteMsgBye:
+        if (client >= 0)
+            m_clients.erase(m_clients.begin() + client);
+        return false;
+    case RemoteMsgIpRequest:
+        SendAddress(sender);
+        return false;
+    case RemoteMsgRegister:
+        if (client < 0) {
+            if (int(m_clients.size()) >= kMaxClients)
+                DropSilentClients();
+            if (int(m_clients.size()) >= kMaxClients) {
+                SendRefusal(sender);
+                return false;
+            }
+            m_clients.push_back(Client{sender, QHostAddress(sender), m_clock->NowMs()});
         }
-        if (!Named(member, "content") || client < 0 || member.type() != JSONObject)
-            continue;
-        bool accepted = false;
-        switch (typ) {
-        case RemoteMsgScene: accepted = HandleScene(member); break;
-        case RemoteMsgProgram: accepted = HandleProgram(member); break;
-        case RemoteMsgColor: accepted = HandleColor(member); break;
-        case RemoteMsgCommands: accepted = HandlePlayback(member); break;
-        case RemoteMsgChannel: accepted = HandleChannel(member); break;
-        case RemoteMsgUniverse: accepted = HandleUniverse(member); break;
-        default: break;
-        }
-        if (accepted) {
-            SendToClients(datagram, sender);
-            emit spservermessage(typ);
-        }
-        return;
+        emit spserverinit(sender);
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -384,9 +298,9 @@ void CSpServer::SendTo(const char* data, int size, const QHostAddress& host)
     m_socket->writeDatagram(data, size, host, m_clientPort);
 }
 
-void CSpServer::SendTo(const std::string& text, const QString& address)
+void CSpServer::SendTo(const QByteArray& text, const QString& address)
 {
-    SendTo(text.data(), int(text.size()), QHostAddress(address));
+    SendTo(text.constData(), text.size(), QHostAddress(address));
 }
 
 void CSpServer::SendToClients(const QByteArray& datagram, const QString& sender)
@@ -397,18 +311,15 @@ void CSpServer::SendToClients(const QByteArray& datagram, const QString& sender)
     }
 }
 
-void CSpServer::SendToAll(const std::string& text)
+void CSpServer::SendToAll(const QByteArray& text)
 {
     for (const Client& client : m_clients)
-        SendTo(text.data(), int(text.size()), client.host);
+        SendTo(text.constData(), text.size(), client.host);
 }
 
 void CSpServer::SendAddress(const QString& address)
 {
-    JSONNode content = RemoteContent();
-    const QByteArray own = m_ownAddress.toUtf8();
-    content.append(JSONNode("ip", std::string(own.constData(), size_t(own.size()))));
-    SendTo(WriteRemoteMessage(RemoteMsgIp, content), address);
+    SendTo(WriteIpMessage(m_ownAddress), address);
 }
 
 void CSpServer::SendRefusal(const QString& address)
@@ -426,79 +337,32 @@ bool CSpServer::HandleProgram(const JSONNode& content)
     return HandleEntry(content, m_programList, m_programCommand);
 }
 
-bool CSpServer::HandleEntry(const JSONNode& content, const std::vector<SpListEntry>& list, SpListEntry& command)
+bool CSpServer::HandleEntry(const JSONNode& content, const QList<RemoteItemState>& list, RemoteItemState& command)
 {
-    SpListEntry entry;
-    entry.id = 0;
-    for (int i = 0; i < content.childCount(); ++i) {
-        const JSONNode& member = *content.child(i);
-        if (Named(member, "id"))
-            entry.id = member.toInt();
-        else if (Named(member, "s"))
-            entry.s = member.toBool();
-    }
+    const RemoteItemState read = ReadItemContent(content);
     // Only a listed scene or program can be switched: the live board takes
     // the id as a button position.
     const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&entry](const SpListEntry& e) { return e.id == entry.id; });
+                                    [&read](const RemoteItemState& e) { return e.id == read.id; });
     if (!listed)
         return false;
-    command = entry;
+    command = RemoteItemState{QString(), read.id, 0, read.on};
     return true;
 }
 
 bool CSpServer::HandleColor(const JSONNode& content)
 {
-    SpColorState color{false, false, kMaxLevel, kMaxLevel, kMaxLevel, kMaxLevel};
-    for (int i = 0; i < content.childCount(); ++i) {
-        const JSONNode& member = *content.child(i);
-        if (Named(member, "rgbw")) {
-            color.rgbw = member.toBool();
-        } else if (Named(member, "s")) {
-            color.on = member.toBool();
-        } else if (Named(member, "color") && member.type() == JSONObject) {
-            for (int j = 0; j < member.childCount(); ++j) {
-                const JSONNode& level = *member.child(j);
-                if (Named(level, "r"))
-                    color.r = level.toInt();
-                else if (Named(level, "g"))
-                    color.g = level.toInt();
-                else if (Named(level, "b"))
-                    color.b = level.toInt();
-                else if (Named(level, "w"))
-                    color.w = level.toInt();
-            }
-        }
-    }
-    for (const int level : {color.r, color.g, color.b, color.w}) {
-        if (!InRange(level, 0, kMaxLevel))
-            return false;
-    }
+    const RemoteColorState color = ReadColorContent(content);
+    if (!IsValidColor(color))
+        return false;
     m_color = color;
     return true;
 }
 
 bool CSpServer::HandlePlayback(const JSONNode& content)
 {
-    SpPlaybackState playback;
-    for (int i = 0; i < content.childCount(); ++i) {
-        const JSONNode& member = *content.child(i);
-        if (Named(member, "bo"))
-            playback.bo = member.toBool();
-        else if (Named(member, "next"))
-            playback.next = member.toBool();
-        else if (Named(member, "prev"))
-            playback.prev = member.toBool();
-        else if (Named(member, "white"))
-            playback.white = member.toBool();
-        else if (Named(member, "hold"))
-            playback.hold = member.toBool();
-        else if (Named(member, "dim"))
-            playback.dim = member.toInt();
-        else if (Named(member, "speed"))
-            playback.speed = member.toInt();
-    }
-    if (!InRange(playback.dim, 0, kMaxPercent) || !InRange(playback.speed, 0, kMaxPercent))
+    const RemoteCommandState playback = ReadCommandsContent(content);
+    if (!IsValidCommands(playback))
         return false;
     m_playback = playback;
     return true;
@@ -506,20 +370,8 @@ bool CSpServer::HandlePlayback(const JSONNode& content)
 
 bool CSpServer::HandleChannel(const JSONNode& content)
 {
-    SpChannelCommand channel{0, 0, 0, false};
-    for (int i = 0; i < content.childCount(); ++i) {
-        const JSONNode& member = *content.child(i);
-        if (Named(member, "chan"))
-            channel.chan = member.toInt();
-        else if (Named(member, "univ"))
-            channel.univ = member.toInt();
-        else if (Named(member, "level"))
-            channel.level = member.toInt();
-        else if (Named(member, "s"))
-            channel.on = member.toBool();
-    }
-    if (!InRange(channel.chan, 0, kRemoteChannels - 1) || !InRange(channel.univ, 0, m_universeCount - 1)
-        || !InRange(channel.level, 0, kMaxLevel))
+    const RemoteChannelState channel = ReadChannelContent(content);
+    if (!IsValidChannel(channel, m_universeCount))
         return false;
     m_channel = channel;
     return true;
@@ -529,51 +381,6 @@ bool CSpServer::HandleUniverse(const JSONNode& content)
 {
     // Refused universes are still passed on and announced with -1, which the
     // main window ignores; the remotes rely on seeing every universe command.
-    m_universe = -1;
-    const int lastUniverse = std::min(kRemoteUniverses, m_universeCount) - 1;
-    for (int i = 0; i < content.childCount(); ++i) {
-        const JSONNode& member = *content.child(i);
-        if (Named(member, "universe")) {
-            const int universe = member.toInt();
-            if (!InRange(universe, 0, lastUniverse)) {
-                m_universe = -1;
-                return true;
-            }
-            m_universe = universe;
-            while (int(m_universeRecords.size()) <= universe)
-                m_universeRecords.push_back(std::make_unique<SpUniverseRecord>());
-        } else if (Named(member, "channels")) {
-            if (m_universe < 0 || member.type() != JSONArray)
-                return true;
-            HandleUniverseChannels(member);
-        }
-    }
+    m_universe = ReadUniverseContent(content, m_universeCount, m_universeRecords);
     return true;
-}
-
-void CSpServer::HandleUniverseChannels(const JSONNode& channels)
-{
-    SpUniverseRecord& record = *m_universeRecords[size_t(m_universe)];
-    for (int i = 0; i < channels.childCount(); ++i) {
-        const JSONNode& element = *channels.child(i);
-        if (element.type() != JSONObject)
-            continue;
-        int channel = -1;
-        int level = 0;
-        bool on = false;
-        for (int j = 0; j < element.childCount(); ++j) {
-            const JSONNode& member = *element.child(j);
-            if (Named(member, "c"))
-                channel = member.toInt();
-            else if (Named(member, "l"))
-                level = member.toInt();
-            else if (Named(member, "s"))
-                on = member.toBool();
-        }
-        if (!InRange(channel, 0, kRemoteChannels - 1) || !InRange(level, 0, kMaxLevel))
-            continue;
-        record.level[channel] = quint8(level);
-        record.on[channel] = on ? 1 : 0;
-        record.present[channel] = 1;
-    }
 }

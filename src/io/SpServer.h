@@ -2,15 +2,18 @@
 // over UDP, receive the show's scene and program lists, colour and playback
 // state, and send commands that it stores, forwards to the other remotes and
 // announces to the main window. The main window owns one while the remote
-// function is on; the live board pushes its changes back through it.
+// function is on; the live board pushes its changes back through it. Its
+// messages are written and read by the protocol library, as the remote's are.
 #pragma once
 
 #include "DatagramBatch.h"
 #include "MediaClock.h"
-#include "SpMessages.h"
+#include "RemoteProtocol.h"
+#include "RemoteState.h"
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,59 +24,6 @@
 class JSONNode;
 class QTimer;
 class QUdpSocket;
-
-// One scene or program as the remotes list it.
-struct SpListEntry
-{
-    QByteArray name;     // UTF-8
-    qint32 id = -1;      // 1-based position in the show's scene or program list
-    qint32 l = 0;        // loop count
-    bool s = false;      // playing
-};
-
-// One universe of channel levels received from a remote, indexed by the
-// 0-based channel. The main window applies the channels marked present and
-// clears their marks.
-struct SpUniverseRecord
-{
-    quint8 level[kRemoteChannels] = {};
-    quint8 on[kRemoteChannels] = {};        // 1 = override on, 0 = released
-    quint8 present[kRemoteChannels] = {};   // 1 = received and not yet applied
-};
-
-// The colour of the live board: sent in the full state, replaced by a colour
-// command.
-struct SpColorState
-{
-    bool rgbw = false;   // the board is in RGBW mode
-    bool on = false;     // colour output on
-    qint32 r = 0;
-    qint32 g = 0;
-    qint32 b = 0;
-    qint32 w = 0;
-};
-
-// The playback controls of the live board; dim and speed are the board's
-// 0-100 scales (50 neutral).
-struct SpPlaybackState
-{
-    bool bo = false;      // black-out
-    bool next = false;    // move to the next step
-    bool prev = false;    // move to the previous step
-    bool white = false;   // full white
-    bool hold = false;    // pause
-    qint32 dim = 50;
-    qint32 speed = 50;
-};
-
-// The last single-channel command.
-struct SpChannelCommand
-{
-    qint32 chan = -1;     // 0-511
-    qint32 univ = -1;     // 0-based universe
-    qint32 level = 0;     // 0-255
-    bool on = false;      // false releases the channel
-};
 
 class CSpServer : public QObject
 {
@@ -124,14 +74,14 @@ public:
 
     // Filled by the main window before each full state; scene and program
     // commands are taken only for the ids listed here.
-    std::vector<SpListEntry> m_sceneList;
-    std::vector<SpListEntry> m_programList;
-    SpColorState m_color;          // also set by a colour command
-    SpPlaybackState m_playback;    // also set by a playback command
+    QList<RemoteItemState> m_sceneList;
+    QList<RemoteItemState> m_programList;
+    RemoteColorState m_color;          // also set by a colour command
+    RemoteCommandState m_playback;     // also set by a playback command
     // The received commands, read after spservermessage.
-    SpListEntry m_sceneCommand;
-    SpListEntry m_programCommand;
-    SpChannelCommand m_channel;
+    RemoteItemState m_sceneCommand;
+    RemoteItemState m_programCommand;
+    RemoteChannelState m_channel;
     qint32 m_universe = -1;        // universe of the last universe command, -1 = none
     std::vector<std::unique_ptr<SpUniverseRecord>> m_universeRecords;   // grown, never shrunk
 
@@ -162,23 +112,24 @@ private:
     int FindClient(const QString& address) const;
     void DropSilentClients();
     void SendTo(const char* data, int size, const QHostAddress& host);
-    void SendTo(const std::string& text, const QString& address);
+    void SendTo(const QByteArray& text, const QString& address);
     void SendToClients(const QByteArray& datagram, const QString& sender);
-    void SendToAll(const std::string& text);
-    void SendSelected(int typ, qint32 id, bool on);
+    void SendToAll(const QByteArray& text);
     void SendAddress(const QString& address);
     void SendRefusal(const QString& address);
+    // The answer to a request of that type from the sender (client < 0: not
+    // registered); false ends the reading of the datagram.
+    bool HandleRequest(int typ, const QByteArray& datagram, const QString& sender, int client);
 
     // Readers of the command contents; false refuses the command (not
     // stored, forwarded or announced).
     bool HandleScene(const JSONNode& content);
     bool HandleProgram(const JSONNode& content);
-    bool HandleEntry(const JSONNode& content, const std::vector<SpListEntry>& list, SpListEntry& command);
+    bool HandleEntry(const JSONNode& content, const QList<RemoteItemState>& list, RemoteItemState& command);
     bool HandleColor(const JSONNode& content);
     bool HandlePlayback(const JSONNode& content);
     bool HandleChannel(const JSONNode& content);
     bool HandleUniverse(const JSONNode& content);
-    void HandleUniverseChannels(const JSONNode& channels);
 
     QUdpSocket* m_socket = nullptr;   // child, created on the first start
     QTimer* m_timer = nullptr;        // child, created on the first successful start
@@ -186,9 +137,9 @@ private:
     // socket bound to a unicast address never receives (registrations).
     std::vector<QUdpSocket*> m_broadcastSockets;   // children
     std::vector<Client> m_clients;    // at most kMaxClients
-    std::string m_pendingColor;
+    QByteArray m_pendingColor;
     bool m_colorPending = false;
-    std::string m_pendingPlayback;
+    QByteArray m_pendingPlayback;
     bool m_playbackPending = false;
     bool m_running = false;
     QString m_ownAddress;

@@ -6,6 +6,7 @@
 // pages show.
 #pragma once
 
+#include "ChunkAssembler.h"
 #include "RemoteProtocol.h"
 #include "RemoteSettings.h"
 #include "RemoteState.h"
@@ -158,7 +159,9 @@ private:
     void HandleScene(const JSONNode& content, bool update);
     void HandleProgram(const JSONNode& content, bool update);
     void HandleColor(const JSONNode& content);
+    void SetColor(const RemoteColorState& color);
     void HandleCommands(const JSONNode& content);
+    void SetCommands(const RemoteCommandState& commands);
     void HandleChannel(const JSONNode& content);
     void SendItemState(int typ, int id, bool on);
     void SendChannel(int level, bool on);

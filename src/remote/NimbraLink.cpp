@@ -8,6 +8,9 @@
 #include "DatagramBatch.h"
 #include "JSONNode.h"
 #include "ParamsCtrl.h"
+#include "PeerAddress.h"
+#include "RemoteContent.h"
+#include "RemotePieces.h"
 #include "RemoteSeams.h"
 #include "RemoteUi.h"
 #include "SceneList.h"
@@ -17,64 +20,13 @@
 #include <QTimer>
 #include <QUdpSocket>
 
-#include <algorithm>
-#include <cstring>
-
 namespace nimbra {
 
 namespace {
 
-bool Named(const JSONNode& node, const char* name)
-{
-    return node.name() == name;
-}
-
-QString Utf8(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), int(bytes.size()));
-}
-
 bool IsBroadcast(const QString& address)
 {
     return address.endsWith(QLatin1String(".255"));
-}
-
-void ReadItem(const JSONNode& content, RemoteItemState& item)
-{
-    item = RemoteItemState{QString(), 0, 0, false};
-    const int count = content.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& m = *content.child(i);
-        if (Named(m, "n"))
-            item.name = Utf8(m.toString());
-        else if (Named(m, "id"))
-            item.id = m.toInt();
-        else if (Named(m, "l"))
-            item.l = m.toInt();
-        else if (Named(m, "s"))
-            item.on = m.toBool();
-    }
-}
-
-// The "content" arrays of a full state part, each element read as an item.
-void ReadItems(const JSONNode& part, QList<RemoteItemState>& list, RemoteItemState& current)
-{
-    const int count = part.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& member = *part.child(i);
-        if (!Named(member, "content") || member.type() != JSONArray)
-            continue;
-        // One past what a list holds tells it that it was cut.
-        const int entries = std::min(member.childCount(), CSceneList::kMaxEntries + 1 - list.size());
-        for (int e = 0; e < entries; ++e) {
-            const JSONNode& entry = *member.child(e);
-            if (entry.type() == JSONObject)
-                ReadItem(entry, current);
-            else
-                current = RemoteItemState{QString(), 0, 0, false};
-            list.append(current);
-        }
-    }
 }
 
 } // namespace
@@ -342,19 +294,16 @@ bool Nimbra::FromPeer(const QString& sender) const
 void Nimbra::HandlePacket(const QByteArray& datagram, const QString& sender)
 {
     const char* data = datagram.constData();
-    const void* nul = std::memchr(data, 0, size_t(datagram.size()));
-    const int length = nul ? int(static_cast<const char*>(nul) - data) : datagram.size();
-    const bool chunk = length >= kChunkMarkerSize &&
-                       std::memcmp(data + length - kChunkMarkerSize, RemoteChunkMarker, kChunkMarkerSize) == 0;
-    if (!chunk) {
-        HandleMessage(JSONNode::parse(std::string(data, size_t(length))), sender);
+    const int length = RemoteTextLength(data, datagram.size());
+    if (!IsRemoteChunk(data, length)) {
+        HandleMessage(ParseRemoteDatagram(data, length), sender);
         return;
     }
     // Pieces only from the peer, and from one sender while they gather.
     if (!FromPeer(sender) || (!m_chunks.IsEmpty() && sender != m_chunkSender))
         return;
     m_chunkSender = sender;
-    switch (m_chunks.Append(data, length - kChunkMarkerSize)) {
+    switch (m_chunks.Append(data, length - kRemoteChunkMarkerSize)) {
     case CChunkAssembler::kIncomplete:
         return;
     case CChunkAssembler::kDropped:
@@ -364,7 +313,7 @@ void Nimbra::HandlePacket(const QByteArray& datagram, const QString& sender)
         break;
     }
     const QByteArray& text = m_chunks.Text();
-    const JSONNode root = JSONNode::parse(std::string(text.constData(), size_t(text.size())));
+    const JSONNode root = ParseRemoteDatagram(text.constData(), text.size());
     m_chunks.Clear();
     m_chunkSender.clear();
     HandleMessage(root, sender);
@@ -372,93 +321,68 @@ void Nimbra::HandlePacket(const QByteArray& datagram, const QString& sender)
 
 void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
 {
-    if (root.type() != JSONObject)
-        return;
-    int typ = 0;
-    const int count = root.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& member = *root.child(i);
-        if (Named(member, "typ")) {
-            typ = member.toInt();
-            // Only the peer registered with speaks for the show; anyone may
-            // answer a keep-alive.
-            if (typ != RemoteMsgKeepAlive && !FromPeer(sender))
-                return;
-            if (typ == RemoteMsgRefused) {
-                if (!m_refusalShown) {
-                    m_refusalShown = true;
-                    Warn(QStringLiteral("Number of users max exceeded"));
-                }
-            } else if (typ == RemoteMsgFullState) {
-                if (IsBroadcast(m_destination)) {
-                    SetDestination(sender);
-                    m_settingsPage->SetIp(sender);
-                }
-            } else if (typ == RemoteMsgKeepAlive) {
-                m_echoClock = Now();
-                m_echoAwaited = false;
-                // While searching only a full state says the peer is there.
-                if (m_fullStateReceived) {
-                    SetLinkLost(false);
-                    // A peer that missed a keep-alive may have restarted
-                    // and forgotten the remote: it echoes anyone, but takes
-                    // commands only from registered remotes.
-                    if (m_echoMissed)
-                        RegisterAgain();
-                }
+    const auto onTyp = [&](int typ) {
+        // Only the peer registered with speaks for the show; anyone may
+        // answer a keep-alive.
+        if (typ != RemoteMsgKeepAlive && !FromPeer(sender))
+            return false;
+        if (typ == RemoteMsgRefused) {
+            if (!m_refusalShown) {
+                m_refusalShown = true;
+                Warn(QStringLiteral("Number of users max exceeded"));
             }
-            continue;
+        } else if (typ == RemoteMsgFullState) {
+            if (IsBroadcast(m_destination)) {
+                SetDestination(sender);
+                m_settingsPage->SetIp(sender);
+            }
+        } else if (typ == RemoteMsgKeepAlive) {
+            m_echoClock = Now();
+            m_echoAwaited = false;
+            // While searching only a full state says the peer is there.
+            if (m_fullStateReceived) {
+                SetLinkLost(false);
+                // A peer that missed a keep-alive may have restarted
+                // and forgotten the remote: it echoes anyone, but takes
+                // commands only from registered remotes.
+                if (m_echoMissed)
+                    RegisterAgain();
+            }
         }
-        if (!Named(member, "content") || member.type() != JSONObject)
-            continue;
+        return true;
+    };
+    ReadRemoteMessage(root, onTyp, [this](int typ, const JSONNode& content) {
         switch (typ) {
-        case RemoteMsgIp: HandleIp(member); break;
-        case RemoteMsgFullState: HandleFullState(member); break;
-        case RemoteMsgScene: HandleScene(member, true); break;
-        case RemoteMsgProgram: HandleProgram(member, true); break;
-        case RemoteMsgColor: HandleColor(member); break;
-        case RemoteMsgCommands: HandleCommands(member); break;
-        case RemoteMsgChannel: HandleChannel(member); break;
+        case RemoteMsgIp: HandleIp(content); break;
+        case RemoteMsgFullState: HandleFullState(content); break;
+        case RemoteMsgScene: HandleScene(content, true); break;
+        case RemoteMsgProgram: HandleProgram(content, true); break;
+        case RemoteMsgColor: HandleColor(content); break;
+        case RemoteMsgCommands: HandleCommands(content); break;
+        case RemoteMsgChannel: HandleChannel(content); break;
         default: break;
         }
-        return;
-    }
+        return true;
+    });
 }
 
 void Nimbra::HandleIp(const JSONNode& content)
 {
-    const JSONNode* ip = content.find("ip");
-    if (!ip)
-        return;
-    const std::string text = ip->toString();
-    m_settingsPage->SetIpText(QByteArray(text.data(), int(text.size())));
+    QByteArray address;
+    if (ReadIpContent(content, address))
+        m_settingsPage->SetIpText(address);
 }
 
 void Nimbra::HandleFullState(const JSONNode& content)
 {
-    m_sceneStates.clear();
-    m_programStates.clear();
-    const int count = content.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& part = *content.child(i);
-        if (Named(part, "scn")) {
-            ReadItems(part, m_sceneStates, m_scene);
-        } else if (Named(part, "prg")) {
-            ReadItems(part, m_programStates, m_program);
-        } else if (Named(part, "clr") || Named(part, "cmd")) {
-            const bool color = Named(part, "clr");
-            const int members = part.childCount();
-            for (int m = 0; m < members; ++m) {
-                const JSONNode& c = *part.child(m);
-                if (!Named(c, "content"))
-                    continue;
-                if (color)
-                    HandleColor(c);
-                else
-                    HandleCommands(c);
-            }
-        }
-    }
+    // One past what a list holds tells it that it was cut.
+    const RemoteFullState state = ReadFullStateContent(content, CSceneList::kMaxEntries + 1);
+    m_sceneStates = state.scenes;
+    m_programStates = state.programs;
+    if (state.hasColor)
+        SetColor(state.color);
+    if (state.hasCommands)
+        SetCommands(state.commands);
     RebuildPages();
     m_fullStateReceived = true;
     m_echoClock = Now();
@@ -472,47 +396,27 @@ void Nimbra::HandleFullState(const JSONNode& content)
 
 void Nimbra::HandleScene(const JSONNode& content, bool update)
 {
-    ReadItem(content, m_scene);
+    m_scene = ReadItemContent(content);
     if (update)
         m_scenesPage->List()->UpdateEntry(m_scene);
 }
 
 void Nimbra::HandleProgram(const JSONNode& content, bool update)
 {
-    ReadItem(content, m_program);
+    m_program = ReadItemContent(content);
     if (update)
         m_programsPage->List()->UpdateEntry(m_program);
 }
 
 void Nimbra::HandleColor(const JSONNode& content)
 {
+    SetColor(ReadColorContent(content));
+}
+
+void Nimbra::SetColor(const RemoteColorState& color)
+{
     const RemoteColorState before = m_color;
-    m_color = RemoteColorState{false, false, 255, 255, 255, 255};
-    const JSONNode* levels = nullptr;
-    const int count = content.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& m = *content.child(i);
-        if (Named(m, "rgbw"))
-            m_color.rgbw = m.toBool();
-        else if (Named(m, "s"))
-            m_color.on = m.toBool();
-        else if (Named(m, "color") && !levels)
-            levels = &m;
-    }
-    if (levels && levels->type() == JSONObject) {
-        const int n = levels->childCount();
-        for (int i = 0; i < n; ++i) {
-            const JSONNode& m = *levels->child(i);
-            if (Named(m, "r"))
-                m_color.r = m.toInt();
-            else if (Named(m, "g"))
-                m_color.g = m.toInt();
-            else if (Named(m, "b"))
-                m_color.b = m.toInt();
-            else if (Named(m, "w"))
-                m_color.w = m.toInt();
-        }
-    }
+    m_color = color;
     // The peer says "off" with levels of 0 (also when no colour was ever
     // set): the page keeps the colour it showed, white at first, so the
     // switch never turns on black.
@@ -529,43 +433,18 @@ void Nimbra::HandleColor(const JSONNode& content)
 
 void Nimbra::HandleCommands(const JSONNode& content)
 {
-    m_commands = RemoteCommandState();
-    const int count = content.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& m = *content.child(i);
-        if (Named(m, "bo"))
-            m_commands.bo = m.toBool();
-        else if (Named(m, "next"))
-            m_commands.next = m.toBool();
-        else if (Named(m, "prev"))
-            m_commands.prev = m.toBool();
-        else if (Named(m, "white"))
-            m_commands.white = m.toBool();
-        else if (Named(m, "hold"))
-            m_commands.hold = m.toBool();
-        else if (Named(m, "dim"))
-            m_commands.dim = m.toInt();
-        else if (Named(m, "speed"))
-            m_commands.speed = m.toInt();
-    }
+    SetCommands(ReadCommandsContent(content));
+}
+
+void Nimbra::SetCommands(const RemoteCommandState& commands)
+{
+    m_commands = commands;
     m_colorPage->SetState(m_color, m_commands);
 }
 
 void Nimbra::HandleChannel(const JSONNode& content)
 {
-    m_channel = RemoteChannelState{0, 0, 0, false};
-    const int count = content.childCount();
-    for (int i = 0; i < count; ++i) {
-        const JSONNode& m = *content.child(i);
-        if (Named(m, "chan"))
-            m_channel.chan = m.toInt();
-        else if (Named(m, "univ"))
-            m_channel.univ = m.toInt();
-        else if (Named(m, "level"))
-            m_channel.level = m.toInt();
-        else if (Named(m, "s"))
-            m_channel.on = m.toBool();
-    }
+    m_channel = ReadChannelContent(content);
     m_channelsPage->SetChannel(m_channel.chan, m_channel.univ, m_channel.level, m_channel.on);
 }
 
@@ -575,10 +454,7 @@ void Nimbra::SendItemState(int typ, int id, bool on)
 {
     if (!m_bound)
         return;
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("id", id));
-    content.append(JSONNode("s", on));
-    QueueMessage(typ, WriteRemoteMessage(typ, content));
+    QueueMessage(typ, WriteItemMessage(typ, id, on));
 }
 
 void Nimbra::OnSceneStateChanged(int id, bool on)
@@ -593,30 +469,12 @@ void Nimbra::OnProgramStateChanged(int id, bool on)
 
 void Nimbra::SendColor()
 {
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("rgbw", m_color.rgbw));
-    content.append(JSONNode("s", m_color.on));
-    JSONNode levels(JSONObject);
-    levels.setName("color");
-    levels.append(JSONNode("r", m_color.r));
-    levels.append(JSONNode("g", m_color.g));
-    levels.append(JSONNode("b", m_color.b));
-    levels.append(JSONNode("w", m_color.w));
-    content.append(levels);
-    QueueMessage(RemoteMsgColor, WriteRemoteMessage(RemoteMsgColor, content));
+    QueueMessage(RemoteMsgColor, WriteColorMessage(m_color));
 }
 
 void Nimbra::SendCommands()
 {
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("bo", m_commands.bo));
-    content.append(JSONNode("next", m_commands.next));
-    content.append(JSONNode("prev", m_commands.prev));
-    content.append(JSONNode("white", m_commands.white));
-    content.append(JSONNode("hold", m_commands.hold));
-    content.append(JSONNode("dim", m_commands.dim));
-    content.append(JSONNode("speed", m_commands.speed));
-    QueueMessage(RemoteMsgCommands, WriteRemoteMessage(RemoteMsgCommands, content));
+    QueueMessage(RemoteMsgCommands, WriteCommandsMessage(m_commands));
 }
 
 void Nimbra::OnColorChanged(uchar r, uchar g, uchar b, uchar w)
@@ -696,12 +554,8 @@ void Nimbra::SendChannel(int level, bool on)
 {
     if (!m_bound)
         return;
-    JSONNode content = RemoteContent();
-    content.append(JSONNode("chan", m_channelsPage->Popup()->channel - 1));
-    content.append(JSONNode("univ", m_channelsPage->Universe()));
-    content.append(JSONNode("level", level));
-    content.append(JSONNode("s", on));
-    QueueMessage(RemoteMsgChannel, WriteRemoteMessage(RemoteMsgChannel, content));
+    const RemoteChannelState channel{m_channelsPage->Popup()->channel - 1, m_channelsPage->Universe(), level, on};
+    QueueMessage(RemoteMsgChannel, WriteChannelMessage(channel));
 }
 
 void Nimbra::OnChannelOff()

@@ -4,6 +4,8 @@
 // and aim the link at loopback. The defaults are the real ones.
 #pragma once
 
+#include "RemoteProtocol.h"
+
 #include <QColor>
 #include <QPoint>
 #include <QHostAddress>
@@ -41,8 +43,8 @@ struct RemoteSeams
     // Where "Nimbra.ini" lives; empty: the program's directory.
     QString settingsFolder;
     // Local and peer ports of the server mode and of the Wi-Fi interface fallback.
-    quint16 serverLocalPort = 8094;
-    quint16 serverRemotePort = 8093;
+    quint16 serverLocalPort = kRemoteClientPort;
+    quint16 serverRemotePort = kRemoteServerPort;
     quint16 fallbackLocalPort = 8012;
     quint16 fallbackRemotePort = 8011;
 };

@@ -2,9 +2,11 @@
 
 #include "AppSettings.h"
 #include "EditShell.h"
+#include "ItemTableWnd.h"
 #include "SceneKeyDlg.h"
 #include "Project.h"
 #include "Scene.h"
+#include "ScenesHeaderView.h"
 #include "StepsWnd.h"
 #include "TableRows.h"
 #include "TimeBoxDelegate.h"
@@ -48,9 +50,13 @@ CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int colum
 
 CItemsWnd::~CItemsWnd() = default;
 
-void CItemsWnd::PlaceTable(QTableWidget* table)
+void CItemsWnd::PlaceTable(CItemTableWnd* table)
 {
     m_view = table;
+    connect(static_cast<CScenesHeaderView*>(table->horizontalHeader()), &CScenesHeaderView::menuHeader, this,
+            &CItemsWnd::OnMenuTable);
+    connect(table, &QTableWidget::itemSelectionChanged, this, &CItemsWnd::OnSelChanged);
+    connect(table, &QTableWidget::cellChanged, this, &CItemsWnd::OnCelChanged);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -143,6 +149,40 @@ void CItemsWnd::InsertItemRow(int row, CScene* item)
     m_filling = false;
 }
 
+void CItemsWnd::RemoveItemRow(int row, bool deleted)
+{
+    SetModified();
+    m_filling = true;
+    m_view->removeRow(row);
+    RenumberLiveBoxes();
+    const int next = row > 0 ? row - 1 : 0;
+    if (next < m_view->rowCount())
+        m_view->setCurrentCell(next, 0);
+    OnSelChanged();
+    // Live-board places follow list order: a deletion well inside the list
+    // shifts the items after it, so their places start afresh.
+    if (deleted && row < m_view->rowCount() - 1) {
+        if (m_program)
+            m_project.ResetProgramPositions();
+        else
+            m_project.ResetScenePositions();
+    }
+    m_filling = false;
+}
+
+void CItemsWnd::OnSelChanged()
+{
+    const int row = m_view->currentRow();
+    m_project.m_currentItem = row >= 0 && row < Items().size() ? Items()[row] : nullptr;
+    if (m_stepsWnd)
+        m_stepsWnd->Fill(0);
+    else if (CProjectHost* host = m_project.GetHost())
+        host->SelectCurrentStep(m_program);
+    if (CProjectHost* host = m_project.GetHost(); host && m_program)
+        host->RefreshEffectsAndPresets();
+    UpdateActions();
+}
+
 void CItemsWnd::OnCelChanged(int row, int column)
 {
     if (m_filling || !m_project.m_currentItem)
@@ -216,6 +256,13 @@ void CItemsWnd::PlayCurrent()
         m_project.RequestStop(nullptr, false);
     else
         m_project.Play(m_program, false);
+}
+
+void CItemsWnd::RemoveCurrent()
+{
+    const int row = m_view->currentRow();
+    if (row >= 0 && !m_effectLocked)
+        RemoveRow(row, true);
 }
 
 void CItemsWnd::CutCurrent()

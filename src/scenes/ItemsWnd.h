@@ -1,8 +1,8 @@
 // What the scenes and programs windows share: a table of the show's scenes
 // or programs beside a vertical tool bar, the column menu that hides columns
-// (kept in the settings), the Live check boxes, the duration cell, and the
-// item operations that differ only in the list they work on. Each window
-// makes its own table, tools and rows.
+// (kept in the settings), the Live check boxes, the duration cell, removing
+// a row, the selection change, and the item operations that differ only in
+// the list they work on. Each window makes its own table, tools and rows.
 #pragma once
 
 #include "ListPanel.h"
@@ -12,6 +12,7 @@
 #include <QTime>
 #include <QVector>
 
+class CItemTableWnd;
 class CProject;
 class CScene;
 class CStepsWnd;
@@ -36,7 +37,10 @@ public:
     // Rewrites the current row's duration, then UpdateActions.
     void UpdateDuration();
     virtual void UpdateActions() = 0;
-    virtual void OnSelChanged() = 0;
+    // The current row's scene or program becomes the document's current
+    // item: the steps below are refilled, a program's channels shown in the
+    // effects and presets windows, and the tools follow.
+    void OnSelChanged();
     virtual void SetPlaying() = 0;
     virtual void SetStopped() = 0;
     // The main window's editing lock while the show plays.
@@ -62,8 +66,9 @@ protected:
               const int* widths);
 
     // The derived window's table, laid out beside the tool bar, with the
-    // saved column visibility and the default widths.
-    void PlaceTable(QTableWidget* table);
+    // saved column visibility and the default widths; its header opens the
+    // column menu, and a selection or a typed name is taken here.
+    void PlaceTable(CItemTableWnd* table);
     template <class Window> QAction* AddTool(const char* icon, void (Window::*slot)())
     {
         auto* action = new QAction(SceneIcon(QLatin1String(icon)), QString(), this);
@@ -85,6 +90,9 @@ protected:
     void SelectCurrentItem();
     // Play the current item, or stop what plays.
     void PlayCurrent();
+    // The current item deleted and its row taken out, unless an effect
+    // editor holds it.
+    void RemoveCurrent();
     void CopyCurrent();
     // The current item goes to the clipboard and its row out of the table.
     void CutCurrent();
@@ -94,6 +102,10 @@ protected:
     // Takes the item at row out of its list (deleting it when asked) and its
     // row out of the table; false when the document refused.
     virtual bool RemoveRow(int row, bool deleteItem) = 0;
+    // After the document took the item at row out of its list (deleted):
+    // the row leaves the table, the Live boxes are numbered again and the
+    // row above becomes current.
+    void RemoveItemRow(int row, bool deleted);
 
     CProject& m_project;
     QToolBar* m_toolBar;            // child

@@ -5,7 +5,6 @@
 #include "Project.h"
 #include "Scene.h"
 #include "SceneKeyDlg.h"
-#include "ScenesHeaderView.h"
 #include "StepsWnd.h"
 #include "TextList.h"
 
@@ -53,10 +52,6 @@ CProgramsWnd::CProgramsWnd(QWidget* parent, CProject* project)
     m_table->setItemDelegateForColumn(kColLoops, &m_loopDelegate);
     connect(&m_fadeDelegate, &CTimeBoxDelegate::timeChanged, this, &CProgramsWnd::OnTimeFadeChanged);
     connect(&m_loopDelegate, &CComboBoxDelegate::comboChanged, this, &CProgramsWnd::OnComboLoopChanged);
-    connect(static_cast<CScenesHeaderView*>(m_table->horizontalHeader()), &CScenesHeaderView::menuHeader, this,
-            &CProgramsWnd::OnMenuTable);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &CProgramsWnd::OnSelChanged);
-    connect(m_table, &QTableWidget::cellChanged, this, &CProgramsWnd::OnCelChanged);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &CProgramsWnd::OnCelDoubleClicked);
     PlaceTable(m_table);
     Retranslate();
@@ -90,12 +85,6 @@ void CProgramsWnd::Refresh()
     Fill(m_table->currentRow());
 }
 
-void CProgramsWnd::RefreshProgramLevels()
-{
-    if (CProjectHost* host = m_project.GetHost())
-        host->RefreshEffectsAndPresets();
-}
-
 // ------------------------------------------------------------ rows
 
 void CProgramsWnd::SetRow(CScene* program, int row)
@@ -118,36 +107,11 @@ bool CProgramsWnd::RemoveProgramRow(int row, bool deleteProgram)
 {
     if (!m_project.RemoveProgram(row, deleteProgram))
         return false;
-    SetModified();
-    m_filling = true;
-    m_table->removeRow(row);
-    RenumberLiveBoxes();
-    const int next = row > 0 ? row - 1 : 0;
-    if (next < m_table->rowCount())
-        m_table->setCurrentCell(next, kColName);
-    OnSelChanged();
-    // Live-board places follow list order: a deletion well inside the list
-    // shifts the programs after it, so their places start afresh.
-    if (deleteProgram && row < m_table->rowCount() - 1)
-        m_project.ResetProgramPositions();
-    m_filling = false;
+    RemoveItemRow(row, deleteProgram);
     return true;
 }
 
 // ------------------------------------------------------------ selection and state
-
-void CProgramsWnd::OnSelChanged()
-{
-    const int row = m_table->currentRow();
-    m_project.m_currentItem =
-        row >= 0 && row < m_project.m_programs.size() ? m_project.m_programs[row] : nullptr;
-    if (m_stepsWnd)
-        m_stepsWnd->Fill(0);
-    else if (CProjectHost* host = m_project.GetHost())
-        host->SelectCurrentStep(true);
-    RefreshProgramLevels();
-    UpdateActions();
-}
 
 void CProgramsWnd::UpdateActions()
 {
@@ -185,13 +149,6 @@ void CProgramsWnd::NewProgram()
     const int row = m_table->rowCount();
     CScene* program = m_project.NewProgram(row, QStringLiteral("%1 %2").arg(GetText(kTextProgram)).arg(row + 1));
     InsertProgramRow(row, program);
-}
-
-void CProgramsWnd::DelProgram()
-{
-    const int row = m_table->currentRow();
-    if (row >= 0 && !m_effectLocked)
-        RemoveProgramRow(row, true);
 }
 
 void CProgramsWnd::PasteProgram()

@@ -50,13 +50,12 @@ public:
 
 public slots:
     void NewProgram();
-    void DelProgram();
+    void DelProgram() { RemoveCurrent(); }
     void PlayProgram() { PlayCurrent(); }
     void CutProgram() { CutCurrent(); }
     void CopyProgram() { CopyCurrent(); }
     void PasteProgram();
     void OnComboLoopChanged(int n);
-    void OnSelChanged() override;
     void OnCelDoubleClicked(int row, int column);
 
 protected:
@@ -64,7 +63,6 @@ protected:
 
 private:
     void SetRow(CScene* program, int row) override;
-    void RefreshProgramLevels();
 
     CProgramsTableWnd* m_table = nullptr;   // child
     QAction* m_addAct = nullptr;

@@ -4,7 +4,6 @@
 #include "Project.h"
 #include "Scene.h"
 #include "SceneKeyDlg.h"
-#include "ScenesHeaderView.h"
 #include "ScenesTableWnd.h"
 #include "MergeScenesDlg.h"
 #include "RecordDmxDlg.h"
@@ -68,10 +67,6 @@ CScenesWnd::CScenesWnd(QWidget* parent, CProject* project)
     connect(&m_fadeDelegate, &CTimeBoxDelegate::timeChanged, this, &CScenesWnd::OnTimeFadeChanged);
     connect(&m_loopDelegate, &CComboBoxDelegate::comboChanged, this, &CScenesWnd::OnComboLoopChanged);
     connect(&m_jumpDelegate, &CComboBoxDelegate::comboChanged, this, &CScenesWnd::OnComboJumpChanged);
-    connect(static_cast<CScenesHeaderView*>(m_table->horizontalHeader()), &CScenesHeaderView::menuHeader, this,
-            &CScenesWnd::OnMenuTable);
-    connect(m_table, &QTableWidget::itemSelectionChanged, this, &CScenesWnd::OnSelChanged);
-    connect(m_table, &QTableWidget::cellChanged, this, &CScenesWnd::OnCelChanged);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &CScenesWnd::OnCelDoubleClicked);
 
     PlaceTable(m_table);
@@ -136,39 +131,17 @@ bool CScenesWnd::RemoveSceneRow(int row, bool deleteScene)
     bool jumpsChanged = false;
     if (!m_project.RemoveScene(row, &jumpsChanged, deleteScene))
         return false;
-    SetModified();
-    const int next = row > 0 ? row - 1 : 0;
-    m_filling = true;
-    if (jumpsChanged) {
-        Fill(next);
-        m_filling = false;
+    if (!jumpsChanged) {
+        RemoveItemRow(row, deleteScene);
         return true;
     }
-    m_table->removeRow(row);
-    RenumberLiveBoxes();
-    if (next < m_table->rowCount())
-        m_table->setCurrentCell(next, kColName);
-    OnSelChanged();
-    // Live-board places follow list order: a deletion well inside the list
-    // shifts the scenes after it, so their places start afresh.
-    if (deleteScene && row < m_table->rowCount() - 1)
-        m_project.ResetScenePositions();
-    m_filling = false;
+    // The jump cells of other scenes changed with it: every row anew.
+    SetModified();
+    Fill(row > 0 ? row - 1 : 0);
     return true;
 }
 
 // ------------------------------------------------------------ selection and state
-
-void CScenesWnd::OnSelChanged()
-{
-    const int row = m_table->currentRow();
-    m_project.m_currentItem = row >= 0 && row < m_project.m_scenes.size() ? m_project.m_scenes[row] : nullptr;
-    if (m_stepsWnd)
-        m_stepsWnd->Fill(0);
-    else if (CProjectHost* host = m_project.GetHost())
-        host->SelectCurrentStep(false);
-    UpdateActions();
-}
 
 void CScenesWnd::UpdateActions()
 {
@@ -214,13 +187,6 @@ void CScenesWnd::NewScene()
     const int row = m_table->rowCount();
     CScene* scene = m_project.NewScene(row, QStringLiteral("%1 %2").arg(GetText(kTextScene)).arg(row + 1));
     InsertSceneRow(row, scene);
-}
-
-void CScenesWnd::DelScene()
-{
-    const int row = m_table->currentRow();
-    if (row >= 0 && !m_effectLocked)
-        RemoveSceneRow(row, true);
 }
 
 void CScenesWnd::RecScene()

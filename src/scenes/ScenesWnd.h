@@ -57,7 +57,7 @@ public:
 
 public slots:
     void NewScene();
-    void DelScene();
+    void DelScene() { RemoveCurrent(); }
     void PlayScene() { PlayCurrent(); }
     void RecScene();
     void CutScene() { CutCurrent(); }
@@ -66,7 +66,6 @@ public slots:
     void MergeScenes();
     void OnComboLoopChanged(int n);
     void OnComboJumpChanged(int index);
-    void OnSelChanged() override;
     void OnCelDoubleClicked(int row, int column);
 
 protected:

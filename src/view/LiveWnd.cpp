@@ -306,12 +306,12 @@ void CLiveWnd::OnRemoteCommand(int type)
     switch (type) {
     case 8:
     case 9: {
-        const SpListEntry& command = type == 9 ? m_server->m_programCommand : m_server->m_sceneCommand;
-        Panel(type == 9)->SetButtonState(command.id - 1, command.s, !command.s);
+        const RemoteItemState& command = type == 9 ? m_server->m_programCommand : m_server->m_sceneCommand;
+        Panel(type == 9)->SetButtonState(command.id - 1, command.on, !command.on);
         break;
     }
     case 10: {
-        const SpColorState& color = m_server->m_color;
+        const RemoteColorState& color = m_server->m_color;
         if (!color.on) {
             project.m_render.m_colorOverride = 0;
             emit m_color->colorChanged(0, 0, 0, 0, m_color->IsWhiteShown(), false);
@@ -326,7 +326,7 @@ void CLiveWnd::OnRemoteCommand(int type)
         break;
     }
     case 11: {
-        const SpPlaybackState& playback = m_server->m_playback;
+        const RemoteCommandState& playback = m_server->m_playback;
         if (playback.bo != (project.m_render.m_blackOut != 0))
             m_toolBar->SetBlackOut(playback.bo);
         if (playback.white != (project.m_render.m_beamOn != 0))

@@ -9,6 +9,7 @@
 // (127.0.0.1); bit 1: the piece marker is appended; bit 2: a link tick
 // follows; bit 3: the clock steps 3 s first.
 #include "Nimbra.h"
+#include "RemotePieces.h"
 #include "RemoteProtocol.h"
 #include "RemoteSeams.h"
 #include "SceneList.h"
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QByteArray datagram(reinterpret_cast<const char*>(data + pos + 3), int(length));
         pos += 3 + length;
         if (control & 2)
-            datagram += nimbra::RemoteChunkMarker;
+            datagram += RemoteChunkMarker;
         if (control & 8)
             g_now += 3000;
         remote->HandlePacket(datagram, control & 1 ? QStringLiteral("127.0.0.9") : QStringLiteral("127.0.0.1"));

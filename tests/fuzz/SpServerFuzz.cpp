@@ -7,7 +7,7 @@
 // 0-3 pick the sender 127.0.0.2 + (n mod 12); bits 4-6 pick the action:
 // 0-3 a datagram, 4 a full state to all, 5 a colour and a playback push
 // (levels from the bytes) then a tick, 6 a 3 s clock step, 7 a restart.
-#include "SpMessages.h"
+#include "RemotePieces.h"
 #include "SpServer.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace {
 
@@ -41,7 +40,7 @@ void CheckState(const CSpServer& server)
     Check(server.m_universe >= -1 && server.m_universe < kRemoteUniverses);
     Check(server.m_universeRecords.size() <= size_t(kRemoteUniverses));
     Check(server.m_universe < int(server.m_universeRecords.size()));
-    const SpChannelCommand& channel = server.m_channel;
+    const RemoteChannelState& channel = server.m_channel;
     if (channel.chan != -1) {
         Check(channel.chan >= 0 && channel.chan < kRemoteChannels);
         Check(channel.univ >= 0 && channel.univ < kRemoteUniverses);
@@ -54,14 +53,14 @@ void CheckState(const CSpServer& server)
     Check(server.m_programCommand.id == -1 || server.m_programCommand.id == 1);
 }
 
-void CheckPieces(const std::string& text)
+void CheckPieces(const QByteArray& text)
 {
-    std::string joined;
-    for (const std::string& piece : CutRemoteChunks(text)) {
-        Check(piece.size() > size_t(kRemoteChunkMarkerSize));
-        Check(piece.size() <= size_t(kRemoteChunkSize + kRemoteChunkMarkerSize));
-        Check(piece.compare(piece.size() - kRemoteChunkMarkerSize, kRemoteChunkMarkerSize, RemoteChunkMarker) == 0);
-        joined.append(piece, 0, piece.size() - kRemoteChunkMarkerSize);
+    QByteArray joined;
+    for (const QByteArray& piece : CutRemoteChunks(text)) {
+        Check(piece.size() > kRemoteChunkMarkerSize);
+        Check(piece.size() <= kRemoteChunkSize + kRemoteChunkMarkerSize);
+        Check(IsRemoteChunk(piece.constData(), piece.size()));
+        joined.append(piece.constData(), piece.size() - kRemoteChunkMarkerSize);
     }
     Check(joined == text);
 }
@@ -119,9 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckState(server);
     }
 
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const QByteArray text(reinterpret_cast<const char*>(data), int(size));
     CheckPieces(text);
-    std::string escaped = text;
+    QByteArray escaped = text;
     EscapeBracesInStrings(escaped);
     return 0;
 }

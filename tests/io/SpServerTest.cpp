@@ -1,5 +1,5 @@
 #include "JSONNode.h"
-#include "SpMessages.h"
+#include "RemotePieces.h"
 #include "SpServer.h"
 #include "LoopbackPort.h"
 #include "TestWaits.h"
@@ -334,7 +334,7 @@ TEST_F(SpServerTest, CommandIsForwardedToTheOthersNotTheSender)
     ASSERT_EQ(message.count(), 1);
     EXPECT_EQ(message.at(0).at(0).toInt(), 8);
     EXPECT_EQ(m_server.m_sceneCommand.id, 3);
-    EXPECT_TRUE(m_server.m_sceneCommand.s);
+    EXPECT_TRUE(m_server.m_sceneCommand.on);
 
     // A stranger's command is neither stored nor passed on.
     Remote(5).Send("{\"typ\": 8, \"content\": {\"id\": 1, \"s\": false}}");
@@ -513,9 +513,9 @@ TEST(SpServerReadersTest, CommandsAreCheckedBeforeTheyAreStored)
     }
     // Refused commands left the accepted ones in place.
     EXPECT_EQ(server.m_sceneCommand.id, 2);
-    EXPECT_TRUE(server.m_sceneCommand.s);
+    EXPECT_TRUE(server.m_sceneCommand.on);
     EXPECT_EQ(server.m_programCommand.id, 1);
-    EXPECT_FALSE(server.m_programCommand.s);
+    EXPECT_FALSE(server.m_programCommand.on);
     EXPECT_TRUE(server.m_color.rgbw);
     EXPECT_EQ(server.m_color.r, 0);
     EXPECT_EQ(server.m_color.g, 255);
@@ -588,49 +588,6 @@ TEST(SpServerReadersTest, UniverseCommandFillsOnlyValidChannels)
     EXPECT_EQ(server.m_universeRecords[1]->present[3], 0);
 }
 
-TEST(SpMessagesTest, PiecesNeverSplitAUtf8Sequence)
-{
-    struct Case { std::string text; std::vector<size_t> sizes; };
-    const std::string accent = "\xC3\xA9";   // two bytes
-    const std::string check = "\xE2\x9C\x93";   // three bytes
-    const Case cases[] = {
-        {"", {}},
-        {std::string(999, 'a'), {1002}},
-        {std::string(2000, 'a'), {1003, 1003}},
-        {std::string(999, 'a') + accent + "b", {1002, 6}},
-        {std::string(998, 'a') + check, {1001, 6}},
-        {std::string(1000, 'a') + accent, {1003, 5}},
-    };
-    for (const Case& c : cases) {
-        std::vector<size_t> sizes;
-        std::string joined;
-        for (const std::string& piece : CutRemoteChunks(c.text)) {
-            sizes.push_back(piece.size());
-            EXPECT_EQ(piece.substr(piece.size() - 3), RemoteChunkMarker);
-            joined += piece.substr(0, piece.size() - 3);
-        }
-        EXPECT_EQ(sizes, c.sizes) << c.text.size();
-        EXPECT_EQ(joined, c.text);
-    }
-}
-
-TEST(SpMessagesTest, BracesAreEscapedOnlyInsideStrings)
-{
-    struct Case { std::string in; std::string out; };
-    const Case cases[] = {
-        {R"({"n":"a{b}"})", R"({"n":"a\u007Bb\u007D"})"},
-        {R"({"n":"q\"{"})", R"({"n":"q\"\u007B"})"},
-        {R"({"n":"\\","m":{}})", R"({"n":"\\","m":{}})"},
-        {R"([{}])", R"([{}])"},
-    };
-    for (const Case& c : cases) {
-        std::string text = c.in;
-        EscapeBracesInStrings(text);
-        EXPECT_EQ(text, c.out) << c.in;
-    }
-    EXPECT_EQ(JSONNode::parse(cases[1].out).find("n")->toString(), "q\"{");
-}
-
 }   // namespace
 
 // A registered client sending commands as fast as it can, or anyone sending
@@ -640,7 +597,7 @@ TEST(SpServerFloodTest, TickKeepsItsTurnUnderAFlood)
     CSpServer server;
     server.SetPorts(0, FreeLoopbackPort());
     ASSERT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
-    SpListEntry scene;
+    RemoteItemState scene;
     scene.id = 1;
     server.m_sceneList.push_back(scene);
     auto* socket = server.findChild<QUdpSocket*>();

@@ -16,8 +16,6 @@ using nimbra::CColorCircle;
 using nimbra::CColorPicker;
 using nimbra::CCommandWnd;
 using nimbra::CSliderCtrl;
-using nimbra::RemoteColorState;
-using nimbra::RemoteCommandState;
 using namespace remotetest;
 
 namespace {

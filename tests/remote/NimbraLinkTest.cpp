@@ -8,6 +8,8 @@
 #include "DatagramBatch.h"
 #include "LinkTestUtil.h"
 #include "ParamsCtrl.h"
+#include "PeerAddress.h"
+#include "RemotePieces.h"
 #include "RemoteProtocol.h"
 #include "RemoteTestUtil.h"
 #include "RemoteUi.h"
@@ -629,8 +631,8 @@ TEST_F(NimbraLink, AnUnendingPieceSequenceIsDroppedAtItsBound)
 {
     Nimbra& remote = Connected({{"Intro", 1, false}});
     const QByteArray open = QByteArray("{") + QByteArray(60000, ' ') + RemoteChunkMarker;
-    const int body = open.size() - kChunkMarkerSize;
-    for (int i = 0; i < kMaxReassembly / body + 1; ++i)
+    const int body = open.size() - kRemoteChunkMarkerSize;
+    for (int i = 0; i < kRemoteMaxReassembly / body + 1; ++i)
         remote.HandlePacket(open, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"Intro"}));
     // The dropped pieces leave room for a whole new full state.

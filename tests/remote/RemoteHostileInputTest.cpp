@@ -3,6 +3,7 @@
 // read whole.
 #include "LinkTestUtil.h"
 #include "Nimbra.h"
+#include "RemotePieces.h"
 #include "RemoteProtocol.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
@@ -43,7 +44,7 @@ TEST_F(RemoteHostileInput, AFullStateOfMoreEntriesThanAListHoldsIsCutAndSaysSo)
     Nimbra& remote = Start();
     const QByteArray text = ManyScenes(3 * CSceneList::kMaxEntries);
     for (int at = 0; at < text.size(); at += 1000)
-        remote.HandlePacket(text.mid(at, 1000) + nimbra::RemoteChunkMarker, QStringLiteral("127.0.0.1"));
+        remote.HandlePacket(text.mid(at, 1000) + RemoteChunkMarker, QStringLiteral("127.0.0.1"));
     ASSERT_TRUE(remote.FullStateReceived());
     const CSceneList& scenes = *remote.ScenesPage()->List();
     ASSERT_EQ(scenes.Count(), CSceneList::kMaxEntries);

@@ -2,6 +2,7 @@
 // and Nimbra Remote's window. The remote registers, lists the 255 scenes of
 // the show it receives, starts one and sees the server report it playing.
 #include "LinkTestUtil.h"
+#include "RemotePieces.h"
 #include "RemoteTestUtil.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
@@ -23,12 +24,12 @@ protected:
     {
         LinkFixture::SetUp();
         for (int i = 1; i <= 255; ++i) {
-            SpListEntry entry;
+            RemoteItemState entry;
             // Accents and a brace in a name cross the link unharmed.
-            entry.name = (i == 3 ? QStringLiteral("Intro {warm") : QStringLiteral("Sc\u00e8ne %1").arg(i)).toUtf8();
+            entry.name = (i == 3 ? QStringLiteral("Intro {warm") : QStringLiteral("Sc\u00e8ne %1").arg(i));
             entry.id = i;
             m_server.m_sceneList.push_back(entry);
-            entry.name = QStringLiteral("Program %1").arg(i).toUtf8();
+            entry.name = QStringLiteral("Program %1").arg(i);
             m_server.m_programList.push_back(entry);
         }
         // What Orvane's main window does with a registration and a scene command.
@@ -38,9 +39,9 @@ protected:
         QObject::connect(&m_server, &CSpServer::spservermessage, [this](int typ) {
             if (typ != 8 || !m_reports)
                 return;
-            for (SpListEntry& e : m_server.m_sceneList)
-                e.s = e.id == m_server.m_sceneCommand.id && m_server.m_sceneCommand.s;
-            m_server.SendSceneSelected(m_server.m_sceneCommand.id, m_server.m_sceneCommand.s);
+            for (RemoteItemState& e : m_server.m_sceneList)
+                e.on = e.id == m_server.m_sceneCommand.id && m_server.m_sceneCommand.on;
+            m_server.SendSceneSelected(m_server.m_sceneCommand.id, m_server.m_sceneCommand.on);
         });
     }
 
@@ -89,7 +90,7 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     QApplication::processEvents();
     ASSERT_FALSE(scenes->Entry(6).cell.isEmpty());
     remotetest::Click(scenes, scenes->Entry(6).cell.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.m_sceneList[6].s; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.m_sceneList[6].on; }, 3000));
     EXPECT_EQ(m_server.m_sceneCommand.id, 7);
     // The server's report comes back and the cell stays lit; another scene starts on the server.
     m_server.SendSceneSelected(9, true);
@@ -113,7 +114,7 @@ TEST_F(RemoteWithServer, APressLightsTheCellWhereTheServerOnlyForwardsIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     remotetest::LoopbackPeer other(m_clientPort, "127.0.0.2", QAbstractSocket::ReuseAddressHint);
     ASSERT_TRUE(other.Bound());
-    other.Send(nimbra::WriteRemoteMessage(nimbra::RemoteMsgRegister), m_server.BoundPort());
+    other.Send(WriteRemoteMessage(RemoteMsgRegister), m_server.BoundPort());
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().size() == 2; }, kEventWaitMs));
     EXPECT_EQ(m_server.Clients(), QStringList({"127.0.0.1", "127.0.0.2"}));
     nimbra::CSceneList* scenes = remote.ScenesPage()->List();
@@ -122,11 +123,11 @@ TEST_F(RemoteWithServer, APressLightsTheCellWhereTheServerOnlyForwardsIt)
     for (bool on : {true, false}) {
         remotetest::Click(scenes, scenes->Entry(6).cell.center());
         EXPECT_EQ(scenes->Entry(6).on, on) << "the cell switches at the press";
-        ASSERT_TRUE(other.WaitFor(nimbra::RemoteMsgScene, kEventWaitMs)) << on;
-        const remotetest::Datagram& heard = *other.Last(nimbra::RemoteMsgScene);
+        ASSERT_TRUE(other.WaitFor(RemoteMsgScene, kEventWaitMs)) << on;
+        const remotetest::Datagram& heard = *other.Last(RemoteMsgScene);
         EXPECT_EQ(heard.content.find("id")->toInt(), 7);
         EXPECT_EQ(heard.content.find("s")->toBool(), on);
-        EXPECT_EQ(m_server.m_sceneCommand.s, on);
+        EXPECT_EQ(m_server.m_sceneCommand.on, on);
         other.Received().clear();
     }
     EXPECT_TRUE(m_warnings.isEmpty());
@@ -215,7 +216,7 @@ TEST_F(RemoteWithServer, ARegistrationLosingOrDelayingPiecesIsAskedAgainUntilWho
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSpServer server;
-        for (const SpListEntry& e : m_server.m_sceneList)
+        for (const RemoteItemState& e : m_server.m_sceneList)
             server.m_sceneList.push_back(e);
         QObject::connect(&server, &CSpServer::spserverinit, [&server](const QString& address) {
             server.SendFullState(address);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using nimbra::CSceneList;
-using nimbra::RemoteItemState;
 using nimbra::RemoteSettings;
 using namespace remotetest;
 

@@ -3,6 +3,10 @@
 #include "ProgramsTableWnd.h"
 #include "ScenesTableWnd.h"
 
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
 #include <QMimeData>
 
 namespace {
@@ -51,6 +55,50 @@ TEST_F(ProgramsWndTest, NewProgramsAreNumberedAndSelectingOneFillsItsSteps)
     ASSERT_EQ(show.project.m_programs.size(), 2);
     EXPECT_EQ(Table()->rowCount(), 2);
     EXPECT_EQ(show.project.m_currentItem, show.project.m_programs[0]);
+}
+
+// The table mechanics the programs window shares with the scenes window, on
+// the programs side: a removal leaves every Live box on its own program, a
+// deletion inside the list gives the programs' live-board places anew (the
+// scenes' stay), and a right click on the header opens the column menu.
+TEST_F(ProgramsWndTest, RemovalsKeepTheLiveBoxesOnTheirProgramsAndTheHeaderOffersTheColumns)
+{
+    CScene* scene = harness.AddScene(QStringLiteral("Scene"), 0, 1);
+    scene->m_position = 5;
+    for (int i = 0; i < 4; ++i)
+        Press(Bar(), QStringLiteral("Add"));
+    for (int i = 0; i < 4; ++i)
+        show.project.m_programs[i]->m_position = i;
+
+    ClickCell(Table(), 1, 0);
+    Press(Bar(), QStringLiteral("Remove"));
+    for (const CScene* program : show.project.m_programs)
+        EXPECT_EQ(program->m_position, -1) << program->m_name.toStdString();
+    EXPECT_EQ(scene->m_position, 5);
+    EXPECT_EQ(show.project.m_currentItem, show.project.m_programs[0]);
+
+    ClickCell(Table(), 0, 0);
+    Press(Bar(), QStringLiteral("Remove"));
+    QStringList names;
+    for (int row = 0; row < Table()->rowCount(); ++row)
+        names << Cell(Table(), row, CProgramsWnd::kColName);
+    ASSERT_EQ(names, QStringList({"Program 3", "Program 4"}));
+    EXPECT_EQ(show.project.m_currentItem, show.project.m_programs[0]);
+    auto* box = qobject_cast<QCheckBox*>(Table()->cellWidget(1, CProgramsWnd::kColLive));
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    EXPECT_EQ(show.project.m_programs[1]->m_live, 0);
+    EXPECT_EQ(show.project.m_programs[0]->m_live, 1);
+
+    QHeaderView* header = Table()->horizontalHeader();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(header->viewport(), &click);
+    QMenu* menu = programs->findChild<QMenu*>();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), CProgramsWnd::kColumnCount);
+    EXPECT_EQ(menu->actions().last()->text(), QStringLiteral("Live"));
+    menu->close();
 }
 
 TEST_F(ProgramsWndTest, StepTimesUpdateTheProgramsDuration)

@@ -2,8 +2,8 @@
 // datagrams per readyRead, so a sender that never pauses cannot hold the
 // 25 ms tick back, and no burst of any length leaves a socket deaf. Used by
 // the remote-control server, Art-Net, the interface socket and Nimbra
-// Remote's link. Header only: the JSON library it lives in, the one both
-// programs share, links no network module.
+// Remote's link. Header only: the protocol library it lives in, which both
+// programs link, links no network module.
 #pragma once
 
 #include <QtGlobal>

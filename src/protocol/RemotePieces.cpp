@@ -1,8 +1,7 @@
-#include "SpMessages.h"
-
-#include "JSONNode.h"
+#include "RemotePieces.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -11,36 +10,14 @@ bool IsContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-}   // namespace
+} // namespace
 
-std::string WriteRemoteMessage(int typ)
+void EscapeBracesInStrings(QByteArray& text)
 {
-    JSONNode root(JSONObject);
-    root.append(JSONNode("typ", typ));
-    return root.writeFormatted(kRemoteWriteReserve);
-}
-
-std::string WriteRemoteMessage(int typ, const JSONNode& content)
-{
-    JSONNode root(JSONObject);
-    root.append(JSONNode("typ", typ));
-    root.append(content);
-    return root.writeFormatted(kRemoteWriteReserve);
-}
-
-JSONNode RemoteContent()
-{
-    JSONNode content(JSONObject);
-    content.setName("content");
-    return content;
-}
-
-void EscapeBracesInStrings(std::string& text)
-{
-    size_t count = 0;
+    int count = 0;
     bool inString = false;
     bool escaped = false;
-    for (const char c : text) {
+    for (const char c : qAsConst(text)) {
         if (escaped)
             escaped = false;
         else if (c == '\\')
@@ -53,11 +30,11 @@ void EscapeBracesInStrings(std::string& text)
     if (count == 0)
         return;
 
-    std::string out;
+    QByteArray out;
     out.reserve(text.size() + count * 5);
     inString = false;
     escaped = false;
-    for (const char c : text) {
+    for (const char c : qAsConst(text)) {
         if (escaped) {
             escaped = false;
         } else if (c == '\\') {
@@ -73,27 +50,33 @@ void EscapeBracesInStrings(std::string& text)
     text.swap(out);
 }
 
-std::vector<std::string> CutRemoteChunks(const std::string& text)
+QList<QByteArray> CutRemoteChunks(const QByteArray& text)
 {
-    std::vector<std::string> pieces;
-    size_t start = 0;
+    QList<QByteArray> pieces;
+    int start = 0;
     while (start < text.size()) {
-        size_t end = std::min(text.size(), start + size_t(kRemoteChunkSize));
+        int end = std::min(text.size(), start + kRemoteChunkSize);
         // Back off to the start of a UTF-8 sequence (at most 3 bytes; a text
         // that is not UTF-8 there is cut where it stands).
         if (end < text.size()) {
-            size_t back = end;
+            int back = end;
             while (back > start && end - back < 3 && IsContinuationByte(text[back]))
                 --back;
             if (back > start && !IsContinuationByte(text[back]))
                 end = back;
         }
-        std::string piece;
+        QByteArray piece;
         piece.reserve(end - start + kRemoteChunkMarkerSize);
-        piece.append(text, start, end - start);
-        piece += RemoteChunkMarker;
-        pieces.push_back(std::move(piece));
+        piece.append(text.constData() + start, end - start);
+        piece.append(RemoteChunkMarker, kRemoteChunkMarkerSize);
+        pieces.append(piece);
         start = end;
     }
     return pieces;
+}
+
+bool IsRemoteChunk(const char* text, int length)
+{
+    return length >= kRemoteChunkMarkerSize &&
+           std::memcmp(text + length - kRemoteChunkMarkerSize, RemoteChunkMarker, kRemoteChunkMarkerSize) == 0;
 }
