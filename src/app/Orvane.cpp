@@ -162,11 +162,11 @@ Orvane::~Orvane()
     // Told now, while the window still stands, or the changes of this run
     // are lost unseen.
     QString reason;
-    if (!m_settings.Write(&reason)) {
-        const QString text = SettingsWriteWarning(m_settings.m_path, reason);
-        if (!text.isEmpty())
-            Dialogs().Warning(this, GetText(70), text);   // "Warning"
-    }
+    QString notice;
+    const QString text = m_settings.Write(&reason, &notice) ? SettingsWriteNotice(notice)
+                                                            : SettingsWriteWarning(m_settings.m_path, reason);
+    if (!text.isEmpty())
+        Dialogs().Warning(this, GetText(70), text);   // "Warning"
     CloseSplash();
     m_project.SetHost(nullptr);
     // A destroyed window is never reached again.
@@ -474,13 +474,18 @@ bool Orvane::SaveProject(const QString& path)
     const bool splashWasUp = m_splash != nullptr;
     m_loading = true;
     ShowSplashMessage(tr("Saving project '%1'...").arg(QFileInfo(path).fileName()));
-    const bool saved = m_project.Save(path);
+    QString reason;
+    QString notice;
+    const bool saved = m_project.Save(path, &reason, &notice);
     if (!splashWasUp)
         CloseSplash();
     if (saved)
         SetCurrentFile(path);
-    else
-        Dialogs().Warning(this, tr("Quillon 512"), tr("Cannot write the file %1.").arg(path));
+    if (!saved)
+        Dialogs().Warning(this, tr("Quillon 512"),
+                          tr("Cannot write the file %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+    else if (!notice.isEmpty())
+        Dialogs().Warning(this, tr("Quillon 512"), notice);
     m_loading = false;
     return saved;
 }

@@ -128,14 +128,16 @@ QStringList SettingsLines(const QString& text)
     return lines;
 }
 
-bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error, QString* notice)
 {
+    if (notice)
+        notice->clear();
     if (SettingsWriteRefused(path)) {
         if (error)
             *error = QStringLiteral("Not read whole at start, and no copy could be kept");
         return false;
     }
-    return WriteFileWhole(path, bytes, error, WriteHook());
+    return WriteFileWhole(path, bytes, error, WriteHook(), notice);
 }
 
 void SetSettingsWriteHook(std::function<void(int step)> hook)

@@ -40,8 +40,10 @@ QStringList SettingsLines(const QString& text);
 
 // Writes the bytes whole or not at all (WholeFile.h). False when anything
 // failed, or the file may not be replaced (above); the old file is then as
-// it was, and *error (when given) says why.
-bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// it was, and *error (when given) says why. *notice: what the file replaced
+// could not keep (WriteFileWhole).
+bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                       QString* notice = nullptr);
 
 // Seam for kill tests: called at each step of WriteSettingsFile (0 opened,
 // 1 half written, 2 all written, 3 committed). Empty: nothing is called.

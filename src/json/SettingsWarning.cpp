@@ -6,6 +6,18 @@
 
 #include <cstdio>
 
+namespace {
+
+// Printed at once: a box at exit may never reach the user.
+QString Printed(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return text;
+}
+
+} // namespace
+
 QString SettingsReadWarning(const QString& path, const QString& shownName)
 {
     const QString file = shownName.isEmpty() ? QStringLiteral("The settings file")
@@ -25,10 +37,12 @@ QString SettingsWriteWarning(const QString& path, const QString& reason)
 {
     if (SettingsWriteRefused(path))
         return QString();
-    const QString text = QStringLiteral("The settings file %1 could not be written: %2. This session's settings are "
-                                        "not saved.")
-                             .arg(QDir::toNativeSeparators(path), reason);
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-    std::fflush(stderr);
-    return text;
+    return Printed(QStringLiteral("The settings file %1 could not be written: %2. This session's settings are not "
+                                 "saved.")
+                       .arg(QDir::toNativeSeparators(path), reason));
+}
+
+QString SettingsWriteNotice(const QString& notice)
+{
+    return notice.isEmpty() ? QString() : Printed(notice);
 }

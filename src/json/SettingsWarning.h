@@ -15,3 +15,8 @@ QString SettingsReadWarning(const QString& path, const QString& shownName);
 // Empty, and nothing printed, when the start already told that this file
 // would not be written (SettingsWriteRefused).
 QString SettingsWriteWarning(const QString& path, const QString& reason);
+
+// The settings file was written at exit but could not keep what notice
+// says (its owner, group or other names): the notice goes to standard error
+// at once and the box shows it. Empty notice: empty, nothing printed.
+QString SettingsWriteNotice(const QString& notice);

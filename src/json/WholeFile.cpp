@@ -3,22 +3,37 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
-#ifdef Q_OS_UNIX
+#include <cstdlib>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
 // Names tried before giving up: only temporaries that killed saves of an
 // earlier process with the same id left behind can be in the way.
 constexpr int kTemporaryNameTries = 100;
-// Links followed to the file they name, as the system itself follows them.
+// Links followed to the file they name: the system's own limit.
 constexpr int kMaxLinkDepth = 40;
+// The mode bits a file keeps: permissions, set-id and sticky.
+constexpr mode_t kKeptModeBits = 07777;
+// Anyone's write permission.
+constexpr mode_t kAnyWriteBits = 0222;
+
+QByteArray Encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 // Hidden, and some twenty bytes whatever the target's name.
 QString TemporaryName()
@@ -27,12 +42,84 @@ QString TemporaryName()
     return QStringLiteral(".ov%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(++s_count);
 }
 
+// The folder part and the name part of an absolute path, cut at the last
+// slash and nothing else: cleaning ".." here would climb from the name as
+// typed, not from the folder the system is in.
+QString FolderOf(const QString& path)
+{
+    const int cut = path.lastIndexOf(QLatin1Char('/'));
+    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+QString NameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// The file a write to path reaches, as the system resolves it: each link's
+// text is read against the real path of the folder that holds the link, so
+// ".." climbs from where the link really is. Empty, with errno set, when a
+// folder is missing or the links loop.
+QString RealTarget(const QString& path)
+{
+    QString current = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    for (int depth = 0;; ++depth) {
+        char* folder = ::realpath(Encoded(FolderOf(current)).constData(), nullptr);
+        if (!folder)
+            return QString();
+        const QString realFolder = QFile::decodeName(folder);
+        std::free(folder);
+        const QString name = NameOf(current);
+        const QString real = realFolder == QLatin1String("/") ? realFolder + name
+                                                              : realFolder + QLatin1Char('/') + name;
+        struct stat info {};
+        if (name.isEmpty() || ::lstat(Encoded(real).constData(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return real;   // the file itself, or a name not taken yet
+        if (depth == kMaxLinkDepth) {
+            errno = ELOOP;
+            return QString();
+        }
+        QByteArray text(PATH_MAX, '\0');
+        const ssize_t size = ::readlink(Encoded(real).constData(), text.data(), size_t(text.size()));
+        if (size < 0)
+            return QString();
+        const QString target = QFile::decodeName(text.left(int(size)));
+        current = QDir::isAbsolutePath(target) ? target : realFolder + QLatin1Char('/') + target;
+    }
+}
+
+// Temporaries that writes killed before their rename left in folder: only
+// this writer's names, and only those of processes that no longer run (a
+// live one may be writing its own right now).
+void RemoveStaleTemporaries(const QString& folder)
+{
+    static const QRegularExpression ours(QStringLiteral("^\\.ov(\\d+)-\\d+\\.tmp$"));
+    const qint64 own = QCoreApplication::applicationPid();
+    const QStringList names = QDir(folder).entryList({QStringLiteral(".ov*.tmp")},
+                                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = ours.match(name);
+        bool number = false;
+        const qint64 pid = match.hasMatch() ? match.captured(1).toLongLong(&number) : 0;
+        if (!number || pid <= 0 || pid == own || pid > INT_MAX)
+            continue;
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;   // running, or another user's running process
+        const QByteArray file = Encoded(folder + QLatin1Char('/') + name);
+        struct stat info {};
+        if (::lstat(file.constData(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(file.constData());
+    }
+}
+
 // The system may take part of a write and refuse the rest: the next call
 // then reports the reason.
-bool WriteAll(QFile& file, const char* data, qint64 size)
+bool WriteAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
-        const qint64 written = file.write(data, size);
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
             return false;
         data += written;
@@ -41,81 +128,135 @@ bool WriteAll(QFile& file, const char* data, qint64 size)
     return true;
 }
 
+QString UserName(uid_t uid)
+{
+    const passwd* user = ::getpwuid(uid);
+    return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString GroupName(gid_t gid)
+{
+    const group* found = ::getgrgid(gid);
+    return found ? QString::fromLocal8Bit(found->gr_name) : QString::number(gid);
+}
+
+// What the new file could not keep of the old one, for the user.
+QString Changes(const QString& file, const struct stat& old, const struct stat& now)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    QStringList said;
+    if (now.st_uid != old.st_uid)
+        said << QStringLiteral("%1 now belongs to %2: its owner %3 could not be kept.")
+                    .arg(shown, UserName(now.st_uid), UserName(old.st_uid));
+    if (now.st_gid != old.st_gid)
+        said << QStringLiteral("%1 is now in the group %2: its group %3 could not be kept.")
+                    .arg(shown, GroupName(now.st_gid), GroupName(old.st_gid));
+    if (old.st_nlink == 2)
+        said << QStringLiteral("%1 had another name (a hard link): that name keeps the earlier content.").arg(shown);
+    else if (old.st_nlink > 2)
+        said << QStringLiteral("%1 had %2 other names (hard links): they keep the earlier content.")
+                    .arg(shown)
+                    .arg(old.st_nlink - 1);
+    return said.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error,
-                    const std::function<void(int step)>& step)
+                    const std::function<void(int step)>& step, QString* notice)
 {
-    // A link keeps pointing at the file it names: that file is replaced.
-    QFileInfo target(path);
-    for (int depth = 0; depth < kMaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
-    if (target.isSymLink())
-        target.setFile(path);   // a loop: the link itself is replaced
-    const QString destination = target.filePath();
-    const QDir folder = target.absoluteDir();
-    // A file the user made read-only stays, although its folder would let a
-    // new one take its name.
-    if (target.exists() && !target.isDir() && !target.isWritable()) {
-        if (error) {
-#ifdef Q_OS_UNIX
-            // The system's own reason: the file's mode, or a read-only disk.
-            *error = ::access(QFile::encodeName(destination).constData(), W_OK) != 0 ? qt_error_string(errno)
-                                                                                   : qt_error_string(EACCES);
-#else
-            *error = qt_error_string(EACCES);
-#endif
-        }
-        return false;
-    }
-    // Unbuffered, because a buffered flush takes a short write on a full
-    // disk as success.
-    QFile temporary;
-    bool opened = false;
-    for (int i = 0; i < kTemporaryNameTries && !opened; ++i) {
-        temporary.setFileName(folder.filePath(TemporaryName()));
-        opened = temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
-        if (!opened && !temporary.exists())
-            break;   // the folder refuses, not the name
-    }
-    const auto fail = [&](const QString& reason) {
+    if (notice)
+        notice->clear();
+    const auto refuse = [error](const QString& reason) {
         if (error)
             *error = reason;
-        if (temporary.isOpen()) {
-            temporary.close();
-            temporary.remove();
-        }
         return false;
     };
-    if (!opened)
-        return fail(temporary.errorString());
+    const QString destination = RealTarget(path);
+    if (destination.isEmpty())
+        return refuse(qt_error_string(errno));
+    const QByteArray target = Encoded(destination);
+    const QString folder = FolderOf(destination);
+
+    struct stat old {};
+    const bool replacing = ::stat(target.constData(), &old) == 0;
+    if (replacing) {
+        if (S_ISDIR(old.st_mode))
+            return refuse(qt_error_string(EISDIR));
+        // A file the user made read-only stays, although its folder would let
+        // a new one take its name; root, whom the system lets write anything,
+        // included. access() gives the system's reason: the mode, or a
+        // read-only disk.
+        if (::access(target.constData(), W_OK) != 0)
+            return refuse(qt_error_string(errno));
+        if ((old.st_mode & kAnyWriteBits) == 0)
+            return refuse(qt_error_string(EACCES));
+    }
+
+    RemoveStaleTemporaries(folder);
+    // Private until it holds the old file's owner, group and mode.
+    const mode_t created = replacing ? 0600 : 0666;
+    QString temporary;
+    int fd = -1;
+    for (int i = 0; i < kTemporaryNameTries && fd < 0; ++i) {
+        temporary = folder + QLatin1Char('/') + TemporaryName();
+        fd = ::open(Encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
+        if (fd < 0 && errno != EEXIST)
+            break;   // the folder refuses, not the name
+    }
+    if (fd < 0) {
+        const int code = errno;
+        if (code == EACCES || code == EPERM)
+            return refuse(QStringLiteral("%1 (the folder %2 takes no new file)")
+                              .arg(qt_error_string(code), QDir::toNativeSeparators(folder)));
+        return refuse(qt_error_string(code));
+    }
+    const auto fail = [&](int code) {
+        ::close(fd);
+        ::unlink(Encoded(temporary).constData());
+        return refuse(qt_error_string(code));
+    };
     if (step)
         step(0);
-    // A file replaced keeps who may read it.
-    if (target.exists())
-        temporary.setPermissions(target.permissions());
+
+    struct stat now {};
+    if (replacing) {
+        // Owner and group first: a change of owner clears the set-id bits.
+        // Only root may give a file away; a member of the file's group may
+        // still keep the group.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            // What this keeps is read back below, and what it does not is told.
+            [[maybe_unused]] const int groupKept = ::fchown(fd, uid_t(-1), old.st_gid);
+        }
+        if (::fchmod(fd, old.st_mode & kKeptModeBits) != 0 || ::fstat(fd, &now) != 0)
+            return fail(errno);
+    }
 
     const qint64 half = bytes.size() / 2;
     const qint64 rest = bytes.size() - half;
-    if (!WriteAll(temporary, bytes.constData(), half))
-        return fail(temporary.errorString());
+    if (!WriteAll(fd, bytes.constData(), half))
+        return fail(errno);
     if (step)
         step(1);
-    if (!WriteAll(temporary, bytes.constData() + half, rest))
-        return fail(temporary.errorString());
+    if (!WriteAll(fd, bytes.constData() + half, rest))
+        return fail(errno);
     if (step)
         step(2);
-#ifdef Q_OS_UNIX
     // On disk before the name moves, so a power cut leaves one file or the other.
-    if (::fsync(temporary.handle()) != 0)
-        return fail(qt_error_string(errno));
-#endif
-    // A rename replaces the old file in one step; QFile::rename would refuse
-    // an existing target.
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), QFile::encodeName(destination).constData()) != 0)
-        return fail(qt_error_string(errno));
-    temporary.close();
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::rename(Encoded(temporary).constData(), target.constData()) != 0)
+        return fail(errno);
+    ::close(fd);
+    // The new name on disk too.
+    const int folderFd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0) {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
     if (step)
         step(3);
+    if (replacing && notice)
+        *notice = Changes(destination, old, now);
     return true;
 }

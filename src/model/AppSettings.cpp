@@ -395,7 +395,7 @@ void AppSettings::Read(const QLocale& systemLocale)
         SelectSystemLanguage(systemLocale);
 }
 
-bool AppSettings::Write(QString* error) const
+bool AppSettings::Write(QString* error, QString* notice) const
 {
     QStringList shortCuts, midi, dmx;
     for (const CTrigger& trigger : LiveTrigger) {
@@ -469,7 +469,7 @@ bool AppSettings::Write(QString* error) const
     for (int k = 0; k < kKeyCount; ++k)
         text += QLatin1String(kKeyNames[k]) + QLatin1Char('=') + values[k] + QLatin1Char('\n');
 
-    return WriteSettingsFile(m_path, text.toUtf8(), error);
+    return WriteSettingsFile(m_path, text.toUtf8(), error, notice);
 }
 
 void SelectSystemLanguage(const QLocale& locale)

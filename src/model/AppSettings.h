@@ -45,8 +45,9 @@ public:
     // follows systemLocale.
     void Read(const QLocale& systemLocale = QLocale::system());
     // Replaces the file as a whole; false (old file untouched) when it
-    // cannot be written, with the reason in *error when given.
-    bool Write(QString* error = nullptr) const;
+    // cannot be written, with the reason in *error when given. *notice:
+    // what the file replaced could not keep (WriteFileWhole).
+    bool Write(QString* error = nullptr, QString* notice = nullptr) const;
 
     // Last Sunday of March and of October for each year of the table.
     void FillSummerDates();

@@ -83,9 +83,10 @@ public:
 
     // Profile files (ProfileFile.cpp). Load leaves the record reset when it
     // fails; every caller passes false for the flag. Save fails only when the
-    // file cannot be written.
+    // file cannot be written, with the reason in *error; *notice: what the
+    // file replaced could not keep (WriteFileWhole).
     bool Load(const QString& path, bool flag);
-    bool Save(const QString& path);
+    bool Save(const QString& path, QString* error = nullptr, QString* notice = nullptr);
 
     QString m_picturePath;
     QString m_libraryPath;

@@ -466,13 +466,13 @@ bool CProfileData::Load(const QString& path, bool flag)
     return true;
 }
 
-bool CProfileData::Save(const QString& path)
+bool CProfileData::Save(const QString& path, QString* error, QString* notice)
 {
     SetLibraryPath(path);
     CXmlFile xml;
     xml.CreateRoot();
     WriteProfile(xml, *this, true);
-    return xml.Save(path);
+    return xml.Save(path, error, notice);
 }
 
 CProfile::CProfile(const QString& path)

@@ -143,8 +143,10 @@ public:
     // What the last Open left out of the show it loaded; empty after a
     // refused file or a clean one.
     const COpenReport& OpenReport() const { return m_openReport; }
-    // False when the file could not be written (the old file is then kept).
-    bool Save(const QString& path);
+    // False when the file could not be written (the old file is then kept),
+    // with the reason in *error; *notice: what the file replaced could not
+    // keep (WriteFileWhole).
+    bool Save(const QString& path, QString* error = nullptr, QString* notice = nullptr);
     void New();
     // Reads the sections of an opened file into this document, which must be
     // empty; false when the patch was refused or the file is inconsistent,

@@ -888,7 +888,7 @@ bool CProject::Open(const QString& path)
     return loaded;
 }
 
-bool CProject::Save(const QString& path)
+bool CProject::Save(const QString& path, QString* error, QString* notice)
 {
     // One zlib stream serves every step of the save.
     CStepLevelEncoder encoder;
@@ -909,7 +909,7 @@ bool CProject::Save(const QString& path)
     writer.Items(false);
     writer.Items(true);
     writer.Groups();
-    const bool saved = xml->Save(path);
+    const bool saved = xml->Save(path, error, notice);
     xml.reset();
     ReturnFreedMemory();
     return saved;

@@ -106,15 +106,20 @@ bool CXmlFile::Open(const QString& path, QString* error)
     return true;
 }
 
-bool CXmlFile::Save(const QString& path)
+bool CXmlFile::Save(const QString& path, QString* error, QString* notice)
 {
+    if (notice)
+        notice->clear();
     CStorageWriter encoder(GetFileKind(path));
     m_tree.Serialize([&](const char* text, int size) { encoder.Add(text, size); });
     const QByteArray bytes = encoder.Finish();
-    if (encoder.Failed())
+    if (encoder.Failed()) {
+        if (error)
+            *error = QStringLiteral("The file would be too large, or memory ran out");
         return false;
+    }
     // The old file is replaced only once the new one is complete on disk.
-    return WriteFileWhole(path, bytes);
+    return WriteFileWhole(path, bytes, error, {}, notice);
 }
 
 void CXmlFile::CreateRoot()

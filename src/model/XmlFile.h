@@ -27,8 +27,9 @@ public:
     // when the file cannot be read at all).
     bool Open(const QString& path, QString* error);
     // Serialises and writes the document; false on any failure, in which case
-    // the file on disk keeps its previous content.
-    bool Save(const QString& path);
+    // the file on disk keeps its previous content and *error says why.
+    // *notice: what the file replaced could not keep (WriteFileWhole).
+    bool Save(const QString& path, QString* error = nullptr, QString* notice = nullptr);
 
     void CreateRoot();
     // ".." climbs to the parent element; any other tag picks the index-th child

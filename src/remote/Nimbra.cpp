@@ -125,11 +125,11 @@ Nimbra::~Nimbra()
         m_settings.TakePassword(m_settingsPage->Password());
     // Told now, or the changes of this run are lost unseen.
     QString reason;
-    if (!m_settings.Save(&reason)) {
-        const QString text = SettingsWriteWarning(m_settings.Path(), reason);
-        if (!text.isEmpty())
-            Seams().warn(this, QStringLiteral("Nimbra.ini"), text);
-    }
+    QString notice;
+    const QString text = m_settings.Save(&reason, &notice) ? SettingsWriteNotice(notice)
+                                                           : SettingsWriteWarning(m_settings.Path(), reason);
+    if (!text.isEmpty())
+        Seams().warn(this, QStringLiteral("Nimbra.ini"), text);
     if (m_bound)
         AbortSocket();
 }

@@ -181,7 +181,7 @@ void RemoteSettings::Load()
         PwdState = false;
 }
 
-bool RemoteSettings::Save(QString* error) const
+bool RemoteSettings::Save(QString* error, QString* notice) const
 {
     QString text;
     QTextStream out(&text, QIODevice::WriteOnly);
@@ -195,7 +195,7 @@ bool RemoteSettings::Save(QString* error) const
         out << "Programs=" << Table(m_programs) << '\n';
     out.flush();
 
-    return WriteSettingsFile(m_path, text.toUtf8(), error);
+    return WriteSettingsFile(m_path, text.toUtf8(), error, notice);
 }
 
 void RemoteSettings::StoreSceneInfo(int id, const QString& name, const QString& icon, const QColor& color)

@@ -32,8 +32,9 @@ public:
     // Reads the file over the defaults; a missing file leaves them.
     void Load();
     // Writes the file whole; false (old file untouched) when it cannot be
-    // written, with the reason in *error when given.
-    bool Save(QString* error = nullptr) const;
+    // written, with the reason in *error when given. *notice: what the file
+    // replaced could not keep (WriteFileWhole).
+    bool Save(QString* error = nullptr, QString* notice = nullptr) const;
 
     // Empty texts and an invalid colour leave the stored value as it is.
     void StoreSceneInfo(int id, const QString& name, const QString& icon, const QColor& color);

@@ -23,6 +23,7 @@
 #include "MatrixDlg.h"
 #include "MatrixWnd.h"
 #include "ProfileTab.h"
+#include "ProfileTabSteps.h"
 #include "ProfileChannelsWnd.h"
 #include "Profile.h"
 #include "PatchWnd.h"
@@ -600,19 +601,9 @@ TEST_F(AddFixturesTest, AMatrixOfAProfileTheProcessNeverSawGivesEveryCellItsOwnC
         } else if (what == QLatin1String("opened file")) {
             dialog->GetOpenAction()->trigger();
         } else {
-            dialog->GetTabs()->setCurrentIndex(1);
-            CProfileTab* profileTab = dialog->GetProfileTab();
-            CChannelsList* palette = profileTab->GetPalette();
             // Dimmer, the RGB group (three channels) and a shutter.
-            for (int type : {ChannelType::Dimmer, ChannelType::Red, ChannelType::Shutter}) {
-                for (int row = 0; row < palette->count(); ++row)
-                    if (palette->item(row)->data(CChannelsList::kTypeRole).toInt() == type)
-                        QTest::mouseClick(palette->viewport(), Qt::LeftButton, {},
-                                          palette->visualItemRect(palette->item(row)).center());
-                profileTab->GetChannelsWnd()->SelectRow(-1);
-                profileTab->GetAddAction()->trigger();
-            }
-            QTest::keyClicks(profileTab->GetNameField(), QStringLiteral("Bar"));
+            MakeProfileInTab(dialog, {ChannelType::Dimmer, ChannelType::Red, ChannelType::Shutter},
+                             QStringLiteral("Bar"));
             dialog->GetTabs()->setCurrentIndex(0);
         }
         ASSERT_NE(tab->GetProfileToPatch(), nullptr);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,14 +40,76 @@ TEST_F(WholeFileTest, TheFileReplacedKeepsWhatTheUserMadeOfIt)
     ASSERT_TRUE(WriteFileWhole(Path("show.dv2"), "again"));
     EXPECT_EQ(QFile::permissions(Path("show.dv2")) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), shared);
 
-    if (geteuid() != 0) {   // the system lets root write anything
-        ASSERT_TRUE(QFile::setPermissions(Path("show.dv2"), QFile::ReadOwner));
-        QString error;
-        EXPECT_FALSE(WriteFileWhole(Path("show.dv2"), "refused", &error));
-        EXPECT_EQ(error, QStringLiteral("Permission denied"));
-        EXPECT_EQ(FileBytes(Path("show.dv2")), "again");
-    }
+    // Refused for root too, whom the system would let write it.
+    ASSERT_TRUE(QFile::setPermissions(Path("show.dv2"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QString error;
+    EXPECT_FALSE(WriteFileWhole(Path("show.dv2"), "refused", &error));
+    EXPECT_EQ(error, QStringLiteral("Permission denied"));
+    EXPECT_EQ(FileBytes(Path("show.dv2")), "again");
+    EXPECT_EQ(QFile::permissions(Path("show.dv2")) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_EQ(Left(), (QStringList{"link.dv2", "show.dv2"}));
+}
+
+// A name reaches the file the system reaches: ".." climbs from the folder a
+// link really leads to, in a link's text as in the name given; a link to a
+// file not made yet makes it; a loop is refused and left.
+TEST_F(WholeFileTest, NamesReachTheFileTheSystemReaches)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("d/store/a"));
+    WriteFileBytes(Path("d/store/x.ini"), "real");
+    WriteFileBytes(Path("d/x.ini"), "other");
+    ASSERT_TRUE(QFile::link("store/a", Path("d/cfg")));
+    ASSERT_TRUE(QFile::link("../x.ini", Path("d/store/a/x.ini")));
+    ASSERT_TRUE(QFile::link("missing.ini", Path("dangling.ini")));
+    ASSERT_TRUE(QFile::link("loop2", Path("loop1")));
+    ASSERT_TRUE(QFile::link("loop1", Path("loop2")));
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    struct Case { const char* what; QString path; QString reached; QString error; };
+    const Case cases[] = {
+        {"a link's .. through a folder link", Path("d/cfg/x.ini"), Path("d/store/x.ini"), ""},
+        {"a relative name's .. through a folder link", "d/cfg/../x.ini", Path("d/store/x.ini"), ""},
+        {"a link to a file not made yet", Path("dangling.ini"), Path("missing.ini"), ""},
+        {"a loop", Path("loop1"), "", "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        EXPECT_EQ(WriteFileWhole(c.path, c.what, &error), c.error.isEmpty());
+        EXPECT_EQ(error, c.error);
+        if (!c.reached.isEmpty()) {
+            EXPECT_EQ(FileBytes(c.reached), c.what);
+        }
+    }
+    QDir::setCurrent(oldDir);
+    EXPECT_EQ(FileBytes(Path("d/x.ini")), "other");
+    for (const char* link : {"d/cfg", "d/store/a/x.ini", "dangling.ini", "loop1", "loop2"})
+        EXPECT_TRUE(QFileInfo(Path(link)).isSymLink()) << link;
+}
+
+// A write removes what writes killed before their rename left beside its
+// file, and nothing else: not the temporaries of processes still running
+// (its own included), not other names, not folders.
+TEST_F(WholeFileTest, OnlyTemporariesOfEndedWritesAreRemoved)
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const QString gone = QStringLiteral(".ov%1-3.tmp").arg(ended);
+    const QStringList kept = {QStringLiteral(".ov%1-1.tmp").arg(getppid()), QStringLiteral(".ov%1-2.tmp").arg(getpid()),
+                              QStringLiteral(".ov%1-4.tmp.keep").arg(ended), QStringLiteral("ov%1-5.tmp").arg(ended),
+                              QStringLiteral(".ovx-6.tmp")};
+    for (const QString& name : kept + QStringList{gone})
+        WriteFileBytes(Path(name), "left");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral(".ov%1-7.tmp").arg(ended)));
+    ASSERT_TRUE(WriteFileWhole(Path("show.dv2"), "saved"));
+    QStringList expected = kept + QStringList{"show.dv2"};
+    expected.sort();
+    EXPECT_EQ(Left(), expected);
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral(".ov%1-7.tmp").arg(ended))).isDir());
 }
 
 // Every failure leaves the old file and nothing beside it, and says why in
