@@ -4,8 +4,7 @@
 // The file replaced is the one the system reaches through any links, and the
 // new one keeps its owner, group and mode; what cannot be kept is told. The
 // temporary name is short, so that a target whose own name is as long as the
-// file system allows still gets one. It lives beside the JSON library
-// because that is the only code the two programs share.
+// file system allows still gets one.
 #pragma once
 
 #include <QByteArray>

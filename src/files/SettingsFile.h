@@ -1,6 +1,5 @@
 // The reading and writing of the key=value settings files of both programs
-// (Orvane's "OVP.ini", the remote's "Nimbra.ini"). It lives beside the JSON
-// library because that is the only code the two programs share.
+// (Orvane's "OVP.ini", the remote's "Nimbra.ini").
 #pragma once
 
 #include <QByteArray>
