@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev
+    qttranslations5-l10n           # Qt's own buttons and file dialogs in the program's language
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
     librtmidi-dev libmbedtls-dev libftdi1-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
