@@ -14,6 +14,7 @@
 #include "StandAlonePictures.h"
 #include "SummerDatesDlg.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "TitleWnd.h"
 #include "UsbDevice.h"
 
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -65,6 +67,7 @@ constexpr int kClockButtonWidth = 240;
 constexpr int kSaveWidth = 312;
 constexpr int kSettingsHeight = 220;    // device and clock groups
 constexpr int kTriggersHeight = 260;
+constexpr int kColumnDuration = 1;   // of the scene tables
 
 QString TwoDigits(int n)
 {
@@ -1020,6 +1023,10 @@ void CStandAloneWnd::RefreshSceneTables(bool memorySide, bool checkCapacity, boo
             currentInMemory = scene->m_memory;
         }
     }
+    // The durations show whole in this platform's fonts.
+    for (CSaTableWnd* table : {m_available, m_memory})
+        table->horizontalHeader()->resizeSection(
+            kColumnDuration, ColumnWidthForTexts(table, kColumnDuration, table->horizontalHeader()->defaultSectionSize()));
     bool memory = memorySide;
     if (keepSide) {
         const CSaTableWnd* wanted = memory ? m_memory : m_available;
