@@ -13,6 +13,7 @@ packages=(
     clang libclang-rt-14-dev
     iproute2 util-linux umockdev libumockdev-dev
     imagemagick fonts-liberation   # the GIF effect folders are drawn at build time; text tests draw "Arial" with Liberation
+    fonts-wqy-microhei             # Chinese, Korean and Japanese letters, so the windows are checked in those languages
     ffmpeg                         # the media tests make their clips with it
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
