@@ -6,12 +6,14 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qtbase5-dev qtbase5-dev-tools qtmultimedia5-dev libqt5svg5-dev
+    qttranslations5-l10n           # Qt's own buttons and file dialogs in the program's language
     libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
     librtmidi-dev libmbedtls-dev libftdi1-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     iproute2 util-linux umockdev libumockdev-dev
     imagemagick fonts-liberation   # the GIF effect folders are drawn at build time; text tests draw "Arial" with Liberation
+    fonts-wqy-microhei             # Chinese, Korean and Japanese letters, so the windows are checked in those languages
     ffmpeg                         # the media tests make their clips with it
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)

@@ -10,6 +10,7 @@
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
 #include "ProgramsWnd.h"
+#include "QtTexts.h"
 #include "Scene.h"
 #include "ScenesTabWidget.h"
 #include "ScenesWnd.h"
@@ -184,6 +185,8 @@ void Orvane::initMainWindow()
     SetTextFolder(QStringLiteral(":/Orvane/Resources/"));
     InitKeyNames();
     m_settings.Read();
+    // Before the first window, so Qt's buttons and dialogs speak the show's language.
+    LoadQtTexts(GetLanguage());
     const QString settingsWarning =
         SettingsReadWarning(m_settings.m_path, QDir::toNativeSeparators(m_settings.m_path));
     if (!settingsWarning.isEmpty())

@@ -9,8 +9,10 @@
 #include "OptionsDlg.h"
 #include "OptionsHost.h"
 #include "ProgramsWnd.h"
+#include "QtTexts.h"
 #include "Scene.h"
 #include "ScenesWnd.h"
+#include "TextList.h"
 #include "TriggerDlg.h"
 
 #include <QCheckBox>
@@ -52,7 +54,11 @@ public:
     void SetArtNetRouting(int routing) override { m_window.SetArtNetRouting(routing); }
     int ArtNetUniverseCount() override { return m_window.m_project.m_universeCount; }
 
-    void RetranslateWindow() override { m_window.SetTexts(); }
+    void RetranslateWindow() override
+    {
+        LoadQtTexts(GetLanguage());
+        m_window.SetTexts();
+    }
     void ApplyTheme() override { m_window.ApplyPalette(); }
     void UpdateRefreshPeriod() override
     {

@@ -18,8 +18,11 @@
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
                                                  const QString& text)
 {
-    const int answer = QMessageBox::warning(parent, title, text,
-                                            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // Run through Exec, so tests see the box the user sees.
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    Exec(&box);
+    const QMessageBox::StandardButton answer = box.standardButton(box.clickedButton());
     if (answer == QMessageBox::Save)
         return kSaveAnswerSave;
     if (answer == QMessageBox::Cancel)

@@ -3,12 +3,17 @@
 #include "AppSettings.h"
 #include "Orvane.h"
 #include "TextList.h"
+#include "TextWidths.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +23,9 @@ constexpr int kTextShortcut = 312;
 constexpr int kTextAction = 349;
 constexpr int kTextSelectZoom = 351;    // 351 to 360: the slider of keys "0" to "9"
 const QColor kSectionColor(210, 218, 238);
+constexpr int kWidth = 700;
+constexpr int kHeight = 400;
+constexpr int kMargin = 4;
 
 } // namespace
 
@@ -28,7 +36,6 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
         setPalette(g_mainWindow->Palette());
         setAutoFillBackground(true);
     }
-    setFixedSize(700, 400);
 
     m_table = new QTableWidget(kRowCount, 2, this);
     m_table->setHorizontalHeaderLabels({GetText(kTextShortcut), GetText(kTextAction)});
@@ -74,9 +81,18 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     buttons->addWidget(closeButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     layout->addWidget(m_table);
     layout->addLayout(buttons);
+
+    // 700 x 400 is where the list starts: a language whose texts are longer
+    // widens the columns, and the window with them.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->resizeSection(0, ColumnWidthForTexts(m_table, 0, header->defaultSectionSize()));
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table->verticalScrollBar());
+    const int around = 2 * m_table->frameWidth() + bar + 2 * kMargin;
+    const int wanted = header->sectionSize(0) + ColumnWidthForTexts(m_table, 1, 0) + around;
+    SetFixedSizeForFonts(this, QSize(std::max(kWidth, wanted), kHeight));
 }
 
 void CShortCutsDlg::AddRow(const QString& keyText, const QString& actionText, bool section)

@@ -16,18 +16,26 @@ RemoteSeams RealSeams()
 {
     RemoteSeams seams;
     seams.execMenu = [](QMenu& menu, const QPoint& globalPos) { return menu.exec(globalPos); };
+    // The dialogs are built here and run through execDialog, so a test sees
+    // the very dialog the user gets.
+    seams.execDialog = [](QDialog& dialog) { return dialog.exec(); };
     seams.askText = [](QWidget* parent, const QString& title, const QString& label, QString& text) {
-        bool ok = false;
-        const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &ok);
-        if (ok)
-            text = typed;
-        return ok;
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextValue(text);
+        if (Seams().execDialog(dialog) != QDialog::Accepted)
+            return false;
+        text = dialog.textValue();
+        return true;
     };
     seams.askColor = [](QWidget* parent, const QColor& initial) {
-        return QColorDialog::getColor(initial, parent, QString());
+        QColorDialog dialog(initial, parent);
+        return Seams().execDialog(dialog) == QDialog::Accepted ? dialog.selectedColor() : QColor();
     };
     seams.warn = [](QWidget* parent, const QString& title, const QString& text) {
-        QMessageBox::warning(parent, title, text, QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+        Seams().execDialog(box);
     };
     seams.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     seams.nowMs = [] {

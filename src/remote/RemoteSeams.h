@@ -16,6 +16,7 @@
 #include <functional>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QWidget;
 
@@ -26,6 +27,8 @@ struct RemoteSeams
     // Runs a menu at a global position; the chosen action is triggered and
     // returned (nullptr when the menu is dismissed).
     std::function<QAction*(QMenu& menu, const QPoint& globalPos)> execMenu;
+    // Runs a modal dialog of the remote (those below among them); its exec() result.
+    std::function<int(QDialog& dialog)> execDialog;
     // A line-input dialog; false when cancelled.
     std::function<bool(QWidget* parent, const QString& title, const QString& label, QString& text)> askText;
     // The colour dialog; an invalid colour when cancelled.

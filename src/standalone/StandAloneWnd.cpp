@@ -14,6 +14,7 @@
 #include "StandAlonePictures.h"
 #include "SummerDatesDlg.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "TitleWnd.h"
 #include "UsbDevice.h"
 
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -65,6 +67,7 @@ constexpr int kClockButtonWidth = 240;
 constexpr int kSaveWidth = 312;
 constexpr int kSettingsHeight = 220;    // device and clock groups
 constexpr int kTriggersHeight = 260;
+constexpr int kColumnDuration = 1;   // of the scene tables
 
 QString TwoDigits(int n)
 {
@@ -884,24 +887,46 @@ void CStandAloneWnd::OnCheckSummerTime(int state)
 {
     if (m_busy || !CurrentFamily2())
         return;
-    SaDeviceSettings& s = *m_device->m_saSettings;
-    if (state != kCheckedState) {
-        m_writer->SetSummerTime(m_device, false);
-    } else {
-        CSummerDatesDlg dialog(m_devices, this, CurrentDateTime().date());
-        if (ControlSeams().Exec(&dialog) == QDialog::Accepted) {
-            for (int i = 0; i < CSummerDatesDlg::kYearCount; ++i) {
-                m_devices->m_dstStart[std::size_t(i)] = dialog.SummerDates()[std::size_t(i)];
-                m_devices->m_dstEnd[std::size_t(i)] = dialog.WinterDates()[std::size_t(i)];
-            }
-            m_writer->SetSummerTime(m_device, true);
-        } else {
-            s.m_summerTime = false;
-            m_busy = true;
-            m_summerTime->setChecked(false);
-            m_busy = false;
-        }
+    if (state == kCheckedState) {
+        // Asked once the click that checked the box is over: a box unchecked
+        // while its own click is handled shows checked at the next click and
+        // tells nobody, so the dialog would never open again.
+        const std::weak_ptr<CUsbDevice> device = m_device;
+        QMetaObject::invokeMethod(
+            this, [this, device] { AskSummerDates(device.lock().get()); }, Qt::QueuedConnection);
+        return;
     }
+    m_writer->SetSummerTime(m_device, false);
+    ShowDeviceClock();
+}
+
+void CStandAloneWnd::AskSummerDates(CUsbDevice* device)
+{
+    // The user may have moved on to another interface or unchecked the box.
+    if (m_busy || !CurrentFamily2() || m_device != device || !m_summerTime->isChecked()
+        || m_device->m_saSettings->m_summerTime)
+        return;
+    CSummerDatesDlg dialog(m_devices, this, CurrentDateTime().date());
+    if (ControlSeams().Exec(&dialog) != QDialog::Accepted) {
+        m_busy = true;
+        m_summerTime->setChecked(false);
+        m_busy = false;
+        return;
+    }
+    // The dialog ran an event loop: the interface may be gone.
+    if (!CurrentFamily2() || m_device != device)
+        return;
+    for (int i = 0; i < CSummerDatesDlg::kYearCount; ++i) {
+        m_devices->m_dstStart[std::size_t(i)] = dialog.SummerDates()[std::size_t(i)];
+        m_devices->m_dstEnd[std::size_t(i)] = dialog.WinterDates()[std::size_t(i)];
+    }
+    m_writer->SetSummerTime(m_device, true);
+    ShowDeviceClock();
+}
+
+void CStandAloneWnd::ShowDeviceClock()
+{
+    const SaDeviceSettings& s = *m_device->m_saSettings;
     m_busy = true;
     m_clockTime->SetTime(s.m_clockTime);
     m_clockDate->setSelectedDate(s.m_clockDate);
@@ -998,6 +1023,10 @@ void CStandAloneWnd::RefreshSceneTables(bool memorySide, bool checkCapacity, boo
             currentInMemory = scene->m_memory;
         }
     }
+    // The durations show whole in this platform's fonts.
+    for (CSaTableWnd* table : {m_available, m_memory})
+        table->horizontalHeader()->resizeSection(
+            kColumnDuration, ColumnWidthForTexts(table, kColumnDuration, table->horizontalHeader()->defaultSectionSize()));
     bool memory = memorySide;
     if (keepSide) {
         const CSaTableWnd* wanted = memory ? m_memory : m_available;

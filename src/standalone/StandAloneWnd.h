@@ -169,6 +169,9 @@ private:
     void FitToFonts();
     void Connect();
     void ShowDeviceSettings();
+    // The summer-dates dialog for device, whose summer-time box was checked.
+    void AskSummerDates(CUsbDevice* device);
+    void ShowDeviceClock();
     void ShowSceneTriggers();
     void RefreshSceneTables(bool memorySide, bool checkCapacity, bool keepSide);
     void FillSceneRow(CSaTableWnd* table, int row, const CScene* scene);

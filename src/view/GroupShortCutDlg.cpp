@@ -4,6 +4,7 @@
 #include "PlanDialog.h"
 #include "Project.h"
 #include "TextList.h"
+#include "TextWidths.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -50,7 +51,8 @@ CGroupShortCutDlg::CGroupShortCutDlg(QWidget* parent) : QDialog(parent, Qt::Tool
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
     m_keyList->setCurrentIndex(0);
-    setFixedSize(360, anyGroup ? 130 : 90);
+    // The size to start from; a language's texts may need more.
+    SetFixedSizeForFonts(this, QSize(360, anyGroup ? 130 : 90));
 }
 
 void CGroupShortCutDlg::OnFxButton()

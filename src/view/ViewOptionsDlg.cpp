@@ -1,8 +1,10 @@
 #include "ViewOptionsDlg.h"
 
+#include "FittedText.h"
 #include "FixturesView.h"
 #include "PlanDialog.h"
 #include "TextList.h"
+#include "TextWidths.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -21,6 +23,7 @@
 namespace {
 
 const QString kIcons = QStringLiteral(":/Orvane/Images/Icons/");
+constexpr int kLabelWidth = 70;   // the width and height captions
 
 QSpinBox* SizeSpin(int least, int value, QWidget* parent)
 {
@@ -63,10 +66,10 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
     sizeGrid->setVerticalSpacing(0);
     auto* widthLabel = new QLabel(GetText(141), sizeBox);
     widthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    widthLabel->setFixedWidth(70);
+    SetFixedWidthForFonts(widthLabel, kLabelWidth);
     auto* heightLabel = new QLabel(GetText(142), sizeBox);
     heightLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    heightLabel->setFixedWidth(70);
+    SetFixedWidthForFonts(heightLabel, kLabelWidth);
     sizeGrid->addWidget(widthLabel, 0, 0);
     sizeGrid->addWidget(heightLabel, 0, 2);
     m_width = SizeSpin(extent.width(), view->m_sceneRect.width(), sizeBox);
@@ -146,7 +149,8 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
 
     m_color = view->m_backColor;
     ShowColor();
-    setFixedSize(240, 310);
+    // The size to start from; a language's texts may need more.
+    SetFixedSizeForFonts(this, QSize(240, 310));
 }
 
 void CViewOptionsDlg::ShowColor()

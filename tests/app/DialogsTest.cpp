@@ -6,6 +6,7 @@
 #include "ShortCutsDlg.h"
 #include "TextList.h"
 #include "UsbDevice.h"
+#include "WholeTexts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -195,7 +196,11 @@ TEST_F(DialogsTest, ShortcutsListShowsSectionsKeysAndTheLiveBoardKeysOfTheSettin
     g_settings = previous;
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Shortcuts"));
-    EXPECT_EQ(dialog.size(), QSize(700, 400));
+    // 700 x 400 is where the list starts; its longest text needs more here, and gets it.
+    EXPECT_GE(dialog.width(), 700);
+    EXPECT_EQ(dialog.height(), 400);
+    dialog.show();
+    EXPECT_EQ(wholetexts::CutTexts(&dialog).join(QLatin1Char('\n')).toStdString(), "");
     QTableWidget* table = dialog.Table();
     ASSERT_EQ(table->rowCount(), 32);
     ASSERT_EQ(table->columnCount(), 2);

@@ -1,10 +1,13 @@
 #include "DeclaredPicture.h"
+#include "FileBytes.h"
 #include "Fixture.h"
 #include "OutputTestSupport.h"
 #include "Project.h"
 #include "ProjectXmlFile.h"
+#include "QtTexts.h"
 #include "Scene.h"
 #include "TestShow.h"
+#include "TextList.h"
 
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -60,6 +63,18 @@ TEST_F(OpenReportTest, WhatTheReaderLeftOutIsToldOnceAfterTheLoad)
     EXPECT_EQ(window->Project().m_patch.size(), 3);
     EXPECT_FALSE(window->OpenProject(Path("missing.dv2")));
     EXPECT_TRUE(m_dialogs->warnings.isEmpty()) << m_dialogs->warnings.join("; ").toStdString();
+}
+
+// A user who reads French reads the report in French.
+TEST_F(OpenReportTest, TheReportSpeaksTheUsersLanguage)
+{
+    const QString damaged = WriteShow("damaged.dv2", true);
+    WriteFileBytes(Path("OVP.ini"), "Language=1\r\n");
+    Orvane* window = Start(damaged);
+    EXPECT_EQ(m_dialogs->warnings, QStringList{"2 appareils hors de leur univers ont été omis : Spot.3, Spot.4"});
+    delete window;
+    SetLanguage(0);
+    LoadQtTexts(0);
 }
 
 // A scene whose own button picture declares a size no screen shows keeps

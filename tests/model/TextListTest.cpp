@@ -185,8 +185,7 @@ TEST_F(TextListTest, CompiledListFilesHaveTheListFormat)
         ASSERT_GE(bytes.size(), 4) << name;
         ASSERT_EQ(bytes.size() % 2, 0) << name;
         EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE", 2)) << name;
-        EXPECT_FALSE(bytes.endsWith(QByteArray("\x0D\x00\x0A\x00", 4)) && !QByteArray(name).startsWith("german"))
-            << name << ": line end after the last entry";
+        EXPECT_FALSE(bytes.endsWith(QByteArray("\x0D\x00\x0A\x00", 4))) << name << ": line end after the last entry";
         // Every line end is CR LF.
         const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
                                                 (bytes.size() - 2) / 2);
@@ -201,14 +200,25 @@ TEST_F(TextListTest, CompiledListFilesHaveTheListFormat)
     }
 }
 
-// English also holds the open report's texts (399 to 406); the translations
-// read those in English until they have their own.
-TEST_F(TextListTest, EveryLanguageListHas399Entries)
+// Every text the program shows reads in the user's language: a number that
+// a translation lacks, or leaves empty, would show English in its midst.
+TEST_F(TextListTest, EveryEnglishTextHasATextInEveryLanguage)
 {
-    for (const char* name : kListFiles) {
+    QStringList english;
+    ReadTextFile(kResources + "english.trad", english);
+    ASSERT_EQ(english.size(), 407);
+    for (int i = 1; i < 12; ++i) {
         QStringList list;
-        ReadTextFile(kResources + name, list);
-        EXPECT_EQ(list.size(), name == QLatin1String("english.trad") ? 407 : 399) << name;
+        ReadTextFile(kResources + kListFiles[i], list);
+        for (int id = 0; id < english.size(); ++id) {
+            if (english.at(id).isEmpty())
+                continue;
+            const QString text = list.value(id);
+            EXPECT_FALSE(text.isEmpty()) << kListFiles[i] << ": text " << id
+                                         << (id < list.size() ? " is empty" : " is missing") << " (English \""
+                                         << english.at(id).toStdString() << "\")";
+        }
+        EXPECT_LE(list.size(), english.size()) << kListFiles[i] << ": numbers beyond the English list";
     }
     QStringList names;
     ReadTextFile(kResources + "languages.trad", names);
@@ -230,13 +240,14 @@ TEST_F(TextListTest, EnglishEntriesAsTheyStand)
         EXPECT_EQ(GetText(c.id), QString::fromUtf8(c.text)) << c.id;
 }
 
-TEST_F(TextListTest, GermanMergeEntryReadsEnglish)
+TEST_F(TextListTest, OpenReportAndMergeTextsAreTranslated)
 {
     SetLanguage(2);
-    EXPECT_EQ(GetText(398), "Merge Dmx In / Dmx Out");
-    EXPECT_EQ(GetText(5), "Neu");
-    EXPECT_EQ(GetText(399), "%1 fixture outside its universe was left out: %2");
+    EXPECT_EQ(GetText(398), "Dmx In / Dmx Out zusammenführen");
+    EXPECT_EQ(GetText(399), "%1 Gerät außerhalb seines Universums wurde ausgelassen: %2");
     EXPECT_EQ(GetText(407), "");
+    SetLanguage(1);
+    EXPECT_EQ(GetText(406), "%1 temps trop longs pour être joués ont été raccourcis, dans : %2");
 }
 
 TEST_F(TextListTest, EveryTranslationTranslates)

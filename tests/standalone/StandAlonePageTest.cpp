@@ -33,6 +33,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -447,30 +449,67 @@ TEST_F(StandAlonePageTest, EveryTextReadsAndEveryDayCanBePicked)
     EXPECT_EQ(page.CurrentScene()->m_schedule.m_toDate, QDate(2025, 12, 31));
 }
 
-TEST_F(StandAlonePageTest, SummerTimeTakesTheDialogsDatesOnlyWhenAccepted)
+// Clicks the summer-time box where a user clicks it, and lets the click end.
+void ClickBox(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator.center());
+    QCoreApplication::processEvents();
+}
+
+TEST_F(StandAlonePageTest, SummerTimeBoxAsksForTheDatesAtEveryCheckAndFollowsTheAnswer)
 {
     CUsbDevice* device = AddInterface(2);
-    device->m_saSettings->m_summerTime = false;
+    // The interface's clock, read when the page opens: 15 August 2020 (a Saturday), 10:30.
+    const quint16 date = PackDeviceDate(QDate(2020, 8, 15));
+    const quint16 time = PackDeviceTime(QTime(10, 30));
+    ftdi.Simulator(0).m_memory.m_clock = {quint8(date >> 8), quint8(date & 0xFF), PackWeekdayBit(6),
+                                          quint8(time >> 8), quint8(time & 0xFF)};
     CStandAloneWnd& page = Open();
     ASSERT_EQ(page.CurrentDevice(), device);
-    ASSERT_TRUE(page.SummerTimeBox()->isEnabled());
-    page.SummerTimeBox()->setChecked(false);
+    QCheckBox* box = page.SummerTimeBox();
+    ASSERT_TRUE(box->isEnabled());
+    // An erased memory reads summer time on: the user turns it off first,
+    // which asks nothing and shows the clock in standard time.
+    ASSERT_TRUE(box->isChecked());
+    EXPECT_EQ(page.ClockTimeEdit()->GetTime(), QTime(11, 30));
+    ClickBox(box);
+    ASSERT_FALSE(box->isChecked());
+    EXPECT_FALSE(device->m_saSettings->m_summerTime);
+    EXPECT_TRUE(seams->dialogs.isEmpty());
     const QDate before = manager.m_dstStart[5];
-
-    seams->dialogResult = QDialog::Rejected;
     seams->onDialog = [](QDialog* d) {
         auto* dialog = qobject_cast<CSummerDatesDlg*>(d);
         dialog->YearBox()->setCurrentIndex(5);
         dialog->SummerCalendar()->setSelectedDate(QDate(2015, 3, 22));
     };
-    page.SummerTimeBox()->setChecked(true);
-    EXPECT_EQ(seams->dialogs, QStringList{"CSummerDatesDlg"});
-    EXPECT_FALSE(page.SummerTimeBox()->isChecked()) << "Cancel turns the option off";
-    EXPECT_FALSE(device->m_saSettings->m_summerTime);
-    EXPECT_EQ(manager.m_dstStart[5], before);
 
+    // Cancel, twice: each check asks again, and each Cancel leaves the option off.
+    seams->dialogResult = QDialog::Rejected;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        ClickBox(box);
+        EXPECT_EQ(seams->dialogs.size(), attempt) << "check " << attempt << " opens the dialog";
+        EXPECT_FALSE(box->isChecked()) << "Cancel unchecks the box, check " << attempt;
+        EXPECT_FALSE(device->m_saSettings->m_summerTime);
+        EXPECT_EQ(manager.m_dstStart[5], before);
+        EXPECT_EQ(page.ClockTimeEdit()->GetTime(), QTime(10, 30)) << "the clock stays";
+    }
+
+    // OK: the dates are taken, the option is on and the clock shows summer time.
     seams->dialogResult = QDialog::Accepted;
-    page.SummerTimeBox()->setChecked(true);
+    ClickBox(box);
+    EXPECT_EQ(seams->dialogs.size(), 3);
+    EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(device->m_saSettings->m_summerTime);
     EXPECT_EQ(manager.m_dstStart[5], QDate(2015, 3, 22));
+    EXPECT_EQ(page.ClockTimeEdit()->GetTime(), QTime(11, 30));
+
+    // Unchecking asks nothing and turns the option off.
+    ClickBox(box);
+    EXPECT_EQ(seams->dialogs.size(), 3);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(device->m_saSettings->m_summerTime);
+    EXPECT_EQ(page.ClockTimeEdit()->GetTime(), QTime(10, 30));
 }

@@ -11,6 +11,7 @@
 #include "KeyNames.h"
 #include "Project.h"
 #include "ViewOptionsDlg.h"
+#include "WholeTexts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -277,7 +278,11 @@ TEST(FixturesWndCommandsTest, TheDialogListsGroupsByKeyTextAndKeepsAGroupWhenNot
     plan.StoreGroup([&](CGroupShortCutDlg& d) {
         for (QPushButton* b : d.GetGroupButtons())
             listed.append(b->text());
-        EXPECT_EQ(d.size(), QSize(360, 130));
+        // 360 x 130 is where it starts; the five buttons need more here, and get it.
+        EXPECT_GE(d.width(), 360);
+        EXPECT_GE(d.height(), 130);
+        d.show();
+        EXPECT_EQ(wholetexts::CutTexts(&d).join(QLatin1Char('\n')).toStdString(), "");
         // The key of a group, with nothing selected: the group must stay.
         QTest::keyClick(&d, Qt::Key_F2);
         EXPECT_EQ(d.GetKeyList()->currentText(), QStringLiteral("F2"));

@@ -1,0 +1,30 @@
+#include "RemoteQtTexts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+namespace nimbra {
+
+bool LoadQtTexts(const QLocale& locale)
+{
+    static std::unique_ptr<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed.get());
+        installed.reset();
+    }
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C)
+        return true;   // Qt's texts are written in English
+    auto translator = std::make_unique<QTranslator>();
+    // "qt_<locale>" gathers the translations of every Qt module.
+    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    installed = std::move(translator);
+    return true;
+}
+
+} // namespace nimbra

@@ -1,0 +1,85 @@
+// Whether a window shows its texts whole, as a reader of any language must
+// see them: every visible label, button, option, check box, group title,
+// tab, column header, list cell, choice and number box is measured against
+// the text it shows in its own font, and every control against what its
+// parents let be seen. Used by the every-window, every-language checks and
+// by any window test that wants the same verdict.
+#pragma once
+
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QDialog;
+class QWidget;
+
+namespace wholetexts {
+
+// A control that paints a text of its own across its width (a caption
+// strip): the text, or an empty one for any other widget.
+using PaintedText = std::function<QString(const QWidget*)>;
+
+// Every control of root (root included) that shows less than its whole
+// text, or that its parents cut; one line per control, naming it by its
+// path and its text, with what it has and what it needs. Empty when all is
+// whole. A caption cut with an ellipsis whose tool tip holds it whole (the
+// faders' captions) is fitted on purpose and not a fault. Hidden controls
+// and the hidden pages of tabs and stacks are not looked at. A control
+// inside a scroll area is measured against the area's contents, not its
+// view: what scrolls is reachable, and ShownScrollBars tells when it must
+// scroll.
+QStringList CutTexts(QWidget* root, const PaintedText& painted = nullptr);
+
+// The scroll bars shown in root, one entry per bar ("<path> horizontal" or
+// "<path> vertical"), by a path that names the same scroll area whatever the
+// language: a bar that one language shows and English does not stands out
+// by comparing the two sets.
+QSet<QString> ShownScrollBars(QWidget* root);
+
+// Names widget by its place under root: class names and, where a parent has
+// several children of that class, their rank ("QDialog/QGroupBox[2]/QCheckBox").
+QString PathOf(const QWidget* widget, const QWidget* root);
+
+// What one window showed, under a name that is the same in every language.
+struct Seen
+{
+    QString window;
+    QStringList cuts;        // CutTexts, and a window larger than the screen
+    QSet<QString> bars;      // ShownScrollBars
+};
+
+// Looks at each window of a program as a user opens it, for one language:
+// windows the test shows itself, and the modal dialogs the program runs
+// through its seams (Run shows the dialog, looks at it, lets the test act
+// inside it, and closes it as Cancel would). ORVANE_WINDOW_SHOTS names a
+// folder that gets a picture of each window, "<prefix>-<name>.png".
+class Looks
+{
+public:
+    Looks(const QString& prefix, const PaintedText& painted = nullptr, const QSize& screen = QSize(1600, 1000));
+
+    void Look(QWidget* window, const QString& name);
+    int Run(QDialog* dialog);
+
+    QString step;   // the command that opens what comes next: the name of its dialogs
+    // What a user does inside a dialog of this class before leaving it.
+    std::map<QString, std::function<void(QDialog*)>> inside;
+    std::vector<Seen> seen;
+
+private:
+    QString m_prefix;
+    PaintedText m_painted;
+    QSize m_screen;
+    QString m_shots;
+};
+
+// One line per fault of a language against English: a cut text, or a
+// scroll bar English does not show in the same window.
+QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english);
+
+} // namespace wholetexts
