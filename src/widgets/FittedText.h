@@ -1,13 +1,15 @@
 // Texts in fixed-size controls: what does not fit is cut at its end with an
 // ellipsis, never in the middle, and the tool tip then holds it whole. Used
-// by the fader captions, the preset entries and the fixed-size dialogs.
-// Controls whose whole text the user must read or pick (a choice, a date)
-// keep their layout's size instead and grow only where the platform's fonts
-// need more.
+// by the fader captions and the preset entries. Windows, dialogs and controls
+// whose whole text the user must read or pick (a choice, a date, a label)
+// start at the size their layout fixes and grow only where this platform's
+// fonts or a language's longer texts need more.
 #pragma once
 
 #include <QFontMetrics>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,4 +33,19 @@ inline void SetFixedWidthForFonts(QWidget* widget, int width)
 inline void SetFixedHeightForFonts(QWidget* widget, int height)
 {
     widget->setFixedHeight(std::max(height, widget->minimumSizeHint().height()));
+}
+
+// A window's or dialog's fixed size, or what its layout needs in either
+// direction: its rows, labels and buttons whole.
+inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
+{
+    const QSize needed = widget->minimumSizeHint();
+    widget->setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
+}
+
+// A tab widget's fixed width, or what its whole row of tabs needs, so that
+// the last tab never hides behind scroll arrows. After the tabs are added.
+inline void SetFixedTabRowWidthForFonts(QTabWidget* tabs, int width)
+{
+    tabs->setFixedWidth(std::max(width, tabs->tabBar()->sizeHint().width()));
 }
