@@ -1,6 +1,7 @@
 #include "ItemsWnd.h"
 
 #include "AppSettings.h"
+#include "ComboBoxDelegate.h"
 #include "EditShell.h"
 #include "SceneKeyDlg.h"
 #include "Project.h"
@@ -10,16 +11,23 @@
 #include "TimeBoxDelegate.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
 const char* const kLiveIndex = "liveindex";
+constexpr int kMinWidth = 620;
 
 CProject& TakeProject(CProject* project)
 {
@@ -33,7 +41,7 @@ CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int colum
     : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new QToolBar(this)), m_program(program),
       m_durationColumn(durationColumn), m_liveColumn(liveColumn), m_widths(widths)
 {
-    setMinimumWidth(620);
+    setMinimumWidth(kMinWidth);
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setIconSize(QSize(32, 32));
@@ -78,6 +86,12 @@ void CItemsWnd::SetColumnLabels(const QStringList& labels)
     for (int column = 0; column < m_columnActs.size(); ++column)
         m_columnActs[column]->setText(labels.value(column));
     m_view->setHorizontalHeaderLabels(labels);
+    // Another language's longer texts widen the columns; wider ones stay as
+    // the user left them.
+    for (int column = 0; column < m_columnActs.size(); ++column)
+        if (!m_view->isColumnHidden(column) && m_view->columnWidth(column) < ColumnNeed(column))
+            m_view->setColumnWidth(column, ColumnNeed(column));
+    FitMinimumWidth();
 }
 
 const QList<CScene*>& CItemsWnd::Items() const
@@ -316,5 +330,48 @@ void CItemsWnd::OnHideShowColumn()
 void CItemsWnd::ResetColumnWidths()
 {
     for (int column = 0; column < m_columnActs.size(); ++column)
-        m_view->setColumnWidth(column, m_widths[column]);
+        m_view->setColumnWidth(column, std::max(m_widths[column], ColumnNeed(column)));
+    FitMinimumWidth();
+}
+
+int CItemsWnd::ColumnNeed(int column) const
+{
+    // The language's own cell texts; names and triggers are the user's.
+    const CScene sample(QString(), m_program ? kProgramKind : kSceneKind);
+    QStringList texts;
+    const QAbstractItemDelegate* delegate = m_view->itemDelegateForColumn(column);
+    if (qobject_cast<const CTimeBoxDelegate*>(delegate)) {
+        texts << sample.GetFadeText();
+    } else if (qobject_cast<const CComboLoopDelegate*>(delegate)) {
+        CScene loops(QString(), sample.m_kind);
+        for (int count : {0, 255}) {
+            loops.m_loopCount = quint16(count);
+            texts << loops.GetLoopText();
+        }
+    } else if (qobject_cast<const CComboJumpDelegate*>(delegate)) {
+        CScene next(QString(), sample.m_kind);
+        next.m_autoJump = 1;
+        texts << next.GetJumpText();
+    } else if (column == m_durationColumn) {
+        texts << sample.GetDurationText();
+    }
+    // The delegates' margins at both ends, and the grid line the cell gives up.
+    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
+                       + (m_view->showGrid() ? 1 : 0);
+    const QFontMetricsF metrics(m_view->font());
+    int need = m_view->horizontalHeader()->sectionSizeHint(column);
+    for (const QString& text : qAsConst(texts))
+        need = std::max(need, qCeil(metrics.horizontalAdvance(text)) + margin);
+    return need;
+}
+
+void CItemsWnd::FitMinimumWidth()
+{
+    int columns = 0;
+    for (int column = 0; column < m_columnActs.size(); ++column)
+        if (!m_view->isColumnHidden(column))
+            columns += std::max(m_widths[column], ColumnNeed(column));
+    setMinimumWidth(std::max(kMinWidth, columns + 2 * m_view->frameWidth()
+                                            + m_view->verticalScrollBar()->sizeHint().width()
+                                            + m_toolBar->sizeHint().width()));
 }

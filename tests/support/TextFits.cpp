@@ -22,6 +22,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextDocument>
+#include <QtMath>
 #include <QToolButton>
 
 namespace textfits {
@@ -229,10 +230,11 @@ void CheckHeader(const QHeaderView* header, QStringList& cuts)
 }
 
 // Cells of a table drawn by its delegates: the text with the margins both
-// item delegates keep.
+// item delegates keep, in a cell the grid line takes a pixel of.
 void CheckCells(const QTableWidget* table, QStringList& cuts)
 {
-    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1)
+                       + (table->showGrid() ? 1 : 0);
     for (int column = 0; column < table->columnCount(); ++column) {
         if (table->isColumnHidden(column))
             continue;
@@ -240,7 +242,7 @@ void CheckCells(const QTableWidget* table, QStringList& cuts)
             const QTableWidgetItem* item = table->item(row, column);
             if (!item || item->text().isEmpty())
                 continue;
-            const int needed = table->fontMetrics().horizontalAdvance(item->text()) + margin;
+            const int needed = qCeil(QFontMetricsF(table->font()).horizontalAdvance(item->text())) + margin;
             if (table->columnWidth(column) < needed) {
                 cuts << Cut(table, item->text(), table->columnWidth(column), needed);
                 break;
