@@ -235,7 +235,7 @@ void CEffectsWnd::OnSelChanged(QListWidgetItem* item)
     if (m_host)
         m_host->SetOpenEditor(m_editor);
     m_scroll->setWidget(m_editor);
-    FitWidthTo(m_editor);
+    FitToEditor(m_editor);
     int at = 0;
     for (QPushButton* button : {m_generate, m_ok, m_close}) {
         m_buttonRow->insertWidget(at++, button);   // before the stretch
@@ -366,7 +366,7 @@ void CEffectsWnd::OnClose()
         m_project.RenderCurrentStep(true);
 }
 
-void CEffectsWnd::FitWidthTo(const QWidget* editor)
+void CEffectsWnd::FitToEditor(const QWidget* editor)
 {
     int width = kWidth;
     if (editor) {
@@ -400,7 +400,7 @@ void CEffectsWnd::Close()
         m_scroll->setWidget(m_list);
         m_list->show();
     }
-    FitWidthTo(nullptr);
+    FitToEditor(nullptr);
     CDmxPresetsWnd* presets = m_host ? m_host->PresetsPanel() : nullptr;
     if (presets && m_colorCtrlAdded)
         presets->RemoveColorCtrl();

@@ -70,7 +70,7 @@ private:
     CEffectWnd* CreateEditor(int type);
     void BuildTargets(bool perGroup);
     // The fixed width, or what the open editor needs in this language.
-    void FitWidthTo(const QWidget* editor);
+    void FitToEditor(const QWidget* editor);
     void Close();
 
     CProject& m_project;

@@ -7,6 +7,10 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
@@ -39,6 +43,13 @@ inline void SetFixedHeightForFonts(QWidget* widget, int height)
 // direction: its rows, labels and buttons whole.
 inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
 {
+    // Before the window is shown, a control's changed size reaches no layout
+    // by itself.
+    if (QLayout* layout = widget->layout()) {
+        for (QLayout* inner : layout->findChildren<QLayout*>())
+            inner->invalidate();
+        layout->invalidate();
+    }
     const QSize needed = widget->minimumSizeHint();
     widget->setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
 }
@@ -48,4 +59,14 @@ inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
 inline void SetFixedTabRowWidthForFonts(QTabWidget* tabs, int width)
 {
     tabs->setFixedWidth(std::max(width, tabs->tabBar()->sizeHint().width()));
+}
+
+// An edit at least wide enough to show text whole, where the text is the
+// language's own (a default to type over) or of a known widest form.
+inline void SetMinimumWidthForText(QLineEdit* edit, const QString& text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QSize contents(edit->fontMetrics().horizontalAdvance(text) + 8, edit->fontMetrics().height());
+    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width());
 }

@@ -10,14 +10,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableWidget>
@@ -190,6 +193,23 @@ void CheckSpinBox(const QAbstractSpinBox* box, QStringList& cuts)
         cuts << Cut(box, widest, room, needed);
 }
 
+// A line edit's text between its frame and its own 2 px at each side.
+void CheckLineEdit(const QLineEdit* edit, QStringList& cuts)
+{
+    if (edit->text().isEmpty() || qobject_cast<const QAbstractSpinBox*>(edit->parentWidget())
+        || qobject_cast<const QComboBox*>(edit->parentWidget()))
+        return;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    const QMargins margins = edit->textMargins();
+    const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
+                     - margins.left() - margins.right() - 4;
+    const int needed = edit->fontMetrics().horizontalAdvance(edit->displayText());
+    if (room < needed)
+        cuts << Cut(edit, edit->displayText(), room, needed);
+}
+
 void CheckTabBar(const QTabBar* bar, QStringList& cuts)
 {
     for (const QToolButton* arrow : bar->findChildren<QToolButton*>())
@@ -229,6 +249,30 @@ void CheckHeader(const QHeaderView* header, QStringList& cuts)
     }
 }
 
+// The items of a list: their text, or with word wrap its longest word,
+// within the item's part of the viewport.
+void CheckListItems(const QListWidget* list, QStringList& cuts)
+{
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    const int right = list->viewport()->width() - 1;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (item->isHidden() || item->text().isEmpty())
+            continue;
+        const QRect rect = list->visualItemRect(item);
+        if (rect.isEmpty() || rect.left() > right)
+            continue;
+        int needed = 0;
+        const QStringList parts = list->wordWrap() ? item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                                   : QStringList{item->text()};
+        for (const QString& part : parts)
+            needed = std::max(needed, list->fontMetrics().horizontalAdvance(part) + margin);
+        const int room = std::min(rect.right(), right) - std::max(rect.left(), 0) + 1;
+        if (room < needed)
+            cuts << Cut(list, item->text(), room, needed);
+    }
+}
+
 // Cells of a table drawn by its delegates: the text with the margins both
 // item delegates keep, in a cell the grid line takes a pixel of.
 void CheckCells(const QTableWidget* table, QStringList& cuts)
@@ -249,6 +293,18 @@ void CheckCells(const QTableWidget* table, QStringList& cuts)
             }
         }
     }
+}
+
+// Outside the window's own rectangle, where no scroll area could bring it
+// into view: the window is smaller than its layout needs.
+bool OutsideWindow(const QWidget* widget, const QWidget* window)
+{
+    for (const QWidget* w = widget->parentWidget(); w && w != window; w = w->parentWidget())
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()))
+            if (area->viewport() == w)
+                return false;
+    const QRect inWindow(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    return !window->rect().contains(inWindow);
 }
 
 QString Place(const QWidget* widget, const QWidget* window)
@@ -278,12 +334,18 @@ QStringList CutTexts(const QWidget* window, const QStringList& keptSizes)
     for (const QWidget* widget : qAsConst(widgets)) {
         if (!Shows(widget, window) || Inside(widget, window, keptSizes))
             continue;
+        if (widget != window && OutsideWindow(widget, window)) {
+            cuts << QString::fromLatin1(widget->metaObject()->className()) + QStringLiteral(" reaches past the window");
+            continue;
+        }
         if (auto* label = qobject_cast<const QLabel*>(widget))
             CheckLabel(label, cuts);
         else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
             CheckButton(button, cuts);
         else if (auto* combo = qobject_cast<const QComboBox*>(widget))
             CheckCombo(combo, cuts);
+        else if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+            CheckLineEdit(edit, cuts);
         else if (auto* spin = qobject_cast<const QAbstractSpinBox*>(widget))
             CheckSpinBox(spin, cuts);
         else if (auto* bar = qobject_cast<const QTabBar*>(widget))
@@ -292,6 +354,8 @@ QStringList CutTexts(const QWidget* window, const QStringList& keptSizes)
             CheckHeader(header, cuts);
         else if (auto* table = qobject_cast<const QTableWidget*>(widget))
             CheckCells(table, cuts);
+        else if (auto* list = qobject_cast<const QListWidget*>(widget))
+            CheckListItems(list, cuts);
         if (auto* group = qobject_cast<const QGroupBox*>(widget))
             CheckGroup(group, cuts);
     }
@@ -306,9 +370,15 @@ std::string Joined(const QStringList& lines)
 QStringList HorizontalScrollBars(const QWidget* window)
 {
     QStringList bars;
-    for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>())
-        if (Shows(area, window) && area->horizontalScrollBar()->isVisible())
+    for (const QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+        if (!Shows(area, window))
+            continue;
+        // A scroll area without the bar cuts what is wider than its view.
+        const auto* scroll = qobject_cast<const QScrollArea*>(area);
+        if (area->horizontalScrollBar()->isVisible()
+            || (scroll && scroll->widget() && scroll->widget()->width() > scroll->viewport()->width()))
             bars << Place(area, window);
+    }
     return bars;
 }
 
