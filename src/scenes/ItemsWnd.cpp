@@ -11,16 +11,12 @@
 #include "TimeBoxDelegate.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -355,23 +351,11 @@ int CItemsWnd::ColumnNeed(int column) const
     } else if (column == m_durationColumn) {
         texts << sample.GetDurationText();
     }
-    // The delegates' margins at both ends, and the grid line the cell gives up.
-    const int margin = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
-                       + (m_view->showGrid() ? 1 : 0);
-    const QFontMetricsF metrics(m_view->font());
-    int need = m_view->horizontalHeader()->sectionSizeHint(column);
-    for (const QString& text : qAsConst(texts))
-        need = std::max(need, qCeil(metrics.horizontalAdvance(text)) + margin);
-    return need;
+    return ::ColumnNeed(*m_view, column, texts);
 }
 
 void CItemsWnd::FitMinimumWidth()
 {
-    int columns = 0;
-    for (int column = 0; column < m_columnActs.size(); ++column)
-        if (!m_view->isColumnHidden(column))
-            columns += std::max(m_widths[column], ColumnNeed(column));
-    setMinimumWidth(std::max(kMinWidth, columns + 2 * m_view->frameWidth()
-                                            + m_view->verticalScrollBar()->sizeHint().width()
-                                            + m_toolBar->sizeHint().width()));
+    const int table = TableWidth(*m_view, [this](int column) { return std::max(m_widths[column], ColumnNeed(column)); });
+    setMinimumWidth(std::max(kMinWidth, table + m_toolBar->sizeHint().width()));
 }

@@ -217,13 +217,20 @@ void CheckTabBar(const QTabBar* bar, QStringList& cuts)
             cuts << Name(bar, bar->tabText(bar->count() - 1)) + QStringLiteral(" needs scroll arrows");
             return;
         }
+    // Tabs at a side run their texts along the bar, downwards.
+    const QTabBar::Shape shape = bar->shape();
+    const bool vertical = shape == QTabBar::RoundedWest || shape == QTabBar::RoundedEast
+                          || shape == QTabBar::TriangularWest || shape == QTabBar::TriangularEast;
+    const int length = vertical ? bar->height() : bar->width();
     for (int i = 0; i < bar->count(); ++i) {
         const QRect rect = bar->tabRect(i);
+        const int start = vertical ? rect.top() : rect.left();
+        const int size = vertical ? rect.height() : rect.width();
         int needed = Advance(bar, bar->tabText(i));
         if (!bar->tabIcon(i).isNull())
             needed += bar->iconSize().width();
-        if (rect.right() >= bar->width() || rect.width() < needed)
-            cuts << Cut(bar, bar->tabText(i), std::min(rect.width(), bar->width() - rect.left()), needed);
+        if (start + size > length || size < needed)
+            cuts << Cut(bar, bar->tabText(i), std::min(size, length - start), needed);
     }
 }
 
