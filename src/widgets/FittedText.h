@@ -40,18 +40,23 @@ inline void SetFixedHeightForFonts(QWidget* widget, int height)
 }
 
 // A window's or dialog's fixed size, or what its layout needs in either
-// direction: its rows, labels and buttons whole.
+// direction: its rows, labels and buttons whole, a wrapped text on as many
+// lines as it takes at that width.
 inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
 {
+    QLayout* layout = widget->layout();
     // Before the window is shown, a control's changed size reaches no layout
     // by itself.
-    if (QLayout* layout = widget->layout()) {
+    if (layout) {
         for (QLayout* inner : layout->findChildren<QLayout*>())
             inner->invalidate();
         layout->invalidate();
     }
     const QSize needed = widget->minimumSizeHint();
-    widget->setFixedSize(std::max(width, needed.width()), std::max(height, needed.height()));
+    const int fixedWidth = std::max(width, needed.width());
+    const int neededHeight = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(fixedWidth)
+                                                                   : needed.height();
+    widget->setFixedSize(fixedWidth, std::max({height, needed.height(), neededHeight}));
 }
 
 // A tab widget's fixed width, or what its whole row of tabs needs, so that
