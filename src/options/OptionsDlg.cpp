@@ -210,6 +210,7 @@ void COptionsDlg::FitWidth()
     // The pages scroll down, never sideways: the widest page's least width,
     // beside the icons and a vertical scroll bar, is the least the stack
     // gets.
+    InvalidateLayouts(this);
     const auto* scroll = static_cast<QScrollArea*>(m_stack->widget(0));
     const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height();
     const int viewHeight = kHeight - around - 2 * scroll->frameWidth();

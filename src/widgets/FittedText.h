@@ -39,19 +39,28 @@ inline void SetFixedHeightForFonts(QWidget* widget, int height)
     widget->setFixedHeight(std::max(height, widget->minimumSizeHint().height()));
 }
 
+// Before a window is shown, a control's changed text or size reaches no
+// layout by itself: every layout in widget, its children's too, measures
+// again.
+inline void InvalidateLayouts(QWidget* widget)
+{
+    // Each control forgets the sizes its layouts keep of it, then each
+    // layout its own.
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->updateGeometry();
+    for (QLayout* layout : widget->findChildren<QLayout*>())
+        layout->invalidate();
+    if (widget->layout())
+        widget->layout()->invalidate();
+}
+
 // A window's or dialog's fixed size, or what its layout needs in either
 // direction: its rows, labels and buttons whole, a wrapped text on as many
 // lines as it takes at that width.
 inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
 {
+    InvalidateLayouts(widget);
     QLayout* layout = widget->layout();
-    // Before the window is shown, a control's changed size reaches no layout
-    // by itself.
-    if (layout) {
-        for (QLayout* inner : layout->findChildren<QLayout*>())
-            inner->invalidate();
-        layout->invalidate();
-    }
     const QSize needed = widget->minimumSizeHint();
     const int fixedWidth = std::max(width, needed.width());
     const int neededHeight = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(fixedWidth)

@@ -118,6 +118,24 @@ protected:
         show.project.m_currentItem = scene;
         return scene;
     }
+    // Two RGB fixtures in a matrix of one row, selected, with a current scene
+    // and a pan/tilt capability beside: every kind in the list.
+    void SelectEveryKind()
+    {
+        RegisterMatrixHooks();
+        CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
+        CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
+        a->m_matrixIndex = b->m_matrixIndex = 1;
+        matrix = std::make_unique<CMatrix>(rgb, 1, 2, 1, nullptr);
+        matrix->AddMember(a, QRect(0, 0, 20, 20));
+        matrix->AddMember(b, QRect(20, 0, 20, 20));
+        matrix->SortCells();
+        show.project.m_selectedMatrices = {matrix.get()};
+        CurrentScene(0);
+        Select({a, b});
+        show.project.m_presets.m_perBeamPanTilt = 1;
+        wnd->UpdateEffectList();
+    }
     QStringList ShownItems() const
     {
         QStringList shown;
@@ -148,6 +166,7 @@ protected:
     CProfile* rgb = nullptr;
     CProfile* dimmer = nullptr;
     CProfile* movingHead = nullptr;
+    std::unique_ptr<CMatrix> matrix;   // SelectEveryKind's, outliving the window
     EffectsHostDouble host;
     std::unique_ptr<CDmxPresetsWnd> presets;
     std::unique_ptr<CStepsWnd> steps;
@@ -478,18 +497,7 @@ TEST_F(EffectsWndTest, PlaybackDisablesTheOpenEditorAndItsButtons)
 // width of the shared control.
 TEST_F(EffectsWndTest, EveryEditorReadsWholeInEachLanguage)
 {
-    RegisterMatrixHooks();
-    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
-    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
-    a->m_matrixIndex = b->m_matrixIndex = 1;
-    CMatrix matrix(rgb, 1, 2, 1, nullptr);
-    matrix.AddMember(a, QRect(0, 0, 20, 20));
-    matrix.AddMember(b, QRect(20, 0, 20, 20));
-    matrix.SortCells();
-    show.project.m_selectedMatrices = {&matrix};
-    CurrentScene(0);
-    Select({a, b});
-    show.project.m_presets.m_perBeamPanTilt = 1;   // every kind in the list
+    SelectEveryKind();
     presets->AddColorCtrl();
     wnd->resize(wnd->width(), 355);   // its height in a 1600 x 1000 main window
 
@@ -531,17 +539,7 @@ TEST_F(EffectsWndTest, WritesPictures)
     const QString folder = qEnvironmentVariable("ORVANE_EFFECTS_SHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "ORVANE_EFFECTS_SHOTS is not set";
-    RegisterMatrixHooks();
-    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
-    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
-    a->m_matrixIndex = b->m_matrixIndex = 1;
-    CMatrix matrix(rgb, 1, 2, 1, nullptr);
-    show.project.m_selectedMatrices = {&matrix};
-    CurrentScene(0);
-    Select({a, b});
-    // Every kind shown: a pan/tilt fixture joins the colour matrix.
-    show.project.m_presets.m_perBeamPanTilt = 1;
-    wnd->UpdateEffectList();
+    SelectEveryKind();
     QTest::qWait(100);
     EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath("effects_list.png"), "PNG"));
 

@@ -475,5 +475,12 @@ TEST(OptionsDlgTest, ApplyingAnotherLanguageRetranslatesTheWindowAndEveryPageAtO
     EXPECT_NE(dialog.PageList()->item(0)->text(), english);
     EXPECT_EQ(dialog.PageList()->item(5)->text(), QStringLiteral("Art-Net"));
     EXPECT_NE(Find<QCheckBox>(&dialog, GetText(172)), nullptr);
+    // The page names and the pages fit the new language's texts at once.
+    dialog.show();
+    for (int page = 0; page < dialog.PageList()->count(); ++page) {
+        dialog.PageList()->setCurrentRow(page);
+        QApplication::processEvents();
+        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << "page " << page;
+    }
     SetLanguage(0);
 }
