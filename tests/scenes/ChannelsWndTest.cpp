@@ -115,6 +115,9 @@ TEST_F(ChannelsWndTest, AFaderShowsTheHighestLevelWhole)
     QApplication::processEvents();
     EXPECT_EQ(textfits::Joined(textfits::CutTexts(Fader(0))), "");
     EXPECT_GE(Fader(0)->width(), CDmxSliderCtrl::kWidth);
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    if (!shots.isEmpty())
+        wnd->grab(QRect(0, 0, 300, wnd->height())).save(QStringLiteral("%1/channels.png").arg(shots));
 }
 
 TEST_F(ChannelsWndTest, ShownFixturesAlternateColourPairsAndAFixturePastTheEndStaysUnbound)

@@ -84,6 +84,7 @@ TEST_F(StepsWndTest, CellEditsClampToAStepThatLastsAndToFortyThreeMinutes)
 TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
 {
     CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 4000}, {2000, 2000}});
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
     for (const textfits::Language& language : textfits::kLatinLanguages) {
         SetLanguage(language.index);
         CStepsWnd steps(false, nullptr, &show.project);
@@ -94,12 +95,16 @@ TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
         QApplication::processEvents();
         EXPECT_EQ(textfits::Joined(textfits::CutTexts(&steps)), "") << language.name;
         EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(&steps)), "") << language.name;
+        if (!shots.isEmpty())
+            steps.grab().save(QStringLiteral("%1/steps-%2.png").arg(shots, language.name));
 
         QString dialogCuts = QStringLiteral("not opened");
         shell.m_onExec = [&](QDialog* dialog) {
             dialog->show();
             QApplication::processEvents();
             dialogCuts = textfits::CutTexts(dialog).join(QLatin1Char('\n'));
+            if (!shots.isEmpty())
+                dialog->grab().save(QStringLiteral("%1/time-%2.png").arg(shots, language.name));
             return int(QDialog::Rejected);
         };
         ClickCell(steps.Table(), 1, 0);
