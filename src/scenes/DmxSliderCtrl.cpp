@@ -154,7 +154,7 @@ CDmxSliderCtrl::CDmxSliderCtrl(int universe, short channel, QWidget* parent)
     m_spinBox->setFrame(false);
     m_spinBox->setRange(0, 255);
     m_spinBox->setAlignment(Qt::AlignLeft);
-    SetFixedWidthForFonts(m_spinBox, 40);   // "255" whole beside the arrows
+    SetFixedSpinBoxWidthForFonts(m_spinBox, 40);   // "255" whole beside the arrows
     auto* spinRow = new QHBoxLayout;
     spinRow->setContentsMargins(2, 0, 2, 2);
     spinRow->addWidget(m_spinBox);

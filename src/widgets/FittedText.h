@@ -9,8 +9,10 @@
 #include <QFontMetrics>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionSpinBox>
 #include <QString>
 #include <QTabBar>
 #include <QTabWidget>
@@ -83,4 +85,22 @@ inline void SetMinimumWidthForText(QLineEdit* edit, const QString& text)
     option.initFrom(edit);
     const QSize contents(edit->fontMetrics().horizontalAdvance(text) + 8, edit->fontMetrics().height());
     edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width());
+}
+
+// A spin box's fixed width, or what its widest value needs beside its
+// arrows (its size hint keeps more room than that).
+inline void SetFixedSpinBoxWidthForFonts(QSpinBox* box, int width)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.frame = box->hasFrame();
+    option.buttonSymbols = box->buttonSymbols();
+    option.rect = QRect(0, 0, width, box->sizeHint().height());
+    const int field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box).width();
+    int text = 0;
+    for (int value : {box->minimum(), box->maximum()})
+        text = std::max(text, box->fontMetrics().horizontalAdvance(box->prefix() + box->locale().toString(value)
+                                                                   + box->suffix()));
+    // The edit keeps 2 px at each side of its text.
+    box->setFixedWidth(std::max(width, text + 4 + width - field));
 }
