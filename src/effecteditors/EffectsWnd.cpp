@@ -25,7 +25,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 static void RegisterEffectsPictures()
 {
@@ -87,7 +90,7 @@ CEffectsWnd::CEffectsWnd(CProject& project, CEffectsHost* host, QWidget* parent)
     : QWidget(parent), m_project(project), m_host(host)
 {
     RegisterEffectsPictures();
-    setFixedWidth(570);
+    setFixedWidth(kWidth);
     setMinimumHeight(100);
 
     m_list = new CEffectsList(this);
@@ -232,6 +235,7 @@ void CEffectsWnd::OnSelChanged(QListWidgetItem* item)
     if (m_host)
         m_host->SetOpenEditor(m_editor);
     m_scroll->setWidget(m_editor);
+    FitToEditor(m_editor);
     int at = 0;
     for (QPushButton* button : {m_generate, m_ok, m_close}) {
         m_buttonRow->insertWidget(at++, button);   // before the stretch
@@ -362,6 +366,20 @@ void CEffectsWnd::OnClose()
         m_project.RenderCurrentStep(true);
 }
 
+void CEffectsWnd::FitToEditor(const QWidget* editor)
+{
+    int width = kWidth;
+    if (editor) {
+        // Room for the editor's controls beside the vertical scroll bar that
+        // a tall editor brings: the editor never scrolls sideways.
+        const QMargins margins = m_layout->contentsMargins();
+        width = std::max(width, editor->minimumSizeHint().width() + 2 * m_scroll->frameWidth()
+                                    + m_scroll->verticalScrollBar()->sizeHint().width() + margins.left()
+                                    + margins.right());
+    }
+    setFixedWidth(width);
+}
+
 void CEffectsWnd::Close()
 {
     if (m_editor) {
@@ -382,6 +400,7 @@ void CEffectsWnd::Close()
         m_scroll->setWidget(m_list);
         m_list->show();
     }
+    FitToEditor(nullptr);
     CDmxPresetsWnd* presets = m_host ? m_host->PresetsPanel() : nullptr;
     if (presets && m_colorCtrlAdded)
         presets->RemoveColorCtrl();

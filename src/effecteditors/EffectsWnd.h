@@ -38,6 +38,8 @@ class CEffectsWnd : public QWidget
 
 public:
     static constexpr int kItemCount = 8;
+    // The window's width with the list, and where an open editor's starts.
+    static constexpr int kWidth = 570;
 
     CEffectsWnd(CProject& project, CEffectsHost* host, QWidget* parent = nullptr);
     ~CEffectsWnd() override;
@@ -67,6 +69,8 @@ private:
     // without an editor, which closes as an unknown type does.
     CEffectWnd* CreateEditor(int type);
     void BuildTargets(bool perGroup);
+    // The fixed width, or what the open editor needs in this language.
+    void FitToEditor(const QWidget* editor);
     void Close();
 
     CProject& m_project;

@@ -2,6 +2,7 @@
 
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "GifEffectsTab.h"
 #include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
@@ -50,13 +51,13 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
     m_preview->m_interval = e.m_stepTime;
 
     m_tabs = new QTabWidget(this);
-    m_tabs->setFixedWidth(kTabsWidth);
     for (const auto& f : kFolders) {
         auto* tab = new CGifEffectsTab(QString::fromLatin1(f.folder), m_tabs);
         m_tabs->addTab(tab, GetText(f.text));
         connect(tab, &CGifEffectsTab::selChanged, this, &CGifEffectWnd::OnSelChanged);
         m_tabList.push_back(tab);
     }
+    SetFixedTabRowWidthForFonts(m_tabs, kTabsWidth);
 
     auto* faders = new QGroupBox(JoinedTitle({kTextSaturation, kTextIntensity, kTextSpeed}), this);
     m_speed = Slider(GetText(kTextSpeed), 1, kMaxSpeed, SpeedOf(e.m_stepTime, kMaxSpeed),
@@ -68,7 +69,7 @@ CGifEffectWnd::CGifEffectWnd(EffectGenerator* generator, CMatrix* matrix, CColor
     fadersLayout->addWidget(m_intensity);
     fadersLayout->addWidget(m_saturation);
     fadersLayout->addStretch();
-    FixHeightAtLeast(faders, kFadersHeight);
+    SetFixedHeightForFonts(faders, kFadersHeight);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_tabs);

@@ -3,6 +3,7 @@
 #include "ColorPresetCtrl.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "Fixture.h"
 #include "GradientCtrl.h"
 #include "MatrixEditorParts.h"
@@ -50,7 +51,7 @@ CGradientEffectWnd::CGradientEffectWnd(EffectGenerator* generator, CColorPresetC
     m_time->SetTime(QTime(0, 0).addMSecs(kDefaultDurationMs));
     auto* durationLayout = new QVBoxLayout(durationBox);
     durationLayout->addWidget(m_time);
-    MatrixEditorParts::FixWidthAtLeast(durationBox, 200);
+    SetFixedWidthForFonts(durationBox, 200);
     connect(m_time, &COVTimeEdit::timeChanged, this, &CGradientEffectWnd::OnTimeChanged);
 
     auto* typeBox = new QGroupBox(GetText(kTextType), this);
@@ -89,7 +90,9 @@ CGradientEffectWnd::CGradientEffectWnd(EffectGenerator* generator, CColorPresetC
     auto* hint = new QLabel(GetText(kTextDoubleClick), this);
     hint->setAlignment(Qt::AlignCenter);
     hint->setFrameShape(QFrame::StyledPanel);
-    hint->setFixedHeight(30);
+    // One line high where it fits; a longer hint wraps onto more lines.
+    hint->setWordWrap(true);
+    hint->setMinimumHeight(30);
 
     auto* top = new QHBoxLayout;
     top->addWidget(durationBox);

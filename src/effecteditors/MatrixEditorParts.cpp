@@ -35,16 +35,6 @@ void SelectionColorFlags(bool& subtractive, bool& white)
     white = g_project && g_project->m_presets.m_white;
 }
 
-void FixHeightAtLeast(QWidget* group, int height)
-{
-    group->setFixedHeight(std::max(height, group->minimumSizeHint().height()));
-}
-
-void FixWidthAtLeast(QWidget* group, int width)
-{
-    group->setFixedWidth(std::max(width, group->minimumSizeHint().width()));
-}
-
 QGroupBox* PreviewGroup(QWidget* preview, QWidget* parent)
 {
     auto* group = new QGroupBox(GetText(kTextPreview), parent);

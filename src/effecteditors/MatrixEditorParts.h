@@ -38,10 +38,6 @@ int Columns(const CMatrix* matrix);
 // The colour flags of the current selection (subtractive, white).
 void SelectionColorFlags(bool& subtractive, bool& white);
 
-// Fixes group at height (width) pixels, or at what its content needs when
-// that is more (fonts larger than the size was drawn for). Call once it is filled.
-void FixHeightAtLeast(QWidget* group, int height);
-void FixWidthAtLeast(QWidget* group, int width);
 // A "Preview" group whose resizable scroll area centres the preview.
 QGroupBox* PreviewGroup(QWidget* preview, QWidget* parent);
 // A fader from minimum to maximum showing value, its range on both parts.

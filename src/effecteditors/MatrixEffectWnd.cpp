@@ -4,6 +4,7 @@
 #include "ColorPresetCtrl.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
 #include "SliderCtrl.h"
@@ -110,7 +111,7 @@ CMatrixEffectWnd::CMatrixEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     propertiesLayout->addWidget(m_loop, 1, 1);
     propertiesLayout->addWidget(m_vertical, 2, 0);
     propertiesLayout->setVerticalSpacing(0);
-    FixHeightAtLeast(properties, 100);
+    SetFixedHeightForFonts(properties, 100);
 
     auto* parameters = new QGroupBox(GetText(kTextParameters), this);
     m_num = Slider(QStringLiteral("Num."), 2, kColorSlots, e.m_number, QStringLiteral("num"), parameters);

@@ -2,6 +2,7 @@
 
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "Matrix.h"
 #include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
@@ -163,7 +164,7 @@ CMediaEffectWnd::CMediaEffectWnd(EffectGenerator* generator, CMatrix* matrix, bo
     for (CSliderCtrl* fader : {m_speed, m_intensity, m_saturation})
         faderRow->addWidget(fader);
     faderRow->addStretch(1);
-    MatrixEditorParts::FixHeightAtLeast(faders, kFadersHeight);
+    SetFixedHeightForFonts(faders, kFadersHeight);
     connect(m_speed, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnSpeedValueChanged);
     connect(m_intensity, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnIntensityChanged);
     connect(m_saturation, &CSliderCtrl::valueChanged, this, &CMediaEffectWnd::OnSaturationChanged);

@@ -5,6 +5,7 @@
 #include "ControlSeams.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
 #include "SliderCtrl.h"
@@ -58,6 +59,7 @@ CTextEffectWnd::CTextEffectWnd(EffectGenerator* generator, CMatrix* matrix,
     m_text = new QLineEdit(e.m_text, textGroup);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setAlignment(Qt::AlignCenter);
+    SetMinimumWidthForText(m_text, e.m_text);   // the language's "Enter your text here" whole
     m_font = new QPushButton(textGroup);
     m_font->setObjectName(QStringLiteral("font"));
     m_font->setFixedSize(32, 32);

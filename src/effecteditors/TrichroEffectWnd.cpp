@@ -4,6 +4,7 @@
 #include "ColorPresetCtrl.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "FittedText.h"
 #include "Matrix.h"
 #include "MatrixEditorParts.h"
 #include "MatrixPreviewWnd.h"
@@ -184,7 +185,7 @@ CTrichroEffectWnd::CTrichroEffectWnd(EffectGenerator* generator, CColorPresetCtr
     for (QCheckBox* box : {m_fade, m_loop, m_continue})
         propertiesLayout->addWidget(box);
     propertiesLayout->setSpacing(0);
-    MatrixEditorParts::FixHeightAtLeast(properties, 100);
+    SetFixedHeightForFonts(properties, 100);
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(intensityGroup);

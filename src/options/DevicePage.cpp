@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "DeviceManager.h"
 #include "FirmwareVersionDlg.h"
+#include "FittedText.h"
 #include "OptionsHost.h"
 #include "Project.h"
 #include "TextList.h"
@@ -41,9 +42,10 @@ constexpr int kTextReconnect = 310;
 constexpr int kComboIn = 0;
 constexpr int kComboOut = 1;
 const QString kNoAddress = QStringLiteral("000.000.000.000");
-// The groups' Apply buttons (and the timing Default): narrow enough that the
-// timing combos and the address edits keep their whole texts.
-constexpr int kApplyWidth = 90;
+// The groups' Apply buttons and Update Firmware; the timing Default takes
+// the width of its column. Each grows where its text needs more.
+constexpr int kButtonWidth = 160;
+constexpr int kApplyHeight = 50;
 
 const QString kMaker = QStringLiteral("Quillon 512");
 
@@ -137,7 +139,7 @@ void CDevicePage::BuildWidgets()
         dmx->addWidget(m_universes[port], port, 2);
     }
     m_dmxApply = new QPushButton(dmxBox);
-    m_dmxApply->setFixedSize(kApplyWidth, 50);
+    m_dmxApply->setFixedHeight(kApplyHeight);
     dmx->addWidget(m_dmxApply, 0, 3, 2, 1);
     connect(m_dmxApply, &QPushButton::pressed, this, &CDevicePage::UpdateDmxConfig);
     page->addWidget(dmxBox);
@@ -152,7 +154,6 @@ void CDevicePage::BuildWidgets()
     m_version->setAlignment(Qt::AlignCenter);
     firmware->addWidget(m_version);
     m_updateFirmware = new QPushButton(m_firmwareBox);
-    m_updateFirmware->setFixedWidth(160);
     firmware->addWidget(m_updateFirmware);
     connect(m_updateFirmware, &QPushButton::pressed, this, &CDevicePage::UpdateFirmware);
     page->addWidget(m_firmwareBox);
@@ -170,8 +171,6 @@ void CDevicePage::BuildWidgets()
     }
     m_default = new QPushButton(m_speedBox);
     m_speedApply = new QPushButton(m_speedBox);
-    m_speedApply->setFixedWidth(kApplyWidth);
-    m_default->setFixedWidth(kApplyWidth);
     speed->addWidget(m_default, 0, 4);
     speed->addWidget(m_speedApply, 1, 4);
     connect(m_default, &QPushButton::pressed, this, &CDevicePage::DefaultSpeed);
@@ -220,14 +219,14 @@ void CDevicePage::BuildWidgets()
         addressRows->addWidget(new QLabel(labels[i], networkBox), places[i][0], places[i][1]);
         m_addresses[i] = new QLineEdit(networkBox);
         m_addresses[i]->setValidator(validator);
-        FitWidthTo(m_addresses[i], QStringLiteral("255.255.255.255"));
+        SetMinimumWidthForText(m_addresses[i], QStringLiteral("255.255.255.255"));
         addressRows->addWidget(m_addresses[i], places[i][0], places[i][1] + 1);
     }
     addressRows->setColumnStretch(4, 1);
     network->addLayout(addressRows, 3, 0, 1, 5);
-    FitWidthTo(m_adHocKey, settings.m_adHocKey.isEmpty() ? QStringLiteral("FFFFFFFFFF") : settings.m_adHocKey);
+    SetMinimumWidthForText(m_adHocKey, settings.m_adHocKey.isEmpty() ? QStringLiteral("FFFFFFFFFF") : settings.m_adHocKey);
     m_networkApply = new QPushButton(networkBox);
-    m_networkApply->setFixedSize(kApplyWidth, 50);
+    m_networkApply->setFixedHeight(kApplyHeight);
     network->addWidget(m_networkApply, 0, 4, 2, 1);
     auto* modes = new QButtonGroup(this);
     modes->addButton(m_adHoc);
@@ -643,4 +642,6 @@ void CDevicePage::Retranslate()
     m_speedApply->setText(GetText(kTextApply));
     m_dmxApply->setText(GetText(kTextApply));
     m_networkApply->setText(GetText(kTextApply));
+    for (QPushButton* button : {m_updateFirmware, m_speedApply, m_dmxApply, m_networkApply})
+        SetFixedWidthForFonts(button, kButtonWidth);
 }

@@ -1,6 +1,7 @@
 #include "FirmwareVersionDlg.h"
 
 #include "DevicePage.h"
+#include "FittedText.h"
 #include "TextList.h"
 
 #include <QDialogButtonBox>
@@ -24,15 +25,15 @@ const char* const kFamilies[3] = {"OV 512 / OV 1024 - (SA / IR LED / No button) 
 CFirmwareVersionDlg::CFirmwareVersionDlg(const QPalette& palette, QWidget* parent) : QDialog(parent, Qt::Tool)
 {
     setWindowTitle(GetText(kTextUpdateFirmware));
-    setFixedSize(450, 200);
     setPalette(palette);
     setAutoFillBackground(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("%1\n%2\n%3")
-                                     .arg(GetText(kTextNotCompatible), GetText(kTextSelectType),
-                                          GetText(kTextDoNotUnplug)),
-                                 this));
+    auto* notice = new QLabel(QStringLiteral("%1\n%2\n%3")
+                                  .arg(GetText(kTextNotCompatible), GetText(kTextSelectType), GetText(kTextDoNotUnplug)),
+                              this);
+    notice->setWordWrap(true);   // a sentence longer than the dialog is wide goes on
+    layout->addWidget(notice);
     void (CFirmwareVersionDlg::*const handlers[3])() = {&CFirmwareVersionDlg::OnRadio01, &CFirmwareVersionDlg::OnRadio02,
                                                      &CFirmwareVersionDlg::OnRadio03};
     for (int i = 0; i < 3; ++i) {
@@ -47,6 +48,8 @@ CFirmwareVersionDlg::CFirmwareVersionDlg(const QPalette& palette, QWidget* paren
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    // The fixed size, or the families' names whole and the notice below.
+    SetFixedSizeForFonts(this, 450, 200);
 }
 
 void CFirmwareVersionDlg::OnRadio01() { m_choice = 2; }

@@ -1,6 +1,7 @@
 #include "GeneralPage.h"
 
 #include "AppSettings.h"
+#include "FittedText.h"
 #include "OptionsHost.h"
 #include "Project.h"
 #include "TextList.h"
@@ -61,24 +62,22 @@ CGeneralPage::CGeneralPage(COptionsHost& host, QWidget* parent) : QWidget(parent
     auto* languageRow = new QHBoxLayout(m_languageBox);
     SetGroupMargins(languageRow);
     m_language = new QComboBox(m_languageBox);
-    m_language->setFixedWidth(160);
     for (int i = 0; i < kLanguageCount; ++i)
         m_language->addItem(GetLanguageName(i));
     m_language->setCurrentIndex(GetLanguage());
     // 160 pixels, or what the longest name needs with this platform's fonts.
-    m_language->setFixedWidth(qMax(160, m_language->sizeHint().width()));
+    SetFixedWidthForFonts(m_language, 160);
     languageRow->addWidget(m_language);
 
     m_universeBox = new QGroupBox(this);
     auto* universeRow = new QHBoxLayout(m_universeBox);
     SetGroupMargins(universeRow);
     m_universes = new QComboBox(m_universeBox);
-    m_universes->setFixedWidth(160);
     m_minUniverses = m_host.Project().GetUsedUniverseCount();
     for (int n = m_minUniverses; n <= kMaxUniverses; ++n)
         m_universes->addItem(QStringLiteral("%1 %2").arg(n).arg(GetText(kTextUniverse)));
     m_universes->setCurrentIndex(settings.m_universeCount - m_minUniverses);
-    m_universes->setFixedWidth(qMax(160, m_universes->sizeHint().width()));
+    SetFixedWidthForFonts(m_universes, 160);
     universeRow->addWidget(m_universes);
 
     m_themeBox = new QGroupBox(this);

@@ -2,6 +2,7 @@
 
 #include "ArtNetPage.h"
 #include "DevicePage.h"
+#include "FittedText.h"
 #include "GeneralPage.h"
 #include "LivePage.h"
 #include "MidiPage.h"
@@ -15,12 +16,19 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 constexpr int kTextOptions = 145;
+constexpr int kWidth = 650;    // where the dialog starts; wider where a page needs it
+constexpr int kHeight = 600;
+constexpr int kListWidth = 82;   // the page icons' column
 constexpr int kTextApply = 160;
 
 struct PageItem
@@ -44,7 +52,7 @@ QString ItemText(int page)
 COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, Qt::Tool), m_host(host)
 {
     setWindowTitle(GetText(kTextOptions));
-    setFixedSize(650, 600);
+    setFixedSize(kWidth, kHeight);
     setPalette(m_host.Palette());
     setAutoFillBackground(true);
 
@@ -52,7 +60,6 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     m_list->setViewMode(QListView::IconMode);
     m_list->setIconSize(QSize(64, 48));
     m_list->setMovement(QListView::Static);
-    m_list->setFixedWidth(82);
     m_list->setSpacing(4);
     // A text wider than the column ("Live Board" in a wide font) takes two lines.
     m_list->setWordWrap(true);
@@ -92,6 +99,7 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
         m_items[i]->setTextAlignment(Qt::AlignHCenter);
         m_items[i]->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     }
+    FitPageList();
     connect(m_list, &QListWidget::currentItemChanged, this, &COptionsDlg::changePage);
     m_list->setCurrentRow(0);
 
@@ -108,6 +116,7 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     layout->setSpacing(2);
     layout->addLayout(top);
     layout->addLayout(bottom);
+    FitWidth();
 }
 
 COptionsDlg::~COptionsDlg() = default;
@@ -181,4 +190,36 @@ void COptionsDlg::Retranslate()
     m_device->Retranslate();
     m_midi->Retranslate();
     m_artNet->Retranslate();
+    FitPageList();
+    FitWidth();
+}
+
+void COptionsDlg::FitPageList()
+{
+    // Texts wrap between words; the longest word of a page's name decides.
+    const int margin = 2 * (m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
+    int word = 0;
+    for (const QListWidgetItem* item : m_items)
+        for (const QString& part : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word = std::max(word, m_list->fontMetrics().horizontalAdvance(part) + margin);
+    m_list->setFixedWidth(std::max(kListWidth, word + 2 * m_list->spacing() + 2 * m_list->frameWidth()));
+}
+
+void COptionsDlg::FitWidth()
+{
+    // The pages scroll down, never sideways: the widest page's least width,
+    // beside the icons and a vertical scroll bar, is the least the stack
+    // gets.
+    InvalidateLayouts(this);
+    const auto* scroll = static_cast<QScrollArea*>(m_stack->widget(0));
+    const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height();
+    const int viewHeight = kHeight - around - 2 * scroll->frameWidth();
+    int page = 0;
+    for (QWidget* p : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet}) {
+        const QSize least = p->minimumSizeHint();
+        const int bar = least.height() > viewHeight ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+        page = std::max(page, least.width() + bar);
+    }
+    m_stack->setMinimumWidth(page + 2 * scroll->frameWidth());
+    SetFixedSizeForFonts(this, kWidth, kHeight);
 }

@@ -49,6 +49,11 @@ public slots:
     void Apply();
 
 private:
+    // The icon column's fixed width, or what the page names need.
+    void FitPageList();
+    // The fixed size, wider where a page's texts need more in this language.
+    void FitWidth();
+
     COptionsHost& m_host;
     QListWidget* m_list = nullptr;
     QStackedWidget* m_stack = nullptr;

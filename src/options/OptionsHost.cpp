@@ -3,9 +3,6 @@
 #include "TextList.h"
 
 #include <QLayout>
-#include <QLineEdit>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 COptionsHost::COptionsHost()
 {
@@ -22,12 +19,4 @@ void SetGroupMargins(QLayout* layout)
 QString LabelText(int textId)
 {
     return GetText(textId) + QStringLiteral(" :");
-}
-
-void FitWidthTo(QLineEdit* edit, const QString& text)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    const QSize contents(edit->fontMetrics().horizontalAdvance(text) + 8, edit->fontMetrics().height());
-    edit->setMinimumWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, edit).width());
 }

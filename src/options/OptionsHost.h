@@ -97,6 +97,3 @@ class QLayout;
 void SetGroupMargins(QLayout* layout);
 // A text given by number followed by " :".
 QString LabelText(int textId);
-class QLineEdit;
-// Makes the edit at least wide enough to show the text whole.
-void FitWidthTo(QLineEdit* edit, const QString& text);

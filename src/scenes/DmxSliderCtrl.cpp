@@ -5,6 +5,7 @@
 #include "ChannelTypes.h"
 #include "ColorMath.h"
 #include "EditShell.h"
+#include "FittedText.h"
 #include "Fixture.h"
 #include "OVSlider.h"
 #include "Profile.h"
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -132,7 +135,6 @@ const QColor CDmxSliderCtrl::kUnboundDark(200, 200, 215);
 CDmxSliderCtrl::CDmxSliderCtrl(int universe, short channel, QWidget* parent)
     : QWidget(parent), m_universe(universe), m_channel(channel)
 {
-    setFixedWidth(kWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -152,7 +154,7 @@ CDmxSliderCtrl::CDmxSliderCtrl(int universe, short channel, QWidget* parent)
     m_spinBox->setFrame(false);
     m_spinBox->setRange(0, 255);
     m_spinBox->setAlignment(Qt::AlignLeft);
-    m_spinBox->setFixedWidth(40);
+    SetFixedSpinBoxWidthForFonts(m_spinBox, 40);   // "255" whole beside the arrows
     auto* spinRow = new QHBoxLayout;
     spinRow->setContentsMargins(2, 0, 2, 2);
     spinRow->addWidget(m_spinBox);
@@ -162,8 +164,11 @@ CDmxSliderCtrl::CDmxSliderCtrl(int universe, short channel, QWidget* parent)
     m_slider->setRange(0, 255);
     m_slider->setTickPosition(QSlider::TicksBothSides);
     m_slider->setTickInterval(25);
-    m_slider->setFixedWidth(kWidth);
     column->addWidget(m_slider, 1);
+    // The fixed width, or the spin box's with its row's margins.
+    const int width = std::max(int(kWidth), m_spinBox->maximumWidth() + 4);
+    setFixedWidth(width);
+    m_slider->setFixedWidth(width);
 
     auto* bottom = new QVBoxLayout;
     bottom->setContentsMargins(0, 0, 0, 0);

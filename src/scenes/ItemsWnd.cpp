@@ -1,6 +1,7 @@
 #include "ItemsWnd.h"
 
 #include "AppSettings.h"
+#include "ComboBoxDelegate.h"
 #include "EditShell.h"
 #include "ItemTableWnd.h"
 #include "SceneKeyDlg.h"
@@ -19,9 +20,12 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kLiveIndex = "liveindex";
+constexpr int kMinWidth = 620;
 
 CProject& TakeProject(CProject* project)
 {
@@ -35,7 +39,7 @@ CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int colum
     : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new QToolBar(this)), m_program(program),
       m_durationColumn(durationColumn), m_liveColumn(liveColumn), m_widths(widths)
 {
-    setMinimumWidth(620);
+    setMinimumWidth(kMinWidth);
     m_toolBar->setOrientation(Qt::Vertical);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setIconSize(QSize(32, 32));
@@ -84,6 +88,12 @@ void CItemsWnd::SetColumnLabels(const QStringList& labels)
     for (int column = 0; column < m_columnActs.size(); ++column)
         m_columnActs[column]->setText(labels.value(column));
     m_view->setHorizontalHeaderLabels(labels);
+    // Another language's longer texts widen the columns; wider ones stay as
+    // the user left them.
+    for (int column = 0; column < m_columnActs.size(); ++column)
+        if (!m_view->isColumnHidden(column) && m_view->columnWidth(column) < ColumnNeed(column))
+            m_view->setColumnWidth(column, ColumnNeed(column));
+    FitMinimumWidth();
 }
 
 const QList<CScene*>& CItemsWnd::Items() const
@@ -363,5 +373,36 @@ void CItemsWnd::OnHideShowColumn()
 void CItemsWnd::ResetColumnWidths()
 {
     for (int column = 0; column < m_columnActs.size(); ++column)
-        m_view->setColumnWidth(column, m_widths[column]);
+        m_view->setColumnWidth(column, std::max(m_widths[column], ColumnNeed(column)));
+    FitMinimumWidth();
+}
+
+int CItemsWnd::ColumnNeed(int column) const
+{
+    // The language's own cell texts; names and triggers are the user's.
+    const CScene sample(QString(), m_program ? kProgramKind : kSceneKind);
+    QStringList texts;
+    const QAbstractItemDelegate* delegate = m_view->itemDelegateForColumn(column);
+    if (qobject_cast<const CTimeBoxDelegate*>(delegate)) {
+        texts << sample.GetFadeText();
+    } else if (qobject_cast<const CComboLoopDelegate*>(delegate)) {
+        CScene loops(QString(), sample.m_kind);
+        for (int count : {0, 255}) {
+            loops.m_loopCount = quint16(count);
+            texts << loops.GetLoopText();
+        }
+    } else if (qobject_cast<const CComboJumpDelegate*>(delegate)) {
+        CScene next(QString(), sample.m_kind);
+        next.m_autoJump = 1;
+        texts << next.GetJumpText();
+    } else if (column == m_durationColumn) {
+        texts << sample.GetDurationText();
+    }
+    return ::ColumnNeed(*m_view, column, texts);
+}
+
+void CItemsWnd::FitMinimumWidth()
+{
+    const int table = TableWidth(*m_view, [this](int column) { return std::max(m_widths[column], ColumnNeed(column)); });
+    setMinimumWidth(std::max(kMinWidth, table + m_toolBar->sizeHint().width()));
 }

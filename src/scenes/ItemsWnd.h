@@ -117,7 +117,13 @@ protected:
 
 private:
     bool* ColumnFlag(int column) const;
+    // Each column at its default width, or wider where its header or the
+    // values this language gives its cells need more.
     void ResetColumnWidths();
+    int ColumnNeed(int column) const;
+    // The window's least width, or what the visible columns need beside the
+    // tool bar, so the table never scrolls sideways at its start widths.
+    void FitMinimumWidth();
 
     QVector<QAction*> m_columnActs; // children
     const bool m_program;

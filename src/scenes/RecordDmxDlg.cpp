@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolBar>
@@ -96,7 +95,6 @@ CRecordDmxDlg::CRecordDmxDlg(QWidget* parent, CProject* project, AppSettings* se
       m_host(host ? host : RecordHost())
 {
     setWindowTitle(GetText(kTextDmxRecording));
-    setFixedSize(300, 240);
 
     m_playAct = new QAction(SceneIcon(QStringLiteral("Play.png")), GetText(kTextPlay), this);
     m_playAct->setEnabled(false);
@@ -145,15 +143,10 @@ CRecordDmxDlg::CRecordDmxDlg(QWidget* parent, CProject* project, AppSettings* se
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
-    // Everything has to fit the fixed 300 x 240: no row may be squeezed.
+    // No row may be squeezed in the fixed size.
     for (QWidget* row : {static_cast<QWidget*>(m_toolBar), static_cast<QWidget*>(group),
                          static_cast<QWidget*>(m_onChangeCheck)})
         row->setSizePolicy(row->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
-    // Longer than the dialog is wide with most fonts.
-    const QStyle* style = m_onChangeCheck->style();
-    SetFittedText(m_onChangeCheck, m_onChangeCheck->text(),
-                  300 - 12 - style->pixelMetric(QStyle::PM_IndicatorWidth)
-                      - style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) - 4);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 0, 6, 6);
     layout->setSpacing(2);
@@ -164,6 +157,9 @@ CRecordDmxDlg::CRecordDmxDlg(QWidget* parent, CProject* project, AppSettings* se
     layout->addLayout(lengthRow);
     layout->addLayout(stepsRow);
     layout->addWidget(buttons);
+
+    // The fixed size, or what the rows need whole in this language.
+    SetFixedSizeForFonts(this, 300, 240);
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CRecordDmxDlg::OnOk);
     connect(buttons, &QDialogButtonBox::rejected, this, &CRecordDmxDlg::OnCancel);

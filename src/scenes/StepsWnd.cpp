@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kTextHoldTime = 3;
@@ -30,6 +32,7 @@ constexpr int kTextTime = 137;
 
 constexpr int kMaxCellTime = 2580000;   // 43 minutes: the longest time a cell takes
 constexpr int kShortestStep = 40;       // a step never lasts 0 ms
+constexpr int kMinWidth = 620;
 
 CProject& TakeProject(CProject* project)
 {
@@ -43,7 +46,7 @@ CStepsWnd::CStepsWnd(bool program, QWidget* parent, CProject* project)
 {
     setObjectName(QStringLiteral("CStepsWnd"));
     setWindowTitle(QStringLiteral("CStepsWnd"));
-    setMinimumWidth(620);
+    setMinimumWidth(kMinWidth);
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setOrientation(Qt::Vertical);
@@ -102,6 +105,15 @@ void CStepsWnd::Retranslate()
         t.action->setToolTip(t.text);
     }
     m_table->setHorizontalHeaderLabels({GetText(kTextFadeTime), GetText(kTextHoldTime), GetText(kTextTotal)});
+    // A language's longer header widens its column, the last one shows the
+    // longest total whole, and the window keeps them all in view.
+    const QStringList total{CScene(QString(), kSceneKind).GetDurationText()};
+    for (int column = 0; column + 1 < m_table->columnCount(); ++column)
+        m_table->setColumnWidth(column, std::max(m_table->columnWidth(column), ColumnNeed(*m_table, column, {})));
+    const auto need = [&](int column) {
+        return column + 1 < m_table->columnCount() ? m_table->columnWidth(column) : ColumnNeed(*m_table, column, total);
+    };
+    setMinimumWidth(std::max(kMinWidth, TableWidth(*m_table, need) + m_toolBar->sizeHint().width()));
 }
 
 void CStepsWnd::Refresh()

@@ -1,7 +1,12 @@
 #include "TableRows.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
+#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -59,4 +64,32 @@ bool ToggleColumn(QTableWidget& table, int column)
         return true;
     table.setColumnHidden(column, true);
     return false;
+}
+
+int ColumnNeed(const QTableWidget& table, int column, const QStringList& texts)
+{
+    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1)
+                       + (table.showGrid() ? 1 : 0);
+    const QFontMetricsF metrics(table.font());
+    int need = table.horizontalHeader()->sectionSizeHint(column);
+    for (const QString& text : texts)
+        need = std::max(need, qCeil(metrics.horizontalAdvance(text)) + margin);
+    return need;
+}
+
+int TableWidth(const QTableWidget& table, const std::function<int(int)>& need)
+{
+    int width = 2 * table.frameWidth() + table.verticalScrollBar()->sizeHint().width();
+    // Before the window is shown every child reads hidden: only an explicit
+    // hide takes the row numbers away. They take three digits at least, the
+    // rows to come included.
+    const QHeaderView* rows = table.verticalHeader();
+    if (!rows->isHidden() || !rows->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        width += std::max(rows->sizeHint().width(),
+                          rows->fontMetrics().horizontalAdvance(QStringLiteral("000"))
+                              + 2 * rows->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rows));
+    for (int column = 0; column < table.columnCount(); ++column)
+        if (!table.isColumnHidden(column))
+            width += need(column);
+    return width;
 }

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QTableWidget;
 
 // Removes the rows at these positions, highest first, so that no removal
@@ -25,3 +27,14 @@ int ListDropIndex(const QTableWidget& table, const QPoint& pos, int listSize);
 // Shows a hidden column, or hides a shown one unless it is the last one
 // shown; true when the column is shown afterwards.
 bool ToggleColumn(QTableWidget& table, int column);
+
+class QString;
+class QStringList;
+
+// What a column needs to show whole its header in this language and each of
+// texts in a cell: the text beside the item delegates' margins and the grid
+// line the cell gives up.
+int ColumnNeed(const QTableWidget& table, int column, const QStringList& texts);
+// The least width that shows the table's shown columns at their needs (need
+// gives one column's) beside its row numbers, frame and vertical scroll bar.
+int TableWidth(const QTableWidget& table, const std::function<int(int)>& need);

@@ -1,5 +1,6 @@
 #include "TimeStepDlg.h"
 
+#include "FittedText.h"
 #include "OVTimeEdit.h"
 #include "Step.h"
 #include "TextList.h"
@@ -20,14 +21,13 @@ CTimeStepDlg::CTimeStepDlg(const CStep* step, QWidget* parent)
     : QDialog(parent), m_fade(new COVTimeEdit(this, true)), m_hold(new COVTimeEdit(this, true))
 {
     setWindowTitle(GetText(kTextTime));
-    setFixedSize(260, 100);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     auto* grid = new QGridLayout;
     const struct { int text; COVTimeEdit* edit; } rows[] = {{kTextFadeTime, m_fade}, {kTextHoldTime, m_hold}};
     for (int row = 0; row < 2; ++row) {
         auto* label = new QLabel(GetText(rows[row].text) + QStringLiteral(":"), this);
-        label->setFixedWidth(80);
+        SetFixedWidthForFonts(label, 80);
         grid->addWidget(label, row, 0);
         grid->addWidget(rows[row].edit, row, 1);
     }
@@ -36,6 +36,7 @@ CTimeStepDlg::CTimeStepDlg(const CStep* step, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    SetFixedSizeForFonts(this, 260, 100);
     if (step) {
         m_fade->SetTime(MsToTime(step->m_fade));
         m_hold->SetTime(MsToTime(step->m_hold));

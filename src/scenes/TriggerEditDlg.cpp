@@ -1,5 +1,6 @@
 #include "TriggerEditDlg.h"
 
+#include "FittedText.h"
 #include "KeyNames.h"
 #include "TextList.h"
 #include "Trigger.h"
@@ -135,8 +136,9 @@ void CTriggerEditDlg::ShowTrigger()
     setFocusPolicy(Qt::StrongFocus);
     setFocus();
 
-    // The fixed size holds where the controls fit; larger fonts make it taller.
-    setFixedSize(width(), std::max(height(), minimumSizeHint().height()));
+    // The fixed size holds where the controls fit; larger fonts and longer
+    // texts make it taller or wider.
+    SetFixedSizeForFonts(this, width(), height());
 }
 
 void CTriggerEditDlg::BuildShortcut(QVBoxLayout* layout)

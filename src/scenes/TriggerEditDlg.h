@@ -43,7 +43,7 @@ protected:
     void BuildMidi(QVBoxLayout* layout);
     void BuildDmx(QVBoxLayout* layout, int universes);
     // After every control is built: their state from the shown trigger, the
-    // keyboard to the dialog itself, the height grown to what fits.
+    // keyboard to the dialog itself, the size grown to what fits.
     void ShowTrigger();
     // Key, MIDI and DMX parts into trigger, with their texts.
     void StoreTrigger(CTrigger& trigger) const;

@@ -20,7 +20,10 @@
 #include "StepFixture.h"
 #include "StepsWnd.h"
 #include "TestShow.h"
+#include "TextFits.h"
+#include "TextList.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -115,6 +118,24 @@ protected:
         show.project.m_currentItem = scene;
         return scene;
     }
+    // Two RGB fixtures in a matrix of one row, selected, with a current scene
+    // and a pan/tilt capability beside: every kind in the list.
+    void SelectEveryKind()
+    {
+        RegisterMatrixHooks();
+        CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
+        CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
+        a->m_matrixIndex = b->m_matrixIndex = 1;
+        matrix = std::make_unique<CMatrix>(rgb, 1, 2, 1, nullptr);
+        matrix->AddMember(a, QRect(0, 0, 20, 20));
+        matrix->AddMember(b, QRect(20, 0, 20, 20));
+        matrix->SortCells();
+        show.project.m_selectedMatrices = {matrix.get()};
+        CurrentScene(0);
+        Select({a, b});
+        show.project.m_presets.m_perBeamPanTilt = 1;
+        wnd->UpdateEffectList();
+    }
     QStringList ShownItems() const
     {
         QStringList shown;
@@ -145,6 +166,7 @@ protected:
     CProfile* rgb = nullptr;
     CProfile* dimmer = nullptr;
     CProfile* movingHead = nullptr;
+    std::unique_ptr<CMatrix> matrix;   // SelectEveryKind's, outliving the window
     EffectsHostDouble host;
     std::unique_ptr<CDmxPresetsWnd> presets;
     std::unique_ptr<CStepsWnd> steps;
@@ -469,6 +491,42 @@ TEST_F(EffectsWndTest, PlaybackDisablesTheOpenEditorAndItsButtons)
     EXPECT_TRUE(wnd->GenerateButton()->isEnabled());
 }
 
+// Each editor in each language, opened from the list as a user does: every
+// text whole, and no horizontal scroll bar beside the vertical one of the
+// window's height in a 1600 x 1000 main window. The faders keep the fixed
+// width of the shared control.
+TEST_F(EffectsWndTest, EveryEditorReadsWholeInEachLanguage)
+{
+    SelectEveryKind();
+    presets->AddColorCtrl();
+    wnd->resize(wnd->width(), 355);   // its height in a 1600 x 1000 main window
+
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        wnd->UpdateTexts();
+        wnd->UpdateEffectList();
+        for (int i = 0; i < CEffectsWnd::kItemCount; ++i) {
+            ASSERT_FALSE(wnd->Item(i)->isHidden());
+            const QString kind = wnd->Item(i)->text();
+            QTest::mouseClick(wnd->List()->viewport(), Qt::LeftButton, {},
+                              wnd->List()->visualItemRect(wnd->Item(i)).center());
+            ASSERT_NE(wnd->Editor(), nullptr) << language.name << " " << kind.toStdString();
+            QApplication::processEvents();
+            const QString what = QStringLiteral("%1, %2").arg(QLatin1String(language.name), kind);
+            EXPECT_EQ(textfits::Joined(textfits::CutTexts(wnd.get(), {QStringLiteral("CSliderCtrl")})), "")
+                << what.toStdString();
+            EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(wnd.get())), "") << what.toStdString();
+            if (!shots.isEmpty())
+                wnd->grab().save(QDir(shots).filePath(QStringLiteral("effects-%1-%2.png").arg(language.name).arg(i)));
+            QTest::mouseClick(wnd->CloseButton(), Qt::LeftButton);
+            EXPECT_EQ(wnd->width(), CEffectsWnd::kWidth) << "the list takes the window back " << what.toStdString();
+        }
+    }
+    SetLanguage(0);
+    show.project.m_selectedMatrices.clear();
+}
+
 } // namespace
 
 namespace {
@@ -481,17 +539,7 @@ TEST_F(EffectsWndTest, WritesPictures)
     const QString folder = qEnvironmentVariable("ORVANE_EFFECTS_SHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "ORVANE_EFFECTS_SHOTS is not set";
-    RegisterMatrixHooks();
-    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
-    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
-    a->m_matrixIndex = b->m_matrixIndex = 1;
-    CMatrix matrix(rgb, 1, 2, 1, nullptr);
-    show.project.m_selectedMatrices = {&matrix};
-    CurrentScene(0);
-    Select({a, b});
-    // Every kind shown: a pan/tilt fixture joins the colour matrix.
-    show.project.m_presets.m_perBeamPanTilt = 1;
-    wnd->UpdateEffectList();
+    SelectEveryKind();
     QTest::qWait(100);
     EXPECT_TRUE(wnd->grab().save(QDir(folder).filePath("effects_list.png"), "PNG"));
 

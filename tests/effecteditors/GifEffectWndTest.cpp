@@ -63,7 +63,7 @@ TEST_F(GifEffectWndTest, OffersTheFiveFoldersAsTabs)
     MatrixEditorRig rig(10, 12);
     CGifEffectWnd wnd(&rig.generator, rig.matrix.get(), nullptr, false);
     QTabWidget* tabs = wnd.Tabs();
-    EXPECT_EQ(tabs->width(), 382);
+    EXPECT_GE(tabs->width(), 382) << "the fixed width, or the whole row of tabs where the font needs more";
     ASSERT_EQ(tabs->count(), 5);
     const char* titles[] = {"Particles", "Spirals", "Anim", "Neon", "Other"};
     const int files[] = {3, 2, 2, 2, 2};

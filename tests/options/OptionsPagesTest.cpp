@@ -8,6 +8,7 @@
 #include "NetworkPage.h"
 #include "OptionsDlg.h"
 #include "OptionsTestSupport.h"
+#include "TextFits.h"
 #include "TextList.h"
 
 #include <QCheckBox>
@@ -374,7 +375,25 @@ TEST(FirmwareVersionDlgTest, TheFamilyShownCheckedIsTheOneHandedOn)
     EXPECT_EQ(dialog.GetChoice(), 4);
     Click(radios[0]);
     EXPECT_EQ(dialog.GetChoice(), 2);
-    EXPECT_EQ(dialog.size(), QSize(450, 200));
+}
+
+// The notice, the three families and the buttons read whole in each
+// language: the fixed size grows where they need more.
+TEST(FirmwareVersionDlgTest, EveryTextIsWholeInEachLanguage)
+{
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        CFirmwareVersionDlg dialog(QPalette{});
+        dialog.show();
+        QApplication::processEvents();
+        EXPECT_GE(dialog.width(), 450) << language.name;
+        EXPECT_GE(dialog.height(), 200) << language.name;
+        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << language.name;
+        const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+        if (!shots.isEmpty())
+            dialog.grab().save(QStringLiteral("%1/firmware-%2.png").arg(shots, language.name));
+    }
+    SetLanguage(0);
 }
 
 TEST(OptionsDlgTest, ApplyIsOffOnTheDeviceAndArtNetPagesAndWritesOnlyTheCurrentPage)
@@ -456,5 +475,12 @@ TEST(OptionsDlgTest, ApplyingAnotherLanguageRetranslatesTheWindowAndEveryPageAtO
     EXPECT_NE(dialog.PageList()->item(0)->text(), english);
     EXPECT_EQ(dialog.PageList()->item(5)->text(), QStringLiteral("Art-Net"));
     EXPECT_NE(Find<QCheckBox>(&dialog, GetText(172)), nullptr);
+    // The page names and the pages fit the new language's texts at once.
+    dialog.show();
+    for (int page = 0; page < dialog.PageList()->count(); ++page) {
+        dialog.PageList()->setCurrentRow(page);
+        QApplication::processEvents();
+        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << "page " << page;
+    }
     SetLanguage(0);
 }

@@ -15,6 +15,7 @@
 #include "OptionsTestSupport.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
+#include "TextFits.h"
 #include "TextList.h"
 #include "UsbDevice.h"
 #include "AboutDlg.h"
@@ -28,8 +29,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyleOptionComboBox>
-#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 
@@ -121,42 +120,6 @@ protected:
     std::shared_ptr<OptionsDialogs> m_options;
     CSimulatedFtdi m_ftdi{&m_clock};
 };
-
-// What of a control's text the control cannot show at its present width:
-// empty when all of it fits. Word-wrapped labels wrap instead.
-QString CutText(QWidget* widget)
-{
-    const QFontMetrics metrics = widget->fontMetrics();
-    QString text;
-    int room = 0;
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (label->wordWrap() || label->text().isEmpty() || label->pixmap())
-            return QString();
-        return label->width() >= label->sizeHint().width() ? QString() : label->text();
-    }
-    if (auto* check = qobject_cast<QCheckBox*>(widget))
-        return check->width() >= check->sizeHint().width() ? QString() : check->text();
-    if (auto* radio = qobject_cast<QRadioButton*>(widget))
-        return radio->width() >= radio->sizeHint().width() ? QString() : radio->text();
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        text = button->text();
-        room = button->width() - 8;   // the frame's padding
-    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        text = edit->text();
-        QStyleOptionFrame option;
-        option.initFrom(edit);
-        room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - 4;
-    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        text = combo->currentText();
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width()
-            - (combo->itemIcon(combo->currentIndex()).isNull() ? 0 : combo->iconSize().width() + 4);
-    } else {
-        return QString();
-    }
-    return text.isEmpty() || metrics.horizontalAdvance(text) <= room ? QString() : text;
-}
 
 // The radio checked among "Device", "Art-Net" and "Device + Art-Net".
 QString CheckedRouting(CArtNetPage& page)
@@ -611,7 +574,9 @@ TEST_F(OptionsWindowTest, NetworkInterfaceShowsTheAddressArtNetUsesOnTheAutomati
     });
 }
 
-TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeAtTheDialogsSize)
+// Every page in each language: every text whole, and every control within
+// the page's width, which never scrolls sideways.
+TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
 {
     CSimulatedFtdi::Scope scope(m_ftdi);
     m_ftdi.AddInterface("S1", "DMX Out");
@@ -625,46 +590,50 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeAtTheDialogsSize)
         settings.m_gateway = QStringLiteral("192.168.100.254");
     });
     Start();
-    const QString shots = qEnvironmentVariable("ORVANE_OPTIONS_SHOTS");
-    m_options->onOptions = [&](COptionsDlg& dialog) {
-        dialog.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-        EXPECT_EQ(dialog.size(), QSize(650, 600));
-        for (int index = 0; index < dialog.PageList()->count(); ++index) {
-            dialog.PageList()->setCurrentRow(index);
-            if (index == COptionsDlg::kPageArtNet) {
-                Press(Find<QPushButton>(&dialog, GetText(368)));
-                EXPECT_TRUE(WaitFor([&] { return dialog.findChild<CArtNetPage*>()->findChild<QListWidget*>()->count() == 1; }));
-            }
-            QCoreApplication::processEvents();
-            QWidget* page = dialog.findChild<QStackedWidget*>()->currentWidget();   // the page's scroll area
-            if (index == COptionsDlg::kPageDevice) {
-                // The router's addresses as well as the ones a USB interface shows.
-                auto* dhcp = Find<QCheckBox>(page, QStringLiteral("DHCP"));
-                EXPECT_NE(dhcp, nullptr);
-                if (!dhcp)
-                    continue;
-                dhcp->setEnabled(true);
-                dhcp->setChecked(false);
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        m_options->onOptions = [&](COptionsDlg& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            EXPECT_GE(dialog.width(), 650) << "the fixed size, or what the pages need in this language";
+            EXPECT_GE(dialog.height(), 600);
+            for (int index = 0; index < dialog.PageList()->count(); ++index) {
+                dialog.PageList()->setCurrentRow(index);
+                if (index == COptionsDlg::kPageArtNet) {
+                    Press(Find<QPushButton>(&dialog, GetText(368)));
+                    EXPECT_TRUE(WaitFor([&] { return dialog.findChild<CArtNetPage*>()->findChild<QListWidget*>()->count() == 1; }));
+                }
                 QCoreApplication::processEvents();
+                QWidget* page = dialog.findChild<QStackedWidget*>()->currentWidget();   // the page's scroll area
+                if (index == COptionsDlg::kPageDevice) {
+                    // The router's addresses as well as the ones a USB interface shows.
+                    auto* dhcp = Find<QCheckBox>(page, QStringLiteral("DHCP"));
+                    EXPECT_NE(dhcp, nullptr);
+                    if (!dhcp)
+                        continue;
+                    dhcp->setEnabled(true);
+                    dhcp->setChecked(false);
+                    QCoreApplication::processEvents();
+                }
+                const std::string what = std::string(language.name) + ", page " + std::to_string(index);
+                EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << what;
+                EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(&dialog)), "") << what;
+                // Pages may scroll down, never sideways: every control lies within the width.
+                const QWidget* view = static_cast<QScrollArea*>(page)->viewport();
+                for (QWidget* widget : page->findChildren<QWidget*>()) {
+                    if (!widget->isVisibleTo(page) || widget->parentWidget() == page || !view->isAncestorOf(widget))
+                        continue;
+                    const QRect inView(widget->mapTo(view, QPoint(0, 0)), widget->size());
+                    EXPECT_LE(inView.right(), view->width() - 1)
+                        << what << ": " << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+                }
+                if (!shots.isEmpty())
+                    dialog.grab().save(QStringLiteral("%1/options-%2-%3.png").arg(shots, language.name).arg(index));
             }
-            // Pages may scroll down, never sideways: every control lies within the width.
-            const QWidget* view = static_cast<QScrollArea*>(page)->viewport();
-            for (QWidget* widget : page->findChildren<QWidget*>()) {
-                if (!widget->isVisibleTo(page) || widget->parentWidget() == page)
-                    continue;
-                const std::string what = std::string("page ") + std::to_string(index) + ": "
-                    + widget->metaObject()->className() + " " + widget->objectName().toStdString();
-                EXPECT_EQ(CutText(widget).toStdString(), "") << what;
-                if (!view->isAncestorOf(widget))
-                    continue;
-                const QRect inView(widget->mapTo(view, QPoint(0, 0)), widget->size());
-                EXPECT_LE(inView.right(), view->width() - 1) << what << " " << CutText(widget).toStdString();
-            }
-            if (!shots.isEmpty())
-                dialog.grab().save(QStringLiteral("%1/options-%2.png").arg(shots).arg(index));
-        }
-        return QDialog::Rejected;
-    };
-    m_window->OnOptions();
+            return QDialog::Rejected;
+        };
+        m_window->OnOptions();
+    }
+    SetLanguage(0);
 }

@@ -18,6 +18,7 @@
 #include "SliderModeCtrl.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "TextFits.h"
 
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -103,6 +104,21 @@ protected:
     TestEditShell shell;
     std::unique_ptr<CChannelsWnd> wnd;
 };
+
+// A fader's level reads whole up to 255 beside the spin box's arrows, in
+// whatever width this platform's font needs.
+TEST_F(ChannelsWndTest, AFaderShowsTheHighestLevelWhole)
+{
+    MakeWindow();
+    wnd->show();
+    Fader(0)->findChild<QSpinBox*>()->setValue(255);
+    QApplication::processEvents();
+    EXPECT_EQ(textfits::Joined(textfits::CutTexts(Fader(0))), "");
+    EXPECT_GE(Fader(0)->width(), CDmxSliderCtrl::kWidth);
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    if (!shots.isEmpty())
+        wnd->grab(QRect(0, 0, 300, wnd->height())).save(QStringLiteral("%1/channels.png").arg(shots));
+}
 
 TEST_F(ChannelsWndTest, ShownFixturesAlternateColourPairsAndAFixturePastTheEndStaysUnbound)
 {

@@ -13,9 +13,12 @@
 #include "ScenesWnd.h"
 #include "ScenePictures.h"
 #include "Step.h"
+#include "TextFits.h"
+#include "TextList.h"
 #include "TimeWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -156,7 +159,9 @@ TEST_F(RecordDmxDlgTest, ShowsTheStoredConfiguration)
 
     auto dialog = Open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("DMX Recording"));
-    EXPECT_EQ(dialog->size(), QSize(300, 240));
+    EXPECT_GE(dialog->width(), 300) << "the fixed size, wider where the texts need it";
+    EXPECT_GE(dialog->height(), 240);
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
     QStringList periods;
@@ -168,14 +173,8 @@ TEST_F(RecordDmxDlgTest, ShowsTheStoredConfiguration)
     EXPECT_TRUE(dialog->RecordAction()->isEnabled());
     EXPECT_EQ(dialog->FadeRadio()->text(), QStringLiteral("Fade time"));
     EXPECT_EQ(dialog->HoldRadio()->text(), QStringLiteral("Hold time"));
-    // Wider than the dialog with most fonts: cut at its end, never in the
-    // middle nor at the dialog's edge, and whole in the tool tip.
-    const QString start = QStringLiteral("Start recording automatically when DMX levels change");
-    const QString shown = dialog->OnChangeCheck()->text();
-    EXPECT_TRUE(shown == start || (shown.endsWith(QChar(0x2026)) && start.startsWith(shown.chopped(1))))
-        << shown.toStdString();
-    EXPECT_EQ(dialog->OnChangeCheck()->toolTip(), shown == start ? QString() : start);
-    dialog->show();
+    // Wider than 300 px with most fonts: the dialog grows to show it whole.
+    EXPECT_EQ(dialog->OnChangeCheck()->text(), QStringLiteral("Start recording automatically when DMX levels change"));
     EXPECT_LE(dialog->OnChangeCheck()->sizeHint().width(), dialog->OnChangeCheck()->width());
     EXPECT_EQ(dialog->LengthCheck()->text(), QStringLiteral("Stop recording after :"));
     EXPECT_EQ(dialog->StepsCheck()->text(), QStringLiteral("Stop recording after :"));
@@ -190,6 +189,22 @@ TEST_F(RecordDmxDlgTest, ShowsTheStoredConfiguration)
     EXPECT_EQ(dialog->StepsSpin()->value(), 990);
     EXPECT_EQ(CRecordDmxDlg::PeriodOfIndex(10), 40) << "an index past the list reads 40 ms";
     EXPECT_EQ(CRecordDmxDlg::PeriodOfIndex(-1), 40);
+}
+
+// In each language every label, option, box and button is whole: the two
+// "Generate steps with" options and both "Stop recording after" boxes.
+TEST_F(RecordDmxDlgTest, EveryTextIsWholeInEachLanguage)
+{
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        auto dialog = Open();
+        QApplication::processEvents();
+        EXPECT_EQ(textfits::Joined(textfits::CutTexts(dialog.get())), "") << language.name;
+        if (!shots.isEmpty())
+            dialog->grab().save(QStringLiteral("%1/record-%2.png").arg(shots, language.name));
+    }
+    SetLanguage(0);
 }
 
 TEST_F(RecordDmxDlgTest, StopLimitsExcludeEachOther)
@@ -214,7 +229,8 @@ TEST_F(RecordDmxDlgTest, RecordSavesTheChoiceStartsAndStopsAndASecondRecordAppen
     auto dialog = Open();
     host.m_scenesWnd = nullptr;
     dialog->PeriodCombo()->setCurrentIndex(4);
-    QTest::mouseClick(dialog->HoldRadio(), Qt::LeftButton);
+    // On its mark: an option takes clicks on its mark and text only.
+    QTest::mouseClick(dialog->HoldRadio(), Qt::LeftButton, {}, QPoint(6, dialog->HoldRadio()->height() / 2));
     QTest::mouseClick(dialog->StepsCheck(), Qt::LeftButton);
     dialog->StepsSpin()->setValue(10);
     Click(*dialog, dialog->RecordAction());

@@ -87,8 +87,8 @@ TEST_F(SceneKeyDlgTest, ShowsTheListsTheTriggersArePickedFrom)
 {
     Open();
     EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Key"));
-    EXPECT_EQ(dlg->width(), 400);
-    EXPECT_GE(dlg->height(), 550);   // taller only where the fonts need it
+    EXPECT_GE(dlg->width(), 400);    // wider and taller only where the texts need it
+    EXPECT_GE(dlg->height(), 550);
     ASSERT_TRUE(Shortcut());
     EXPECT_EQ(Shortcut()->count(), 50);
     EXPECT_EQ(Shortcut()->itemText(0), QString());
@@ -112,8 +112,8 @@ TEST_F(SceneKeyDlgTest, ShowsTheListsTheTriggersArePickedFrom)
 
     CScene program(QStringLiteral("Walk"), kProgramKind);
     Open(&program);
-    EXPECT_EQ(dlg->width(), 400);
-    EXPECT_GE(dlg->height(), 500);   // taller only where the fonts need it
+    EXPECT_GE(dlg->width(), 400);
+    EXPECT_GE(dlg->height(), 500);
     EXPECT_TRUE(Combos(QStringLiteral("Sound")).isEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "EditorsFixture.h"
 
 #include "OVTimeEdit.h"
+#include "TextFits.h"
+#include "TextList.h"
 #include "TimeStepDlg.h"
 
 #include <QSpinBox>
@@ -75,6 +77,41 @@ TEST_F(StepsWndTest, CellEditsClampToAStepThatLastsAndToFortyThreeMinutes)
         scenes->RemoveSceneRow(0, true);
     }
     EXPECT_GT(host.m_modified, 0);
+}
+
+// In each language the steps window shows its headers and times whole at
+// its least width, and the Time dialog its labels and times.
+TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 4000}, {2000, 2000}});
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        CStepsWnd steps(false, nullptr, &show.project);
+        steps.resize(steps.minimumWidth(), 250);
+        steps.show();
+        show.project.m_currentItem = scene;
+        steps.Fill(0);
+        QApplication::processEvents();
+        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&steps)), "") << language.name;
+        EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(&steps)), "") << language.name;
+        if (!shots.isEmpty())
+            steps.grab().save(QStringLiteral("%1/steps-%2.png").arg(shots, language.name));
+
+        QString dialogCuts = QStringLiteral("not opened");
+        shell.m_onExec = [&](QDialog* dialog) {
+            dialog->show();
+            QApplication::processEvents();
+            dialogCuts = textfits::CutTexts(dialog).join(QLatin1Char('\n'));
+            if (!shots.isEmpty())
+                dialog->grab().save(QStringLiteral("%1/time-%2.png").arg(shots, language.name));
+            return int(QDialog::Rejected);
+        };
+        ClickCell(steps.Table(), 1, 0);
+        QTest::mouseClick(steps.ToolBar()->widgetForAction(Act(steps.ToolBar(), GetText(137))), Qt::LeftButton);
+        EXPECT_EQ(dialogCuts.toStdString(), "") << language.name;
+    }
+    SetLanguage(0);
 }
 
 // The time dialog sets every selected step; it is not held to 43 minutes.

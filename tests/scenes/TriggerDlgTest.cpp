@@ -58,8 +58,8 @@ TEST_F(TriggerDlgTest, MidiLearnPicksTheKindChannelAndNumber)
 {
     Open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Triggers"));
-    EXPECT_EQ(dialog->width(), 400);
-    EXPECT_GE(dialog->height(), 400);   // taller only where the fonts need it
+    EXPECT_GE(dialog->width(), 400);    // wider and taller only where the texts need it
+    EXPECT_GE(dialog->height(), 400);
     dialog->SetMidiTrigger(3, 2, 5, 99);
     ASSERT_TRUE(Radio(QStringLiteral("Midi Prog Change")));
     EXPECT_TRUE(Radio(QStringLiteral("Midi Prog Change"))->isChecked());

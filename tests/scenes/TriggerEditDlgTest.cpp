@@ -8,6 +8,8 @@
 #include "Scene.h"
 #include "ScenesTestSupport.h"
 #include "TestShow.h"
+#include "TextFits.h"
+#include "TextList.h"
 #include "Trigger.h"
 
 #include <QApplication>
@@ -139,7 +141,7 @@ TEST_F(TriggerEditDlgTest, NoControlIsSqueezedInTheFixedSizeDialogs)
                               Case{&triggerDialog, QSize(400, 400), "trigger"}}) {
             c.dialog->show();
             const std::string what = std::string(c.what) + " at " + std::to_string(points) + " pt";
-            EXPECT_EQ(c.dialog->width(), c.size.width()) << what;
+            EXPECT_GE(c.dialog->width(), c.size.width()) << what;
             EXPECT_GE(c.dialog->height(), c.size.height()) << what;
             EXPECT_EQ(c.dialog->minimumSize(), c.dialog->maximumSize()) << what;
             for (QWidget* control : c.dialog->findChildren<QWidget*>()) {
@@ -153,6 +155,33 @@ TEST_F(TriggerEditDlgTest, NoControlIsSqueezedInTheFixedSizeDialogs)
         }
     }
     QApplication::setFont(platformFont);
+}
+
+// The three dialogs in each language: every option, label, list and button
+// whole, "No DMX trigger" beside its longer neighbours included.
+TEST_F(TriggerEditDlgTest, EveryTextIsWholeInEachLanguage)
+{
+    CScene scene(QStringLiteral("Intro"), kSceneKind);
+    CScene program(QStringLiteral("Loop"), kProgramKind);
+    CTrigger live;
+    const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
+    for (const textfits::Language& language : textfits::kLatinLanguages) {
+        SetLanguage(language.index);
+        CSceneKeyDlg sceneDialog(&scene, show.project, nullptr);
+        CSceneKeyDlg programDialog(&program, show.project, nullptr);
+        CTriggerDlg triggerDialog(&live, nullptr);
+        struct Case { QDialog* dialog; const char* what; };
+        for (const Case& c : {Case{&sceneDialog, "scene"}, Case{&programDialog, "program"},
+                              Case{&triggerDialog, "trigger"}}) {
+            c.dialog->show();
+            QApplication::processEvents();
+            const std::string what = std::string(language.name) + ", " + c.what;
+            EXPECT_EQ(textfits::Joined(textfits::CutTexts(c.dialog)), "") << what;
+            if (!shots.isEmpty())
+                c.dialog->grab().save(QStringLiteral("%1/key-%2-%3.png").arg(shots, language.name, c.what));
+        }
+    }
+    SetLanguage(0);
 }
 
 } // namespace
