@@ -74,8 +74,8 @@ protected:
 
         CSpServer server;
         for (int i = 1; i <= 12; ++i) {
-            SpListEntry entry;
-            entry.name = QStringLiteral("Scene %1").arg(i).toUtf8();
+            RemoteItemState entry;
+            entry.name = QStringLiteral("Scene %1").arg(i);
             entry.id = i;
             server.m_sceneList.push_back(entry);
             server.m_programList.push_back(entry);
