@@ -9,6 +9,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepMemory.h"
 #include "TextList.h"
 #include "XmlEncoding.h"
 
@@ -47,7 +48,7 @@ const char* const kDayAttrs[7] = {"OVTSunday", "OVTMonday", "OVTTuesday", "OVTWe
 // Hands the heap pages that a replaced show and a file's tree left free back
 // to the system, when enough lies free to pay for a walk of the whole heap
 // and the faults that bring pages back later. Step records need none of it:
-// their blocks go back on their own as they empty.
+// their blocks are kept for the next show or given back whole (StepMemory.h).
 void ReturnFreedMemory()
 {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
@@ -378,8 +379,8 @@ private:
     CProjectXmlFile& m_xml;
     COpenReport& m_report;
     QHash<int, CFixture*> m_fixturesById;   // first fixture of each id, as FindFixture finds it
-    // The records a step is about to get, and places for them; kept from
-    // step to step so that reading a step allocates nothing per record.
+    // The records a step is about to get; kept from step to step so that
+    // reading a step allocates nothing per record.
     struct Made
     {
         CFixture* fixture;
@@ -387,7 +388,6 @@ private:
         int bytes;
     };
     std::vector<Made> m_made;
-    std::vector<void*> m_places;
 };
 
 void Reader::Params()
@@ -671,25 +671,30 @@ CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, co
     return record;
 }
 
-// The step's records, made side by side in one visit of the record blocks.
+// The step's records, made side by side in one run of places, so the step
+// names them by the first alone.
 void Reader::AddRecords(CScene& item, CStep& step, const char* levels)
 {
-    const int count = int(m_made.size());
+    const size_t count = m_made.size();
     if (count == 0)
         return;
-    m_places.resize(size_t(count));
-    CStepFixture::TakePlaces(m_places.data(), count);
-    step.m_fixtures.reserve(step.m_fixtures.size() + count);
-    int used = 0;   // places holding a record of the step
+    auto* first = static_cast<CStepFixture*>(StepMemory::TakeRun(count));
+    if (!first) {
+        // More records than a block holds: each in a place of its own.
+        for (const Made& made : m_made)
+            AddRecord(item, step, made.fixture, levels + made.at, made.bytes);
+        return;
+    }
+    size_t placed = 0;   // places holding a record of the step
     try {
         for (const Made& made : m_made) {
-            auto* record = ::new (m_places[size_t(used)]) CStepFixture(made.fixture, &item, false, false);
-            step.m_fixtures.append(record);
-            ++used;
+            auto* record = ::new (first + placed) CStepFixture(made.fixture, &item, false, false);
+            step.m_fixtures.append(record);   // the next place: no list to grow
+            ++placed;
             record->m_levels.Assign(levels + made.at, made.bytes);
         }
     } catch (...) {
-        CStepFixture::ReturnPlaces(m_places.data() + used, count - used);
+        StepMemory::ReturnRun(first + placed, count - placed);
         throw;
     }
 }
@@ -827,6 +832,9 @@ void Reader::DefaultStartScene()
 bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 {
     m_openReport.Clear();
+    // The show's records and lists fill blocks of their own, so the blocks
+    // of the show it replaces come out empty when that goes.
+    StepMemory::CShowRead reading;
     try {
         xml.CacheProjectSections();
         Reader reader(*this, xml, m_openReport);

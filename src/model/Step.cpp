@@ -47,7 +47,7 @@ CStep::~CStep()
 {
     // Its address may name a new step later: what playback keeps of it goes.
     NoteStepEdit();
-    CStepFixture::DeleteAll(m_fixtures);
+    m_fixtures.DeleteAll();
 }
 
 void CStep::AddSelection(CScene* owner)
