@@ -321,6 +321,7 @@ struct StepEntry
 {
     CFixture* fixture;   // null: a fixture or channel the file names but the show lacks
     int bytes;
+    int channels;        // the fixture's channel count, 0 without a fixture
 };
 
 class Reader
@@ -372,7 +373,8 @@ private:
     void Schedule(const CXmlElement& element, CSaTrigger& t);
     void Step(const CXmlElement& element, CScene& item, std::vector<StepEntry>& kept);
     void OldStep(const CXmlElement& fixts, CScene& item, CStep& step);
-    CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
+    // A record in a place of its own, of levels checked against the fixture.
+    void AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
     void AddRecords(CScene& item, CStep& step, const char* levels);
 
     CProject& m_doc;
@@ -663,12 +665,11 @@ void Reader::Schedule(const CXmlElement& element, CSaTrigger& t)
         t.m_dateRange = 0;
 }
 
-CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size)
+void Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size)
 {
-    auto* record = new CStepFixture(fixture, &item, false, false);
-    step.m_fixtures.append(record);
-    record->m_levels.Assign(levels, size);
-    return record;
+    auto record = std::make_unique<CStepFixture>(fixture, &item, levels, size);
+    step.m_fixtures.append(record.get());
+    record.release();
 }
 
 // The step's records, made side by side in one run of places, so the step
@@ -688,10 +689,9 @@ void Reader::AddRecords(CScene& item, CStep& step, const char* levels)
     size_t placed = 0;   // places holding a record of the step
     try {
         for (const Made& made : m_made) {
-            auto* record = ::new (first + placed) CStepFixture(made.fixture, &item, false, false);
-            step.m_fixtures.append(record);   // the next place: no list to grow
-            ++placed;
-            record->m_levels.Assign(levels + made.at, made.bytes);
+            step.m_fixtures.append(::new (first + placed) CStepFixture(made.fixture, &item, levels + made.at,
+                                                                         made.bytes));
+            ++placed;   // the next place: no list grows
         }
     } catch (...) {
         StepMemory::ReturnRun(first + placed, count - placed);
@@ -730,12 +730,14 @@ void Reader::Step(const CXmlElement& element, CScene& item, std::vector<StepEntr
                 if (i + 2 >= ids.size())
                     break;
                 // Null for a place outside the universes: skipped with its byte.
-                kept.push_back(StepEntry{m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]), 1});
+                CFixture* channel = m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]);
+                kept.push_back(StepEntry{channel, 1, channel ? 1 : 0});
                 i += 3;
             } else {
                 if (i + 1 >= ids.size())
                     break;
-                kept.push_back(StepEntry{m_fixturesById.value(ids[i], nullptr), ids[i + 1]});
+                CFixture* fixture = m_fixturesById.value(ids[i], nullptr);
+                kept.push_back(StepEntry{fixture, ids[i + 1], fixture ? fixture->GetChannelCount() : 0});
                 i += 2;
             }
         }
@@ -751,7 +753,7 @@ void Reader::Step(const CXmlElement& element, CScene& item, std::vector<StepEntr
         lost = lost || entry.bytes < 0 || entry.bytes > levels.size() - at;
         // A fixture's bytes must be one per channel, or the record would be
         // read past its end.
-        if (lost || (entry.fixture && entry.bytes != entry.fixture->GetChannelCount())) {
+        if (lost || (entry.fixture && entry.bytes != entry.channels)) {
             if (entry.fixture)
                 m_report.Add(COpenReport::kStepMismatch, item.m_name);
         } else if (entry.fixture) {

@@ -58,6 +58,14 @@ CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
 {
 }
 
+CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, const char* levels, int count)
+    : m_channelCount(quint16(qBound(0, count, int(CStepLevels::kMaxSize)))),
+      m_levels(levels, count),
+      m_owner(owner),
+      m_fixture(fixture)
+{
+}
+
 bool CStepFixture::IsOwnerProgram() const
 {
     const CScene* owner = m_owner;

@@ -28,6 +28,9 @@ public:
     // captured from the current levels when asked, else all 0.
     CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput);
     CStepFixture(const CStepFixture& source, CScene* owner);
+    // A record read from a file: count levels, one per channel of the
+    // fixture (1 for a free channel), as the reader has checked.
+    CStepFixture(CFixture* fixture, CScene* owner, const char* levels, int count);
     CStepFixture(const CStepFixture&) = delete;
     CStepFixture& operator=(const CStepFixture&) = delete;
 
