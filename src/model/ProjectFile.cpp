@@ -834,8 +834,8 @@ void Reader::DefaultStartScene()
 bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 {
     m_openReport.Clear();
-    // The show's records and lists fill blocks of their own, so the blocks
-    // of the show it replaces come out empty when that goes.
+    // The show's records fill blocks of their own, so the blocks of the
+    // show it replaces come out empty when that goes.
     StepMemory::CShowRead reading;
     try {
         xml.CacheProjectSections();
