@@ -104,10 +104,9 @@ inline qint64 MatrixRecordCount()
     return steps * kMatrixColumns * kMatrixRows;
 }
 
-// A rainbow moving across the matrix, as a matrix effect writes it: each
-// effect its own speed and slant, so steps differ and compress as an
-// effect's do.
-inline void BuildMatrixShow(CProject& p)
+// The 64 x 32 RGB pixels, first in the patch: 170 pixels a universe from
+// universe 0, ids from 1.
+inline void PatchMatrixPixels(CProject& p)
 {
     CProfile* pixel = MakeFileProfile("Profiles/Pixel.dvp", {25, 26, 27});
     p.m_profiles << pixel;
@@ -117,27 +116,41 @@ inline void BuildMatrixShow(CProject& p)
         CFixture* f = p.AddFixture(address, universe, i + 1, -1, QString(), pixel, false, false, nullptr);
         f->m_position = QPoint(i % kMatrixColumns * 20, i / kMatrixColumns * 20);
     }
+}
+
+// A rainbow moving across the patched matrix, as a matrix effect writes it:
+// each effect its own speed and slant, so steps differ and compress as an
+// effect's do. Appended to the scenes.
+inline CScene* AddMatrixEffect(CProject& p, const QString& name, int steps, int effect)
+{
+    auto* item = new CScene(name, 0);
+    p.m_scenes.append(item);
+    for (int s = 0; s < steps; ++s) {
+        auto* step = new CStep(item, false);
+        step->m_fade = 40;
+        step->m_hold = 0;
+        step->m_fixtures.reserve(kMatrixColumns * kMatrixRows);
+        for (int i = 0; i < kMatrixColumns * kMatrixRows; ++i) {
+            const int x = i % kMatrixColumns;
+            const int y = i / kMatrixColumns;
+            const double hue = (x * 6 + y * (effect + 2) + s * (effect + 1) * 5) % 360 * (M_PI / 180.0);
+            auto* record = new CStepFixture(p.m_patch[i], item, false, false);
+            for (int c = 0; c < 3; ++c)
+                record->m_levels[c] = char(qBound(0, int(128.0 + 127.0 * std::cos(hue - c * 2.0944)), 255));
+            step->m_fixtures.append(record);
+        }
+        item->m_steps.append(step);
+    }
+    item->UpdateDuration();
+    return item;
+}
+
+inline void BuildMatrixShow(CProject& p)
+{
+    PatchMatrixPixels(p);
     int effect = 0;
     for (int steps : kEffectSteps) {
-        auto* item = new CScene(QStringLiteral("Effect %1").arg(effect + 1), 0);
-        p.m_scenes.append(item);
-        for (int s = 0; s < steps; ++s) {
-            auto* step = new CStep(item, false);
-            step->m_fade = 40;
-            step->m_hold = 0;
-            step->m_fixtures.reserve(kMatrixColumns * kMatrixRows);
-            for (int i = 0; i < kMatrixColumns * kMatrixRows; ++i) {
-                const int x = i % kMatrixColumns;
-                const int y = i / kMatrixColumns;
-                const double hue = (x * 6 + y * (effect + 2) + s * (effect + 1) * 5) % 360 * (M_PI / 180.0);
-                auto* record = new CStepFixture(p.m_patch[i], item, false, false);
-                for (int c = 0; c < 3; ++c)
-                    record->m_levels[c] = char(qBound(0, int(128.0 + 127.0 * std::cos(hue - c * 2.0944)), 255));
-                step->m_fixtures.append(record);
-            }
-            item->m_steps.append(step);
-        }
-        item->UpdateDuration();
+        AddMatrixEffect(p, QStringLiteral("Effect %1").arg(effect + 1), steps, effect);
         ++effect;
     }
     p.UpdateActiveUniverses(true);

@@ -6,38 +6,34 @@
 // open also carries the chosen row over to the new show and fills its steps.
 // The shows: the 64 x 32 pixel matrix with its 2,200 steps, the 60,000-step
 // show (BigShows.h) and the sample show itself (opened over an untitled one).
+// The matrix show is also reopened as a user reopens a show: a copy of it
+// opened over the show itself, its first scene chosen and played.
 // Counters: the first open of the process (its memory still fresh), the page
-// faults an open takes, the part after the Open command returned (layout and
-// painting), and the peak resident memory.
+// faults and the CPU time (all threads, and the kernel's share) an open
+// takes, the part after the Open command returned (layout and painting), and
+// the peak resident memory.
 #include "BenchApplication.h"
 #include "BenchDialogs.h"
 #include "BigShows.h"
 #include "Orvane.h"
 #include "ProcMemory.h"
-#include "ScenesWnd.h"
-#include "ShellSeams.h"
+#include "WindowRuns.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
-#include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <functional>
 #include <memory>
 
 namespace {
 
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
+constexpr int kPlayMs = 200;   // the show played before it is reopened
 
 // The show files, written once by the document.
 struct ShowFiles
@@ -47,6 +43,11 @@ struct ShowFiles
         BenchApplication();
         matrix = Write("matrix.dv2", BuildMatrixShow);
         big = Write("big.dv2", BuildShow);
+        // The window only raises itself for a file it has open: the reopen
+        // alternates between two copies.
+        const QString copy = folder.filePath(QStringLiteral("matrix-copy.dv2"));
+        if (!matrix.isEmpty() && QFile::copy(matrix, copy))
+            matrixCopy = copy;
     }
 
     QString Write(const char* name, void (*build)(CProject&))
@@ -65,6 +66,7 @@ struct ShowFiles
     QTemporaryDir folder;
     QString matrix;
     QString big;
+    QString matrixCopy;
     const QString sample = QStringLiteral(ORVANE_SOURCE_DIR "/Projects/Sample.dv2");
 };
 
@@ -74,38 +76,11 @@ ShowFiles& Files()
     return *files;
 }
 
-long MinorFaults()
-{
-    struct rusage usage = {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-// Runs what is given from the event loop, then the loop until it would wait
-// with nothing to do: no posted or window-system event, no due timer. (Some
-// dispatchers announce a wait before every round, idle or not.)
-void RunUntilIdle(const std::function<void()>& first = {})
-{
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    bool started = !first;
-    QEventLoop loop;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
-        if (started && !dispatcher->hasPendingEvents())
-            loop.quit();
-    });
-    if (first)
-        QTimer::singleShot(0, &loop, [&] {
-            first();
-            started = true;
-        });
-    loop.exec();
-}
-
 struct OpenTimes
 {
     double total = 0.0;   // ms, Return to idle
     double after = 0.0;   // ms, from the Open command's return to idle
-    long faults = 0;
+    ProcessUsage used;    // by the open
 };
 
 // File > Open answered with path, then the event loop until it first idles.
@@ -114,36 +89,30 @@ OpenTimes OpenToIdle(Orvane& window, CBenchDialogs& dialogs, const QString& path
     dialogs.m_openAnswer = path;
     OpenTimes times;
     QElapsedTimer clock;
-    long faults = 0;
+    ProcessUsage before;
     qint64 returned = 0;
     RunUntilIdle([&] {
-        faults = MinorFaults();
+        before = ProcessUsage::Now();
         clock.start();
         window.Open();
         returned = clock.nsecsElapsed();
     });
     times.total = double(clock.nsecsElapsed()) / 1e6;
     times.after = times.total - double(returned) / 1e6;
-    times.faults = MinorFaults() - faults;
+    times.used = ProcessUsage::Now() - before;
     return times;
 }
 
-// The show the user had before, with its first scene chosen by a click.
-void OpenSampleAndChooseScene(Orvane& window, CBenchDialogs& dialogs, benchmark::State& state)
-{
-    OpenToIdle(window, dialogs, Files().sample);
-    QTableWidget* table = window.findChild<CScenesWnd*>()->findChild<QTableWidget*>();
-    if (!table || table->rowCount() == 0) {
-        state.SkipWithError("the sample show has no scene to choose");
-        return;
-    }
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
-    RunUntilIdle();
-}
+// What the user has open before the open measured.
+enum class Before {
+    Untitled,      // a new show
+    SampleChosen,  // the sample show, its first scene chosen
+    SamePlayed,    // a copy of the show opened, its first scene chosen and playing
+};
 
-void OpenInWindow(benchmark::State& state, const QString& show, bool fromSample)
+void OpenInWindow(benchmark::State& state, const QString& show, Before before)
 {
-    if (show.isEmpty()) {
+    if (show.isEmpty() || (before == Before::SamePlayed && Files().matrixCopy.isEmpty())) {
         state.SkipWithError("the show was not written");
         return;
     }
@@ -155,45 +124,63 @@ void OpenInWindow(benchmark::State& state, const QString& show, bool fromSample)
         settings.Write();
     }
     auto dialogs = std::make_shared<CBenchDialogs>();
-    OrvaneEnvironment environment;
-    environment.m_programDir = programDir.path();
-    environment.m_dialogs = dialogs;
-    environment.m_startMidi = false;
-    // Searches and polls go to loopback, where nothing answers.
-    environment.m_wifiSearchDestination = QHostAddress(QStringLiteral("127.0.0.9"));
-    environment.m_wifiLocalPort = 0;
-    environment.m_artPollDestination = QHostAddress(QStringLiteral("127.0.0.9"));
-    environment.m_artNetPort = 0;
-    environment.m_localAddress = QStringLiteral("127.0.0.1");
+    const OrvaneEnvironment environment = UnattendedEnvironment(programDir.path(), dialogs);
     auto window = std::make_unique<Orvane>(QString(), environment);
     window->resize(kScreenWidth, kScreenHeight);
     window->show();
     RunUntilIdle();
 
+    // The reopen takes the show and its copy in turn, each over the other.
+    QString next = show;
+    if (before == Before::SamePlayed) {
+        OpenToIdle(*window, *dialogs, Files().matrixCopy);
+        next = Files().matrix;
+    }
     double first = -1.0;
     double after = 0.0;
     double faults = 0.0;
+    double cpu = 0.0;
+    double kernel = 0.0;
     double peak = 0.0;
     for (auto _ : state) {
-        window->New();
-        RunUntilIdle();
-        if (fromSample)
-            OpenSampleAndChooseScene(*window, *dialogs, state);
+        bool ready = true;
+        if (before == Before::SamePlayed) {
+            ready = ChooseFirstScene(*window, kPlayMs);
+        } else {
+            window->New();
+            RunUntilIdle();
+            if (before == Before::SampleChosen) {
+                OpenToIdle(*window, *dialogs, Files().sample);
+                ready = ChooseFirstScene(*window);
+            }
+        }
+        if (!ready) {
+            state.SkipWithError("the show before has no scene to choose or play");
+            break;
+        }
         ResetPeak();
-        const OpenTimes times = OpenToIdle(*window, *dialogs, show);
+        const OpenTimes times = OpenToIdle(*window, *dialogs, next);
         state.SetIterationTime(times.total / 1000.0);
         if (first < 0.0)
             first = times.total;
         after += times.after;
-        faults += double(times.faults);
+        faults += double(times.used.faults);
+        cpu += times.used.cpuMs;
+        kernel += times.used.kernelMs;
         peak = qMax(peak, ProcMiB("VmHWM"));
-        if (QFileInfo(window->CurrentFile()) != QFileInfo(show))
+        if (QFileInfo(window->CurrentFile()) != QFileInfo(next)) {
             state.SkipWithError("the show did not open");
+            break;
+        }
+        if (before == Before::SamePlayed)
+            next = next == Files().matrix ? Files().matrixCopy : Files().matrix;
     }
-    const double opens = double(state.iterations());
+    const double opens = double(qMax<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["first_open_ms"] = first;
     state.counters["after_open_ms"] = after / opens;
     state.counters["page_faults"] = faults / opens;
+    state.counters["cpu_ms"] = cpu / opens;
+    state.counters["kernel_cpu_ms"] = kernel / opens;
     state.counters["peak_rss_MiB"] = peak;
     state.counters["steps"] = 0.0;
     for (const QList<CScene*>* list : {&window->Project().m_scenes, &window->Project().m_programs})
@@ -205,23 +192,33 @@ void OpenInWindow(benchmark::State& state, const QString& show, bool fromSample)
 
 void BM_OpenMatrixShowInWindow(benchmark::State& state)
 {
-    OpenInWindow(state, Files().matrix, true);
+    OpenInWindow(state, Files().matrix, Before::SampleChosen);
+}
+
+void BM_ReopenMatrixShowInWindow(benchmark::State& state)
+{
+    OpenInWindow(state, Files().matrix, Before::SamePlayed);
 }
 
 void BM_OpenBigShowInWindow(benchmark::State& state)
 {
-    OpenInWindow(state, Files().big, true);
+    OpenInWindow(state, Files().big, Before::SampleChosen);
 }
 
 void BM_OpenSampleShowInWindow(benchmark::State& state)
 {
-    OpenInWindow(state, Files().sample, false);
+    OpenInWindow(state, Files().sample, Before::Untitled);
 }
 
 } // namespace
 
 BENCHMARK(BM_OpenMatrixShowInWindow)
     ->Name("BM_OpenShowInWindow/64x32pixels")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ReopenMatrixShowInWindow)
+    ->Name("BM_OpenShowInWindow/64x32pixels-over-itself")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -8,6 +8,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepLevels.h"
+#include "StepMemory.h"
 
 CProject* g_project = nullptr;
 
@@ -190,6 +191,8 @@ void CProject::Clear()
     for (size_t u = 0; u < m_activeUniverses.size(); ++u)
         if (m_activeUniverses[u])
             m_computedLevels[u].fill(0);
+    // Room is kept for a show as big as the one left, no more.
+    StepMemory::ReleaseSpare();
 }
 
 void CProject::ClearStepClipboard()

@@ -9,6 +9,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepMemory.h"
 #include "TextList.h"
 #include "XmlEncoding.h"
 
@@ -47,7 +48,7 @@ const char* const kDayAttrs[7] = {"OVTSunday", "OVTMonday", "OVTTuesday", "OVTWe
 // Hands the heap pages that a replaced show and a file's tree left free back
 // to the system, when enough lies free to pay for a walk of the whole heap
 // and the faults that bring pages back later. Step records need none of it:
-// their blocks go back on their own as they empty.
+// their blocks are kept for the next show or given back whole (StepMemory.h).
 void ReturnFreedMemory()
 {
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
@@ -320,6 +321,7 @@ struct StepEntry
 {
     CFixture* fixture;   // null: a fixture or channel the file names but the show lacks
     int bytes;
+    int channels;        // the fixture's channel count, 0 without a fixture
 };
 
 class Reader
@@ -371,15 +373,16 @@ private:
     void Schedule(const CXmlElement& element, CSaTrigger& t);
     void Step(const CXmlElement& element, CScene& item, std::vector<StepEntry>& kept);
     void OldStep(const CXmlElement& fixts, CScene& item, CStep& step);
-    CStepFixture* AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
+    // A record in a place of its own, of levels checked against the fixture.
+    void AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size);
     void AddRecords(CScene& item, CStep& step, const char* levels);
 
     CProject& m_doc;
     CProjectXmlFile& m_xml;
     COpenReport& m_report;
     QHash<int, CFixture*> m_fixturesById;   // first fixture of each id, as FindFixture finds it
-    // The records a step is about to get, and places for them; kept from
-    // step to step so that reading a step allocates nothing per record.
+    // The records a step is about to get; kept from step to step so that
+    // reading a step allocates nothing per record.
     struct Made
     {
         CFixture* fixture;
@@ -387,7 +390,6 @@ private:
         int bytes;
     };
     std::vector<Made> m_made;
-    std::vector<void*> m_places;
 };
 
 void Reader::Params()
@@ -663,33 +665,36 @@ void Reader::Schedule(const CXmlElement& element, CSaTrigger& t)
         t.m_dateRange = 0;
 }
 
-CStepFixture* Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size)
+void Reader::AddRecord(CScene& item, CStep& step, CFixture* fixture, const char* levels, int size)
 {
-    auto* record = new CStepFixture(fixture, &item, false, false);
-    step.m_fixtures.append(record);
-    record->m_levels.Assign(levels, size);
-    return record;
+    auto record = std::make_unique<CStepFixture>(fixture, &item, levels, size);
+    step.m_fixtures.append(record.get());
+    record.release();
 }
 
-// The step's records, made side by side in one visit of the record blocks.
+// The step's records, made side by side in one run of places, so the step
+// names them by the first alone.
 void Reader::AddRecords(CScene& item, CStep& step, const char* levels)
 {
-    const int count = int(m_made.size());
+    const size_t count = m_made.size();
     if (count == 0)
         return;
-    m_places.resize(size_t(count));
-    CStepFixture::TakePlaces(m_places.data(), count);
-    step.m_fixtures.reserve(step.m_fixtures.size() + count);
-    int used = 0;   // places holding a record of the step
+    auto* first = static_cast<CStepFixture*>(StepMemory::TakeRun(count));
+    if (!first) {
+        // More records than a block holds: each in a place of its own.
+        for (const Made& made : m_made)
+            AddRecord(item, step, made.fixture, levels + made.at, made.bytes);
+        return;
+    }
+    size_t placed = 0;   // places holding a record of the step
     try {
         for (const Made& made : m_made) {
-            auto* record = ::new (m_places[size_t(used)]) CStepFixture(made.fixture, &item, false, false);
-            step.m_fixtures.append(record);
-            ++used;
-            record->m_levels.Assign(levels + made.at, made.bytes);
+            step.m_fixtures.append(::new (first + placed) CStepFixture(made.fixture, &item, levels + made.at,
+                                                                         made.bytes));
+            ++placed;   // the next place: no list grows
         }
     } catch (...) {
-        CStepFixture::ReturnPlaces(m_places.data() + used, count - used);
+        StepMemory::ReturnRun(first + placed, count - placed);
         throw;
     }
 }
@@ -725,12 +730,14 @@ void Reader::Step(const CXmlElement& element, CScene& item, std::vector<StepEntr
                 if (i + 2 >= ids.size())
                     break;
                 // Null for a place outside the universes: skipped with its byte.
-                kept.push_back(StepEntry{m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]), 1});
+                CFixture* channel = m_doc.GetFreeChannel(ids[i + 1], ids[i + 2]);
+                kept.push_back(StepEntry{channel, 1, channel ? 1 : 0});
                 i += 3;
             } else {
                 if (i + 1 >= ids.size())
                     break;
-                kept.push_back(StepEntry{m_fixturesById.value(ids[i], nullptr), ids[i + 1]});
+                CFixture* fixture = m_fixturesById.value(ids[i], nullptr);
+                kept.push_back(StepEntry{fixture, ids[i + 1], fixture ? fixture->GetChannelCount() : 0});
                 i += 2;
             }
         }
@@ -746,7 +753,7 @@ void Reader::Step(const CXmlElement& element, CScene& item, std::vector<StepEntr
         lost = lost || entry.bytes < 0 || entry.bytes > levels.size() - at;
         // A fixture's bytes must be one per channel, or the record would be
         // read past its end.
-        if (lost || (entry.fixture && entry.bytes != entry.fixture->GetChannelCount())) {
+        if (lost || (entry.fixture && entry.bytes != entry.channels)) {
             if (entry.fixture)
                 m_report.Add(COpenReport::kStepMismatch, item.m_name);
         } else if (entry.fixture) {
@@ -827,6 +834,9 @@ void Reader::DefaultStartScene()
 bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
 {
     m_openReport.Clear();
+    // The show's records fill blocks of their own, so the blocks of the
+    // show it replaces come out empty when that goes.
+    StepMemory::CShowRead reading;
     try {
         xml.CacheProjectSections();
         Reader reader(*this, xml, m_openReport);

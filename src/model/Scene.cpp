@@ -476,7 +476,7 @@ void CScene::AbsorbFreeChannels(const QList<CFixture*>& patched)
             const int end = first + fixture->GetChannelCount();
             CStepFixture* target = step->FindFixture(fixture);
             for (int i = step->m_fixtures.size() - 1; i >= 0; --i) {
-                CStepFixture* record = step->m_fixtures[i];
+                CStepFixture* record = step->m_fixtures.at(i);
                 const CFixture* channel = record->m_fixture;
                 if (!channel || channel->m_id != -1 || channel->m_universe != fixture->m_universe
                     || channel->m_address < first || channel->m_address >= end)

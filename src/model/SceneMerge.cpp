@@ -37,8 +37,8 @@ void TakeLevels(CStep* merged, const CStep* source, const UniverseBuffers& curre
     for (int k = 0; k < source->m_fixtures.size(); ++k) {
         const CFixture* fixture = source->m_fixtures[k]->m_fixture;
         // The merged step starts as a copy of one source, in its order.
-        CStepFixture* target = k < merged->m_fixtures.size() && merged->m_fixtures[k]->m_fixture == fixture
-                                   ? merged->m_fixtures[k]
+        CStepFixture* target = k < merged->m_fixtures.size() && merged->m_fixtures.at(k)->m_fixture == fixture
+                                   ? merged->m_fixtures.at(k)
                                    : merged->FindFixture(fixture);
         if (!target || !fixture || fixture->m_universe < 0 || fixture->m_universe >= int(current.size()))
             continue;

@@ -47,7 +47,7 @@ CStep::~CStep()
 {
     // Its address may name a new step later: what playback keeps of it goes.
     NoteStepEdit();
-    CStepFixture::DeleteAll(m_fixtures);
+    m_fixtures.DeleteAll();
 }
 
 void CStep::AddSelection(CScene* owner)
@@ -79,7 +79,7 @@ void CStep::AddMissingFixtures(const CStep& other, CScene* owner)
     for (int i = 0; i < other.m_fixtures.size(); ++i) {
         const CStepFixture* record = other.m_fixtures[i];
         // Steps of one show mostly list the same fixtures in the same order.
-        if (i < count && m_fixtures[i]->m_fixture == record->m_fixture)
+        if (i < count && m_fixtures.at(i)->m_fixture == record->m_fixture)
             continue;
         if (!FindFixture(record->m_fixture))
             m_fixtures.append(new CStepFixture(*record, owner));

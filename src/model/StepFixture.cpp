@@ -4,252 +4,14 @@
 #include "Profile.h"
 #include "Project.h"
 #include "Scene.h"
-
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <mutex>
-#include <new>
-#include <vector>
-
-// GCC names the address sanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define ORVANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ORVANE_ASAN 1
-#endif
-#endif
-
-#if defined(ORVANE_ASAN)
-#include <sanitizer/asan_interface.h>
-#elif defined(__unix__)
-#include <sys/mman.h>
-#elif defined(_WIN32)
-#include <malloc.h>
-#endif
-
-namespace {
-
-// Under the address sanitizer the blocks come from its heap, so the leak
-// check sees into them, and a free place is poisoned, so a record used after
-// its delete is still caught.
-#if defined(ORVANE_ASAN)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
-void Poison(void* place)
-{
-#if defined(ORVANE_ASAN)
-    ASAN_POISON_MEMORY_REGION(place, sizeof(CStepFixture));
-#else
-    Q_UNUSED(place)
-#endif
-}
-
-void Unpoison(void* place)
-{
-#if defined(ORVANE_ASAN)
-    ASAN_UNPOISON_MEMORY_REGION(place, sizeof(CStepFixture));
-#else
-    Q_UNUSED(place)
-#endif
-}
-
-// Records live in blocks aligned to their size, so a record's block is found
-// from its address. A block hands out its places in address order, so the
-// records of a step read from a file lie side by side; each block chains the
-// places given back to it and counts its records, and a block left empty
-// goes back to the system at once (the one the next record would take kept).
-constexpr size_t kBlockBytes = size_t(2) << 20;
-constexpr size_t kPlace = sizeof(CStepFixture);
-static_assert(kPlace >= sizeof(char*), "a free place holds the next one's address");
-
-struct Block
-{
-    char* free = nullptr;     // places given back, chained through their first bytes
-    char* fresh = nullptr;    // first place never handed out
-    char* end = nullptr;      // past the last whole place
-    size_t live = 0;          // records in the block
-    Block* prev = nullptr;    // in the pool's list of blocks with room
-    Block* next = nullptr;
-    bool listed = false;
-
-    char* First() { return reinterpret_cast<char*>(this) + kHeader; }
-    bool HasRoom() const { return free || fresh + kPlace <= end; }
-    static constexpr size_t kHeader = 64;
-};
-static_assert(sizeof(Block) <= Block::kHeader, "the header fits before the first place");
-
-void* MapBlock()
-{
-#if defined(__unix__) && !defined(ORVANE_ASAN)
-    // Twice the size mapped, then cut to the aligned middle.
-    const size_t span = 2 * kBlockBytes;
-    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kBlockBytes - 1) & ~uintptr_t(kBlockBytes - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    if (start + span > aligned + kBlockBytes)
-        munmap(reinterpret_cast<void*>(aligned + kBlockBytes), start + span - aligned - kBlockBytes);
-#if defined(MADV_HUGEPAGE)
-    madvise(reinterpret_cast<void*>(aligned), kBlockBytes, MADV_HUGEPAGE);   // fewer faults and TLB entries
-#endif
-    return reinterpret_cast<void*>(aligned);
-#elif defined(_WIN32)
-    void* block = _aligned_malloc(kBlockBytes, kBlockBytes);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-#else
-    void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
-#endif
-}
-
-void UnmapBlock(void* block)
-{
-#if defined(__unix__) && !defined(ORVANE_ASAN)
-    munmap(block, kBlockBytes);
-#elif defined(_WIN32)
-    _aligned_free(block);
-#else
-    std::free(block);
-#endif
-}
-
-class RecordPool
-{
-public:
-    void Take(void** places, size_t count)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (size_t i = 0; i < count; ++i)
-            places[i] = TakeOne();
-    }
-
-    void Return(void* const* places, size_t count)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (size_t i = 0; i < count; ++i)
-            if (places[i])
-                ReturnOne(static_cast<char*>(places[i]));
-    }
-
-private:
-    static Block* BlockOf(char* place)
-    {
-        return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(place) & ~uintptr_t(kBlockBytes - 1));
-    }
-
-    void* TakeOne()
-    {
-        Block* block = m_room;
-        if (!block) {
-            block = new (MapBlock()) Block;
-            Reset(block);
-            List(block);
-        }
-        char* place;
-        if (block->free) {
-            place = block->free;
-            Unpoison(place);
-            std::memcpy(&block->free, place, sizeof block->free);
-        } else {
-            place = block->fresh;
-            block->fresh += kPlace;
-            Unpoison(place);
-        }
-        ++block->live;
-        if (!block->HasRoom())
-            Unlist(block);
-        return place;
-    }
-
-    void ReturnOne(char* place)
-    {
-        Block* block = BlockOf(place);
-        std::memcpy(place, &block->free, sizeof block->free);
-        block->free = place;
-        Poison(place);
-        if (--block->live > 0) {
-            if (!block->listed)
-                List(block);
-            return;
-        }
-        if (block->listed)
-            Unlist(block);
-        if (m_room) {
-            block->~Block();
-            if (kSanitized)
-                for (char* p = block->First(); p + kPlace <= reinterpret_cast<char*>(block) + kBlockBytes; p += kPlace)
-                    Unpoison(p);
-            UnmapBlock(block);
-            return;
-        }
-        // The last block with room stays, its places in address order again.
-        Reset(block);
-        List(block);
-    }
-
-    static void Reset(Block* block)
-    {
-        block->free = nullptr;
-        block->fresh = block->First();
-        block->end = block->First() + (kBlockBytes - Block::kHeader) / kPlace * kPlace;
-        block->live = 0;
-        if (kSanitized)
-            for (char* place = block->fresh; place < block->end; place += kPlace)
-                Poison(place);
-    }
-
-    void List(Block* block)
-    {
-        block->prev = nullptr;
-        block->next = m_room;
-        if (m_room)
-            m_room->prev = block;
-        m_room = block;
-        block->listed = true;
-    }
-
-    void Unlist(Block* block)
-    {
-        if (block->prev)
-            block->prev->next = block->next;
-        else
-            m_room = block->next;
-        if (block->next)
-            block->next->prev = block->prev;
-        block->prev = block->next = nullptr;
-        block->listed = false;
-    }
-
-    std::mutex m_mutex;
-    Block* m_room = nullptr;   // blocks with a free place, the one to take from first
-};
-
-RecordPool& Pool()
-{
-    static RecordPool* pool = new RecordPool;   // outlives every static show
-    return *pool;
-}
-
-} // namespace
+#include "StepMemory.h"
 
 void* CStepFixture::operator new(std::size_t size)
 {
     if (size != sizeof(CStepFixture))
         return ::operator new(size);
     void* place = nullptr;
-    Pool().Take(&place, 1);
+    StepMemory::TakeRecords(&place, 1);
     return place;
 }
 
@@ -261,33 +23,7 @@ void CStepFixture::operator delete(void* record, std::size_t size)
         ::operator delete(record);
         return;
     }
-    Pool().Return(&record, 1);
-}
-
-void CStepFixture::TakePlaces(void** places, int count)
-{
-    if (count > 0)
-        Pool().Take(places, size_t(count));
-}
-
-void CStepFixture::ReturnPlaces(void* const* places, int count)
-{
-    if (count > 0)
-        Pool().Return(places, size_t(count));
-}
-
-void CStepFixture::DeleteAll(const QList<CStepFixture*>& records)
-{
-    // Destroyed in place, then their places given back in one visit.
-    std::vector<void*> places;
-    places.reserve(size_t(records.size()));
-    for (CStepFixture* record : records) {
-        if (!record)
-            continue;
-        record->~CStepFixture();
-        places.push_back(record);
-    }
-    ReturnPlaces(places.data(), int(places.size()));
+    StepMemory::ReturnRecords(&record, 1);
 }
 
 template <>
@@ -319,6 +55,14 @@ CStepFixture::CStepFixture(const CStepFixture& source, CScene* owner)
       m_levels(source.m_levels),
       m_owner(owner),
       m_fixture(source.m_fixture)
+{
+}
+
+CStepFixture::CStepFixture(CFixture* fixture, CScene* owner, const char* levels, int count)
+    : m_channelCount(quint16(qBound(0, count, int(CStepLevels::kMaxSize)))),
+      m_levels(levels, count),
+      m_owner(owner),
+      m_fixture(fixture)
 {
 }
 

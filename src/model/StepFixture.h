@@ -28,6 +28,9 @@ public:
     // captured from the current levels when asked, else all 0.
     CStepFixture(CFixture* fixture, CScene* owner, bool capture, bool fromInput);
     CStepFixture(const CStepFixture& source, CScene* owner);
+    // A record read from a file: count levels, one per channel of the
+    // fixture (1 for a free channel), as the reader has checked.
+    CStepFixture(CFixture* fixture, CScene* owner, const char* levels, int count);
     CStepFixture(const CStepFixture&) = delete;
     CStepFixture& operator=(const CStepFixture&) = delete;
 
@@ -46,16 +49,11 @@ public:
 
     // Records come by the million (a pixel wall, a show being read): they
     // are carved from shared blocks, side by side, with no per-record heap
-    // header, and a block left empty goes back to the system.
+    // header, and the blocks a replaced show leaves empty serve the next
+    // (StepMemory.h). A record made in a place taken there
+    // (`::new (place) CStepFixture(...)`) is deleted as any other.
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size);
-    // Places for count records in one visit of the blocks (a step read from
-    // a file); a record made in one (`::new (place) CStepFixture(...)`) is
-    // deleted as any other. Places left unused go back with ReturnPlaces.
-    static void TakePlaces(void** places, int count);
-    static void ReturnPlaces(void* const* places, int count);
-    // Deletes the records (a step's, as it goes) in one visit.
-    static void DeleteAll(const QList<CStepFixture*>& records);
 
     // The fixture's profile; null for a free channel.
     CProfile* Profile() const

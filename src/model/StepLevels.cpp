@@ -37,11 +37,13 @@ void CStepLevels::Swap(CStepLevels& other)
 
 void CStepLevels::Store(const char* bytes, int size)
 {
-    m_size = quint16(qBound(0, size, kMaxSize));
-    if (!IsInline()) {
-        char* block = new char[size_t(m_size)];
+    const quint16 stored = quint16(qBound(0, size, kMaxSize));
+    // The block first: should it fail, the levels stay empty and whole.
+    if (stored > kInline) {
+        char* block = new char[stored];
         std::memcpy(m_bytes, &block, sizeof block);
     }
+    m_size = stored;
     if (m_size)
         std::memcpy(Bytes(), bytes, size_t(m_size));
 }
@@ -68,6 +70,8 @@ void CStepLevels::resize(int size)
     size = qBound(0, size, kMaxSize);
     if (size == m_size)
         return;
+    // The new block first: should it fail, the levels stay as they were.
+    char* block = size > kInline ? new char[size_t(size)]() : nullptr;
     char keep[kInline] = {};
     char* old = nullptr;
     const int oldSize = m_size;
@@ -78,10 +82,8 @@ void CStepLevels::resize(int size)
     const char* from = old ? old : keep;
     m_size = quint16(size);
     std::memset(m_bytes, 0, sizeof m_bytes);
-    if (!IsInline()) {
-        char* block = new char[size_t(size)]();
+    if (block)
         std::memcpy(m_bytes, &block, sizeof block);
-    }
     std::memcpy(Bytes(), from, size_t(qMin(oldSize, size)));
     delete[] old;
 }

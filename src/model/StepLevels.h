@@ -28,10 +28,16 @@ public:
     CStepLevels() = default;
     CStepLevels(int size, char value);
     explicit CStepLevels(const QByteArray& bytes) { Store(bytes.constData(), bytes.size()); }
+    // These bytes, cut to kMaxSize.
+    CStepLevels(const char* bytes, int size) { Store(bytes, size); }
     CStepLevels(const CStepLevels& other) { Store(other.constData(), other.m_size); }
     CStepLevels& operator=(const CStepLevels& other);
     CStepLevels& operator=(const QByteArray& bytes);
-    ~CStepLevels() { Release(); }
+    ~CStepLevels()
+    {
+        if (!IsInline())
+            delete[] Heap();
+    }
 
     int size() const { return m_size; }
     int count() const { return m_size; }

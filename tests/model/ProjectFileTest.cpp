@@ -200,7 +200,7 @@ void DropRecords(CProject& p, const QString& item, int n, int id)
     for (int s = 0; s < scene->m_steps.size(); ++s) {
         if (n >= 0 && s != n)
             continue;
-        QList<CStepFixture*>& records = scene->m_steps[s]->m_fixtures;
+        CStepRecords& records = scene->m_steps[s]->m_fixtures;
         for (int r = records.size() - 1; r >= 0; --r)
             if (records[r]->m_fixture->m_profile && records[r]->m_fixture->m_id == id)
                 delete records.takeAt(r);
