@@ -2,7 +2,8 @@
 // reads one of the twelve languages meets them (a first start with the
 // language in the settings, a show opened from the command line, an
 // interface plugged in, the window at 1600 x 1000), shows each of its texts
-// whole and scrolls no more than it does in English. Qt's own dialogs (the
+// whole, scrolls no more than it does in English, and hides no page below
+// its view where the window could grow on that screen. Qt's own dialogs (the
 // save question, the file dialogs) are looked at as the program runs them.
 // ORVANE_WINDOW_SHOTS names a folder to write a picture of each window into.
 #include "NimbraInProcess.h"
