@@ -94,8 +94,7 @@ CCurveEffectWnd::CCurveEffectWnd(EffectGenerator* generator, CMatrix* matrix, QW
     m_curve = new CDrawCurveCtrl(this);
     auto makeFader = [this](const char* caption, int lo, int hi) {
         auto* fader = new CSliderCtrl(QString::fromLatin1(caption), this);
-        fader->SpinBox()->setRange(lo, hi);
-        fader->Slider()->setRange(lo, hi);
+        fader->SetRange(lo, hi);
         return fader;
     };
     m_phi = makeFader("Phi", 0, 100);

@@ -72,8 +72,7 @@ CGradientEffectWnd::CGradientEffectWnd(EffectGenerator* generator, CColorPresetC
 
     auto* intensityBox = new QGroupBox(GetText(kTextIntensity), this);
     m_intensity = new CSliderCtrl(QStringLiteral("Int."), intensityBox);
-    m_intensity->SpinBox()->setRange(10, 100);
-    m_intensity->Slider()->setRange(10, 100);
+    m_intensity->SetRange(10, 100);
     m_intensity->SetValue(m_effect ? m_effect->m_intensity : 100);
     auto* intensityLayout = new QVBoxLayout(intensityBox);
     intensityLayout->addWidget(m_intensity);

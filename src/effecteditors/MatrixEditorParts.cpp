@@ -52,8 +52,7 @@ CSliderCtrl* Slider(const QString& caption, int minimum, int maximum, int value,
 {
     auto* slider = new CSliderCtrl(caption, parent);
     slider->setObjectName(name);
-    slider->SpinBox()->setRange(minimum, maximum);
-    slider->Slider()->setRange(minimum, maximum);
+    slider->SetRange(minimum, maximum);
     slider->SetValue(value);
     return slider;
 }

@@ -69,8 +69,7 @@ QIcon MediaIcon(const QString& file)
 CSliderCtrl* Fader(const QString& caption, int minimum, int maximum, int value, QWidget* parent)
 {
     auto* fader = new CSliderCtrl(caption, parent);
-    fader->SpinBox()->setRange(minimum, maximum);
-    fader->Slider()->setRange(minimum, maximum);
+    fader->SetRange(minimum, maximum);
     fader->SetValue(value);
     return fader;
 }

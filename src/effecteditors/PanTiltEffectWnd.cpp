@@ -155,8 +155,7 @@ CPanTiltEffectWnd::CPanTiltEffectWnd(EffectGenerator* generator, QWidget* parent
 
     auto makeFader = [this](const char* caption, int lo, int hi, int value) {
         auto* fader = new CSliderCtrl(QString::fromLatin1(caption), this);
-        fader->SpinBox()->setRange(lo, hi);
-        fader->Slider()->setRange(lo, hi);
+        fader->SetRange(lo, hi);
         fader->SetValue(value);
         return fader;
     };

@@ -57,16 +57,10 @@ constexpr int kSpeedMax = 20;
 constexpr int kManyTargets = 300;
 constexpr double kMinSizeShare = 0.06;
 
-void SetRange(CSliderCtrl* fader, int low, int high)
-{
-    fader->SpinBox()->setRange(low, high);
-    fader->Slider()->setRange(low, high);
-}
-
 CSliderCtrl* Fader(const QString& caption, int low, int high, int value, QWidget* parent)
 {
     auto* fader = new CSliderCtrl(caption, parent);
-    SetRange(fader, low, high);
+    fader->SetRange(low, high);
     fader->SetValue(value);
     return fader;
 }

@@ -9,6 +9,7 @@
 #include "NetworkPage.h"
 #include "OptionsHost.h"
 #include "TextList.h"
+#include "TextWidths.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -116,7 +117,7 @@ COptionsDlg::COptionsDlg(COptionsHost& host, QWidget* parent) : QDialog(parent, 
     layout->setSpacing(2);
     layout->addLayout(top);
     layout->addLayout(bottom);
-    FitWidth();
+    FitSize();
 }
 
 COptionsDlg::~COptionsDlg() = default;
@@ -191,7 +192,7 @@ void COptionsDlg::Retranslate()
     m_midi->Retranslate();
     m_artNet->Retranslate();
     FitPageList();
-    FitWidth();
+    FitSize();
 }
 
 void COptionsDlg::FitPageList()
@@ -205,21 +206,27 @@ void COptionsDlg::FitPageList()
     m_list->setFixedWidth(std::max(kListWidth, word + 2 * m_list->spacing() + 2 * m_list->frameWidth()));
 }
 
-void COptionsDlg::FitWidth()
+void COptionsDlg::FitSize()
 {
-    // The pages scroll down, never sideways: the widest page's least width,
-    // beside the icons and a vertical scroll bar, is the least the stack
-    // gets.
+    // Each page whole: the dialog as much taller as its tallest page needs,
+    // where the desktop has the room; beyond it the pages scroll down, never
+    // sideways: the widest page's least width, beside the icons and a
+    // vertical scroll bar where it scrolls, is the least the stack gets.
     InvalidateLayouts(this);
     const auto* scroll = static_cast<QScrollArea*>(m_stack->widget(0));
-    const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height();
-    const int viewHeight = kHeight - around - 2 * scroll->frameWidth();
+    const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height() + 2 * scroll->frameWidth();
+    const std::initializer_list<QWidget*> pages{m_general, m_network, m_live, m_device, m_midi, m_artNet};
+    int tallest = 0;
+    for (const QWidget* p : pages)
+        tallest = std::max({tallest, p->minimumHeight(), p->minimumSizeHint().height()});
+    const int height = std::max(kHeight, std::min(around + tallest, DesktopHeight(parentWidget())));
+    const int viewHeight = height - around;
     int page = 0;
-    for (QWidget* p : std::initializer_list<QWidget*>{m_general, m_network, m_live, m_device, m_midi, m_artNet}) {
+    for (const QWidget* p : pages) {
         const QSize least = p->minimumSizeHint();
         const int bar = least.height() > viewHeight ? scroll->verticalScrollBar()->sizeHint().width() : 0;
         page = std::max(page, least.width() + bar);
     }
     m_stack->setMinimumWidth(page + 2 * scroll->frameWidth());
-    SetFixedSizeForFonts(this, kWidth, kHeight);
+    SetFixedSizeForFonts(this, kWidth, height);
 }

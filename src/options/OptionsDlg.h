@@ -51,8 +51,9 @@ public slots:
 private:
     // The icon column's fixed width, or what the page names need.
     void FitPageList();
-    // The fixed size, wider where a page's texts need more in this language.
-    void FitWidth();
+    // The fixed size, wider where a page's texts need more in this language,
+    // taller where a page's rows do.
+    void FitSize();
 
     COptionsHost& m_host;
     QListWidget* m_list = nullptr;

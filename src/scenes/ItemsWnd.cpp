@@ -8,6 +8,7 @@
 #include "Project.h"
 #include "Scene.h"
 #include "ScenesHeaderView.h"
+#include "SideToolBar.h"
 #include "StepsWnd.h"
 #include "TableRows.h"
 #include "TimeBoxDelegate.h"
@@ -36,13 +37,10 @@ CProject& TakeProject(CProject* project)
 
 CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int columns, int durationColumn,
                      int liveColumn, const int* widths)
-    : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new QToolBar(this)), m_program(program),
+    : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new CSideToolBar(this)), m_program(program),
       m_durationColumn(durationColumn), m_liveColumn(liveColumn), m_widths(widths)
 {
     setMinimumWidth(kMinWidth);
-    m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setIconSize(QSize(32, 32));
     for (int column = 0; column < columns; ++column) {
         QAction* action = new QAction(this);
         action->setCheckable(true);

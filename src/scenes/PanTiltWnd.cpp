@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ControlLook.h"
 #include "EditShell.h"
+#include "FittedText.h"
 #include "Effect.h"
 #include "EffectGenerator.h"
 #include "Fixture.h"
@@ -35,7 +36,6 @@ static void RegisterPanTiltPictures()
 
 namespace {
 constexpr int kWidth = 372;
-constexpr int kToggleWidth = 48;
 constexpr int kSaveText = 7;   // "Save"
 const QColor kMasterBackground(200, 200, 215);
 const QColor kGridLine(200, 200, 200);
@@ -646,10 +646,7 @@ CPanTiltWnd::CPanTiltWnd(bool fine, bool master, EffectGenerator* generator, QWi
     m_grid->SetPrecisionScale(float(11 - (g_settings ? g_settings->m_panTiltPrecision : 8)) / 10.0f);
 
     auto makeFader = [this](const char* caption) {
-        auto* fader = new CSliderCtrl(QString::fromLatin1(caption), this);
-        fader->SpinBox()->setRange(0, 255);
-        fader->Slider()->setRange(0, 255);
-        return fader;
+        return new CSliderCtrl(QString::fromLatin1(caption), this);   // 0 to 255
     };
     m_pan = makeFader("X");
     m_tilt = makeFader("Y");
@@ -661,8 +658,9 @@ CPanTiltWnd::CPanTiltWnd(bool fine, bool master, EffectGenerator* generator, QWi
     }
     m_panMode = new CPresetModeCtrl(this);
     m_tiltMode = new CPresetModeCtrl(this);
-    m_panMode->setFixedWidth(kToggleWidth);
-    m_tiltMode->setFixedWidth(kToggleWidth);
+    // As wide as the faders above them.
+    m_panMode->setFixedWidth(m_pan->minimumWidth());
+    m_tiltMode->setFixedWidth(m_tilt->minimumWidth());
 
     auto* faders = new QHBoxLayout;
     faders->setSpacing(2);
@@ -709,7 +707,7 @@ CPanTiltWnd::CPanTiltWnd(bool fine, bool master, EffectGenerator* generator, QWi
     }
     column->addStretch();
     HideModeCtrls();
-    setFixedWidth(kWidth);
+    SetFixedWidthForLayout(this, kWidth);   // wider where the faders grew for their levels
     setMinimumHeight(generator ? 266 : 300);
 
     connect(m_pan, &CSliderCtrl::valueChanged, this, &CPanTiltWnd::OnPanValueChanged);

@@ -92,6 +92,15 @@ CSelPresetsWnd* CDmxPresetsWnd::CurrentPresets() const
     return m_current >= 0 ? m_cache.value(m_current) : nullptr;
 }
 
+void CDmxPresetsWnd::Insert(int at, QWidget* control)
+{
+    m_row->insertWidget(at, control);
+    // Shown now, not a pass of the event loop later as the layout would:
+    // the row and its scroll area make room before the next paint, so a
+    // control is never painted squeezed.
+    control->show();
+}
+
 void CDmxPresetsWnd::TakeOut(QWidget*& control)
 {
     if (!control)
@@ -154,10 +163,8 @@ void CDmxPresetsWnd::Rebuild(const CPresetsFlags& state)
             m_cacheProfiles << state.m_fixture->m_profile;
             m_current = m_cache.size() - 1;
         }
-        if (CSelPresetsWnd* current = CurrentPresets()) {
-            m_row->insertWidget(0, current);
-            current->show();
-        }
+        if (CSelPresetsWnd* current = CurrentPresets())
+            Insert(0, current);
     }
     AddPanTilts(state);
     AddColors(state);
@@ -177,7 +184,7 @@ void CDmxPresetsWnd::AddDimmers(const CPresetsFlags& state)
         control = new CDimmerPresetWnd(own, dimmers.m_channels, master, this);
         control->SetDimmer(dimmers.m_channels.first(), dimmers.m_presets.value(0));
         control->ShowModeCtrl(m_modeCtrlsVisible);
-        m_row->insertWidget(0, control);
+        Insert(0, control);
         m_shown[master ? kShowMasterDimmer : kShowDimmer] = true;
     };
     add(false, m_dimmer);
@@ -201,12 +208,12 @@ void CDmxPresetsWnd::AddPanTilts(const CPresetsFlags& state)
     const bool fine = state.m_flags[CPresetsFlags::kFine];
     if (state.m_flags[CPresetsFlags::kPanTilt] && !m_panTilt) {
         m_panTilt = MakePanTilt(fine, false);
-        m_row->insertWidget(0, m_panTilt);
+        Insert(0, m_panTilt);
         m_shown[kShowPanTilt] = true;
     }
     if (state.m_flags[CPresetsFlags::kMasterPanTilt] && !m_masterPanTilt) {
         m_masterPanTilt = MakePanTilt(fine, true);
-        m_row->insertWidget(0, m_masterPanTilt);
+        Insert(0, m_masterPanTilt);
         m_shown[kShowMasterPanTilt] = true;
     }
 }
@@ -230,12 +237,12 @@ void CDmxPresetsWnd::AddColors(const CPresetsFlags& state)
     const bool white = state.m_flags[CPresetsFlags::kWhite];
     if (state.m_flags[CPresetsFlags::kColor] && !m_color) {
         m_color = MakeColor(subtractive, white, false);
-        m_row->insertWidget(0, m_color);
+        Insert(0, m_color);
         m_shown[kShowColor] = true;
     }
     if (state.m_flags[CPresetsFlags::kMasterColor] && !m_masterColor) {
         m_masterColor = MakeColor(subtractive, white, true);
-        m_row->insertWidget(0, m_masterColor);
+        Insert(0, m_masterColor);
         m_shown[kShowMasterColor] = true;
     }
 }
@@ -378,7 +385,7 @@ void CDmxPresetsWnd::AddColorCtrl()
     if (m_color)
         return;
     m_color = MakeColor(false, false, false);
-    m_row->insertWidget(0, m_color);
+    Insert(0, m_color);
 }
 
 void CDmxPresetsWnd::RemoveColorCtrl()
@@ -392,8 +399,7 @@ void CDmxPresetsWnd::ShowPanTiltCtrl()
 {
     if (!m_panTilt)
         m_panTilt = MakePanTilt(false, false);
-    m_panTilt->show();
-    m_row->insertWidget(m_color ? 1 : 0, m_panTilt);
+    Insert(m_color ? 1 : 0, m_panTilt);
 }
 
 void CDmxPresetsWnd::HidePanTiltCtrl()

@@ -88,6 +88,7 @@ private:
     void AddColors(const CPresetsFlags& state);
     CColorPresetCtrl* MakeColor(bool subtractive, bool white, bool master);
     CPanTiltWnd* MakePanTilt(bool fine, bool master);
+    void Insert(int at, QWidget* control);
     void TakeOut(QWidget*& control);
     void SetModeCtrlsVisible(bool visible);
 

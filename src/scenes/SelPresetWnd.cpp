@@ -57,7 +57,6 @@ CSelPresetWnd::CSelPresetWnd(CChannel* channel, CProfile* profile, bool master, 
     : QWidget(parent), m_master(master), m_channel(channel)
 {
     const bool hasPresets = channel && !channel->m_presets.empty();
-    setFixedWidth(hasPresets ? kWidthWithPresets : kWidthWithoutPresets);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);
@@ -65,8 +64,6 @@ CSelPresetWnd::CSelPresetWnd(CChannel* channel, CProfile* profile, bool master, 
     m_nameLabel = new QLabel(this);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-    SetFittedText(m_nameLabel, channel ? channel->m_name : QString(),
-                  width() - 12 - 2 * m_nameLabel->frameWidth());
     column->addWidget(m_nameLabel);
 
     auto* row = new QHBoxLayout;
@@ -103,6 +100,9 @@ CSelPresetWnd::CSelPresetWnd(CChannel* channel, CProfile* profile, bool master, 
     m_modeCtrl->hide();
     connect(m_modeCtrl, &CPresetModeCtrl::modeChanged, this, &CSelPresetWnd::OnActivModeChanged);
     column->addWidget(m_modeCtrl);
+    // Wider where the faders grew for their levels; the name fits what is left.
+    SetFixedWidthForLayout(this, hasPresets ? kWidthWithPresets : kWidthWithoutPresets);
+    SetFittedText(m_nameLabel, channel ? channel->m_name : QString(), width() - 12 - 2 * m_nameLabel->frameWidth());
 }
 
 CSelPresetWnd::~CSelPresetWnd() = default;
@@ -131,8 +131,7 @@ void CSelPresetWnd::FocusFader()
 
 void CSelPresetWnd::SetRange(int start, int end)
 {
-    m_fader->SpinBox()->setRange(start, end);
-    m_fader->Slider()->setRange(start, end);
+    m_fader->SetRange(start, end);
 }
 
 void CSelPresetWnd::SetFaderValue(CSliderCtrl* fader, int v)

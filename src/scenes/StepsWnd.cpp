@@ -4,6 +4,7 @@
 #include "Project.h"
 #include "Scene.h"
 #include "ScenePictures.h"
+#include "SideToolBar.h"
 #include "Step.h"
 #include "StepsTableWnd.h"
 #include "TableRows.h"
@@ -48,10 +49,7 @@ CStepsWnd::CStepsWnd(bool program, QWidget* parent, CProject* project)
     setWindowTitle(QStringLiteral("CStepsWnd"));
     setMinimumWidth(kMinWidth);
 
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setOrientation(Qt::Vertical);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar = new CSideToolBar(this);
     m_table = new CStepsTableWnd(program, this);
 
     const auto tool = [this](const char* icon, void (CStepsWnd::*slot)()) {

@@ -28,9 +28,9 @@ constexpr int kLabelWidth = 70;   // the width and height captions
 QSpinBox* SizeSpin(int least, int value, QWidget* parent)
 {
     auto* spin = new QSpinBox(parent);
-    spin->setFixedWidth(70);
     spin->setSingleStep(50);
     spin->setRange(least, 10000);
+    SetFixedSpinBoxWidthForFonts(spin, 70);   // "10000" whole beside the arrows
     spin->setValue(value);
     return spin;
 }

@@ -6,6 +6,7 @@
 #include "ColorCircleCtrl.h"
 #include "ColorFaders.h"
 #include "ControlLook.h"
+#include "FittedText.h"
 #include "PresetModeCtrl.h"
 #include "OVSlider.h"
 #include "Project.h"
@@ -89,7 +90,7 @@ void CColorPresetCtrl::BuildFull()
     const int channels = m_hasWhite ? 4 : 3;
     for (int i = 0; i < channels; ++i) {
         m_toggles[i] = new CPresetModeCtrl(this);
-        m_toggles[i]->setFixedWidth(CSliderCtrl::kWidth);
+        m_toggles[i]->setFixedWidth(m_faders[i]->minimumWidth());   // under its fader
     }
     connect(m_toggles[kChannelRed], &CPresetModeCtrl::modeChanged, this, &CColorPresetCtrl::OnRModeChanged);
     connect(m_toggles[kChannelGreen], &CPresetModeCtrl::modeChanged, this, &CColorPresetCtrl::OnGModeChanged);
@@ -131,7 +132,7 @@ void CColorPresetCtrl::BuildFull()
     wheelColumn->addStretch();
     outer->addLayout(controls);
     outer->addLayout(wheelColumn);
-    setFixedWidth(m_hasWhite ? kFullWidthWithWhite : kFullWidth);
+    SetFixedWidthForLayout(this, m_hasWhite ? kFullWidthWithWhite : kFullWidth);
     setMinimumHeight(kMinimumHeight);
 
     if (m_hasWhite && AutoWhiteWanted()) {

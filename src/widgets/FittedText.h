@@ -35,6 +35,13 @@ inline void SetFixedWidthForFonts(QWidget* widget, int width)
     widget->setFixedWidth(std::max(width, widget->sizeHint().width()));
 }
 
+// A panel's fixed width, or the least its layout needs: its controls grew
+// for this platform's fonts.
+inline void SetFixedWidthForLayout(QWidget* widget, int width)
+{
+    widget->setFixedWidth(std::max(width, widget->minimumSizeHint().width()));
+}
+
 // The layout's fixed height, or what the contents need (a group's rows).
 inline void SetFixedHeightForFonts(QWidget* widget, int height)
 {

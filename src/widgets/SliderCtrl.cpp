@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxLevel = 255;
@@ -22,11 +24,9 @@ constexpr int kMinTrack = 64;
 
 } // namespace
 
-CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : QWidget(parent)
+CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : QWidget(parent), m_caption(caption)
 {
-    setFixedWidth(kWidth);
     m_spinBox = new QSpinBox(this);
-    m_spinBox->setFixedWidth(kSpinBoxWidth);
     m_spinBox->setFrame(false);
     m_spinBox->setRange(0, kMaxLevel);
     m_spinBox->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -58,12 +58,12 @@ CSliderCtrl::CSliderCtrl(const QString& caption, bool wide, QWidget* parent) : Q
     if (caption.isEmpty()) {
         column->addSpacing(2);
     } else {
-        auto* label = new QLabel(this);
-        label->setAlignment(Qt::AlignCenter);
-        label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
-        SetFittedText(label, caption, kWidth - 4 - 2 * label->frameWidth());
-        column->addWidget(label);
+        m_label = new QLabel(this);
+        m_label->setAlignment(Qt::AlignCenter);
+        m_label->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+        column->addWidget(m_label);
     }
+    FitWidth();
 
     connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &CSliderCtrl::OnSpinBoxValueChanged);
     connect(m_slider, &QSlider::valueChanged, this, &CSliderCtrl::OnSliderValueChanged);
@@ -88,6 +88,23 @@ void CSliderCtrl::SetValue(int v)
 int CSliderCtrl::Value() const
 {
     return m_spinBox->value();
+}
+
+void CSliderCtrl::SetRange(int minimum, int maximum)
+{
+    m_spinBox->setRange(minimum, maximum);
+    m_slider->setRange(minimum, maximum);
+    FitWidth();
+}
+
+void CSliderCtrl::FitWidth()
+{
+    // Only ever wider: a preset's narrower range must not move the faders beside it.
+    SetFixedSpinBoxWidthForFonts(m_spinBox, std::max(kSpinBoxWidth, m_spinBox->minimumWidth()));
+    const int width = kWidth + m_spinBox->maximumWidth() - kSpinBoxWidth;
+    setFixedWidth(width);
+    if (m_label)
+        SetFittedText(m_label, m_caption, width - 4 - 2 * m_label->frameWidth());
 }
 
 void CSliderCtrl::SetColors(const QColor& bottom, const QColor& top)

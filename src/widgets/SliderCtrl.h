@@ -13,6 +13,7 @@
 
 class COVSlider;
 class CWideSliderStyle;
+class QLabel;
 class QSpinBox;
 
 class CSliderCtrl : public QWidget
@@ -20,6 +21,8 @@ class CSliderCtrl : public QWidget
     Q_OBJECT
 
 public:
+    // Where the width starts; it grows as much as the spin box needs beyond
+    // its 40 px to show the widest level whole in this platform's font.
     static constexpr int kWidth = 48;
 
     // wide: a 40 px slider drawn with the wide style (live board), else 20 px.
@@ -31,6 +34,10 @@ public:
     // and valueChanged reports it as for a change by the user.
     void SetValue(int v);
     int Value() const;
+
+    // The range of both parts, 0 to 255 after construction; the control
+    // widens when the widest value needs it.
+    void SetRange(int minimum, int maximum);
 
     // Owners set the ranges of both parts and give the focus to the slider.
     QSpinBox* SpinBox() const { return m_spinBox; }
@@ -50,9 +57,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void FitWidth();
+
+    QString m_caption;
     QColor m_bottomColor = kControlBottomColor;
     QColor m_topColor = kControlTopColor;
     QSpinBox* m_spinBox = nullptr;                 // child
     COVSlider* m_slider = nullptr;                 // child
+    QLabel* m_label = nullptr;                     // child, with a caption only
     std::unique_ptr<CWideSliderStyle> m_wideStyle;   // wide controls only
 };

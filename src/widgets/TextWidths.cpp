@@ -1,7 +1,9 @@
 #include "TextWidths.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QStyle>
 #include <QTableWidget>
 
@@ -37,4 +39,13 @@ int ColumnWidthForTexts(const QTableWidget* table, int column, int width)
 void SetFixedSizeForFonts(QWidget* window, const QSize& size)
 {
     window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
+}
+
+int DesktopHeight(const QWidget* parent)
+{
+    const QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
+    int height = screen ? screen->availableGeometry().height() : 0;
+    if (parent)
+        height = std::max(height, parent->window()->height());
+    return height;
 }

@@ -16,3 +16,8 @@ int ColumnWidthForTexts(const QTableWidget* table, int column, int width);
 
 // Fixes window's size at size, grown to what its layout needs.
 void SetFixedSizeForFonts(QWidget* window, const QSize& size);
+
+// The height a window opened from parent may grow to: the available height
+// of the parent's screen, or of the parent's window where that is taller
+// (a window across two screens).
+int DesktopHeight(const QWidget* parent);

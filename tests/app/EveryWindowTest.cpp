@@ -2,7 +2,8 @@
 // reads one of the twelve languages meets them (a first start with the
 // language in the settings, a show opened from the command line, an
 // interface plugged in, the window at 1600 x 1000), shows each of its texts
-// whole and scrolls no more than it does in English. Qt's own dialogs (the
+// whole, scrolls no more than it does in English, and hides no page below
+// its view where the window could grow on that screen. Qt's own dialogs (the
 // save question, the file dialogs) are looked at as the program runs them.
 // ORVANE_WINDOW_SHOTS names a folder to write a picture of each window into.
 #include "NimbraInProcess.h"
@@ -41,7 +42,6 @@
 #include <QSpinBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenuBar>
@@ -63,11 +63,6 @@ using namespace output_test;
 
 namespace {
 
-constexpr int kLanguageCount = 12;
-const char* const kLanguageNames[kLanguageCount] = {
-    "English", "French", "German", "Dutch", "Spanish", "Italian",
-    "Brazilian", "Czech", "SimplifiedChinese", "TraditionalChinese", "Korean", "Japanese",
-};
 const QSize kScreen(1600, 1000);
 
 // UI text numbers the user reads to find a command.
@@ -81,18 +76,8 @@ constexpr int kTextRecord = 133;
 constexpr int kTextTime = 137;
 constexpr int kTextMergeScenes = 371;
 
-// A language whose letters the machine has no font for cannot be judged.
-QString MissingFont(int language)
-{
-    struct Need { int language; QFontDatabase::WritingSystem system; };
-    for (const Need& n : {Need{8, QFontDatabase::SimplifiedChinese}, Need{9, QFontDatabase::TraditionalChinese},
-                          Need{10, QFontDatabase::Korean}, Need{11, QFontDatabase::Japanese}})
-        if (n.language == language && QFontDatabase().families(n.system).isEmpty())
-            return QStringLiteral("the machine has no font for %1 (fonts-wqy-microhei has them)")
-                .arg(QLatin1String(kLanguageNames[language]));
-    return QString();
-}
-
+using wholetexts::kLanguageCount;
+using wholetexts::kLanguages;
 using wholetexts::Looks;
 using wholetexts::Seen;
 
@@ -304,7 +289,7 @@ protected:
 
 std::vector<Seen> EveryWindowTest::LookAtEverything(int language)
 {
-    m_looks = std::make_unique<Looks>(QLatin1String(kLanguageNames[language]), [](const QWidget* w) {
+    m_looks = std::make_unique<Looks>(QLatin1String(kLanguages[language].name), [](const QWidget* w) {
         auto* title = qobject_cast<const CTitleWnd*>(w);
         return title ? title->Title() : QString();
     });
@@ -509,9 +494,9 @@ std::vector<Seen>& English()
 TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
     const int language = GetParam();
-    const QString missing = MissingFont(language);
+    const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
-        GTEST_SKIP() << kLanguageNames[language] << " not checked: " << missing.toStdString();
+        GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
     if (English().empty()) {
         English() = LookAtEverything(0);
         ASSERT_FALSE(HasFatalFailure());
@@ -519,11 +504,11 @@ TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
     const std::vector<Seen> seen = language == 0 ? English() : LookAtEverything(language);
     ASSERT_FALSE(HasFatalFailure());
     for (const QString& fault : wholetexts::Faults(seen, language == 0 ? seen : English()))
-        ADD_FAILURE() << kLanguageNames[language] << ", " << fault.toStdString();
-    std::cout << kLanguageNames[language] << ": " << seen.size() << " windows looked at" << std::endl;
+        ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();
+    std::cout << kLanguages[language].name << ": " << seen.size() << " windows looked at" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Range(0, kLanguageCount),
                          [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(kLanguageNames[info.param]);
+                             return std::string(kLanguages[info.param].name);
                          });

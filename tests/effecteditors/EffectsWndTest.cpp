@@ -20,7 +20,7 @@
 #include "StepFixture.h"
 #include "StepsWnd.h"
 #include "TestShow.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 
 #include <QApplication>
@@ -502,7 +502,7 @@ TEST_F(EffectsWndTest, EveryEditorReadsWholeInEachLanguage)
     wnd->resize(wnd->width(), 355);   // its height in a 1600 x 1000 main window
 
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         wnd->UpdateTexts();
         wnd->UpdateEffectList();
@@ -514,9 +514,9 @@ TEST_F(EffectsWndTest, EveryEditorReadsWholeInEachLanguage)
             ASSERT_NE(wnd->Editor(), nullptr) << language.name << " " << kind.toStdString();
             QApplication::processEvents();
             const QString what = QStringLiteral("%1, %2").arg(QLatin1String(language.name), kind);
-            EXPECT_EQ(textfits::Joined(textfits::CutTexts(wnd.get(), {QStringLiteral("CSliderCtrl")})), "")
+            EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(wnd.get())), "")
                 << what.toStdString();
-            EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(wnd.get())), "") << what.toStdString();
+            EXPECT_EQ(wholetexts::Joined(wholetexts::ShownScrollBars(wnd.get(), Qt::Horizontal)), "") << what.toStdString();
             if (!shots.isEmpty())
                 wnd->grab().save(QDir(shots).filePath(QStringLiteral("effects-%1-%2.png").arg(language.name).arg(i)));
             QTest::mouseClick(wnd->CloseButton(), Qt::LeftButton);

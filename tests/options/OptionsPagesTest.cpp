@@ -8,7 +8,7 @@
 #include "NetworkPage.h"
 #include "OptionsDlg.h"
 #include "OptionsTestSupport.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 
 #include <QCheckBox>
@@ -381,14 +381,14 @@ TEST(FirmwareVersionDlgTest, TheFamilyShownCheckedIsTheOneHandedOn)
 // language: the fixed size grows where they need more.
 TEST(FirmwareVersionDlgTest, EveryTextIsWholeInEachLanguage)
 {
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         CFirmwareVersionDlg dialog(QPalette{});
         dialog.show();
         QApplication::processEvents();
         EXPECT_GE(dialog.width(), 450) << language.name;
         EXPECT_GE(dialog.height(), 200) << language.name;
-        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << language.name;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&dialog)), "") << language.name;
         const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
         if (!shots.isEmpty())
             dialog.grab().save(QStringLiteral("%1/firmware-%2.png").arg(shots, language.name));
@@ -480,7 +480,7 @@ TEST(OptionsDlgTest, ApplyingAnotherLanguageRetranslatesTheWindowAndEveryPageAtO
     for (int page = 0; page < dialog.PageList()->count(); ++page) {
         dialog.PageList()->setCurrentRow(page);
         QApplication::processEvents();
-        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << "page " << page;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&dialog)), "") << "page " << page;
     }
     SetLanguage(0);
 }

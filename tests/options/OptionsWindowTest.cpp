@@ -15,7 +15,7 @@
 #include "OptionsTestSupport.h"
 #include "SimulatedFtdi.h"
 #include "SimulatorUdpPeer.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 #include "UsbDevice.h"
 #include "AboutDlg.h"
@@ -591,7 +591,7 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
     });
     Start();
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         m_options->onOptions = [&](COptionsDlg& dialog) {
             dialog.show();
@@ -617,8 +617,13 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
                     QCoreApplication::processEvents();
                 }
                 const std::string what = std::string(language.name) + ", page " + std::to_string(index);
-                EXPECT_EQ(textfits::Joined(textfits::CutTexts(&dialog)), "") << what;
-                EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(&dialog)), "") << what;
+                EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&dialog)), "") << what;
+                // The nodes' own names, as long as a node makes them, may scroll sideways in their list.
+                QSet<QString> bars = wholetexts::ShownScrollBars(&dialog, Qt::Horizontal);
+                if (index == COptionsDlg::kPageArtNet)
+                    bars.remove(wholetexts::PathOf(dialog.findChild<CArtNetPage*>()->findChild<QListWidget*>(), &dialog)
+                                + QStringLiteral(" horizontal"));
+                EXPECT_EQ(wholetexts::Joined(bars), "") << what;
                 // Pages may scroll down, never sideways: every control lies within the width.
                 const QWidget* view = static_cast<QScrollArea*>(page)->viewport();
                 for (QWidget* widget : page->findChildren<QWidget*>()) {

@@ -19,7 +19,6 @@
 #include "WholeTexts.h"
 
 #include <QDialogButtonBox>
-#include <QFontDatabase>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPushButton>
@@ -27,32 +26,12 @@
 
 #include <gtest/gtest.h>
 
+using wholetexts::kLanguageCount;
+using wholetexts::kLanguages;
 using wholetexts::Looks;
 using wholetexts::Seen;
 
 namespace {
-
-constexpr int kLanguageCount = 12;
-struct Language
-{
-    const char* name;
-    const char* locale;
-    QFontDatabase::WritingSystem letters;
-};
-const Language kLanguages[kLanguageCount] = {
-    {"English", "en_US", QFontDatabase::Latin},
-    {"French", "fr_FR", QFontDatabase::Latin},
-    {"German", "de_DE", QFontDatabase::Latin},
-    {"Dutch", "nl_NL", QFontDatabase::Latin},
-    {"Spanish", "es_ES", QFontDatabase::Latin},
-    {"Italian", "it_IT", QFontDatabase::Latin},
-    {"Brazilian", "pt_BR", QFontDatabase::Latin},
-    {"Czech", "cs_CZ", QFontDatabase::Latin},
-    {"SimplifiedChinese", "zh_CN", QFontDatabase::SimplifiedChinese},
-    {"TraditionalChinese", "zh_TW", QFontDatabase::TraditionalChinese},
-    {"Korean", "ko_KR", QFontDatabase::Korean},
-    {"Japanese", "ja_JP", QFontDatabase::Japanese},
-};
 
 class EveryRemoteWindow : public remotetest::LinkFixture, public ::testing::WithParamInterface<int>
 {
@@ -147,9 +126,9 @@ std::vector<Seen>& English()
 TEST_P(EveryRemoteWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
     const int language = GetParam();
-    if (QFontDatabase().families(kLanguages[language].letters).isEmpty())
-        GTEST_SKIP() << kLanguages[language].name << " not checked: the machine has no font for it "
-                     << "(fonts-wqy-microhei has them)";
+    const QString missing = wholetexts::MissingFont(kLanguages[language]);
+    if (!missing.isEmpty())
+        GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
     if (English().empty())
         English() = LookAtEverything(0);
     const std::vector<Seen> seen = language == 0 ? English() : LookAtEverything(language);

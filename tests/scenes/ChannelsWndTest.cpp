@@ -18,7 +18,7 @@
 #include "SliderModeCtrl.h"
 #include "Step.h"
 #include "StepFixture.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -113,7 +113,7 @@ TEST_F(ChannelsWndTest, AFaderShowsTheHighestLevelWhole)
     wnd->show();
     Fader(0)->findChild<QSpinBox*>()->setValue(255);
     QApplication::processEvents();
-    EXPECT_EQ(textfits::Joined(textfits::CutTexts(Fader(0))), "");
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(Fader(0))), "");
     EXPECT_GE(Fader(0)->width(), CDmxSliderCtrl::kWidth);
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
     if (!shots.isEmpty())

@@ -4,7 +4,7 @@
 #include "EditorsFixture.h"
 
 #include "ProgramsTableWnd.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ TEST_F(ItemsWndTest, HeadersAndLoopValuesAreWholeInEachLanguage)
     harness.AddStep(harness.AddProgram(QStringLiteral("Walk"), 0, 255), 0, 1000);
 
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         CScenesWnd scenesWnd(nullptr, &show.project);
         CProgramsWnd programsWnd(nullptr, &show.project);
@@ -38,8 +38,8 @@ TEST_F(ItemsWndTest, HeadersAndLoopValuesAreWholeInEachLanguage)
             c.wnd->Fill(0);
             QApplication::processEvents();
             const std::string what = std::string(language.name) + ", " + c.what;
-            EXPECT_EQ(textfits::Joined(textfits::CutTexts(c.wnd)), "") << what;
-            EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(c.wnd)), "") << what;
+            EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(c.wnd)), "") << what;
+            EXPECT_EQ(wholetexts::Joined(wholetexts::ShownScrollBars(c.wnd, Qt::Horizontal)), "") << what;
             if (!shots.isEmpty())
                 c.wnd->grab().save(QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(c.what, language.name)));
         }
@@ -60,8 +60,8 @@ TEST_F(ItemsWndTest, ALanguageChangeWidensWhatTheNewTextsNeed)
     scenes->resize(scenes->minimumWidth(), 301);
     QApplication::processEvents();
     EXPECT_GT(scenes->minimumWidth(), englishWidth);
-    EXPECT_EQ(textfits::Joined(textfits::CutTexts(scenes.get())), "");
-    EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(scenes.get())), "");
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(scenes.get())), "");
+    EXPECT_EQ(wholetexts::Joined(wholetexts::ShownScrollBars(scenes.get(), Qt::Horizontal)), "");
     SetLanguage(0);
 }
 

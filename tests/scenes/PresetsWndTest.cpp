@@ -18,6 +18,7 @@
 #include "Scene.h"
 #include "SelPresetWnd.h"
 #include "SliderCtrl.h"
+#include "WholeTexts.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -320,6 +321,27 @@ TEST_F(PresetsWndTest, ACachedPresetChannelPanelIsReused)
 
     wnd.Reset();
     EXPECT_EQ(wnd.DmxPresets()->CachedPanels(), 0);
+}
+
+// An effect editor puts its colour editor in front of a narrow panel's
+// preset channels: by the next paint the row has made room and scrolls,
+// and no entry is squeezed or cut.
+TEST_F(PresetsWndTest, AColourEditorPutInFrontLeavesEveryPresetChannelWhole)
+{
+    Select({CT::GoboWheel, CT::Zoom, CT::Shutter, CT::Focus, CT::Prism, CT::Iris}, 0, QStringLiteral("A/Spot.dvp"));
+    show.project.m_presets.m_sameProfile = 1;
+    CPresetsWnd wnd(nullptr);
+    wnd.resize(700, 330);
+    wnd.show();
+    wnd.UpdatePresets();
+    QApplication::processEvents();
+    ASSERT_NE(wnd.DmxPresets()->CurrentPresets(), nullptr);
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&wnd)), "");
+
+    wnd.DmxPresets()->AddColorCtrl();
+    QApplication::processEvents();
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&wnd)), "");
+    EXPECT_GT(wnd.DmxPresets()->width(), 700) << "the row scrolls";
 }
 
 TEST_F(PresetsWndTest, AReloadedProfileGetsANewPanelNotTheStaleOne)

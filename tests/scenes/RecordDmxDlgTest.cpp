@@ -13,7 +13,7 @@
 #include "ScenesWnd.h"
 #include "ScenePictures.h"
 #include "Step.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 #include "TimeWidget.h"
 
@@ -196,11 +196,11 @@ TEST_F(RecordDmxDlgTest, ShowsTheStoredConfiguration)
 TEST_F(RecordDmxDlgTest, EveryTextIsWholeInEachLanguage)
 {
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         auto dialog = Open();
         QApplication::processEvents();
-        EXPECT_EQ(textfits::Joined(textfits::CutTexts(dialog.get())), "") << language.name;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(dialog.get())), "") << language.name;
         if (!shots.isEmpty())
             dialog->grab().save(QStringLiteral("%1/record-%2.png").arg(shots, language.name));
     }

@@ -91,7 +91,8 @@ TEST_F(SelPresetWndTest, ChoosingAPresetSetsItsRangeAndDefaultAndClickingItAgain
     ASSERT_EQ(entry.PresetList()->count(), 2);
     // The first preset sits at the bottom.
     EXPECT_EQ(entry.PresetList()->item(1)->toolTip(), QStringLiteral("Open"));
-    EXPECT_EQ(entry.width(), CSelPresetWnd::kWidthWithPresets);
+    EXPECT_EQ(entry.width(), CSelPresetWnd::kWidthWithPresets + entry.ValueFader()->width() - CSliderCtrl::kWidth)
+        << "the fixed width, as much wider as the fader grew for its levels";
 
     Click(&entry, entry.ItemOfPreset(1));
     EXPECT_EQ(entry.CurrentItem(), entry.ItemOfPreset(1));

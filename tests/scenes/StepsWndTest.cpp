@@ -1,7 +1,7 @@
 #include "EditorsFixture.h"
 
 #include "OVTimeEdit.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 #include "TimeStepDlg.h"
 
@@ -85,7 +85,7 @@ TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
 {
     CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 4000}, {2000, 2000}});
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         CStepsWnd steps(false, nullptr, &show.project);
         steps.resize(steps.minimumWidth(), 250);
@@ -93,8 +93,8 @@ TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
         show.project.m_currentItem = scene;
         steps.Fill(0);
         QApplication::processEvents();
-        EXPECT_EQ(textfits::Joined(textfits::CutTexts(&steps)), "") << language.name;
-        EXPECT_EQ(textfits::Joined(textfits::HorizontalScrollBars(&steps)), "") << language.name;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&steps)), "") << language.name;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::ShownScrollBars(&steps, Qt::Horizontal)), "") << language.name;
         if (!shots.isEmpty())
             steps.grab().save(QStringLiteral("%1/steps-%2.png").arg(shots, language.name));
 
@@ -102,7 +102,7 @@ TEST_F(StepsWndTest, HeadersTimesAndTheTimeDialogAreWholeInEachLanguage)
         shell.m_onExec = [&](QDialog* dialog) {
             dialog->show();
             QApplication::processEvents();
-            dialogCuts = textfits::CutTexts(dialog).join(QLatin1Char('\n'));
+            dialogCuts = wholetexts::CutTexts(dialog).join(QLatin1Char('\n'));
             if (!shots.isEmpty())
                 dialog->grab().save(QStringLiteral("%1/time-%2.png").arg(shots, language.name));
             return int(QDialog::Rejected);

@@ -8,7 +8,7 @@
 #include "Scene.h"
 #include "ScenesTestSupport.h"
 #include "TestShow.h"
-#include "TextFits.h"
+#include "WholeTexts.h"
 #include "TextList.h"
 #include "Trigger.h"
 
@@ -165,7 +165,7 @@ TEST_F(TriggerEditDlgTest, EveryTextIsWholeInEachLanguage)
     CScene program(QStringLiteral("Loop"), kProgramKind);
     CTrigger live;
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
-    for (const textfits::Language& language : textfits::kLatinLanguages) {
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
         CSceneKeyDlg sceneDialog(&scene, show.project, nullptr);
         CSceneKeyDlg programDialog(&program, show.project, nullptr);
@@ -176,7 +176,7 @@ TEST_F(TriggerEditDlgTest, EveryTextIsWholeInEachLanguage)
             c.dialog->show();
             QApplication::processEvents();
             const std::string what = std::string(language.name) + ", " + c.what;
-            EXPECT_EQ(textfits::Joined(textfits::CutTexts(c.dialog)), "") << what;
+            EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(c.dialog)), "") << what;
             if (!shots.isEmpty())
                 c.dialog->grab().save(QStringLiteral("%1/key-%2-%3.png").arg(shots, language.name, c.what));
         }

@@ -13,6 +13,7 @@
 #include "OpenPage.h"
 #include "OVHourEdit.h"
 #include "Readable.h"
+#include "WholeTexts.h"
 #include "SaButtons.h"
 #include "SaTableWnd.h"
 #include "SaTimeLine.h"
@@ -434,17 +435,15 @@ TEST_F(StandAlonePageTest, EveryTextReadsAndEveryDayCanBePicked)
 
     EXPECT_EQ(page.IoBox()->itemText(1), QStringLiteral("DMX 1 Out / DMX 2 Out"));
     EXPECT_TRUE(readable::ShotIfAsked(window.get(), QStringLiteral("standalone-page-schedule.png")));
-    EXPECT_EQ(readable::Report(readable::CutTexts(&page)), "");
-    EXPECT_EQ(readable::Report(readable::Overlaps(&page)), "");
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&page)), "");
+    EXPECT_EQ(wholetexts::Joined(readable::Overlaps(&page)), "");
     const QList<int> months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    for (QCalendarWidget* calendar : {page.ClockCalendar(), page.StartCalendar(), page.EndCalendar()})
-        EXPECT_EQ(readable::Report(readable::CutCalendarTexts(calendar)), "");
-    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.ClockCalendar(), 2025, months)), "");
+    EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(page.ClockCalendar(), 2025, months)), "");
     // The end comes first, after a start in the year before: an end before
     // the start would be moved to it.
-    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.StartCalendar(), 2024, {12})), "");
-    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.EndCalendar(), 2025, months)), "");
-    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(page.StartCalendar(), 2025, months)), "");
+    EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(page.StartCalendar(), 2024, {12})), "");
+    EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(page.EndCalendar(), 2025, months)), "");
+    EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(page.StartCalendar(), 2025, months)), "");
     EXPECT_EQ(page.CurrentScene()->m_schedule.m_fromDate, QDate(2025, 12, 31));
     EXPECT_EQ(page.CurrentScene()->m_schedule.m_toDate, QDate(2025, 12, 31));
 }

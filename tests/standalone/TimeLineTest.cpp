@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "DeviceManager.h"
 #include "Readable.h"
+#include "WholeTexts.h"
 #include "SaTimeLine.h"
 #include "Scene.h"
 #include "Step.h"
@@ -303,16 +304,14 @@ TEST_F(SummerDatesTest, EveryDateOfTheYearCanBePickedAndEveryTextReads)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.SummerCalendar()->setCurrentPage(2025, 3);
     EXPECT_TRUE(readable::ShotIfAsked(&dialog, QStringLiteral("summer-dates.png")));
-    EXPECT_EQ(readable::Report(readable::CutTexts(&dialog)), "");
-    EXPECT_EQ(readable::Report(readable::Overlaps(&dialog)), "");
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&dialog)), "");
+    EXPECT_EQ(wholetexts::Joined(readable::Overlaps(&dialog)), "");
     const QList<int> months = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
-    for (QCalendarWidget* calendar : {dialog.SummerCalendar(), dialog.WinterCalendar()}) {
-        EXPECT_EQ(readable::Report(readable::CutCalendarTexts(calendar)), "");
-        EXPECT_EQ(readable::Report(readable::DaysOutOfReach(calendar, 2025, months)), "");
-    }
+    for (QCalendarWidget* calendar : {dialog.SummerCalendar(), dialog.WinterCalendar()})
+        EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(calendar, 2025, months)), "");
     // The last pick of each is the year's date.
     EXPECT_EQ(dialog.SummerDates()[15], QDate(2025, 12, 31));
     EXPECT_EQ(dialog.WinterDates()[15], QDate(2025, 12, 31));
-    EXPECT_EQ(readable::Report(readable::DaysOutOfReach(dialog.SummerCalendar(), 2025, {3})), "");
+    EXPECT_EQ(wholetexts::Joined(readable::DaysOutOfReach(dialog.SummerCalendar(), 2025, {3})), "");
     EXPECT_EQ(dialog.SummerDates()[15], QDate(2025, 3, 31));
 }

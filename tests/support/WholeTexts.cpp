@@ -22,8 +22,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -36,12 +38,45 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace wholetexts {
 
+const Language kLanguages[kLanguageCount] = {
+    {0, "English", "en_US", QFontDatabase::Latin},
+    {1, "French", "fr_FR", QFontDatabase::Latin},
+    {2, "German", "de_DE", QFontDatabase::Latin},
+    {3, "Dutch", "nl_NL", QFontDatabase::Latin},
+    {4, "Spanish", "es_ES", QFontDatabase::Latin},
+    {5, "Italian", "it_IT", QFontDatabase::Latin},
+    {6, "Brazilian", "pt_BR", QFontDatabase::Latin},
+    {7, "Czech", "cs_CZ", QFontDatabase::Latin},
+    {8, "SimplifiedChinese", "zh_CN", QFontDatabase::SimplifiedChinese},
+    {9, "TraditionalChinese", "zh_TW", QFontDatabase::TraditionalChinese},
+    {10, "Korean", "ko_KR", QFontDatabase::Korean},
+    {11, "Japanese", "ja_JP", QFontDatabase::Japanese},
+};
+
+QString MissingFont(const Language& language)
+{
+    if (!QFontDatabase().families(language.letters).isEmpty())
+        return QString();
+    return QStringLiteral("the machine has no font for %1 (fonts-wqy-microhei has them)")
+        .arg(QLatin1String(language.name));
+}
+
+std::vector<Language> JudgedLanguages()
+{
+    std::vector<Language> judged;
+    for (const Language& language : kLanguages)
+        if (MissingFont(language).isEmpty())
+            judged.push_back(language);
+    return judged;
+}
+
 namespace {
 
-constexpr int kMaxRowsLooked = 400;   // enough for any list a window shows at once
+constexpr int kMaxRowsLooked = 400;   // rows of a list looked at; those further down repeat their forms
 constexpr qreal kRounding = 1.0;      // font metrics in fractions of a pixel; a glyph's last one is its soft edge
 
 const QChar kEllipsis(0x2026);
@@ -101,6 +136,19 @@ QRect VisiblePart(const QWidget* w, const QWidget** cutter)
     return visible;
 }
 
+// Part of w lies outside its window, where no scroll area brings it into
+// view: the window is smaller than its layout needs.
+bool PastWindow(const QWidget* w)
+{
+    if (w->isWindow())
+        return false;
+    for (const QWidget* parent = w->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget())
+        if (AreaOfViewport(parent))
+            return false;
+    const QWidget* window = w->window();
+    return !window->rect().contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
+}
+
 bool IsControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
@@ -151,15 +199,19 @@ private:
                                       .arg(std::max(0, visible.height()))
                                       .arg(w->width())
                                       .arg(w->height()));
+        } else if (!IsControl(w) && PastWindow(w)) {
+            Add(w, QString(), QStringLiteral("reaches past the window"));
         }
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            LookContents(area);
         if (auto* label = qobject_cast<QLabel*>(w))
             LookLabel(label);
         else if (auto* check = qobject_cast<QCheckBox*>(w))
-            LookOption(check, QStyle::SE_CheckBoxContents, QStringLiteral("check box"));
+            LookButton(check, QStyle::SE_CheckBoxContents, QStringLiteral("check box"));
         else if (auto* radio = qobject_cast<QRadioButton*>(w))
-            LookOption(radio, QStyle::SE_RadioButtonContents, QStringLiteral("option"));
+            LookButton(radio, QStyle::SE_RadioButtonContents, QStringLiteral("option"));
         else if (auto* push = qobject_cast<QPushButton*>(w))
-            LookPushButton(push);
+            LookButton(push, QStyle::SE_PushButtonContents, QStringLiteral("button"));
         else if (auto* tool = qobject_cast<QToolButton*>(w))
             LookToolButton(tool);
         else if (auto* group = qobject_cast<QGroupBox*>(w))
@@ -256,7 +308,9 @@ private:
                                  std::ceil(need.height())));
     }
 
-    void LookOption(QAbstractButton* button, QStyle::SubElement contents, const QString& kind)
+    // A push button, check box or option: its text beside its icon, in the
+    // room the style leaves between its frame or indicator and its edge.
+    void LookButton(QAbstractButton* button, QStyle::SubElement contents, const QString& kind)
     {
         const QString text = Shown(button->text());
         if (text.isEmpty())
@@ -267,37 +321,20 @@ private:
         option.text = button->text();
         option.icon = button->icon();
         option.iconSize = button->iconSize();
-        QRect room = button->style()->subElementRect(contents, &option, button);
-        qreal need = Advance(button->font(), text);
-        if (!button->icon().isNull())
-            need += button->iconSize().width() + 4;
-        Narrow(button, text, kind, room.width(), need);
-    }
-
-    void LookPushButton(QPushButton* button)
-    {
-        const QString text = Shown(button->text());
-        if (text.isEmpty())
-            return;
-        Elided(button, text);
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        option.icon = button->icon();
-        option.iconSize = button->iconSize();
-        if (button->isDefault())
+        const auto* push = qobject_cast<const QPushButton*>(button);
+        if (push && push->isDefault())
             option.features |= QStyleOptionButton::DefaultButton;
-        if (button->autoDefault())
+        if (push && push->autoDefault())
             option.features |= QStyleOptionButton::AutoDefaultButton;
-        if (button->isFlat())
+        if (push && push->isFlat())
             option.features |= QStyleOptionButton::Flat;
-        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QRect room = button->style()->subElementRect(contents, &option, button);
         qreal need = Advance(button->font(), text);
         if (!button->icon().isNull())
             need += button->iconSize().width() + 4;
-        if (button->menu())
+        if (push && push->menu())
             need += button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
-        Narrow(button, text, QStringLiteral("button"), room.width(), need);
+        Narrow(button, text, kind, room.width(), need);
     }
 
     void LookToolButton(QToolButton* button)
@@ -310,8 +347,13 @@ private:
         Narrow(button, text, QStringLiteral("button"), button->width(), button->sizeHint().width());
     }
 
+    // Its title, and the width its rows need: a narrower group squeezes what is in it.
     void LookGroup(QGroupBox* group)
     {
+        const int rows = group->minimumSizeHint().width();
+        if (group->width() < rows)
+            Add(group, Shown(group->title()),
+                QStringLiteral("group %1 px wide, its rows need %2").arg(group->width()).arg(rows));
         const QString title = Shown(group->title());
         if (title.isEmpty())
             return;
@@ -411,31 +453,42 @@ private:
                    || w->objectName() == QLatin1String("lookInCombo"));   // the folder's path
     }
 
+    // Every cell down to the last row, which the user scrolls to, within
+    // its width; or within the view's, where nothing scrolls sideways.
     void LookCells(QAbstractItemView* view)
     {
         QAbstractItemModel* model = view->model();
         if (!model || qobject_cast<QHeaderView*>(view) || InFileList(view))
             return;
-        const QRect shown = view->viewport()->rect();
+        const int right = view->horizontalScrollBar()->isVisible() ? std::numeric_limits<int>::max()
+                                                                   : view->viewport()->width();
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const auto* list = qobject_cast<const QListView*>(view);
         const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
         const int columns = model->columnCount(view->rootIndex());
         for (int row = 0; row < rows; ++row) {
+            if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
+                continue;
             for (int column = 0; column < columns; ++column) {
+                if (table && table->isColumnHidden(column))
+                    continue;
                 const QModelIndex index = model->index(row, column, view->rootIndex());
                 const QString text = index.data(Qt::DisplayRole).toString();
                 if (text.isEmpty())
                     continue;
-                const QRect r = view->visualRect(index);
-                if (!r.isValid() || !r.intersects(shown))
+                const QRect cell = view->visualRect(index);
+                if (!cell.isValid() || cell.left() >= right)
                     continue;
                 if (text.contains(kEllipsis))
                     Add(view, text, QStringLiteral("elided cell"));
-                const QSizeF need = CellNeed(view, index, text, r);
-                if (need.width() > r.width() + kRounding)
-                    Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(r.width()).arg(
+                const int width = std::min(cell.right() + 1, right) - cell.left();
+                // The item delegate elides at a fraction of a pixel too many.
+                const QSizeF need = CellNeed(view, index, text, cell);
+                if (need.width() > width)
+                    Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(width).arg(
                                         std::ceil(need.width())));
-                else if (need.height() > r.height() + kRounding)
-                    Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(r.height()).arg(
+                else if (need.height() > cell.height() + kRounding)
+                    Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(cell.height()).arg(
                                         std::ceil(need.height())));
             }
         }
@@ -482,44 +535,80 @@ private:
         return QSizeF(lines.width() + beside, lines.height() + above - metrics.height() / 10);
     }
 
+    // Any item of a choice can be the one shown: each must fit, in an
+    // editable choice between the margins of its edit.
     void LookCombo(QComboBox* combo)
     {
-        const QString text = combo->currentText();
-        if (text.isEmpty() || combo->isEditable() || InFileList(combo))
+        if (InFileList(combo))
             return;
-        Elided(combo, text);
+        Elided(combo, combo->currentText());
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        option.editable = false;
+        option.editable = combo->isEditable();
         option.frame = combo->hasFrame();
-        option.currentText = text;
-        option.currentIcon = combo->itemIcon(combo->currentIndex());
         option.iconSize = combo->iconSize();
         const QRect field =
             combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        qreal need = Advance(combo->font(), text) + 2;
-        if (!option.currentIcon.isNull())
-            need += combo->iconSize().width() + 4;
-        Narrow(combo, text, QStringLiteral("choice"), field.width(), need);
+        for (int i = 0; i < combo->count(); ++i) {
+            const QString text = combo->itemText(i);
+            qreal need = Advance(combo->font(), text) + (combo->isEditable() ? 2 * 2 : 2);
+            if (!combo->itemIcon(i).isNull())
+                need += combo->iconSize().width() + 4;
+            if (need > field.width() + kRounding) {
+                Narrow(combo, text, QStringLiteral("choice"), field.width(), need);
+                return;
+            }
+        }
     }
 
-    // The text boxes that show what the program wrote: number boxes and
-    // read-only fields. What a user types may scroll.
+    // The text boxes: what the program wrote in a field, and in a number
+    // box its widest value, which the user may reach at any time.
     void LookLineEdit(QLineEdit* edit)
     {
         const QWidget* owner = edit->parentWidget();
-        const bool ofSpinBox = qobject_cast<const QAbstractSpinBox*>(owner);
-        if (!ofSpinBox && !edit->isReadOnly())
+        if (qobject_cast<const QComboBox*>(owner))
             return;
-        const QString text = edit->displayText();
-        if (text.isEmpty())
+        const auto* box = qobject_cast<const QAbstractSpinBox*>(owner);
+        QString widest = edit->displayText();
+        if (const auto* spin = qobject_cast<const QSpinBox*>(box)) {
+            for (int value : {spin->minimum(), spin->maximum()}) {
+                QString text = value == spin->minimum() && !spin->specialValueText().isEmpty()
+                                   ? spin->specialValueText()
+                                   : spin->prefix() + spin->locale().toString(value) + spin->suffix();
+                if (!spin->isGroupSeparatorShown())
+                    text.remove(spin->locale().groupSeparator());
+                if (Advance(edit->font(), text) > Advance(edit->font(), widest))
+                    widest = text;
+            }
+        }
+        if (widest.isEmpty())
             return;
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
         const QMargins margins = edit->textMargins();
-        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-        const int room = edit->width() - 2 * frame - margins.left() - margins.right() - 2 * 2;   // 2: the edit's own margin
-        const QWidget* shown = ofSpinBox ? owner : edit;
-        Narrow(shown, text, ofSpinBox ? QStringLiteral("number box") : QStringLiteral("field"), room,
-               Advance(edit->font(), text));
+        // The edit keeps 2 px of its own at each side of its text.
+        const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width()
+                         - margins.left() - margins.right() - 2 * 2;
+        Narrow(box ? static_cast<const QWidget*>(box) : edit, widest,
+               box ? QStringLiteral("number box") : QStringLiteral("field"), room, Advance(edit->font(), widest));
+    }
+
+    // Contents larger than their view where no scroll bar brings the rest in.
+    void LookContents(QScrollArea* area)
+    {
+        const QWidget* contents = area->widget();
+        if (!contents || !contents->isVisible())
+            return;
+        const QSize view = area->viewport()->size();
+        if (!area->horizontalScrollBar()->isVisible() && contents->width() > view.width())
+            Add(area, QString(), QStringLiteral("contents %1 px wide in a view of %2, and nothing scrolls them")
+                                     .arg(contents->width())
+                                     .arg(view.width()));
+        if (!area->verticalScrollBar()->isVisible() && contents->height() > view.height())
+            Add(area, QString(), QStringLiteral("contents %1 px high in a view of %2, and nothing scrolls them")
+                                     .arg(contents->height())
+                                     .arg(view.height()));
     }
 
     // Actions a tool bar or a menu bar has no room for go behind an arrow.
@@ -559,7 +648,7 @@ void Looks::Look(QWidget* window, const QString& name)
     QCoreApplication::processEvents();
     Seen s;
     s.window = name;
-    s.cuts = CutTexts(window, m_painted);
+    s.cuts = CutTexts(window, m_painted) + HiddenBelow(window, m_screen);
     if (window->isWindow() && (window->width() > m_screen.width() || window->height() > m_screen.height()))
         s.cuts << QStringLiteral("the window (%1 x %2) is larger than the screen").arg(window->width()).arg(
             window->height());
@@ -616,7 +705,7 @@ QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& e
     return faults;
 }
 
-QSet<QString> ShownScrollBars(QWidget* root)
+QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)
 {
     QSet<QString> bars;
     QList<QAbstractScrollArea*> areas = root->findChildren<QAbstractScrollArea*>();
@@ -625,12 +714,45 @@ QSet<QString> ShownScrollBars(QWidget* root)
     for (QAbstractScrollArea* area : areas) {
         if (!area->isVisible() || area->window() != root->window())
             continue;
-        if (area->horizontalScrollBar()->isVisible())
+        if ((which & Qt::Horizontal) && area->horizontalScrollBar()->isVisible())
             bars.insert(PathOf(area, root) + QStringLiteral(" horizontal"));
-        if (area->verticalScrollBar()->isVisible())
+        if ((which & Qt::Vertical) && area->verticalScrollBar()->isVisible())
             bars.insert(PathOf(area, root) + QStringLiteral(" vertical"));
     }
     return bars;
+}
+
+QStringList HiddenBelow(QWidget* window, const QSize& screen)
+{
+    QStringList hidden;
+    // A maximised window has the screen already.
+    if (window->isMaximized() || window->isFullScreen())
+        return hidden;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        const QWidget* contents = area->widget();
+        if (!area->isVisible() || area->window() != window || !contents || !area->verticalScrollBar()->isVisible())
+            continue;
+        const int below = contents->height() - area->viewport()->height();
+        if (below > 0 && window->height() + below <= screen.height())
+            hidden << QStringLiteral("%1: %2 px of its contents below the view, where the window (%3 px high) "
+                                     "could grow to show them")
+                          .arg(PathOf(area, window))
+                          .arg(below)
+                          .arg(window->height());
+    }
+    return hidden;
+}
+
+std::string Joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+std::string Joined(const QSet<QString>& lines)
+{
+    QStringList sorted(lines.begin(), lines.end());
+    sorted.sort();
+    return Joined(sorted);
 }
 
 QString PathOf(const QWidget* widget, const QWidget* root)

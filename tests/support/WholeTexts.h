@@ -3,9 +3,10 @@
 // tab, column header, list cell, choice and number box is measured against
 // the text it shows in its own font, and every control against what its
 // parents let be seen. Used by the every-window, every-language checks and
-// by any window test that wants the same verdict.
+// by each window test that opens its window in the twelve languages.
 #pragma once
 
+#include <QFontDatabase>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -13,12 +14,31 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 class QDialog;
 class QWidget;
 
 namespace wholetexts {
+
+// A language a user can choose: the program's number for it, its name in
+// messages and file names, the system locale of a user who reads it (the
+// remote follows the system's), and the letters a font must have to show it.
+struct Language
+{
+    int index;
+    const char* name;
+    const char* locale;
+    QFontDatabase::WritingSystem letters;
+};
+constexpr int kLanguageCount = 12;
+extern const Language kLanguages[kLanguageCount];
+
+// Empty, or why this machine cannot judge language: no font has its letters.
+QString MissingFont(const Language& language);
+// The languages this machine can judge, in their order.
+std::vector<Language> JudgedLanguages();
 
 // A control that paints a text of its own across its width (a caption
 // strip): the text, or an empty one for any other widget.
@@ -27,19 +47,32 @@ using PaintedText = std::function<QString(const QWidget*)>;
 // Every control of root (root included) that shows less than its whole
 // text, or that its parents cut; one line per control, naming it by its
 // path and its text, with what it has and what it needs. Empty when all is
-// whole. A caption cut with an ellipsis whose tool tip holds it whole (the
-// faders' captions) is fitted on purpose and not a fault. Hidden controls
-// and the hidden pages of tabs and stacks are not looked at. A control
-// inside a scroll area is measured against the area's contents, not its
-// view: what scrolls is reachable, and ShownScrollBars tells when it must
-// scroll.
+// whole. Any item of a choice and the widest value of a number box must fit,
+// as the user may pick them; every cell of a list down to its last row; a
+// group must have the width its rows need. A caption cut with an ellipsis
+// whose tool tip holds it whole (the faders' captions) is fitted on purpose
+// and not a fault. Hidden controls and the hidden pages of tabs and stacks
+// are not looked at. A control inside a scroll area is measured against the
+// area's contents, not its view: what scrolls is reachable, and
+// ShownScrollBars tells when it must scroll; contents larger than a view
+// that shows no scroll bar, and any widget reaching past its window, are cut.
 QStringList CutTexts(QWidget* root, const PaintedText& painted = nullptr);
 
 // The scroll bars shown in root, one entry per bar ("<path> horizontal" or
 // "<path> vertical"), by a path that names the same scroll area whatever the
 // language: a bar that one language shows and English does not stands out
 // by comparing the two sets.
-QSet<QString> ShownScrollBars(QWidget* root);
+QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which = Qt::Horizontal | Qt::Vertical);
+
+// The scroll areas of window that hide controls below their view where the
+// window could grow to show them and still fit a screen of that size: one
+// line each, with the height hidden. A list or table that scrolls its rows
+// is not such an area, and a maximised window cannot grow.
+QStringList HiddenBelow(QWidget* window, const QSize& screen);
+
+// Lines as one text, for an assertion and its message: empty when there are none.
+std::string Joined(const QStringList& lines);
+std::string Joined(const QSet<QString>& lines);
 
 // Names widget by its place under root: class names and, where a parent has
 // several children of that class, their rank ("QDialog/QGroupBox[2]/QCheckBox").
@@ -49,7 +82,7 @@ QString PathOf(const QWidget* widget, const QWidget* root);
 struct Seen
 {
     QString window;
-    QStringList cuts;        // CutTexts, and a window larger than the screen
+    QStringList cuts;        // CutTexts, HiddenBelow, and a window larger than the screen
     QSet<QString> bars;      // ShownScrollBars
 };
 

@@ -13,6 +13,7 @@
 #include "SliderCtrl.h"
 #include "Step.h"
 #include "TestShow.h"
+#include "WholeTexts.h"
 
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -97,7 +98,13 @@ TEST_F(ColorEditorTest, FormsAndTheirParts)
     };
     for (const Case& c : cases) {
         const auto editor = Shown(c.full, false, c.white);
-        EXPECT_EQ(editor->width(), c.width) << c.what;
+        // The full form starts at its fixed width and grows as far as its
+        // faders grew for their levels in this platform's font.
+        if (c.full)
+            EXPECT_EQ(editor->width(), std::max(c.width, editor->minimumSizeHint().width())) << c.what;
+        else
+            EXPECT_EQ(editor->width(), c.width) << c.what;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(editor.get())), "") << c.what;
         EXPECT_EQ(editor->Wheel()->Radius(), c.radius) << c.what;
         EXPECT_EQ(editor->Wheel()->minimumSize(), c.radius == 80 ? QSize(180, 180) : QSize(260, 260)) << c.what;
         int faders = 0;
@@ -114,7 +121,7 @@ TEST_F(ColorEditorTest, FormsAndTheirParts)
             EXPECT_EQ(editor->Fader(3)->Slider()->width(), 40) << "the live board's wide white fader";
         }
         if (c.full) {
-            EXPECT_EQ(editor->Toggle(0)->width(), 48) << c.what;
+            EXPECT_EQ(editor->Toggle(0)->width(), editor->Fader(0)->width()) << c.what << ": the toggle under its fader";
             EXPECT_EQ(editor->FixedBar()->size(), QSize(213, 23)) << c.what;
             EXPECT_EQ(editor->Fader(0)->Value(), 255) << c.what << ": the faders show the wheel's white";
         }

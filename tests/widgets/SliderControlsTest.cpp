@@ -7,6 +7,7 @@
 #include "Step.h"
 #include "TestShow.h"
 #include "WideSliderStyle.h"
+#include "WholeTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,8 +80,11 @@ TEST(SliderCtrlTest, LayoutOfCaptionAndWideForm)
         fader.resize(CSliderCtrl::kWidth, 240);
         fader.show();
         const std::string what = c.caption.isEmpty() ? "without caption" : "with caption";
-        EXPECT_EQ(fader.width(), 48) << what;
-        EXPECT_EQ(fader.SpinBox()->width(), 40) << what;
+        // 48 and 40 px, or as much wider as this platform's font needs to show 255 whole.
+        const int grown = fader.SpinBox()->width() - 40;
+        EXPECT_GE(grown, 0) << what;
+        EXPECT_EQ(fader.width(), 48 + grown) << what;
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&fader)), "") << what;
         EXPECT_FALSE(fader.SpinBox()->hasFrame()) << what;
         EXPECT_EQ(fader.Slider()->width(), c.sliderWidth) << what;
         EXPECT_EQ(fader.Slider()->orientation(), Qt::Vertical) << what;
@@ -103,6 +107,27 @@ TEST(SliderCtrlTest, LayoutOfCaptionAndWideForm)
     }
 }
 
+// A range with longer numbers widens the fader to show them whole; a
+// preset's shorter range later leaves it as wide, so the faders beside it
+// stay where they are.
+TEST(SliderCtrlTest, ARangeWidensTheFaderForItsNumbersAndNeverNarrowsIt)
+{
+    CSliderCtrl fader(QStringLiteral("Int."));
+    fader.show();
+    const int levels = fader.width();
+    fader.SetRange(0, 65535);
+    QApplication::processEvents();
+    EXPECT_EQ(fader.Slider()->maximum(), 65535);
+    EXPECT_EQ(fader.SpinBox()->maximum(), 65535);
+    EXPECT_GT(fader.width(), levels);
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&fader)), "");
+    const int wide = fader.width();
+    fader.SetRange(10, 19);
+    QApplication::processEvents();
+    EXPECT_EQ(fader.Slider()->minimum(), 10);
+    EXPECT_EQ(fader.width(), wide);
+}
+
 // A caption wider than the fader is cut at its end and shown whole in the
 // tool tip; the fader keeps its width and a track to drag along.
 TEST(SliderCtrlTest, LongCaptionIsCutAtItsEnd)
@@ -116,7 +141,7 @@ TEST(SliderCtrlTest, LongCaptionIsCutAtItsEnd)
     EXPECT_TRUE(QStringLiteral("Saturation level").startsWith(labels[0]->text().chopped(1)));
     EXPECT_EQ(labels[0]->toolTip(), QStringLiteral("Saturation level"));
     EXPECT_LE(labels[0]->minimumSizeHint().width(), labels[0]->width());
-    EXPECT_EQ(fader.width(), CSliderCtrl::kWidth);
+    EXPECT_EQ(fader.width(), CSliderCtrl(QString()).width()) << "the width its levels need, whatever the caption";
     EXPECT_GE(fader.Slider()->minimumHeight(), 64);
 }
 
