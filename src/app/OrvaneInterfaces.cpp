@@ -179,9 +179,9 @@ void Orvane::ApplyProjectPortSettings(CUsbDevice* device)
         return;
     const CDmxConfig& config = m_project.m_dmxConfig.at(position);
     // 0 or a negative value keeps the interface's own setting.
-    if (config.m_portAMode > 0 && config.m_portAMode <= kPortOutput)
+    if (config.m_portAMode > 0 && config.m_portAMode <= int(kPortOutput))
         device->m_portAMode = quint32(config.m_portAMode);
-    if (device->m_hasSecondPort && config.m_portBMode > 0 && config.m_portBMode <= kPortOutput)
+    if (device->m_hasSecondPort && config.m_portBMode > 0 && config.m_portBMode <= int(kPortOutput))
         device->m_portBMode = quint32(config.m_portBMode);
     if (config.m_universeA >= 0)
         device->m_universeA = config.m_universeA;

@@ -1,10 +1,6 @@
 #include "QtTexts.h"
 
-#include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
-
-#include <memory>
+#include "QtTranslation.h"
 
 QLocale LanguageLocale(int language)
 {
@@ -26,21 +22,5 @@ QLocale LanguageLocale(int language)
 
 bool LoadQtTexts(int language)
 {
-    // The one translation installed: a new language replaces it.
-    static std::unique_ptr<QTranslator> installed;
-    if (installed) {
-        QCoreApplication::removeTranslator(installed.get());
-        installed.reset();
-    }
-    const QLocale locale = LanguageLocale(language);
-    if (locale.language() == QLocale::English)
-        return true;   // Qt's texts are written in English
-    auto translator = std::make_unique<QTranslator>();
-    // "qt_<locale>" gathers the translations of every Qt module.
-    if (!translator->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
-                          QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
-        return false;
-    QCoreApplication::installTranslator(translator.get());
-    installed = std::move(translator);
-    return true;
+    return InstallQtTranslation(LanguageLocale(language));
 }

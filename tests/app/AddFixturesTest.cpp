@@ -23,7 +23,7 @@
 #include "MatrixDlg.h"
 #include "MatrixWnd.h"
 #include "ProfileTab.h"
-#include "ProfileTabSteps.h"
+#include "AddFixturesSteps.h"
 #include "ProfileChannelsWnd.h"
 #include "Profile.h"
 #include "PatchWnd.h"
@@ -561,9 +561,10 @@ TEST_F(AddFixturesTest, ANewMatrixLandsWholeOnAFreePlaceOfThePlan)
     const QRect placed = matrix->ItemRect();
     EXPECT_TRUE(placed.isValid());
     for (const CFixture* fixture : qAsConst(project.m_patch))
-        if (fixture->m_matrixIndex < 0)
+        if (fixture->m_matrixIndex < 0) {
             EXPECT_FALSE(fixture->ItemRect().intersects(placed))
                 << fixture->m_name.toStdString() << " is covered by the new matrix";
+        }
 }
 
 TEST_F(AddFixturesTest, AMatrixOfAProfileTheProcessNeverSawGivesEveryCellItsOwnChannels)

@@ -9,6 +9,7 @@
 #include "NimbraInProcess.h"
 
 #include "AddFixturesDlg.h"
+#include "AddFixturesSteps.h"
 #include "ChannelTypes.h"
 #include "FileBytes.h"
 #include "ControlSeams.h"
@@ -179,20 +180,6 @@ void ClickCell(QTableWidget* table, int row, int column, bool twice = false)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     if (twice)
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-}
-
-// Picks a starter profile in the patch tab and patches count of it.
-void PatchFromLibrary(CPatchTab* tab, const QString& profile, int count)
-{
-    QComboBox* makers = tab->GetManufacturerCombo();
-    makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
-    CProfilesList* library = tab->GetLibraryList();
-    const QList<QListWidgetItem*> found = library->findItems(profile, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << profile.toStdString();
-    library->setCurrentItem(found.first());
-    tab->GetCountSpin()->setValue(count);
-    ASSERT_TRUE(tab->GetPatchButton()->isEnabled());
-    QTest::mouseClick(tab->GetPatchButton(), Qt::LeftButton);
 }
 
 void ClickTab(QTabWidget* tabs, int index)

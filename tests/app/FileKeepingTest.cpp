@@ -20,7 +20,7 @@
 #include "PatchTab.h"
 #include "PopupMenu.h"
 #include "Profile.h"
-#include "ProfileTabSteps.h"
+#include "AddFixturesSteps.h"
 #include "RemoteSeams.h"
 #include "RemoteSettings.h"
 #include "SwitchIconCtrl.h"

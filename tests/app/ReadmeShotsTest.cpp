@@ -8,6 +8,7 @@
 #include "NimbraInProcess.h"
 
 #include "AddFixturesDlg.h"
+#include "AddFixturesSteps.h"
 #include "ControlSeams.h"
 #include "Fixture.h"
 #include "FixturesView.h"
@@ -75,20 +76,6 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return window;
-    }
-
-    // Picks a starter profile and patches count of it.
-    static void Patch(CPatchTab* tab, const QString& profile, int count)
-    {
-        QComboBox* makers = tab->GetManufacturerCombo();
-        makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
-        CProfilesList* library = tab->GetLibraryList();
-        const QList<QListWidgetItem*> found = library->findItems(profile, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << profile.toStdString();
-        library->setCurrentItem(found.first());
-        tab->GetCountSpin()->setValue(count);
-        ASSERT_TRUE(tab->GetPatchButton()->isEnabled());
-        QTest::mouseClick(tab->GetPatchButton(), Qt::LeftButton);
     }
 
     // One step of a scene: the pars' colour (each par's own when colours has
@@ -170,8 +157,8 @@ TEST_F(ReadmeShots, WritesThePictures)
     add->trigger();
     auto* dialog = window->findChild<CAddFixturesDlg*>();
     ASSERT_NE(dialog, nullptr);
-    Patch(dialog->GetPatchTab(), QStringLiteral("RGB"), kPars);
-    Patch(dialog->GetPatchTab(), QStringLiteral("Moving Head 16bit"), 1);
+    PatchFromLibrary(dialog->GetPatchTab(), QStringLiteral("RGB"), kPars);
+    PatchFromLibrary(dialog->GetPatchTab(), QStringLiteral("Moving Head 16bit"), 1);
     EXPECT_TRUE(Save(dialog, docs.filePath(QStringLiteral("add-fixtures.png"))));
     for (QAbstractButton* button : dialog->GetButtons()->buttons())
         if (button->text() == GetText(kTextOk))

@@ -315,8 +315,9 @@ TEST_F(RemoteBesideOrvaneInside, RealOrvaneKilledAndStartedAgainIsFoundAgain)
     ASSERT_TRUE(folder.isValid());
     const QString program = folder.filePath(QStringLiteral("Orvane"));
     // A hard link: the program takes its folder from where it was started.
-    if (::link(ORVANE_PROGRAM, program.toLocal8Bit().constData()) != 0)
+    if (::link(ORVANE_PROGRAM, program.toLocal8Bit().constData()) != 0) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVANE_PROGRAM), program));
+    }
     const QString path = folder.filePath(QStringLiteral("show.dv2"));
     ASSERT_TRUE(WriteDimmerShow(path, Orvane::kRoutingArtNet, {}, [](PlaybackHarness& play, const QList<CFixture*>& dimmers) {
         play.Set(play.AddStep(play.AddScene(QStringLiteral("Blue hour")), 0, 1000), dimmers[3], 0, 220);

@@ -530,13 +530,15 @@ TEST_F(OptionsWindowTest, TheRoutingShownIsTheOneSavedAndPlayedAfterReopening)
         if (!c.node)
             node.reset();
         Start(path);
-        if (c.plays)
+        if (c.plays) {
             ASSERT_TRUE(WaitFor([&] { return c.refresh || m_window->IsArtNetEnabled(); }));
+        }
         OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
             if (c.refresh) {
                 Press(Find<QPushButton>(&dialog, GetText(368)));
-                if (c.node)
+                if (c.node) {
                     ASSERT_TRUE(WaitFor([&] { return page.findChild<QListWidget*>()->count() == 1; }));
+                }
             }
             EXPECT_EQ(CheckedRouting(page), c.shown);
             EXPECT_EQ(Find<QRadioButton>(&dialog, "Art-Net")->isEnabled(), c.offered);

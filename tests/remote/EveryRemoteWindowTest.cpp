@@ -8,7 +8,7 @@
 #include "Nimbra.h"
 #include "PopupMenu.h"
 #include "PopupTab.h"
-#include "RemoteQtTexts.h"
+#include "QtTranslation.h"
 #include "RemoteSeams.h"
 #include "RemoteTestUtil.h"
 #include "SceneList.h"
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         LinkFixture::TearDown();
-        nimbra::LoadQtTexts(QLocale(QLocale::English));
+        InstallQtTranslation(QLocale(QLocale::English));
     }
 
     // The remote of a user whose system speaks language, from its start with
@@ -49,7 +49,7 @@ protected:
     {
         Looks looks(QStringLiteral("Nimbra-") + QLatin1String(kLanguages[language].name), nullptr,
                     QSize(1600, 1000));
-        EXPECT_TRUE(nimbra::LoadQtTexts(QLocale(QLatin1String(kLanguages[language].locale))));
+        EXPECT_TRUE(InstallQtTranslation(QLocale(QLatin1String(kLanguages[language].locale))));
 
         CSpServer server;
         for (int i = 1; i <= 12; ++i) {
@@ -147,7 +147,7 @@ TEST(RemoteQtTexts, TheRenameDialogsButtonsSpeakTheSystemsLanguage)
 {
     struct Case { const char* locale; const char* cancel; };
     for (const Case& c : {Case{"fr_FR", "Annuler"}, {"de_DE", "Abbrechen"}, {"en_US", "Cancel"}}) {
-        ASSERT_TRUE(nimbra::LoadQtTexts(QLocale(QLatin1String(c.locale)))) << c.locale;
+        ASSERT_TRUE(InstallQtTranslation(QLocale(QLatin1String(c.locale)))) << c.locale;
         QString shown;
         nimbra::ResetSeams();
         nimbra::Seams().execDialog = [&shown](QDialog& dialog) {
@@ -163,7 +163,7 @@ TEST(RemoteQtTexts, TheRenameDialogsButtonsSpeakTheSystemsLanguage)
         EXPECT_EQ(shown.toStdString(), c.cancel) << c.locale;
     }
     nimbra::ResetSeams();
-    nimbra::LoadQtTexts(QLocale(QLocale::English));
+    InstallQtTranslation(QLocale(QLocale::English));
 }
 
 } // namespace

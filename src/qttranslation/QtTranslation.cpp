@@ -1,4 +1,4 @@
-#include "RemoteQtTexts.h"
+#include "QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,10 +6,9 @@
 
 #include <memory>
 
-namespace nimbra {
-
-bool LoadQtTexts(const QLocale& locale)
+bool InstallQtTranslation(const QLocale& locale)
 {
+    // The one translation installed: a new language replaces it.
     static std::unique_ptr<QTranslator> installed;
     if (installed) {
         QCoreApplication::removeTranslator(installed.get());
@@ -26,5 +25,3 @@ bool LoadQtTexts(const QLocale& locale)
     installed = std::move(translator);
     return true;
 }
-
-} // namespace nimbra

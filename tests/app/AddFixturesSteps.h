@@ -1,17 +1,25 @@
-// A profile made in the add-fixtures dialog's Profile tab as the user makes
-// one: each channel type picked in the palette and added, then the name
-// typed. Used by the patching and the saving tests.
+// What a user does in the add-fixtures dialog, step by step: a profile made
+// in the Profile tab, a starter profile patched from the library in the Patch
+// tab. Used by the patching, saving, every-window and screenshot tests.
 #pragma once
 
 #include "AddFixturesDlg.h"
 #include "ChannelsList.h"
+#include "PatchTab.h"
 #include "ProfileChannelsWnd.h"
 #include "ProfileTab.h"
+#include "ProfilesList.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <initializer_list>
 
@@ -30,4 +38,18 @@ inline void MakeProfileInTab(CAddFixturesDlg* dialog, std::initializer_list<int>
         profileTab->GetAddAction()->trigger();
     }
     QTest::keyClicks(profileTab->GetNameField(), name);
+}
+
+// Picks a starter profile of the library and patches count of it.
+inline void PatchFromLibrary(CPatchTab* tab, const QString& profile, int count)
+{
+    QComboBox* makers = tab->GetManufacturerCombo();
+    makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
+    CProfilesList* library = tab->GetLibraryList();
+    const QList<QListWidgetItem*> found = library->findItems(profile, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << profile.toStdString();
+    library->setCurrentItem(found.first());
+    tab->GetCountSpin()->setValue(count);
+    ASSERT_TRUE(tab->GetPatchButton()->isEnabled());
+    QTest::mouseClick(tab->GetPatchButton(), Qt::LeftButton);
 }
