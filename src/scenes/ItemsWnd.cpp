@@ -7,11 +7,12 @@
 #include "SceneKeyDlg.h"
 #include "Project.h"
 #include "Scene.h"
+#include "ScenePictures.h"
 #include "ScenesHeaderView.h"
 #include "SideToolBar.h"
 #include "StepsWnd.h"
 #include "TableRows.h"
-#include "TimeBoxDelegate.h"
+#include "TextList.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,20 +29,43 @@ namespace {
 const char* const kLiveIndex = "liveindex";
 constexpr int kMinWidth = 620;
 
+constexpr int kTextName = 0;
+constexpr int kTextLoops = 1;
+constexpr int kTextFadeTime = 4;
+constexpr int kTextScene = 27;
+constexpr int kTextDuration = 37;
+constexpr int kTextAdd = 38;
+constexpr int kTextRemove = 42;
+constexpr int kTextPlay = 50;
+constexpr int kTextCut = 52;
+constexpr int kTextCopy = 53;
+constexpr int kTextPaste = 54;
+constexpr int kTextJump = 95;
+constexpr int kTextProgram = 278;
+constexpr int kTextKey = 301;
+
 CProject& TakeProject(CProject* project)
 {
     return project ? *project : *g_project;
 }
 
+int IndexOf(const QVector<CItemsWnd::Column>& columns, CItemsWnd::Cell cell)
+{
+    for (int column = 0; column < columns.size(); ++column)
+        if (columns[column].cell == cell)
+            return column;
+    return -1;
+}
+
 } // namespace
 
-CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, int columns, int durationColumn,
-                     int liveColumn, const int* widths)
-    : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new CSideToolBar(this)), m_program(program),
-      m_durationColumn(durationColumn), m_liveColumn(liveColumn), m_widths(widths)
+CItemsWnd::CItemsWnd(QWidget* parent, CProject* project, bool program, const Column* columns, int count)
+    : CListPanel(parent), m_project(TakeProject(project)), m_toolBar(new CSideToolBar(this)),
+      m_columns(columns, columns + count), m_program(program),
+      m_durationColumn(IndexOf(m_columns, Cell::Duration)), m_liveColumn(IndexOf(m_columns, Cell::Live))
 {
     setMinimumWidth(kMinWidth);
-    for (int column = 0; column < columns; ++column) {
+    for (int column = 0; column < count; ++column) {
         QAction* action = new QAction(this);
         action->setCheckable(true);
         action->setChecked(true);
@@ -55,6 +79,10 @@ CItemsWnd::~CItemsWnd() = default;
 void CItemsWnd::PlaceTable(CItemTableWnd* table)
 {
     m_view = table;
+    table->setItemDelegateForColumn(ColumnOf(Cell::Fade), &m_fadeDelegate);
+    table->setItemDelegateForColumn(ColumnOf(Cell::Loops), &m_loopDelegate);
+    connect(&m_fadeDelegate, &CTimeBoxDelegate::timeChanged, this, &CItemsWnd::OnTimeFadeChanged);
+    connect(&m_loopDelegate, &CComboBoxDelegate::comboChanged, this, &CItemsWnd::OnComboLoopChanged);
     connect(static_cast<CScenesHeaderView*>(table->horizontalHeader()), &CScenesHeaderView::menuHeader, this,
             &CItemsWnd::OnMenuTable);
     connect(table, &QTableWidget::itemSelectionChanged, this, &CItemsWnd::OnSelChanged);
@@ -81,22 +109,103 @@ void CItemsWnd::SetStepsWnd(CStepsWnd* steps)
         steps->SetDurationTarget([this] { UpdateDuration(); });
 }
 
-void CItemsWnd::SetColumnLabels(const QStringList& labels)
+int CItemsWnd::ColumnOf(Cell cell) const
 {
-    for (int column = 0; column < m_columnActs.size(); ++column)
-        m_columnActs[column]->setText(labels.value(column));
+    return IndexOf(m_columns, cell);
+}
+
+QAction* CItemsWnd::MakeTool(const char* icon, int text)
+{
+    auto* action = new QAction(SceneIcon(QLatin1String(icon)), QString(), this);
+    action->setEnabled(false);
+    m_tools.append(Tool{action, text});
+    return action;
+}
+
+void CItemsWnd::MakeItemTools()
+{
+    m_addAct = MakeTool("AddScene.png", kTextAdd);
+    m_removeAct = MakeTool("DelScene.png", kTextRemove);
+    m_playAct = MakeTool("Play.png", kTextPlay);
+    m_cutAct = MakeTool("Cut.png", kTextCut);
+    m_copyAct = MakeTool("Copy.png", kTextCopy);
+    m_pasteAct = MakeTool("Paste.png", kTextPaste);
+    m_addAct->setEnabled(true);
+    for (QAction* action : {m_addAct, m_playAct, m_removeAct, m_cutAct, m_copyAct, m_pasteAct})
+        m_toolBar->addAction(action);
+}
+
+QString CItemsWnd::ColumnLabel(Cell cell) const
+{
+    switch (cell) {
+    case Cell::Name: return GetText(kTextName);
+    case Cell::Fade: return GetLanguage() == 0 ? QStringLiteral("Cross fade time") : GetText(kTextFadeTime);
+    case Cell::Loops: return GetText(kTextLoops);
+    case Cell::Jump: return GetText(kTextJump);
+    case Cell::Duration: return GetText(kTextDuration);
+    case Cell::Key: return GetText(kTextKey);
+    case Cell::Live: return QStringLiteral("Live");
+    }
+    return QString();
+}
+
+void CItemsWnd::Retranslate()
+{
+    QStringList labels;
+    for (int column = 0; column < m_columns.size(); ++column) {
+        labels << ColumnLabel(m_columns[column].cell);
+        m_columnActs[column]->setText(labels.last());
+    }
     m_view->setHorizontalHeaderLabels(labels);
     // Another language's longer texts widen the columns; wider ones stay as
     // the user left them.
-    for (int column = 0; column < m_columnActs.size(); ++column)
+    for (int column = 0; column < m_columns.size(); ++column)
         if (!m_view->isColumnHidden(column) && m_view->columnWidth(column) < ColumnNeed(column))
             m_view->setColumnWidth(column, ColumnNeed(column));
     FitMinimumWidth();
+    for (const Tool& tool : qAsConst(m_tools)) {
+        tool.action->setText(GetText(tool.text));
+        tool.action->setToolTip(GetText(tool.text));
+    }
+    Fill(m_view->currentRow());
+}
+
+void CItemsWnd::Refresh()
+{
+    Fill(m_view->currentRow());
 }
 
 const QList<CScene*>& CItemsWnd::Items() const
 {
     return m_program ? m_project.m_programs : m_project.m_scenes;
+}
+
+void CItemsWnd::UpdateActions()
+{
+    if (m_project.m_running)
+        return;
+    const CScene* item = m_project.m_currentItem;
+    for (QAction* action : {m_removeAct, m_cutAct})
+        action->setEnabled(item != nullptr && !m_effectLocked);
+    m_copyAct->setEnabled(item != nullptr);
+    m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
+    m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
+}
+
+void CItemsWnd::SetPlaying()
+{
+    m_view->setEnabled(false);
+    for (const Tool& tool : qAsConst(m_tools))
+        tool.action->setEnabled(tool.action == m_playAct);
+    m_playAct->setIcon(SceneIcon(QStringLiteral("Stop.png")));
+}
+
+void CItemsWnd::SetStopped()
+{
+    m_view->setEnabled(true);
+    m_addAct->setEnabled(true);
+    m_playAct->setIcon(SceneIcon(QStringLiteral("Play.png")));
+    UpdateActions();
 }
 
 void CItemsWnd::Lock(bool locked)
@@ -145,6 +254,21 @@ void CItemsWnd::Fill(int row)
     m_filling = false;
 }
 
+void CItemsWnd::SetRow(CScene* item, int row)
+{
+    for (int column = 0; column < m_columns.size(); ++column) {
+        switch (m_columns[column].cell) {
+        case Cell::Name: m_view->setItem(row, column, new QTableWidgetItem(item->GetName())); break;
+        case Cell::Fade: m_view->setItem(row, column, new QTableWidgetItem(item->GetFadeText())); break;
+        case Cell::Loops: m_view->setItem(row, column, new QTableWidgetItem(item->GetLoopText())); break;
+        case Cell::Jump: m_view->setItem(row, column, new QTableWidgetItem(item->GetJumpText())); break;
+        case Cell::Duration: SetReadOnlyItem(row, column, item->GetDurationText()); break;
+        case Cell::Key: SetReadOnlyItem(row, column, item->m_trigger.GetText()); break;
+        case Cell::Live: SetLiveBox(row, item); break;
+        }
+    }
+}
+
 void CItemsWnd::InsertItemRow(int row, CScene* item)
 {
     m_filling = true;
@@ -155,6 +279,11 @@ void CItemsWnd::InsertItemRow(int row, CScene* item)
         m_view->setCurrentCell(row, 0);
     OnSelChanged();
     m_filling = false;
+    // The effects window offers what the scenes allow; a program's selection
+    // has refreshed it already.
+    if (CProjectHost* host = m_project.GetHost(); host && !m_program)
+        host->RefreshEffectsAndPresets();
+    SetModified();
 }
 
 void CItemsWnd::RemoveItemRow(int row, bool deleted)
@@ -256,6 +385,35 @@ void CItemsWnd::SelectCurrentItem()
 
 // ------------------------------------------------------------ item operations
 
+QString CItemsWnd::NewItemName(int row) const
+{
+    return QStringLiteral("%1 %2").arg(GetText(m_program ? kTextProgram : kTextScene)).arg(row + 1);
+}
+
+void CItemsWnd::NewItem()
+{
+    const int row = m_view->rowCount();
+    const QString name = NewItemName(row);
+    InsertItemRow(row, m_program ? m_project.NewProgram(row, name) : m_project.NewScene(row, name));
+}
+
+void CItemsWnd::PasteItem()
+{
+    const CScene* clip = m_project.m_itemClipboard;
+    if (!clip)
+        return;
+    const int row = m_view->rowCount();
+    if (m_program) {
+        auto* program = new CScene(*clip, m_project.MakeProgramCopyName(clip->m_name));
+        m_project.InsertProgram(row, program);
+        InsertItemRow(row, program);
+    } else {
+        auto* scene = new CScene(*clip, m_project.MakeSceneCopyName(clip->m_name));
+        m_project.InsertScene(row, scene);
+        InsertItemRow(row, scene);
+    }
+}
+
 void CItemsWnd::PlayCurrent()
 {
     if (m_project.m_editingBlocked)
@@ -326,6 +484,29 @@ void CItemsWnd::OnTimeFadeChanged(QTime time)
     }
 }
 
+void CItemsWnd::OnComboLoopChanged(int n)
+{
+    CScene* item = m_project.m_currentItem;
+    if (!item)
+        return;
+    item->m_loopCount = quint16(n);
+    // An endless scene never reaches its end, so it jumps nowhere.
+    const int jump = ColumnOf(Cell::Jump);
+    if (n == 0 && jump >= 0 && (item->m_autoJump || item->m_jumpTarget)) {
+        item->m_autoJump = 0;
+        item->m_jumpTarget = nullptr;
+        item->m_jumpIndex = -1;
+        if (QTableWidgetItem* cell = m_view->item(m_view->currentRow(), jump)) {
+            const bool filling = m_filling;
+            m_filling = true;
+            cell->setText(QString());
+            m_filling = filling;
+        }
+    }
+    UpdateDuration();
+    SetModified();
+}
+
 void CItemsWnd::OnCheckLive(int state)
 {
     bool ok = false;
@@ -371,7 +552,7 @@ void CItemsWnd::OnHideShowColumn()
 void CItemsWnd::ResetColumnWidths()
 {
     for (int column = 0; column < m_columnActs.size(); ++column)
-        m_view->setColumnWidth(column, std::max(m_widths[column], ColumnNeed(column)));
+        m_view->setColumnWidth(column, std::max(m_columns[column].width, ColumnNeed(column)));
     FitMinimumWidth();
 }
 
@@ -380,27 +561,36 @@ int CItemsWnd::ColumnNeed(int column) const
     // The language's own cell texts; names and triggers are the user's.
     const CScene sample(QString(), m_program ? kProgramKind : kSceneKind);
     QStringList texts;
-    const QAbstractItemDelegate* delegate = m_view->itemDelegateForColumn(column);
-    if (qobject_cast<const CTimeBoxDelegate*>(delegate)) {
+    switch (m_columns[column].cell) {
+    case Cell::Fade:
         texts << sample.GetFadeText();
-    } else if (qobject_cast<const CComboLoopDelegate*>(delegate)) {
+        break;
+    case Cell::Loops: {
         CScene loops(QString(), sample.m_kind);
         for (int count : {0, 255}) {
             loops.m_loopCount = quint16(count);
             texts << loops.GetLoopText();
         }
-    } else if (qobject_cast<const CComboJumpDelegate*>(delegate)) {
+        break;
+    }
+    case Cell::Jump: {
         CScene next(QString(), sample.m_kind);
         next.m_autoJump = 1;
         texts << next.GetJumpText();
-    } else if (column == m_durationColumn) {
+        break;
+    }
+    case Cell::Duration:
         texts << sample.GetDurationText();
+        break;
+    default:
+        break;
     }
     return ::ColumnNeed(*m_view, column, texts);
 }
 
 void CItemsWnd::FitMinimumWidth()
 {
-    const int table = TableWidth(*m_view, [this](int column) { return std::max(m_widths[column], ColumnNeed(column)); });
+    const int table =
+        TableWidth(*m_view, [this](int column) { return std::max(m_columns[column].width, ColumnNeed(column)); });
     setMinimumWidth(std::max(kMinWidth, table + m_toolBar->sizeHint().width()));
 }

@@ -1,12 +1,15 @@
 // What the scenes and programs windows share: a table of the show's scenes
 // or programs beside a vertical tool bar, the column menu that hides columns
-// (kept in the settings), the Live check boxes, the duration cell, removing
-// a row, the selection change, and the item operations that differ only in
-// the list they work on. Each window makes its own table, tools and rows.
+// (kept in the settings), the cells of a row, the tools both windows have
+// (add, remove, play, cut, copy, paste), removing a row, the selection
+// change, and the item operations that differ only in the list they work on.
+// Each window makes its own table, lays out its columns, and adds the tools
+// and cell edits that are its alone.
 #pragma once
 
+#include "ComboBoxDelegate.h"
 #include "ListPanel.h"
-#include "ScenePictures.h"
+#include "TimeBoxDelegate.h"
 
 #include <QAction>
 #include <QTime>
@@ -24,6 +27,21 @@ class CItemsWnd : public CListPanel
     Q_OBJECT
 
 public:
+    // What a column shows and edits.
+    enum class Cell {
+        Name,       // the name, typed in the cell
+        Fade,       // cross-fade time, in a time box
+        Loops,      // loop count, in a combo
+        Jump,       // where a scene goes at its end, in a combo (scenes only)
+        Duration,   // read-only
+        Key,        // the live trigger, read-only; a double-click edits it
+        Live,       // the live-board check box
+    };
+    struct Column {
+        Cell cell;
+        int width;   // default width
+    };
+
     ~CItemsWnd() override;
 
     CProject& Project() const { return m_project; }
@@ -36,13 +54,18 @@ public:
     void Fill(int row);
     // Rewrites the current row's duration, then UpdateActions.
     void UpdateDuration();
-    virtual void UpdateActions() = 0;
+    virtual void UpdateActions();
     // The current row's scene or program becomes the document's current
     // item: the steps below are refilled, a program's channels shown in the
     // effects and presets windows, and the tools follow.
     void OnSelChanged();
-    virtual void SetPlaying() = 0;
-    virtual void SetStopped() = 0;
+    // While the show plays only Play (showing Stop) is left to the user.
+    void SetPlaying();
+    void SetStopped();
+    // Column labels and tool texts in the language now chosen, then Fill.
+    void Retranslate() override;
+    // The main window's refresh after the document changed: Fill.
+    void Refresh() override;
     // The main window's editing lock while the show plays.
     void Lock(bool locked) override;
     // While an effect editor is open its scene or program stays current and
@@ -54,6 +77,8 @@ public slots:
     void OnMenuTable(int section, const QPoint& position);
     void OnHideShowColumn();
     void OnTimeFadeChanged(QTime time);
+    // Endless items never reach their end: a scene's jump goes with them.
+    void OnComboLoopChanged(int n);
     void OnCheckLive(int state);
     // Only the name is typed into a cell; the other cells store their value
     // from their editors' signals.
@@ -61,33 +86,48 @@ public slots:
 
 protected:
     // program: the window lists programs, else scenes. project is not owned;
-    // null takes g_project. widths: the default width of each column.
-    CItemsWnd(QWidget* parent, CProject* project, bool program, int columns, int durationColumn, int liveColumn,
-              const int* widths);
+    // null takes g_project. columns: count columns in table order.
+    CItemsWnd(QWidget* parent, CProject* project, bool program, const Column* columns, int count);
 
     // The derived window's table, laid out beside the tool bar, with the
-    // saved column visibility and the default widths; its header opens the
-    // column menu, and a selection or a typed name is taken here.
+    // saved column visibility, the default widths and the fade and loop
+    // editors; its header opens the column menu, and a selection or a typed
+    // name is taken here.
     void PlaceTable(CItemTableWnd* table);
-    template <class Window> QAction* AddTool(const char* icon, void (Window::*slot)())
+    int ColumnOf(Cell cell) const;
+    // Add, Remove, Play, Cut, Copy and Paste, given the window's slots, on
+    // the bar in that order but Play second. Only Add starts enabled.
+    template <class Window>
+    void AddItemTools(void (Window::*add)(), void (Window::*remove)(), void (Window::*play)(),
+                      void (Window::*cut)(), void (Window::*copy)(), void (Window::*paste)())
     {
-        auto* action = new QAction(SceneIcon(QLatin1String(icon)), QString(), this);
+        auto* window = static_cast<Window*>(this);
+        MakeItemTools();
+        connect(m_addAct, &QAction::triggered, window, add);
+        connect(m_removeAct, &QAction::triggered, window, remove);
+        connect(m_playAct, &QAction::triggered, window, play);
+        connect(m_cutAct, &QAction::triggered, window, cut);
+        connect(m_copyAct, &QAction::triggered, window, copy);
+        connect(m_pasteAct, &QAction::triggered, window, paste);
+    }
+    // A further tool of the window's own, disabled until UpdateActions; the
+    // caller puts it on the bar.
+    template <class Window> QAction* AddTool(const char* icon, int text, void (Window::*slot)())
+    {
+        QAction* action = MakeTool(icon, text);
         connect(action, &QAction::triggered, static_cast<Window*>(this), slot);
         return action;
     }
-    // Header labels and the column menu's texts.
-    void SetColumnLabels(const QStringList& labels);
     const QList<CScene*>& Items() const;
-    virtual void SetRow(CScene* item, int row) = 0;
     // A row for the item the caller already put into the list at row, made
     // current.
     void InsertItemRow(int row, CScene* item);
     // Keys go on to the main window's handler.
     void keyPressEvent(QKeyEvent* event) override;
-    void SetReadOnlyItem(int row, int column, const QString& text);
-    void SetLiveBox(int row, const CScene* item);
-    void RenumberLiveBoxes();
-    void SelectCurrentItem();
+    // The name of a new item at row: "Scene" or "Program" and row + 1.
+    QString NewItemName(int row) const;
+    // A new item at the end of the list, made current.
+    void NewItem();
     // Play the current item, or stop what plays.
     void PlayCurrent();
     // The current item deleted and its row taken out, unless an effect
@@ -96,9 +136,13 @@ protected:
     void CopyCurrent();
     // The current item goes to the clipboard and its row out of the table.
     void CutCurrent();
+    // A copy of the clipboard's scene or program, of this window's kind, at
+    // the end of the list under a name no other item of the list bears.
+    void PasteItem();
     // Runs the key dialog on the current item for the Key cell at (row,
     // column); true when accepted, the cell then showing the new trigger.
     bool EditKey(int row, int column);
+    void SelectCurrentItem();
     // Takes the item at row out of its list (deleting it when asked) and its
     // row out of the table; false when the document refused.
     virtual bool RemoveRow(int row, bool deleteItem) = 0;
@@ -110,12 +154,24 @@ protected:
     CProject& m_project;
     QToolBar* m_toolBar;            // child
     QTableWidget* m_view = nullptr; // child, the derived window's table
+    QAction* m_addAct = nullptr;
+    QAction* m_removeAct = nullptr;
     QAction* m_playAct = nullptr;
+    QAction* m_cutAct = nullptr;
+    QAction* m_copyAct = nullptr;
+    QAction* m_pasteAct = nullptr;
     bool m_filling = false;
     bool m_effectLocked = false;    // an effect editor is open
     CStepsWnd* m_stepsWnd = nullptr;
 
 private:
+    QAction* MakeTool(const char* icon, int text);
+    void MakeItemTools();
+    QString ColumnLabel(Cell cell) const;
+    void SetRow(CScene* item, int row);
+    void SetReadOnlyItem(int row, int column, const QString& text);
+    void SetLiveBox(int row, const CScene* item);
+    void RenumberLiveBoxes();
     bool* ColumnFlag(int column) const;
     // Each column at its default width, or wider where its header or the
     // values this language gives its cells need more.
@@ -125,9 +181,17 @@ private:
     // tool bar, so the table never scrolls sideways at its start widths.
     void FitMinimumWidth();
 
+    struct Tool {
+        QAction* action;
+        int text;   // its text and tool tip
+    };
+    QVector<Tool> m_tools;          // every tool, in the order made
     QVector<QAction*> m_columnActs; // children
+    const QVector<Column> m_columns;
     const bool m_program;
     const int m_durationColumn;
     const int m_liveColumn;
-    const int* m_widths;
+    // Destroyed after the derived window deleted its table.
+    CTimeBoxDelegate m_fadeDelegate;
+    CComboLoopDelegate m_loopDelegate;
 };

@@ -6,9 +6,7 @@
 // refills the program steps window and shows which channels it activates.
 #pragma once
 
-#include "ComboBoxDelegate.h"
 #include "ItemsWnd.h"
-#include "TimeBoxDelegate.h"
 
 class CProgramsTableWnd;
 class CScene;
@@ -38,39 +36,24 @@ public:
     void SetScenesWnd(CScenesWnd* scenes) { m_scenesWnd = scenes; }
     CScenesWnd* ScenesWnd() const { return m_scenesWnd; }
 
-    void InsertProgramRow(int row, CScene* program);
+    void InsertProgramRow(int row, CScene* program) { InsertItemRow(row, program); }
     // False when the document refused (row out of range).
     bool RemoveProgramRow(int row, bool deleteProgram);
-    void UpdateActions() override;
     void SelectCurrentProgram() { SelectCurrentItem(); }
-    void SetPlaying() override;
-    void SetStopped() override;
-    void Retranslate() override;
-    void Refresh() override;
 
 public slots:
-    void NewProgram();
+    void NewProgram() { NewItem(); }
     void DelProgram() { RemoveCurrent(); }
     void PlayProgram() { PlayCurrent(); }
     void CutProgram() { CutCurrent(); }
     void CopyProgram() { CopyCurrent(); }
-    void PasteProgram();
-    void OnComboLoopChanged(int n);
+    void PasteProgram() { PasteItem(); }
     void OnCelDoubleClicked(int row, int column);
 
 protected:
     bool RemoveRow(int row, bool deleteItem) override { return RemoveProgramRow(row, deleteItem); }
 
 private:
-    void SetRow(CScene* program, int row) override;
-
     CProgramsTableWnd* m_table = nullptr;   // child
-    QAction* m_addAct = nullptr;
-    QAction* m_removeAct = nullptr;
-    QAction* m_cutAct = nullptr;
-    QAction* m_copyAct = nullptr;
-    QAction* m_pasteAct = nullptr;
-    CTimeBoxDelegate m_fadeDelegate;
-    CComboLoopDelegate m_loopDelegate;
     CScenesWnd* m_scenesWnd = nullptr;
 };

@@ -1,45 +1,34 @@
 #include "ScenesWnd.h"
 
 #include "EditShell.h"
-#include "Project.h"
-#include "Scene.h"
-#include "SceneKeyDlg.h"
-#include "ScenesTableWnd.h"
 #include "MergeScenesDlg.h"
+#include "Project.h"
 #include "RecordDmxDlg.h"
+#include "Scene.h"
+#include "ScenesTableWnd.h"
 #include "Step.h"
-#include "StepsWnd.h"
-#include "TextList.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QToolBar>
+
+#include <iterator>
 
 namespace {
 
-constexpr int kTextName = 0;
-constexpr int kTextLoops = 1;
-constexpr int kTextFadeTime = 4;
-constexpr int kTextScene = 27;
-constexpr int kTextDuration = 37;
-constexpr int kTextAdd = 38;
-constexpr int kTextRemove = 42;
-constexpr int kTextPlay = 50;
-constexpr int kTextCut = 52;
-constexpr int kTextCopy = 53;
-constexpr int kTextPaste = 54;
-constexpr int kTextJump = 95;
 constexpr int kTextRecord = 133;
-constexpr int kTextKey = 301;
 constexpr int kTextMergeScenes = 371;
 
-constexpr int kDefaultWidths[CScenesWnd::kColumnCount] = {97, 117, 97, 97, 77, 60, 20};
+constexpr CItemsWnd::Column kColumns[] = {
+    {CItemsWnd::Cell::Name, 97},     {CItemsWnd::Cell::Fade, 117}, {CItemsWnd::Cell::Loops, 97},
+    {CItemsWnd::Cell::Jump, 97},     {CItemsWnd::Cell::Duration, 77}, {CItemsWnd::Cell::Key, 60},
+    {CItemsWnd::Cell::Live, 20},
+};
+static_assert(std::size(kColumns) == CScenesWnd::kColumnCount, "one entry per column");
+
 } // namespace
 
 CScenesWnd::CScenesWnd(QWidget* parent, CProject* project)
-    : CItemsWnd(parent, project, false, kColumnCount, kColDuration, kColLive, kDefaultWidths),
-      m_jumpDelegate(m_project)
+    : CItemsWnd(parent, project, false, kColumns, kColumnCount), m_jumpDelegate(m_project)
 {
     setObjectName(QStringLiteral("CScenesWnd"));
     setWindowTitle(QStringLiteral("CScenesWnd"));
@@ -47,25 +36,14 @@ CScenesWnd::CScenesWnd(QWidget* parent, CProject* project)
     setBaseSize(400, 300);
     m_table = new CScenesTableWnd(this);
 
-    m_addAct = AddTool("AddScene.png", &CScenesWnd::NewScene);
-    m_removeAct = AddTool("DelScene.png", &CScenesWnd::DelScene);
-    m_playAct = AddTool("Play.png", &CScenesWnd::PlayScene);
-    m_recordAct = AddTool("Record.png", &CScenesWnd::RecScene);
-    m_cutAct = AddTool("Cut.png", &CScenesWnd::CutScene);
-    m_copyAct = AddTool("Copy.png", &CScenesWnd::CopyScene);
-    m_pasteAct = AddTool("Paste.png", &CScenesWnd::PasteScene);
-    m_mergeAct = AddTool("MergeScenes.png", &CScenesWnd::MergeScenes);
-    for (QAction* action : {m_addAct, m_playAct, m_recordAct, m_removeAct, m_cutAct, m_copyAct, m_pasteAct,
-                            m_mergeAct})
-        m_toolBar->addAction(action);
-    for (QAction* action : {m_removeAct, m_playAct, m_recordAct, m_cutAct, m_copyAct, m_pasteAct, m_mergeAct})
-        action->setEnabled(false);
+    AddItemTools(&CScenesWnd::NewScene, &CScenesWnd::DelScene, &CScenesWnd::PlayScene, &CScenesWnd::CutScene,
+                 &CScenesWnd::CopyScene, &CScenesWnd::PasteScene);
+    m_recordAct = AddTool("Record.png", kTextRecord, &CScenesWnd::RecScene);
+    m_mergeAct = AddTool("MergeScenes.png", kTextMergeScenes, &CScenesWnd::MergeScenes);
+    m_toolBar->insertAction(m_removeAct, m_recordAct);
+    m_toolBar->addAction(m_mergeAct);
 
-    m_table->setItemDelegateForColumn(kColFade, &m_fadeDelegate);
-    m_table->setItemDelegateForColumn(kColLoops, &m_loopDelegate);
     m_table->setItemDelegateForColumn(kColJump, &m_jumpDelegate);
-    connect(&m_fadeDelegate, &CTimeBoxDelegate::timeChanged, this, &CScenesWnd::OnTimeFadeChanged);
-    connect(&m_loopDelegate, &CComboBoxDelegate::comboChanged, this, &CScenesWnd::OnComboLoopChanged);
     connect(&m_jumpDelegate, &CComboBoxDelegate::comboChanged, this, &CScenesWnd::OnComboJumpChanged);
     connect(m_table, &QTableWidget::cellDoubleClicked, this, &CScenesWnd::OnCelDoubleClicked);
 
@@ -79,52 +57,7 @@ CScenesWnd::~CScenesWnd()
     delete m_table;
 }
 
-QString CScenesWnd::FadeLabel() const
-{
-    return GetLanguage() == 0 ? QStringLiteral("Cross fade time") : GetText(kTextFadeTime);
-}
-
-void CScenesWnd::Retranslate()
-{
-    const QStringList labels = {GetText(kTextName), FadeLabel(),        GetText(kTextLoops), GetText(kTextJump),
-                                GetText(kTextDuration), GetText(kTextKey), QStringLiteral("Live")};
-    SetColumnLabels(labels);
-    const struct { QAction* action; int text; } tools[] = {
-        {m_addAct, kTextAdd},   {m_removeAct, kTextRemove}, {m_playAct, kTextPlay},   {m_recordAct, kTextRecord},
-        {m_cutAct, kTextCut},   {m_copyAct, kTextCopy},     {m_pasteAct, kTextPaste}, {m_mergeAct, kTextMergeScenes},
-    };
-    for (const auto& t : tools) {
-        t.action->setText(GetText(t.text));
-        t.action->setToolTip(GetText(t.text));
-    }
-    Fill(m_table->currentRow());
-}
-
-void CScenesWnd::Refresh()
-{
-    Fill(m_table->currentRow());
-}
-
 // ------------------------------------------------------------ rows
-
-void CScenesWnd::SetRow(CScene* scene, int row)
-{
-    m_table->setItem(row, kColName, new QTableWidgetItem(scene->GetName()));
-    m_table->setItem(row, kColFade, new QTableWidgetItem(scene->GetFadeText()));
-    m_table->setItem(row, kColLoops, new QTableWidgetItem(scene->GetLoopText()));
-    m_table->setItem(row, kColJump, new QTableWidgetItem(scene->GetJumpText()));
-    SetReadOnlyItem(row, kColDuration, scene->GetDurationText());
-    SetReadOnlyItem(row, kColKey, scene->m_trigger.GetText());
-    SetLiveBox(row, scene);
-}
-
-void CScenesWnd::InsertSceneRow(int row, CScene* scene)
-{
-    InsertItemRow(row, scene);
-    if (CProjectHost* host = m_project.GetHost())
-        host->RefreshEffectsAndPresets();
-    SetModified();
-}
 
 bool CScenesWnd::RemoveSceneRow(int row, bool deleteScene)
 {
@@ -145,33 +78,11 @@ bool CScenesWnd::RemoveSceneRow(int row, bool deleteScene)
 
 void CScenesWnd::UpdateActions()
 {
+    CItemsWnd::UpdateActions();
     if (m_project.m_running)
         return;
-    const CScene* item = m_project.m_currentItem;
-    for (QAction* action : {m_removeAct, m_cutAct})
-        action->setEnabled(item != nullptr && !m_effectLocked);
-    m_copyAct->setEnabled(item != nullptr);
-    m_playAct->setEnabled(item && !m_project.m_editingBlocked && item->CanPlay());
     m_recordAct->setEnabled(RecordHost() && RecordHost()->IsDmxInputAvailable() && !m_project.m_editingBlocked);
-    m_mergeAct->setEnabled(item != nullptr);
-    m_pasteAct->setEnabled(m_project.m_itemClipboard != nullptr);
-}
-
-void CScenesWnd::SetPlaying()
-{
-    m_table->setEnabled(false);
-    for (QAction* action : {m_addAct, m_removeAct, m_recordAct, m_cutAct, m_copyAct, m_pasteAct, m_mergeAct})
-        action->setEnabled(false);
-    m_playAct->setEnabled(true);
-    m_playAct->setIcon(SceneIcon(QStringLiteral("Stop.png")));
-}
-
-void CScenesWnd::SetStopped()
-{
-    m_table->setEnabled(true);
-    m_addAct->setEnabled(true);
-    m_playAct->setIcon(SceneIcon(QStringLiteral("Play.png")));
-    UpdateActions();
+    m_mergeAct->setEnabled(m_project.m_currentItem != nullptr);
 }
 
 void CScenesWnd::OnPlayStopped()
@@ -181,13 +92,6 @@ void CScenesWnd::OnPlayStopped()
 }
 
 // ------------------------------------------------------------ tool actions
-
-void CScenesWnd::NewScene()
-{
-    const int row = m_table->rowCount();
-    CScene* scene = m_project.NewScene(row, QStringLiteral("%1 %2").arg(GetText(kTextScene)).arg(row + 1));
-    InsertSceneRow(row, scene);
-}
 
 void CScenesWnd::RecScene()
 {
@@ -216,7 +120,7 @@ void CScenesWnd::MergeScenes()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
     const int row = m_table->rowCount();
-    CScene* merged = MergeSceneList(dialog.Chosen(), QStringLiteral("%1 %2").arg(GetText(kTextScene)).arg(row + 1));
+    CScene* merged = MergeSceneList(dialog.Chosen(), NewItemName(row));
     if (merged) {
         m_project.InsertScene(row, merged);
         InsertSceneRow(row, merged);
@@ -243,47 +147,7 @@ CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name)
     return merged;
 }
 
-void CScenesWnd::PasteScene()
-{
-    const CScene* clip = m_project.m_itemClipboard;
-    if (!clip)
-        return;
-    m_filling = true;
-    const int row = m_table->rowCount();
-    auto* scene = new CScene(*clip, m_project.MakeSceneCopyName(clip->m_name));
-    m_project.InsertScene(row, scene);
-    InsertSceneRow(row, scene);
-    m_table->clearSelection();
-    m_table->setCurrentCell(row, kColName);
-    OnSelChanged();
-    m_filling = false;
-    SetModified();
-}
-
 // ------------------------------------------------------------ cell edits
-
-void CScenesWnd::OnComboLoopChanged(int n)
-{
-    CScene* scene = m_project.m_currentItem;
-    if (!scene)
-        return;
-    scene->m_loopCount = quint16(n);
-    if (n == 0 && (scene->m_autoJump || scene->m_jumpTarget)) {
-        // An endless scene never reaches its end, so it jumps nowhere.
-        scene->m_autoJump = 0;
-        scene->m_jumpTarget = nullptr;
-        scene->m_jumpIndex = -1;
-        const int row = m_table->currentRow();
-        if (QTableWidgetItem* cell = m_table->item(row, kColJump)) {
-            const bool filling = m_filling;
-            m_filling = true;
-            cell->setText(QString());
-            m_filling = filling;
-        }
-    }
-    UpdateDuration();
-    SetModified();
-}
 
 void CScenesWnd::OnComboJumpChanged(int index)
 {

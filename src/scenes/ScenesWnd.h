@@ -7,8 +7,6 @@
 
 #include "ComboBoxDelegate.h"
 #include "ItemsWnd.h"
-#include "TimeBoxDelegate.h"
-
 
 class CProgramsWnd;
 class CProject;
@@ -42,29 +40,24 @@ public:
     CProgramsWnd* ProgramsWnd() const { return m_programsWnd; }
 
     // A row for the scene the caller already put into the list at row.
-    void InsertSceneRow(int row, CScene* scene);
+    void InsertSceneRow(int row, CScene* scene) { InsertItemRow(row, scene); }
     // Takes the scene at row out of the list (deleting it when asked) and
     // its row out of the table; false when the document refused.
     bool RemoveSceneRow(int row, bool deleteScene);
+    // Besides the shared tools: Record and Merge scenes.
     void UpdateActions() override;
     void SelectCurrentScene() { SelectCurrentItem(); }
-    void SetPlaying() override;
-    void SetStopped() override;
     void OnPlayStopped();
-    void Retranslate() override;
-    // The main window's refresh after the document changed: Fill.
-    void Refresh() override;
 
 public slots:
-    void NewScene();
+    void NewScene() { NewItem(); }
     void DelScene() { RemoveCurrent(); }
     void PlayScene() { PlayCurrent(); }
     void RecScene();
     void CutScene() { CutCurrent(); }
     void CopyScene() { CopyCurrent(); }
-    void PasteScene();
+    void PasteScene() { PasteItem(); }
     void MergeScenes();
-    void OnComboLoopChanged(int n);
     void OnComboJumpChanged(int index);
     void OnCelDoubleClicked(int row, int column);
 
@@ -72,21 +65,10 @@ protected:
     bool RemoveRow(int row, bool deleteItem) override { return RemoveSceneRow(row, deleteItem); }
 
 private:
-    friend class CScenesTableWnd;
-    void SetRow(CScene* scene, int row) override;
-    QString FadeLabel() const;
-
     CRecordDmxDlg* m_recordDlg = nullptr;              // open while its exec runs
     CScenesTableWnd* m_table = nullptr;                // child
-    QAction* m_addAct = nullptr;
-    QAction* m_removeAct = nullptr;
     QAction* m_recordAct = nullptr;
-    QAction* m_cutAct = nullptr;
-    QAction* m_copyAct = nullptr;
-    QAction* m_pasteAct = nullptr;
     QAction* m_mergeAct = nullptr;
-    CTimeBoxDelegate m_fadeDelegate;
-    CComboLoopDelegate m_loopDelegate;
     CComboJumpDelegate m_jumpDelegate;
     CProgramsWnd* m_programsWnd = nullptr;
 };
