@@ -238,8 +238,9 @@ TEST(SilentInterfaceTest, AnInterfaceThatStopsAnsweringAtAnyStepLeavesThePageWor
             }
             EXPECT_LE(said.size(), 1) << what << ": " << said.join("; ").toStdString();
             for (const QString& text : said)
-                if (text.contains(QStringLiteral("scenes written")))
+                if (text.contains(QStringLiteral("scenes written"))) {
                     EXPECT_TRUE(text.contains(QStringLiteral("of 2 scenes written"))) << what << ": " << text.toStdString();
+                }
             EXPECT_EQ(rig.Show(), before) << what;
             EXPECT_TRUE(page.isEnabled()) << what;
 

@@ -410,8 +410,9 @@ TEST_F(StandAlonePageTest, PaintsWithAnInterfaceAndScenes)
     const QPixmap shot = window->grab();
     EXPECT_FALSE(shot.isNull());
     const QByteArray dir = qgetenv("ORVANE_SCREENSHOT_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/standalone-page.png")));
+    }
 }
 
 // With the fonts of this machine, at the page's layout grown only where they

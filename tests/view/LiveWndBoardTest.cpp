@@ -276,10 +276,11 @@ TEST_F(LiveWndTest, EveryControlOfTheWindowedBoardStaysUsableAtItsSize)
             side->ensureWidgetVisible(control, 0, 0);
             const QRect seen(control->mapTo(&board, QPoint(0, 0)), control->size());
             EXPECT_TRUE(board.rect().contains(seen)) << what << " " << control->metaObject()->className();
-            if (side->isAncestorOf(control))
+            if (side->isAncestorOf(control)) {
                 EXPECT_TRUE(side->viewport()->rect().contains(
                     QRect(control->mapTo(side->viewport(), QPoint(0, 0)), control->size())))
                     << what << " " << control->metaObject()->className();
+            }
             EXPECT_GE(control->width(), control->minimumWidth()) << what;
             EXPECT_GE(control->height(), std::max(control->minimumHeight(), control->minimumSizeHint().height()))
                 << what;

@@ -117,8 +117,9 @@ TEST(MemoryCodecsTest, ChannelCountsTakeTheFirstEntryLargeEnough)
          }) {
         const int index = ChannelCountIndex(*c.table, c.count);
         EXPECT_EQ(index, c.index) << c.count;
-        if (index > 0)
+        if (index > 0) {
             EXPECT_LT((*c.table)[std::size_t(index - 1)], c.count) << c.count;
+        }
     }
     EXPECT_EQ(large[5], 128);
     EXPECT_EQ(small[13], 112);
