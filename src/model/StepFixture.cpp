@@ -10,9 +10,7 @@ void* CStepFixture::operator new(std::size_t size)
 {
     if (size != sizeof(CStepFixture))
         return ::operator new(size);
-    void* place = nullptr;
-    StepMemory::TakeRecords(&place, 1);
-    return place;
+    return StepMemory::TakeRecord();
 }
 
 void CStepFixture::operator delete(void* record, std::size_t size)
@@ -23,7 +21,7 @@ void CStepFixture::operator delete(void* record, std::size_t size)
         ::operator delete(record);
         return;
     }
-    StepMemory::ReturnRecords(&record, 1);
+    StepMemory::ReturnRecord(record);
 }
 
 template <>

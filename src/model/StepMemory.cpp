@@ -134,11 +134,10 @@ void UnmapBlock(void* block)
 class Pool
 {
 public:
-    void Take(void** places, size_t count)
+    void* Take()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (size_t i = 0; i < count; ++i)
-            places[i] = TakeOne();
+        return TakeOne();
     }
 
     void* TakeRun(size_t count)
@@ -163,12 +162,10 @@ public:
         return first;
     }
 
-    void Return(void* const* places, size_t count)
+    void Return(char* place)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (size_t i = 0; i < count; ++i)
-            if (places[i])
-                ReturnOne(static_cast<char*>(places[i]));
+        ReturnOne(place);
     }
 
     void Return(CStepFixture* const* records, size_t count)
@@ -351,16 +348,15 @@ Pool& ThePool()
 
 } // namespace
 
-void TakeRecords(void** places, size_t count)
+void* TakeRecord()
 {
-    if (count > 0)
-        ThePool().Take(places, count);
+    return ThePool().Take();
 }
 
-void ReturnRecords(void* const* places, size_t count)
+void ReturnRecord(void* place)
 {
-    if (count > 0)
-        ThePool().Return(places, count);
+    if (place)
+        ThePool().Return(static_cast<char*>(place));
 }
 
 void ReturnRecords(CStepFixture* const* records, size_t count)

@@ -15,10 +15,11 @@ class CStepFixture;
 
 namespace StepMemory {
 
-// Places for count records, in one visit of the blocks; adjacent when fresh.
-void TakeRecords(void** places, size_t count);
-// Places back, unused or of records already destroyed; nulls are skipped.
-void ReturnRecords(void* const* places, size_t count);
+// A place for one record, next to the one before when fresh.
+void* TakeRecord();
+// A place back, unused or of a record already destroyed; null is skipped.
+void ReturnRecord(void* place);
+// The places of records already destroyed, in one visit; nulls are skipped.
 void ReturnRecords(CStepFixture* const* records, size_t count);
 
 // The first of count adjacent places, sizeof(CStepFixture) apart; null when
