@@ -121,7 +121,7 @@ void BM_ReassembleFullState(benchmark::State& state)
     for (auto _ : state) {
         for (const QByteArray& p : pieces)
             assembler.Append(p.constData(), p.size() - kRemoteChunkMarkerSize);
-        JSONNode root = JSONNode::parse(std::string(assembler.Text().constData(), size_t(assembler.Text().size())));
+        JSONNode root = ParseRemoteDatagram(assembler.Text().constData(), assembler.Text().size());
         root.preparse();
         benchmark::DoNotOptimize(root.childCount());
         assembler.Clear();
@@ -158,9 +158,7 @@ void BM_RemoteMaxFullState(benchmark::State& state)
         ++entries;
     }
     text += tail;
-    std::vector<QByteArray> pieces;
-    for (int at = 0; at < text.size(); at += 1000)
-        pieces.push_back(text.mid(at, 1000) + RemoteChunkMarker);
+    const QList<QByteArray> pieces = CutRemoteChunks(text);
     QCoreApplication::processEvents();
     const double before = ProcMiB("VmRSS");
     ResetPeak();

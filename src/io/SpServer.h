@@ -34,7 +34,7 @@ public:
     static constexpr int kTimerMs = 25;
     // A remote sends a keep-alive every 2 s; one silent for five of them has
     // gone and gives its place to a newcomer.
-    static constexpr qint64 kClientTimeoutMs = 10000;
+    static constexpr qint64 kClientTimeoutMs = 5 * kRemoteKeepAliveMs;
     // Datagrams read in one turn of the event loop; the rest wait for the next.
     static constexpr int kReadBatch = kDatagramBatch;
 

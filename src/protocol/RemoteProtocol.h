@@ -33,6 +33,10 @@ constexpr int kRemoteMessageTypes = 14;         // slots 0 to 13
 
 constexpr quint16 kRemoteServerPort = 8093;     // the server receives here
 constexpr quint16 kRemoteClientPort = 8094;     // clients receive here
+// A Wi-Fi interface answers a remote that finds no server on these.
+constexpr quint16 kRemoteInterfacePort = 8011;        // the interface receives here
+constexpr quint16 kRemoteInterfaceClientPort = 8012;  // its remotes receive here
+constexpr qint64 kRemoteKeepAliveMs = 2000;     // a client's keep-alive period
 constexpr int kRemoteWriteReserve = 2048;       // bytes reserved for each written message
 
 constexpr int kRemoteUniverses = 32;            // universes a remote can address (0-31)

@@ -40,7 +40,7 @@ class Nimbra : public QWidget
 
 public:
     static constexpr int kTickMs = 25;
-    static constexpr qint64 kKeepAliveMs = 2000;
+    static constexpr qint64 kKeepAliveMs = kRemoteKeepAliveMs;
     static constexpr qint64 kEchoTimeoutMs = 5000;
     static constexpr qint64 kRegisterTimeoutMs = 1000;
     // Register requests on the server ports before the one switch to the

@@ -48,8 +48,8 @@ struct RemoteSeams
     // Local and peer ports of the server mode and of the Wi-Fi interface fallback.
     quint16 serverLocalPort = kRemoteClientPort;
     quint16 serverRemotePort = kRemoteServerPort;
-    quint16 fallbackLocalPort = 8012;
-    quint16 fallbackRemotePort = 8011;
+    quint16 fallbackLocalPort = kRemoteInterfaceClientPort;
+    quint16 fallbackRemotePort = kRemoteInterfacePort;
 };
 
 RemoteSeams& Seams();

@@ -66,14 +66,8 @@ protected:
         EXPECT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
 
         QTemporaryDir folder;
-        nimbra::ResetSeams();
+        AimAtServer(server.BoundPort(), clientPort, folder.path());
         nimbra::RemoteSeams& seams = nimbra::Seams();
-        seams.settingsFolder = folder.path();
-        seams.firstDestination = QStringLiteral("127.0.0.1");
-        seams.serverRemotePort = server.BoundPort();
-        seams.serverLocalPort = clientPort;
-        seams.fallbackLocalPort = FreeLoopbackPort();
-        seams.fallbackRemotePort = FreeLoopbackPort();
         seams.execDialog = [&looks](QDialog& dialog) { return looks.Run(&dialog); };
         QFile big(folder.filePath(QStringLiteral("Nimbra.ini")));
         EXPECT_TRUE(big.open(QIODevice::WriteOnly));

@@ -118,14 +118,24 @@ protected:
         nimbra::ResetSeams();
     }
 
-    // Ports from the system so parallel tests never share one.
-    void UseOwnPorts(quint16 serverPort)
+    // Ports from the system so parallel tests never share one; clientPort,
+    // when given, is the one a server sends the remotes' datagrams to.
+    void UseOwnPorts(quint16 serverPort, quint16 clientPort = 0)
     {
         nimbra::RemoteSeams& seams = nimbra::Seams();
         seams.serverRemotePort = serverPort;
-        seams.serverLocalPort = FreeLoopbackPort();
+        seams.serverLocalPort = clientPort ? clientPort : FreeLoopbackPort();
         seams.fallbackLocalPort = FreeLoopbackPort();
         seams.fallbackRemotePort = FreeLoopbackPort();
+    }
+    // The real seams, as a user's remote has them (clock, boxes, addresses),
+    // aimed at a server on 127.0.0.1, with the settings file in folder.
+    void AimAtServer(quint16 serverPort, quint16 clientPort, const QString& folder)
+    {
+        nimbra::ResetSeams();
+        nimbra::Seams().settingsFolder = folder;
+        nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
+        UseOwnPorts(serverPort, clientPort);
     }
 
     void WriteSettings(const QByteArray& text)

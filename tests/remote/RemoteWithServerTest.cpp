@@ -55,13 +55,7 @@ protected:
     // clock, the real tick.
     nimbra::Nimbra& StartRemote()
     {
-        nimbra::ResetSeams();
-        nimbra::Seams().settingsFolder = m_folder.path();
-        nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
-        nimbra::Seams().serverRemotePort = m_server.BoundPort();
-        nimbra::Seams().serverLocalPort = m_clientPort;
-        nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
-        nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
+        AimAtServer(m_server.BoundPort(), m_clientPort, m_folder.path());
         nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
         return Start(false);
     }
@@ -227,13 +221,7 @@ TEST_F(RemoteWithServer, ARegistrationLosingOrDelayingPiecesIsAskedAgainUntilWho
         server.SetPorts(server.BoundPort(), relay.ServerSide());
         ASSERT_TRUE(server.StartServer(QStringLiteral("127.0.0.1"), true));
 
-        nimbra::ResetSeams();
-        nimbra::Seams().settingsFolder = m_folder.path();
-        nimbra::Seams().firstDestination = QStringLiteral("127.0.0.1");
-        nimbra::Seams().serverRemotePort = relay.RemoteSide();
-        nimbra::Seams().serverLocalPort = FreeLoopbackPort();
-        nimbra::Seams().fallbackLocalPort = FreeLoopbackPort();
-        nimbra::Seams().fallbackRemotePort = FreeLoopbackPort();
+        AimAtServer(relay.RemoteSide(), 0, m_folder.path());
         nimbra::Seams().warn = [this](QWidget*, const QString&, const QString& text) { m_warnings << text; };
         relay.AimAtRemote(nimbra::Seams().serverLocalPort);
 
