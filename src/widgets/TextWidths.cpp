@@ -36,11 +36,6 @@ int ColumnWidthForTexts(const QTableWidget* table, int column, int width)
     return width;
 }
 
-void SetFixedSizeForFonts(QWidget* window, const QSize& size)
-{
-    window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
-}
-
 int DesktopHeight(const QWidget* parent)
 {
     const QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
