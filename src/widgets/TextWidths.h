@@ -5,8 +5,16 @@
 // a fixed-size window's own size is FittedText.h's SetFixedSizeForFonts.
 #pragma once
 
+class QAbstractItemView;
+class QFont;
+class QString;
 class QTableWidget;
 class QWidget;
+
+// The width a cell of view needs to show text whole in font, as the item
+// delegate lays it out: between two margins, beside the grid line a
+// table's cell gives up.
+int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QString& text);
 
 // The width column needs to show its header and each of its cells whole,
 // or width when that is more.
