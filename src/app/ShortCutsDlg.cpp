@@ -1,6 +1,7 @@
 #include "ShortCutsDlg.h"
 
 #include "AppSettings.h"
+#include "FittedText.h"
 #include "Orvane.h"
 #include "TextList.h"
 #include "TextWidths.h"
@@ -92,7 +93,7 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table->verticalScrollBar());
     const int around = 2 * m_table->frameWidth() + bar + 2 * kMargin;
     const int wanted = header->sectionSize(0) + ColumnWidthForTexts(m_table, 1, 0) + around;
-    SetFixedSizeForFonts(this, QSize(std::max(kWidth, wanted), kHeight));
+    SetFixedSizeForFonts(this, std::max(kWidth, wanted), kHeight);
 }
 
 void CShortCutsDlg::AddRow(const QString& keyText, const QString& actionText, bool section)

@@ -19,7 +19,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -198,11 +197,10 @@ void COptionsDlg::Retranslate()
 void COptionsDlg::FitPageList()
 {
     // Texts wrap between words; the longest word of a page's name decides.
-    const int margin = 2 * (m_list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_list) + 1);
     int word = 0;
     for (const QListWidgetItem* item : m_items)
         for (const QString& part : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            word = std::max(word, m_list->fontMetrics().horizontalAdvance(part) + margin);
+            word = std::max(word, CellWidthForText(m_list, m_list->font(), part));
     m_list->setFixedWidth(std::max(kListWidth, word + 2 * m_list->spacing() + 2 * m_list->frameWidth()));
 }
 

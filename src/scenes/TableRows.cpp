@@ -1,12 +1,12 @@
 #include "TableRows.h"
 
-#include <QFontMetricsF>
+#include "TextWidths.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QTableWidget>
-#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -68,12 +68,9 @@ bool ToggleColumn(QTableWidget& table, int column)
 
 int ColumnNeed(const QTableWidget& table, int column, const QStringList& texts)
 {
-    const int margin = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1)
-                       + (table.showGrid() ? 1 : 0);
-    const QFontMetricsF metrics(table.font());
     int need = table.horizontalHeader()->sectionSizeHint(column);
     for (const QString& text : texts)
-        need = std::max(need, qCeil(metrics.horizontalAdvance(text)) + margin);
+        need = std::max(need, CellWidthForText(&table, table.font(), text));
     return need;
 }
 

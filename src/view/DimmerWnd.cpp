@@ -32,8 +32,7 @@ CLiveFaderWnd::CLiveFaderWnd(int titleText, int& level, QWidget* parent)
 {
     m_title = new CTitleWnd(GetText(titleText), this);
     m_fader = new CSliderCtrl(QString(), true, this);
-    m_fader->SpinBox()->setRange(0, 100);
-    m_fader->Slider()->setRange(0, 100);
+    m_fader->SetRange(0, 100);
     m_fader->SetValue(m_level);   // the level outlives the board
     m_fader->Slider()->setMinimumHeight(kUsableSliderHeight);
     m_default = new QPushButton(this);

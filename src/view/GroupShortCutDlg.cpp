@@ -1,10 +1,10 @@
 #include "GroupShortCutDlg.h"
 
+#include "FittedText.h"
 #include "KeyNames.h"
 #include "PlanDialog.h"
 #include "Project.h"
 #include "TextList.h"
-#include "TextWidths.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -52,7 +52,7 @@ CGroupShortCutDlg::CGroupShortCutDlg(QWidget* parent) : QDialog(parent, Qt::Tool
     layout->addWidget(box);
     m_keyList->setCurrentIndex(0);
     // The size to start from; a language's texts may need more.
-    SetFixedSizeForFonts(this, QSize(360, anyGroup ? 130 : 90));
+    SetFixedSizeForFonts(this, 360, anyGroup ? 130 : 90);
 }
 
 void CGroupShortCutDlg::OnFxButton()

@@ -4,7 +4,6 @@
 #include "FixturesView.h"
 #include "PlanDialog.h"
 #include "TextList.h"
-#include "TextWidths.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -150,7 +149,7 @@ CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog
     m_color = view->m_backColor;
     ShowColor();
     // The size to start from; a language's texts may need more.
-    SetFixedSizeForFonts(this, QSize(240, 310));
+    SetFixedSizeForFonts(this, 240, 310);
 }
 
 void CViewOptionsDlg::ShowColor()

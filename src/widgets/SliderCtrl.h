@@ -39,7 +39,7 @@ public:
     // widens when the widest value needs it.
     void SetRange(int minimum, int maximum);
 
-    // Owners set the ranges of both parts and give the focus to the slider.
+    // Owners give the focus to the slider; the range goes through SetRange.
     QSpinBox* SpinBox() const { return m_spinBox; }
     COVSlider* Slider() const { return m_slider; }
 

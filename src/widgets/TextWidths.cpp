@@ -20,25 +20,25 @@ int Advance(const QFont& font, const QString& text)
 
 } // namespace
 
+int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QString& text)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const auto* table = qobject_cast<const QTableView*>(view);
+    return Advance(font, text) + 2 * margin + (table && table->showGrid() ? 1 : 0);
+}
+
 int ColumnWidthForTexts(const QTableWidget* table, int column, int width)
 {
-    const QStyle* style = table->style();
-    // As the header and the item delegate lay their texts out: between two margins.
-    const int headerMargin = style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table);
-    const int cellMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    // As the header lays its text out: between two margins.
+    const int headerMargin = table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table);
     if (const QTableWidgetItem* header = table->horizontalHeaderItem(column))
         width = std::max(width, Advance(table->horizontalHeader()->font(), header->text()) + 2 * headerMargin);
     for (int row = 0; row < table->rowCount(); ++row)
         if (const QTableWidgetItem* item = table->item(row, column)) {
             const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
-            width = std::max(width, Advance(font, item->text()) + 2 * cellMargin + (table->showGrid() ? 1 : 0));
+            width = std::max(width, CellWidthForText(table, font, item->text()));
         }
     return width;
-}
-
-void SetFixedSizeForFonts(QWidget* window, const QSize& size)
-{
-    window->setFixedSize(size.expandedTo(window->minimumSizeHint()));
 }
 
 int DesktopHeight(const QWidget* parent)

@@ -1,21 +1,24 @@
 // Sizes that show texts whole in this platform's fonts and the chosen
-// language: a table column wide enough for its header and its cells, a
-// fixed-size window big enough for its contents. The layouts' own sizes are
-// where these start; they only ever grow. Used by the dialogs and tables
-// whose sizes are fixed.
+// language: a table column wide enough for its header and its cells, the
+// height a window may grow to. The layouts' own sizes are where these start;
+// they only ever grow. Used by the dialogs and tables whose sizes are fixed;
+// a fixed-size window's own size is FittedText.h's SetFixedSizeForFonts.
 #pragma once
 
-#include <QSize>
-
+class QAbstractItemView;
+class QFont;
+class QString;
 class QTableWidget;
 class QWidget;
+
+// The width a cell of view needs to show text whole in font, as the item
+// delegate lays it out: between two margins, beside the grid line a
+// table's cell gives up.
+int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QString& text);
 
 // The width column needs to show its header and each of its cells whole,
 // or width when that is more.
 int ColumnWidthForTexts(const QTableWidget* table, int column, int width);
-
-// Fixes window's size at size, grown to what its layout needs.
-void SetFixedSizeForFonts(QWidget* window, const QSize& size);
 
 // The height a window opened from parent may grow to: the available height
 // of the parent's screen, or of the parent's window where that is taller
