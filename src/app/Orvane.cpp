@@ -484,13 +484,18 @@ bool Orvane::SaveProject(const QString& path)
         CloseSplash();
     if (saved)
         SetCurrentFile(path);
+    TellSave(path, saved, reason, notice);
+    m_loading = false;
+    return saved;
+}
+
+void Orvane::TellSave(const QString& path, bool saved, const QString& reason, const QString& notice)
+{
     if (!saved)
         Dialogs().Warning(this, tr("Quillon 512"),
                           tr("Cannot write the file %1: %2.").arg(QDir::toNativeSeparators(path), reason));
     else if (!notice.isEmpty())
         Dialogs().Warning(this, tr("Quillon 512"), notice);
-    m_loading = false;
-    return saved;
 }
 
 void Orvane::SetCurrentFile(const QString& path)

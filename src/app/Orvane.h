@@ -82,6 +82,9 @@ public:
     // False when the file could not be written: the show stays modified under
     // its old name.
     bool SaveProject(const QString& path);
+    // Tells the user of a save of the file at path that failed, for reason,
+    // or that kept not all of the file it replaced (notice); else nothing.
+    void TellSave(const QString& path, bool saved, const QString& reason, const QString& notice);
     void SetCurrentFile(const QString& path);
     static Orvane* FindWindowForFile(const QString& path);
     // The next untitled show is project1.dv2 again (tests).

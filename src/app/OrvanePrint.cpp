@@ -5,16 +5,15 @@
 
 #include "Fixture.h"
 #include "TextList.h"
+#include "WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -165,12 +164,11 @@ void Orvane::SavePatch()
     const QString path = AskSaveFileName(Dialogs(), this, tr("Save Patch"), proposed, filter);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << PatchText();
+    // Whole or not at all, as every save: a full disk never leaves half a patch.
+    QString reason;
+    QString notice;
+    const bool saved = WriteFileWhole(path, PatchText().toUtf8(), &reason, {}, &notice);
+    TellSave(path, saved, reason, notice);
 }
 
 // ------------------------------------------------------------ software update

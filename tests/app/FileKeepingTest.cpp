@@ -4,7 +4,7 @@
 // killed save left, and in a folder that takes no new file. Each way to
 // save a file goes through the program as the user saves it (Ctrl+S and
 // Save As of a show, the profile editor's save and the profile import, the
-// two settings files at exit), and the disk is checked afterwards: bytes,
+// patch as text, the two settings files at exit), and the disk is checked afterwards: bytes,
 // link texts, inodes and link counts, owner, group and mode. The cases a
 // user other than root meets run again as such a user.
 #include "FileBytes.h"
@@ -58,7 +58,7 @@ constexpr gid_t kTeam = 4243;
 constexpr uid_t kOtherUser = 4244;
 
 // The ways a user saves a file, one per file kind and road.
-enum Road { kCtrlS, kSaveAs, kProfileSave, kProfileImport, kSettingsAtExit, kNimbraAtExit };
+enum Road { kCtrlS, kSaveAs, kProfileSave, kProfileImport, kSavePatch, kSettingsAtExit, kNimbraAtExit };
 struct RoadInfo
 {
     Road road;
@@ -70,6 +70,7 @@ const RoadInfo kRoads[] = {
     {kSaveAs, "show, Save As", "Gala.dv2"},
     {kProfileSave, "profile, saved from the profile editor", "Spot.dvp"},
     {kProfileImport, "profile, imported into the library", "Spot.dvp"},
+    {kSavePatch, "patch text, Save patch", "GalaPatch.txt"},
     {kSettingsAtExit, "OVP.ini at exit", "OVP.ini"},
     {kNimbraAtExit, "Nimbra.ini at exit", "Nimbra.ini"},
 };
@@ -191,6 +192,8 @@ protected:
         case kProfileSave:
         case kProfileImport:
             return ProfileBytes(1);
+        case kSavePatch:
+            return QByteArrayLiteral("PATCH (Earlier.dv2)\n\n\n");
         case kSettingsAtExit: {
             AppSettings earlier(scratch);
             earlier.m_universeCount = 9;
@@ -247,6 +250,8 @@ protected:
             CProfile profile;
             return profile.Load(path, false) && profile.GetChannelCount() == (road == kProfileSave ? 2 : 3);
         }
+        case kSavePatch:
+            return bytes.startsWith("PATCH (project") && bytes.contains("Id - Name : Start address");
         case kSettingsAtExit:
             return bytes.contains("NbUniverses=9") && !bytes.contains("Earlier.dv2");
         case kNimbraAtExit: {
@@ -310,6 +315,17 @@ protected:
                 }
             }
             EXPECT_EQ(found, 1);
+            break;
+        }
+        case kSavePatch: {
+            Start();
+            m_tells->saveAs = named;
+            QAction* savePatch = Action(QStringLiteral("Save the Patch in a text document"));
+            if (!savePatch) {
+                ADD_FAILURE() << "no Save patch";
+                break;
+            }
+            savePatch->trigger();
             break;
         }
         case kProfileSave:

@@ -133,7 +133,7 @@ TEST_F(PatchPrintTest, PatchTextTypedWithoutExtensionIsATextFile)
     EXPECT_TRUE(ReadFile(Path("out.txt")).startsWith("PATCH (small.dv2)"));
 }
 
-TEST_F(PatchPrintTest, EmptyPatchExportsTheHeadOnlyAndAFailedFileIsSkipped)
+TEST_F(PatchPrintTest, EmptyPatchExportsTheHeadOnlyAndAFailedFileIsTold)
 {
     Orvane::ResetUntitledCounter();
     Start();
@@ -146,7 +146,8 @@ TEST_F(PatchPrintTest, EmptyPatchExportsTheHeadOnlyAndAFailedFileIsSkipped)
     m_save->answer = Path("no/such/folder/out.txt");
     Action("Save the Patch in a text document")->trigger();
     EXPECT_FALSE(QFile::exists(m_save->answer));
-    EXPECT_TRUE(m_dialogs->warnings.isEmpty());
+    EXPECT_EQ(m_dialogs->warnings,
+              QStringList{QStringLiteral("Cannot write the file %1: No such file or directory.").arg(m_save->answer)});
     m_save->answer.clear();
     Action("Save the Patch in a text document")->trigger();   // no name chosen
 }
