@@ -144,4 +144,35 @@ TEST(WholeTextsTest, APageHiddenBelowItsViewIsAFaultWhereTheWindowCouldGrow)
     EXPECT_EQ(wholetexts::Joined(wholetexts::HiddenBelow(&dialog, QSize(1600, 1000))), "") << "grown, it shows all";
 }
 
+// A language is held against English window by window: a scroll bar
+// English does not show is a fault, and a window shown twice (an effect
+// editor per selection) is held against English's window of the same turn.
+TEST(WholeTextsTest, ALanguageIsHeldAgainstEnglishWindowByWindow)
+{
+    using wholetexts::Seen;
+    const QString bar = QStringLiteral("QScrollArea vertical");
+    const std::vector<Seen> english = {{QStringLiteral("editor"), {}, {}},
+                                       {QStringLiteral("editor"), {}, {bar}},
+                                       {QStringLiteral("options"), {}, {}}};
+    struct Case { const char* what; std::vector<Seen> seen; QStringList faults; };
+    const Case cases[] = {
+        {"as English", english, {}},
+        {"a bar English shows in the window of the same turn", {english[0], {QStringLiteral("editor"), {}, {bar}}}, {}},
+        {"a bar English shows only in a later window of the name",
+         {{QStringLiteral("editor"), {}, {bar}}},
+         {QStringLiteral("editor: a scroll bar English does not show: QScrollArea vertical")}},
+        {"a bar in another window",
+         {{QStringLiteral("options"), {}, {bar}}},
+         {QStringLiteral("options: a scroll bar English does not show: QScrollArea vertical")}},
+        {"a cut text",
+         {{QStringLiteral("options"), {QStringLiteral("QLabel \"Zeit\": elided")}, {}}},
+         {QStringLiteral("options: QLabel \"Zeit\": elided")}},
+        {"a window English never opened",
+         {{QStringLiteral("options"), {}, {}}, {QStringLiteral("options"), {}, {}}},
+         {QStringLiteral("options: not opened in English")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholetexts::Joined(wholetexts::Faults(c.seen, english)), wholetexts::Joined(c.faults)) << c.what;
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -686,20 +687,25 @@ int Looks::Run(QDialog* dialog)
 QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english)
 {
     QStringList faults;
+    // A walk may show one window twice (an effect editor for each
+    // selection): the n-th of a name is held against English's n-th.
+    QHash<QString, int> met;
     for (const Seen& s : language) {
         for (const QString& cut : s.cuts)
             faults << s.window + QStringLiteral(": ") + cut;
-        QSet<QString> englishBars;
-        bool inEnglish = false;
+        int rank = met[s.window]++;
+        const Seen* same = nullptr;
         for (const Seen& e : english)
-            if (e.window == s.window) {
-                englishBars = e.bars;
-                inEnglish = true;
+            if (e.window == s.window && rank-- == 0) {
+                same = &e;
+                break;
             }
-        if (!inEnglish && &language != &english)
+        if (!same) {
             faults << s.window + QStringLiteral(": not opened in English");
+            continue;
+        }
         for (const QString& bar : s.bars)
-            if (!englishBars.contains(bar) && &language != &english)
+            if (!same->bars.contains(bar))
                 faults << s.window + QStringLiteral(": a scroll bar English does not show: ") + bar;
     }
     return faults;

@@ -111,8 +111,9 @@ private:
     QString m_shots;
 };
 
-// One line per fault of a language against English: a cut text, or a
-// scroll bar English does not show in the same window.
+// One line per fault of a language against English: a cut text, a window
+// English did not open, or a scroll bar English does not show in the same
+// window. English held against itself gives its cuts alone.
 QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english);
 
 } // namespace wholetexts
