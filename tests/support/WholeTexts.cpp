@@ -37,6 +37,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -709,6 +711,21 @@ QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& e
                 faults << s.window + QStringLiteral(": a scroll bar English does not show: ") + bar;
     }
     return faults;
+}
+
+QStringList AgainstEnglish::Faults(int language, const Walk& walk, std::size_t* windows)
+{
+    if (m_english.empty()) {
+        m_english = walk(0);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+    }
+    const std::vector<Seen> seen = language == 0 ? m_english : walk(language);
+    if (windows)
+        *windows = seen.size();
+    if (::testing::Test::HasFatalFailure())
+        return {};
+    return wholetexts::Faults(seen, m_english);
 }
 
 QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)
