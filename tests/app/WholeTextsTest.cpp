@@ -4,6 +4,7 @@
 #include "WholeTexts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -99,6 +100,31 @@ TEST(WholeTextsTest, EachKindOfCutIsNamedAndTheRoomyWindowPasses)
              w->layout()->addWidget(bar);
          },
          "tool bar's arrow"},
+        {"a button narrower than its text, as a translation makes Qt's own",
+         [](QWidget* w, bool cut) {
+             auto* button = new QPushButton(QStringLiteral("Ne pas tenir compte"), w);
+             if (cut)
+                 button->setFixedWidth(60);
+             w->layout()->addWidget(button);
+         },
+         ": button "},
+        {"a check box narrower than its text",
+         [](QWidget* w, bool cut) {
+             auto* check = new QCheckBox(QStringLiteral("Stay on top of other windows"), w);
+             if (cut)
+                 check->setFixedWidth(70);
+             w->layout()->addWidget(check);
+         },
+         "check box"},
+        {"a column header narrower than its title",
+         [](QWidget* w, bool cut) {
+             auto* table = new QTableWidget(1, 1, w);
+             table->setHorizontalHeaderLabels({QStringLiteral("Fade in time")});
+             table->setColumnWidth(0, cut ? 30 : 200);
+             table->setMinimumSize(300, 100);
+             w->layout()->addWidget(table);
+         },
+         "column header"},
         {"a cell narrower than its text",
          [](QWidget* w, bool cut) {
              auto* table = new QTableWidget(1, 1, w);

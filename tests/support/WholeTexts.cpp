@@ -292,8 +292,7 @@ private:
             document.setHtml(text);
             if (label->wordWrap())
                 document.setTextWidth(room.width());
-            need = QSizeF(label->wordWrap() ? document.idealWidth() : document.idealWidth(),
-                          document.size().height());
+            need = QSizeF(document.idealWidth(), document.size().height());
         } else {
             const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0)
                               | (label->buddy() ? Qt::TextShowMnemonic : 0);
@@ -669,8 +668,10 @@ int Looks::Run(QDialog* dialog)
     const QString className = QLatin1String(dialog->metaObject()->className());
     const QString name = step + QStringLiteral(": ") + className;
     dialog->show();
-    QTest::qWaitForWindowExposed(dialog);
+    const bool shown = QTest::qWaitForWindowExposed(dialog);
     Look(dialog, name);
+    if (!shown)
+        seen.back().cuts << QStringLiteral("the dialog never showed");
     const auto act = inside.find(className);
     if (act != inside.end()) {
         const QString outer = step;
