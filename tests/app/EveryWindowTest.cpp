@@ -471,28 +471,17 @@ class EveryWindow : public EveryWindowTest, public ::testing::WithParamInterface
 {
 };
 
-// English, once per process: what the other languages are held against.
-std::vector<Seen>& English()
-{
-    static std::vector<Seen> seen;
-    return seen;
-}
-
 TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
     const int language = GetParam();
     const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
         GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
-    if (English().empty()) {
-        English() = LookAtEverything(0);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    const std::vector<Seen> seen = language == 0 ? English() : LookAtEverything(language);
-    ASSERT_FALSE(HasFatalFailure());
-    for (const QString& fault : wholetexts::Faults(seen, language == 0 ? seen : English()))
+    static wholetexts::AgainstEnglish english;
+    std::size_t windows = 0;
+    for (const QString& fault : english.Faults(language, [this](int l) { return LookAtEverything(l); }, &windows))
         ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();
-    std::cout << kLanguages[language].name << ": " << seen.size() << " windows looked at" << std::endl;
+    std::cout << kLanguages[language].name << ": " << windows << " windows looked at" << std::endl;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Range(0, kLanguageCount),

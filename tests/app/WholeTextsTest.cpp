@@ -4,6 +4,7 @@
 #include "WholeTexts.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -99,6 +100,31 @@ TEST(WholeTextsTest, EachKindOfCutIsNamedAndTheRoomyWindowPasses)
              w->layout()->addWidget(bar);
          },
          "tool bar's arrow"},
+        {"a button narrower than its text, as a translation makes Qt's own",
+         [](QWidget* w, bool cut) {
+             auto* button = new QPushButton(QStringLiteral("Ne pas tenir compte"), w);
+             if (cut)
+                 button->setFixedWidth(60);
+             w->layout()->addWidget(button);
+         },
+         ": button "},
+        {"a check box narrower than its text",
+         [](QWidget* w, bool cut) {
+             auto* check = new QCheckBox(QStringLiteral("Stay on top of other windows"), w);
+             if (cut)
+                 check->setFixedWidth(70);
+             w->layout()->addWidget(check);
+         },
+         "check box"},
+        {"a column header narrower than its title",
+         [](QWidget* w, bool cut) {
+             auto* table = new QTableWidget(1, 1, w);
+             table->setHorizontalHeaderLabels({QStringLiteral("Fade in time")});
+             table->setColumnWidth(0, cut ? 30 : 200);
+             table->setMinimumSize(300, 100);
+             w->layout()->addWidget(table);
+         },
+         "column header"},
         {"a cell narrower than its text",
          [](QWidget* w, bool cut) {
              auto* table = new QTableWidget(1, 1, w);
@@ -142,6 +168,37 @@ TEST(WholeTextsTest, APageHiddenBelowItsViewIsAFaultWhereTheWindowCouldGrow)
     dialog.resize(400, 600);
     QCoreApplication::processEvents();
     EXPECT_EQ(wholetexts::Joined(wholetexts::HiddenBelow(&dialog, QSize(1600, 1000))), "") << "grown, it shows all";
+}
+
+// A language is held against English window by window: a scroll bar
+// English does not show is a fault, and a window shown twice (an effect
+// editor per selection) is held against English's window of the same turn.
+TEST(WholeTextsTest, ALanguageIsHeldAgainstEnglishWindowByWindow)
+{
+    using wholetexts::Seen;
+    const QString bar = QStringLiteral("QScrollArea vertical");
+    const std::vector<Seen> english = {{QStringLiteral("editor"), {}, {}},
+                                       {QStringLiteral("editor"), {}, {bar}},
+                                       {QStringLiteral("options"), {}, {}}};
+    struct Case { const char* what; std::vector<Seen> seen; QStringList faults; };
+    const Case cases[] = {
+        {"as English", english, {}},
+        {"a bar English shows in the window of the same turn", {english[0], {QStringLiteral("editor"), {}, {bar}}}, {}},
+        {"a bar English shows only in a later window of the name",
+         {{QStringLiteral("editor"), {}, {bar}}},
+         {QStringLiteral("editor: a scroll bar English does not show: QScrollArea vertical")}},
+        {"a bar in another window",
+         {{QStringLiteral("options"), {}, {bar}}},
+         {QStringLiteral("options: a scroll bar English does not show: QScrollArea vertical")}},
+        {"a cut text",
+         {{QStringLiteral("options"), {QStringLiteral("QLabel \"Zeit\": elided")}, {}}},
+         {QStringLiteral("options: QLabel \"Zeit\": elided")}},
+        {"a window English never opened",
+         {{QStringLiteral("options"), {}, {}}, {QStringLiteral("options"), {}, {}}},
+         {QStringLiteral("options: not opened in English")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wholetexts::Joined(wholetexts::Faults(c.seen, english)), wholetexts::Joined(c.faults)) << c.what;
 }
 
 } // namespace

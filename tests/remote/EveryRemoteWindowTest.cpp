@@ -111,24 +111,17 @@ protected:
     }
 };
 
-std::vector<Seen>& English()
-{
-    static std::vector<Seen> seen;
-    return seen;
-}
-
 TEST_P(EveryRemoteWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
     const int language = GetParam();
     const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
         GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
-    if (English().empty())
-        English() = LookAtEverything(0);
-    const std::vector<Seen> seen = language == 0 ? English() : LookAtEverything(language);
-    EXPECT_GE(seen.size(), 8u) << "the warning, five pages, two dialogs";
-    for (const QString& fault : wholetexts::Faults(seen, language == 0 ? seen : English()))
+    static wholetexts::AgainstEnglish english;
+    std::size_t windows = 0;
+    for (const QString& fault : english.Faults(language, [this](int l) { return LookAtEverything(l); }, &windows))
         ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();
+    EXPECT_GE(windows, 8u) << "the warning, five pages, two dialogs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EveryRemoteWindow, ::testing::Range(0, kLanguageCount),

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,8 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,8 +292,7 @@ private:
             document.setHtml(text);
             if (label->wordWrap())
                 document.setTextWidth(room.width());
-            need = QSizeF(label->wordWrap() ? document.idealWidth() : document.idealWidth(),
-                          document.size().height());
+            need = QSizeF(document.idealWidth(), document.size().height());
         } else {
             const int flags = Qt::TextExpandTabs | (label->wordWrap() ? Qt::TextWordWrap : 0)
                               | (label->buddy() ? Qt::TextShowMnemonic : 0);
@@ -666,8 +668,10 @@ int Looks::Run(QDialog* dialog)
     const QString className = QLatin1String(dialog->metaObject()->className());
     const QString name = step + QStringLiteral(": ") + className;
     dialog->show();
-    QTest::qWaitForWindowExposed(dialog);
+    const bool shown = QTest::qWaitForWindowExposed(dialog);
     Look(dialog, name);
+    if (!shown)
+        seen.back().cuts << QStringLiteral("the dialog never showed");
     const auto act = inside.find(className);
     if (act != inside.end()) {
         const QString outer = step;
@@ -686,23 +690,43 @@ int Looks::Run(QDialog* dialog)
 QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english)
 {
     QStringList faults;
+    // A walk may show one window twice (an effect editor for each
+    // selection): the n-th of a name is held against English's n-th.
+    QHash<QString, int> met;
     for (const Seen& s : language) {
         for (const QString& cut : s.cuts)
             faults << s.window + QStringLiteral(": ") + cut;
-        QSet<QString> englishBars;
-        bool inEnglish = false;
+        int rank = met[s.window]++;
+        const Seen* same = nullptr;
         for (const Seen& e : english)
-            if (e.window == s.window) {
-                englishBars = e.bars;
-                inEnglish = true;
+            if (e.window == s.window && rank-- == 0) {
+                same = &e;
+                break;
             }
-        if (!inEnglish && &language != &english)
+        if (!same) {
             faults << s.window + QStringLiteral(": not opened in English");
+            continue;
+        }
         for (const QString& bar : s.bars)
-            if (!englishBars.contains(bar) && &language != &english)
+            if (!same->bars.contains(bar))
                 faults << s.window + QStringLiteral(": a scroll bar English does not show: ") + bar;
     }
     return faults;
+}
+
+QStringList AgainstEnglish::Faults(int language, const Walk& walk, std::size_t* windows)
+{
+    if (m_english.empty()) {
+        m_english = walk(0);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+    }
+    const std::vector<Seen> seen = language == 0 ? m_english : walk(language);
+    if (windows)
+        *windows = seen.size();
+    if (::testing::Test::HasFatalFailure())
+        return {};
+    return wholetexts::Faults(seen, m_english);
 }
 
 QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)

@@ -111,8 +111,27 @@ private:
     QString m_shots;
 };
 
-// One line per fault of a language against English: a cut text, or a
-// scroll bar English does not show in the same window.
+// One line per fault of a language against English: a cut text, a window
+// English did not open, or a scroll bar English does not show in the same
+// window. English held against itself gives its cuts alone.
 QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english);
+
+// Everything a user of a language opens in a program, in order: what each
+// window showed.
+using Walk = std::function<std::vector<Seen>(int language)>;
+
+// The every-window check of one program: each language is walked and held
+// against English, which is walked once per process, before the first.
+class AgainstEnglish
+{
+public:
+    // The faults of language (English's own cuts for English); windows, when
+    // given, gets the number of windows looked at. A walk stopped by a fatal
+    // failure is judged no further.
+    QStringList Faults(int language, const Walk& walk, std::size_t* windows = nullptr);
+
+private:
+    std::vector<Seen> m_english;
+};
 
 } // namespace wholetexts
