@@ -34,6 +34,7 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 
@@ -528,6 +529,40 @@ struct Done
     QString why;
 };
 
+// The sanitizer options compiled into this program name their suppression
+// files in the source tree, which the user a save runs as may not reach (a
+// clone in a private folder); the runtime then fails the run at exit. That
+// user gets copies in its home.
+extern "C" const char* __lsan_default_options() __attribute__((weak));
+extern "C" const char* __ubsan_default_options() __attribute__((weak));
+
+void GiveSuppressions(QProcessEnvironment& environment, const QString& home)
+{
+    const struct
+    {
+        const char* (*options)();
+        const char* variable;
+        const char* copy;
+    } runtimes[] = {{__lsan_default_options, "LSAN_OPTIONS", "lsan.supp"},
+                    {__ubsan_default_options, "UBSAN_OPTIONS", "ubsan.supp"}};
+    for (const auto& runtime : runtimes) {
+        if (!runtime.options)
+            continue;
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("suppressions=([^:]+)")).match(QString::fromLocal8Bit(runtime.options()));
+        if (!named.hasMatch())
+            continue;
+        const QString copy = QDir(home).filePath(QLatin1String(runtime.copy));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(named.captured(1), copy)) << named.captured(1).toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(copy).constData(), 0644), 0);
+        const QString variable = QLatin1String(runtime.variable);
+        const QString given = environment.value(variable);
+        environment.insert(variable, (given.isEmpty() ? QString() : given + QLatin1Char(':')) +
+                                         QStringLiteral("suppressions=") + copy);
+    }
+}
+
 // Runs the save of one road in this program as kUser, a member of kTeam;
 // what it was told comes back through a file.
 Done SaveAsUser(Road road, const QString& named, const QString& site, const QString& base)
@@ -546,6 +581,7 @@ Done SaveAsUser(Road road, const QString& named, const QString& site, const QStr
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("TMPDIR"), home);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    GiveSuppressions(environment, home);
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
     inner.start(QStringLiteral("setpriv"),
