@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <new>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -196,11 +197,12 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
     RemoveStaleTemporaries(folder);
     // Private until it holds the old file's owner, group and mode.
     const mode_t created = replacing ? 0600 : 0666;
-    QString temporary;
+    const QByteArray folderName = Encoded(folder);
+    QByteArray temporary;
     int fd = -1;
     for (int i = 0; i < kTemporaryNameTries && fd < 0; ++i) {
-        temporary = folder + QLatin1Char('/') + TemporaryName();
-        fd = ::open(Encoded(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
+        temporary = Encoded(folder + QLatin1Char('/') + TemporaryName());
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, created);
         if (fd < 0 && errno != EEXIST)
             break;   // the folder refuses, not the name
     }
@@ -211,11 +213,21 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
                               .arg(qt_error_string(code), QDir::toNativeSeparators(folder)));
         return refuse(qt_error_string(code));
     }
-    const auto fail = [&](int code) {
-        ::close(fd);
-        ::unlink(Encoded(temporary).constData());
-        return refuse(qt_error_string(code));
-    };
+    // From here on the temporary goes with whatever ends the write early,
+    // memory running out among the rest; only the rename keeps it.
+    struct Temporary
+    {
+        int fd;
+        const QByteArray& name;
+        bool renamed = false;
+        ~Temporary()
+        {
+            ::close(fd);
+            if (!renamed)
+                ::unlink(name.constData());
+        }
+    } written{fd, temporary};
+    const auto fail = [&](int code) { return refuse(qt_error_string(code)); };
     if (step)
         step(0);
 
@@ -245,18 +257,24 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
     // On disk before the name moves, so a power cut leaves one file or the other.
     if (::fsync(fd) != 0)
         return fail(errno);
-    if (::rename(Encoded(temporary).constData(), target.constData()) != 0)
+    if (::rename(temporary.constData(), target.constData()) != 0)
         return fail(errno);
-    ::close(fd);
+    written.renamed = true;
     // The new name on disk too.
-    const int folderFd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int folderFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
     if (step)
         step(3);
-    if (replacing && notice)
-        *notice = Changes(destination, old, now);
+    // The file is in place: a notice that finds no memory is only not told.
+    if (replacing && notice) {
+        try {
+            *notice = Changes(destination, old, now);
+        } catch (const std::bad_alloc&) {
+            notice->clear();
+        }
+    }
     return true;
 }

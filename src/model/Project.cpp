@@ -340,18 +340,18 @@ bool CProject::SelectionMatches(const QList<CFixture*>& fixtures, const QList<QL
 
 CScene* CProject::NewScene(int index, const QString& name)
 {
-    auto* scene = new CScene(name, kSceneKind);
-    m_scenes.insert(qBound(0, index, int(m_scenes.size())), scene);
-    m_currentItem = scene;
-    return scene;
+    auto scene = std::make_unique<CScene>(name, kSceneKind);
+    m_scenes.insert(qBound(0, index, int(m_scenes.size())), scene.get());
+    m_currentItem = scene.get();
+    return scene.release();
 }
 
 CScene* CProject::NewProgram(int index, const QString& name)
 {
-    auto* program = new CScene(name, kProgramKind);
-    m_programs.insert(qBound(0, index, int(m_programs.size())), program);
-    m_currentItem = program;
-    return program;
+    auto program = std::make_unique<CScene>(name, kProgramKind);
+    m_programs.insert(qBound(0, index, int(m_programs.size())), program.get());
+    m_currentItem = program.get();
+    return program.release();
 }
 
 void CProject::InsertScene(int index, CScene* item)
@@ -360,8 +360,9 @@ void CProject::InsertScene(int index, CScene* item)
         return;
     if (item->IsProgram())
         item->MakeScene();
-    m_currentItem = item;
+    // Current only once in the list: an insert short of memory leaves both as they were.
     m_scenes.insert(qBound(0, index, int(m_scenes.size())), item);
+    m_currentItem = item;
 }
 
 void CProject::InsertProgram(int index, CScene* item)
@@ -370,8 +371,8 @@ void CProject::InsertProgram(int index, CScene* item)
         return;
     if (!item->IsProgram())
         item->MakeProgram();
-    m_currentItem = item;
     m_programs.insert(qBound(0, index, int(m_programs.size())), item);
+    m_currentItem = item;
 }
 
 QString CProject::MakeSceneCopyName(const QString& name) const

@@ -143,10 +143,11 @@ public:
     // What the last Open left out of the show it loaded; empty after a
     // refused file or a clean one.
     const COpenReport& OpenReport() const { return m_openReport; }
-    // False when the file could not be written (the old file is then kept),
-    // with the reason in *error; *notice: what the file replaced could not
-    // keep (WriteFileWhole).
-    bool Save(const QString& path, QString* error = nullptr, QString* notice = nullptr);
+    // False when the file could not be written (the old file is then kept,
+    // no temporary left), with the reason in *error; *notice: what the file
+    // replaced could not keep (WriteFileWhole). *noMemory: it was memory
+    // that ran short, the show then as it was.
+    bool Save(const QString& path, QString* error = nullptr, QString* notice = nullptr, bool* noMemory = nullptr);
     void New();
     // Reads the sections of an opened file into this document, which must be
     // empty; false when the patch was refused or the file is inconsistent,

@@ -3,6 +3,7 @@
 #include "Fixture.h"
 #include "KeyNames.h"
 #include "MatrixHooks.h"
+#include "MemoryGrowth.h"
 #include "PlayingScene.h"
 #include "Profile.h"
 #include "ProjectXmlFile.h"
@@ -898,29 +899,42 @@ bool CProject::Open(const QString& path)
     return loaded;
 }
 
-bool CProject::Save(const QString& path, QString* error, QString* notice)
+bool CProject::Save(const QString& path, QString* error, QString* notice, bool* noMemory)
 {
-    // One zlib stream serves every step of the save.
-    CStepLevelEncoder encoder;
-    auto xml = std::make_unique<CProjectXmlFile>();
-    xml->CreateRoot();
-    if (m_host && !m_host->KeepsViewParams())
-        SyncViewParams();
-    for (int i = 0; i < m_scenes.size(); ++i)
-        m_scenes[i]->m_listIndex = i;
-    for (CScene* scene : qAsConst(m_scenes))
-        scene->m_jumpIndex = scene->m_jumpTarget ? scene->m_jumpTarget->m_listIndex : -1;
-    if (m_host)
-        m_host->StoreDeviceConfig();
+    if (noMemory)
+        *noMemory = false;
+    bool saved = false;
+    try {
+        // One zlib stream serves every step of the save.
+        CStepLevelEncoder encoder;
+        auto xml = std::make_unique<CProjectXmlFile>();
+        xml->CreateRoot();
+        if (m_host && !m_host->KeepsViewParams())
+            SyncViewParams();
+        for (int i = 0; i < m_scenes.size(); ++i)
+            m_scenes[i]->m_listIndex = i;
+        for (CScene* scene : qAsConst(m_scenes))
+            scene->m_jumpIndex = scene->m_jumpTarget ? scene->m_jumpTarget->m_listIndex : -1;
+        if (m_host)
+            m_host->StoreDeviceConfig();
 
-    Writer writer(*this, *xml);
-    writer.Params();
-    writer.Patch();
-    writer.Items(false);
-    writer.Items(true);
-    writer.Groups();
-    const bool saved = xml->Save(path, error, notice);
-    xml.reset();
+        Writer writer(*this, *xml);
+        writer.Params();
+        writer.Patch();
+        writer.Items(false);
+        writer.Items(true);
+        writer.Groups();
+        saved = xml->Save(path, error, notice);
+    } catch (const std::bad_alloc&) {
+        // The tree, the text and the encoder went on the way out, so what
+        // tells the user has memory; the file was not touched.
+        if (noMemory)
+            *noMemory = true;
+        if (error)
+            *error = GetText(kTextNoMemoryToSave);
+        if (notice)
+            notice->clear();
+    }
     ReturnFreedMemory();
     return saved;
 }

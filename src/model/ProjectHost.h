@@ -80,4 +80,8 @@ public:
     virtual void RefreshColors() {}                               // the 2D view repaints drawn colours
     virtual void EnableFixturesEdit(bool on) { Q_UNUSED(on) }     // the fixtures window's editing actions
     virtual void RefreshEffectsAndPresets() {}                    // the selection's capabilities changed
+
+    // An action refused whole for lack of memory, the show as it was: the
+    // box that tells why, titled with the action's name. No window tells nobody.
+    virtual void TellNoMemory(const QString& title) { Q_UNUSED(title) }
 };

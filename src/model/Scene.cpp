@@ -5,12 +5,15 @@
 #include "Project.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepsEdit.h"
 #include "TextList.h"
 #include "UserPicture.h"
 
 #include <QBitmap>
 #include <QFileInfo>
 #include <QPainter>
+
+#include <memory>
 
 namespace {
 
@@ -111,8 +114,20 @@ CScene::CScene(const CScene& source, const QString& name)
     const size_t shared = qMin(m_activationMasks.size(), source.m_activationMasks.size());
     for (size_t u = 0; u < shared; ++u)
         m_activationMasks[u] = source.m_activationMasks[u];
-    for (const CStep* step : source.m_steps)
-        m_steps.append(new CStep(this, *step));
+    // A copy that finds no memory for all its steps is no copy: the steps
+    // made so far go with the slot, since no destructor runs for it.
+    try {
+        m_steps.reserve(source.m_steps.size());
+        for (const CStep* step : source.m_steps) {
+            auto copy = std::make_unique<CStep>(this, *step);
+            m_steps.append(copy.get());
+            copy.release();
+        }
+    } catch (...) {
+        qDeleteAll(m_steps);
+        CSlotTable<CScene>::Give(m_slot);
+        throw;
+    }
 }
 
 CScene::~CScene()
@@ -301,14 +316,9 @@ void CScene::ClearStepSelection()
 
 void CScene::InsertStep(int index, const CStep* source)
 {
-    CStep* first = (IsProgram() && !m_steps.isEmpty()) ? m_steps.first() : nullptr;
-    const bool ownSource = source && m_steps.contains(const_cast<CStep*>(source));
-    CStep* step = source ? new CStep(this, *source) : new CStep(this, true);
-    m_currentStep = step;
-    m_steps.insert(qBound(0, index, int(m_steps.size())), step);
-    // Every step of a program carries the same fixtures.
-    if (first && !ownSource)
-        UnifyStepFixtures(step, first);
+    CStepsEdit edit(*this);
+    edit.InsertCopy(index, source);
+    edit.Keep();
 }
 
 void CScene::DeleteSelectedSteps(QList<int>& removed, bool deleteSteps)
@@ -404,7 +414,7 @@ void CScene::AddFixtureToAllSteps(CFixture* fixture)
         return;
     for (CStep* step : qAsConst(m_steps))
         if (!step->FindFixture(fixture))
-            step->m_fixtures.append(new CStepFixture(fixture, this, false, false));
+            step->m_fixtures.Adopt(new CStepFixture(fixture, this, false, false));
 }
 
 void CScene::UnifyStepFixtures(const CStep* a, const CStep* b)

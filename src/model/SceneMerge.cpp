@@ -6,6 +6,7 @@
 #include "StepFixture.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -65,9 +66,11 @@ float FadeShare(int part, int fullFade)
 void AppendSegment(CScene* scene, const CStep* a, const CStep* b, int aFade, int aHold, int bFade, int bHold,
                    UniverseBuffers& current, const UniverseBuffers& previous)
 {
-    auto* merged = new CStep(scene, *a);
-    merged->AddMissingFixtures(*b, scene);
+    auto made = std::make_unique<CStep>(scene, *a);
+    made->AddMissingFixtures(*b, scene);
+    CStep* merged = made.get();
     scene->m_steps.append(merged);
+    made.release();
 
     const CRenderParams neutral;
     g_project->RenderFixtures(a, current, neutral);
@@ -96,35 +99,22 @@ void AppendSegment(CScene* scene, const CStep* a, const CStep* b, int aFade, int
 void AppendRest(CScene* scene, const Walk& walk)
 {
     if (!walk.Done()) {
-        auto* rest = new CStep(scene, *walk.step);
+        auto rest = std::make_unique<CStep>(scene, *walk.step);
         rest->m_fade = std::max(0, walk.fade);
         rest->m_hold = std::max(0, walk.hold);
-        scene->m_steps.append(rest);
+        scene->m_steps.append(rest.get());
+        rest.release();
     }
-    for (const CStep* step : walk.queue)
-        scene->m_steps.append(new CStep(scene, *step));
+    for (const CStep* step : walk.queue) {
+        auto copy = std::make_unique<CStep>(scene, *step);
+        scene->m_steps.append(copy.get());
+        copy.release();
+    }
 }
 
-} // namespace
-
-void CScene::MergeScenes(const CScene* other)
+// Walks a and b along one time line into the scene's (empty) step list.
+void Merge(CScene* scene, Walk& a, Walk& b)
 {
-    if (!other || !g_project || m_steps.isEmpty() || other->m_steps.isEmpty())
-        return;
-
-    Walk a;
-    Walk b;
-    a.queue = m_steps;
-    // B's steps are walked as copies owned here, so rendering them touches
-    // only this scene and the other stays exactly as it was.
-    for (const CStep* step : other->m_steps)
-        b.queue.append(new CStep(this, *step));
-    const QList<CStep*> oldSteps = a.queue;
-    const QList<CStep*> copiesOfB = b.queue;
-    // The selection and the current step name the steps about to go.
-    ClearStepSelection();
-    m_steps.clear();
-
     const UniverseBuffers zero(g_project->m_computedLevels.size(), UniverseBuffer{});
     UniverseBuffers current = zero;
     UniverseBuffers previous = zero;
@@ -151,7 +141,7 @@ void CScene::MergeScenes(const CScene* other)
             d = aH = bH = std::min(a.hold, b.hold);
         }
         if (d > 0) {
-            AppendSegment(this, a.step, b.step, aF, aH, bF, bH, current, previous);
+            AppendSegment(scene, a.step, b.step, aF, aH, bF, bH, current, previous);
             a.fade -= aF;
             a.hold -= aH;
             b.fade -= bF;
@@ -159,7 +149,7 @@ void CScene::MergeScenes(const CScene* other)
         }
         if (a.Done()) {
             if (a.queue.isEmpty()) {
-                AppendRest(this, b);
+                AppendRest(scene, b);
                 break;
             }
             previous = current;
@@ -167,7 +157,7 @@ void CScene::MergeScenes(const CScene* other)
         }
         if (b.Done()) {
             if (b.queue.isEmpty()) {
-                AppendRest(this, a);
+                AppendRest(scene, a);
                 break;
             }
             previous = current;
@@ -177,10 +167,51 @@ void CScene::MergeScenes(const CScene* other)
 
     // Two first steps without time of their own would leave nothing at all:
     // keep them as one step showing both.
-    if (m_steps.isEmpty())
-        AppendSegment(this, firstA, firstB, 0, 0, 0, 0, current, previous);
-    m_steps.first()->m_fade = firstFade;
+    if (scene->m_steps.isEmpty())
+        AppendSegment(scene, firstA, firstB, 0, 0, 0, 0, current, previous);
+    scene->m_steps.first()->m_fade = firstFade;
+}
 
+} // namespace
+
+void CScene::MergeScenes(const CScene* other)
+{
+    if (!other || !g_project || m_steps.isEmpty() || other->m_steps.isEmpty())
+        return;
+
+    const QList<CStep*> oldSteps = m_steps;
+    CStep* const oldCurrent = m_currentStep;
+    const QList<CStep*> oldSelection = m_selectedSteps;
+    Walk a;
+    Walk b;
+    a.queue = m_steps;
+    // B's steps are walked as copies owned here, so rendering them touches
+    // only this scene and the other stays exactly as it was.
+    QList<CStep*> copiesOfB;
+    bool merging = false;   // m_steps holds merged steps
+    try {
+        copiesOfB.reserve(other->m_steps.size());
+        for (const CStep* step : other->m_steps) {
+            auto copy = std::make_unique<CStep>(this, *step);
+            copiesOfB.append(copy.get());
+            copy.release();
+        }
+        b.queue = copiesOfB;
+        // The selection and the current step name the steps about to go.
+        ClearStepSelection();
+        m_steps.clear();
+        merging = true;
+        Merge(this, a, b);
+    } catch (...) {
+        // Short of memory: the scene keeps its own steps, as before.
+        if (merging)
+            qDeleteAll(m_steps);
+        qDeleteAll(copiesOfB);
+        m_steps = oldSteps;
+        m_currentStep = oldCurrent;
+        m_selectedSteps = oldSelection;
+        throw;
+    }
     qDeleteAll(oldSteps);
     qDeleteAll(copiesOfB);
     UpdateDuration();

@@ -2,45 +2,71 @@
 
 #include "Fixture.h"
 #include "MatrixHooks.h"
+#include "MemoryGrowth.h"
 #include "Project.h"
 #include "Scene.h"
 #include "StepFixture.h"
 
+namespace {
+
+// Runs a constructor's filling of records: when memory runs out on the way,
+// the records made so far go, since no destructor runs for a step that was
+// never made.
+template <class Fill>
+void Filling(CStepRecords& records, Fill fill)
+{
+    MemoryGrowth::Grow();
+    try {
+        fill();
+    } catch (...) {
+        records.DeleteAll();
+        throw;
+    }
+}
+
+} // namespace
+
 CStep::CStep(CScene* owner, int fade, int hold, int universe)
     : m_fade(fade), m_hold(hold)
 {
-    BuildFixtures(owner, universe);
+    Filling(m_fixtures, [&] { BuildFixtures(owner, universe); });
 }
 
 CStep::CStep(CScene* owner, int fade, int hold, CMatrix* matrix)
     : m_fade(fade), m_hold(hold)
 {
-    if (!matrix) {
-        AddSelection(owner);
-        return;
-    }
-    const MatrixHooks* hooks = GetMatrixHooks();
-    if (!g_project || !hooks)
-        return;
-    // The matrix's members are the patched fixtures that name it.
-    const int number = hooks->number(matrix);
-    for (CFixture* fixture : qAsConst(g_project->m_patch))
-        if (fixture->m_matrixIndex == number && fixture->IsSelected() && !FindFixture(fixture))
-            m_fixtures.append(new CStepFixture(fixture, owner, true, false));
+    Filling(m_fixtures, [&] {
+        if (!matrix) {
+            AddSelection(owner);
+            return;
+        }
+        const MatrixHooks* hooks = GetMatrixHooks();
+        if (!g_project || !hooks)
+            return;
+        // The matrix's members are the patched fixtures that name it.
+        const int number = hooks->number(matrix);
+        for (CFixture* fixture : qAsConst(g_project->m_patch))
+            if (fixture->m_matrixIndex == number && fixture->IsSelected() && !FindFixture(fixture))
+                m_fixtures.Adopt(new CStepFixture(fixture, owner, true, false));
+    });
 }
 
 CStep::CStep(CScene* owner, bool withSelection)
     : m_fade(0), m_hold(kDefaultStepHold)
 {
-    if (withSelection)
-        AddSelection(owner);
+    Filling(m_fixtures, [&] {
+        if (withSelection)
+            AddSelection(owner);
+    });
 }
 
 CStep::CStep(CScene* owner, const CStep& source)
     : m_fade(source.m_fade), m_hold(source.m_hold)
 {
-    for (const CStepFixture* record : source.m_fixtures)
-        m_fixtures.append(new CStepFixture(*record, owner));
+    Filling(m_fixtures, [&] {
+        for (const CStepFixture* record : source.m_fixtures)
+            m_fixtures.Adopt(new CStepFixture(*record, owner));
+    });
 }
 
 CStep::~CStep()
@@ -56,7 +82,7 @@ void CStep::AddSelection(CScene* owner)
         return;
     for (CFixture* fixture : qAsConst(g_project->m_selectedFixtures))
         if (fixture && !FindFixture(fixture))
-            m_fixtures.append(new CStepFixture(fixture, owner, true, false));
+            m_fixtures.Adopt(new CStepFixture(fixture, owner, true, false));
 }
 
 CStepFixture* CStep::FindFixture(const CFixture* fixture) const
@@ -67,7 +93,7 @@ CStepFixture* CStep::FindFixture(const CFixture* fixture) const
 CStepFixture* CStep::AddFixture(CFixture* fixture, CScene* owner)
 {
     auto* record = new CStepFixture(fixture, owner, false, false);
-    m_fixtures.append(record);
+    m_fixtures.Adopt(record);
     if (record->CaptureLevels(false) && owner)
         owner->AddFixtureToAllSteps(fixture);
     return record;
@@ -82,7 +108,7 @@ void CStep::AddMissingFixtures(const CStep& other, CScene* owner)
         if (i < count && m_fixtures.at(i)->m_fixture == record->m_fixture)
             continue;
         if (!FindFixture(record->m_fixture))
-            m_fixtures.append(new CStepFixture(*record, owner));
+            m_fixtures.Adopt(new CStepFixture(*record, owner));
     }
 }
 
@@ -94,14 +120,14 @@ void CStep::BuildFixtures(CScene* owner, int universe)
     while (c < kUniverseSize) {
         if (CFixture* fixture = g_project->FindFixtureAt(universe, c)) {
             if (!FindFixture(fixture))
-                m_fixtures.append(new CStepFixture(fixture, owner, true, true));
+                m_fixtures.Adopt(new CStepFixture(fixture, owner, true, true));
             c += qMax(1, fixture->GetChannelCount());
             continue;
         }
         if (g_project->m_computedLevels[universe][c] != 0) {
             CFixture* channel = g_project->GetFreeChannel(universe, c);
             if (channel && !FindFixture(channel))
-                m_fixtures.append(new CStepFixture(channel, owner, true, true));
+                m_fixtures.Adopt(new CStepFixture(channel, owner, true, true));
         }
         ++c;
     }

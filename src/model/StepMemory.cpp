@@ -1,5 +1,6 @@
 #include "StepMemory.h"
 
+#include "MemoryGrowth.h"
 #include "StepFixture.h"
 
 #include <QtGlobal>
@@ -350,6 +351,7 @@ Pool& ThePool()
 
 void* TakeRecord()
 {
+    MemoryGrowth::Grow();
     return ThePool().Take();
 }
 
@@ -367,6 +369,7 @@ void ReturnRecords(CStepFixture* const* records, size_t count)
 
 void* TakeRun(size_t count)
 {
+    MemoryGrowth::Grow();
     return ThePool().TakeRun(count);
 }
 

@@ -188,6 +188,45 @@ void CStepRecords::append(CStepFixture* record)
         m_index.insert(record->m_fixture, m_size - 1);
 }
 
+void CStepRecords::Adopt(CStepFixture* record)
+{
+    try {
+        append(record);
+    } catch (...) {
+        delete record;
+        throw;
+    }
+}
+
+void CStepRecords::ReserveAppends(int n)
+{
+    MakeList();
+    Grow(m_size + n);
+    DropIndex();
+}
+
+void CStepRecords::AppendReserved(CStepFixture* record) noexcept
+{
+    Q_ASSERT(m_list && m_size < m_capacity && !m_indexed);
+    NoteStepEdit();
+    m_list[m_size++] = record;
+}
+
+void CStepRecords::DeleteFrom(int n) noexcept
+{
+    if (n < 0 || n >= m_size)
+        return;
+    NoteStepEdit();
+    for (int i = m_size - 1; i >= n; --i)
+        delete at(i);
+    m_size = n;
+    if (m_size == 0 && !m_list)
+        m_run = nullptr;
+    // Clearing frees the index and takes nothing.
+    m_index.clear();
+    m_indexed = false;
+}
+
 void CStepRecords::insert(int i, CStepFixture* record)
 {
     if (i >= m_size) {

@@ -180,6 +180,9 @@ public:
     }
 
     void append(CStepFixture* record);
+    // Appends a record just made, which the list then owns: deleted when
+    // the list finds no room for it.
+    void Adopt(CStepFixture* record);
     void push_back(CStepFixture* record) { append(record); }
     CStepRecords& operator<<(CStepFixture* record)
     {
@@ -199,6 +202,16 @@ public:
     void clear();
     // Room for n records in a list; records side by side need none.
     void reserve(int n);
+
+    // An append that cannot fail, in two halves: ReserveAppends makes room
+    // for n more records (a list, unindexed), AppendReserved then takes them
+    // one by one without a heap call, so a change that must be whole
+    // allocates before it changes anything.
+    void ReserveAppends(int n);
+    void AppendReserved(CStepFixture* record) noexcept;
+    // Deletes the records from position n on: the ones appended since the
+    // list held n. Takes no memory.
+    void DeleteFrom(int n) noexcept;
 
 private:
     static CStepFixture* Placed(CStepFixture* run, std::ptrdiff_t i)

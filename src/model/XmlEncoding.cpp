@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <climits>
+#include <new>
 #include <zlib.h>
 
 namespace {
@@ -137,7 +138,10 @@ CStorageWriter::CStorageWriter(int kind)
         m_kind = kXmlCompressed;
         m_stream = std::make_unique<z_stream>();
         // qCompress at level -1 is compress2: zlib's defaults throughout.
-        m_failed = deflateInit(m_stream.get(), Z_DEFAULT_COMPRESSION) != Z_OK;
+        const int started = deflateInit(m_stream.get(), Z_DEFAULT_COMPRESSION);
+        if (started == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        m_failed = started != Z_OK;
         if (m_failed)
             m_stream.reset();
         m_out = QByteArray(kCompressHeader, '\0');   // the length, filled in at the end
@@ -224,7 +228,11 @@ QByteArray DecodeStorage(int kind, const QByteArray& bytes)
 
 QByteArray CompressBytes(const QByteArray& bytes, int level)
 {
-    return qCompress(bytes, level);
+    QByteArray packed = qCompress(bytes, level);
+    // zlib short of memory gives nothing: a step saved so would lose its levels.
+    if (packed.isEmpty())
+        throw std::bad_alloc();
+    return packed;
 }
 
 QByteArray UncompressBytes(const QByteArray& bytes)

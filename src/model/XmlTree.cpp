@@ -1,5 +1,6 @@
 #include "XmlTree.h"
 
+#include "MemoryGrowth.h"
 #include "XmlEncoding.h"
 
 #include <QBuffer>
@@ -499,10 +500,13 @@ int CXmlTree::Intern(const QString& name)
 
 int CXmlTree::AddNode(int parent, Kind kind)
 {
+    MemoryGrowth::Grow();
     const int index = int(m_nodes.size());
     Node node;
     node.kind = kind;
     node.parent = parent;
+    // In place before it is linked: a tree that finds no room stays whole.
+    m_nodes.push_back(node);
     if (parent >= 0) {
         Node& up = m_nodes[size_t(parent)];
         if (up.lastChild < 0)
@@ -511,7 +515,6 @@ int CXmlTree::AddNode(int parent, Kind kind)
             m_nodes[size_t(up.lastChild)].next = index;
         up.lastChild = index;
     }
-    m_nodes.push_back(node);
     return index;
 }
 

@@ -1,7 +1,9 @@
+#include "FailingAllocations.h"
 #include "FakeMatrixHooks.h"
 #include "FileBytes.h"
 #include "Fixture.h"
 #include "KeyNames.h"
+#include "MemoryGrowth.h"
 #include "PlayingScene.h"
 #include "Profile.h"
 #include "Project.h"
@@ -10,6 +12,7 @@
 #include "Step.h"
 #include "StepFixture.h"
 #include "TestShow.h"
+#include "TextList.h"
 #include "XmlDom.h"
 #include "XmlEncoding.h"
 
@@ -20,6 +23,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -899,6 +903,44 @@ TEST_F(ProjectFileTest, MatricesSharingAnIdKeepTheirProfiles)
     EXPECT_TRUE(second.project.OpenReport().IsEmpty());
     first.project.Clear();
     second.project.Clear();
+}
+
+// A save that runs out of memory anywhere (its tree, the levels' encoder, the
+// text, the writer) fails like any failed save: false, told as memory, the
+// file it would replace as it was, no temporary beside it, the show as it
+// was; once memory is back the same show saves and reopens whole.
+TEST_F(ProjectFileTest, ASaveShortOfMemoryAnywhereKeepsTheOldFileAndTheShow)
+{
+    BuildRichShow();
+    const QString before = Dump(show.project);
+    const QString path = Path("show.dv2");
+    {
+        TestShow older;
+        older.project.NewScene(0, "Older");
+        ASSERT_TRUE(older.project.Save(path));
+    }
+    const QByteArray old = FileBytes(path);
+    bool saved = false;
+    bool noMemory = false;
+    QString error;
+    const int refusals = FailingAllocations::EveryFailure(
+        nullptr, [&] { saved = show.project.Save(path, &error, nullptr, &noMemory); },
+        [&] {
+            ASSERT_FALSE(saved);
+            EXPECT_TRUE(noMemory);
+            EXPECT_EQ(error, GetText(kTextNoMemoryToSave));
+            EXPECT_EQ(FileBytes(path), old);
+            EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_EQ(Dump(show.project), before);
+        },
+        3);
+    EXPECT_GT(refusals, 50);
+    ASSERT_TRUE(saved) << error.toStdString();
+    EXPECT_FALSE(noMemory);
+    TestShow other(2);
+    ASSERT_TRUE(other.project.Open(path));
+    EXPECT_EQ(Dump(other.project).toStdString(), before.toStdString());
+    other.project.Clear();
 }
 
 // Attributes come in one order whatever order the hash of the tree keeps, so

@@ -1,6 +1,7 @@
 #include "Scene.h"
 
 #include "ChannelTypes.h"
+#include "FailingAllocations.h"
 #include "Fixture.h"
 #include "PlaybackHarness.h"
 #include "Step.h"
@@ -8,6 +9,8 @@
 #include "TestShow.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
 
 namespace {
 
@@ -149,4 +152,45 @@ TEST_F(SceneMergeTest, OtherSceneStaysAndEmptyScenesAreLeftAlone)
     ASSERT_EQ(bStep->m_fixtures.size(), 1);
     EXPECT_EQ(bStep->m_fixtures[0]->m_owner, b);
     EXPECT_EQ(quint8(bStep->m_fixtures[0]->m_levels[0]), 50);
+}
+
+// A merge that runs out of memory anywhere, in B's copies or in any merged
+// step, leaves both scenes as they were, steps, selection and all; with its
+// memory it gives what an undisturbed merge gives.
+TEST_F(SceneMergeTest, AMergeShortOfMemoryLeavesBothScenesAsTheyWere)
+{
+    const auto build = [this](const QString& name, const QList<QPair<int, int>>& times, CFixture* fixture) {
+        CScene* scene = h.AddScene(name);
+        int level = 10;
+        for (const auto& t : times)
+            h.Set(h.AddStep(scene, t.first, t.second), fixture, 0, level += 40);
+        return scene;
+    };
+    CScene* a = build("A", {{0, 1000}, {500, 1500}, {0, 300}}, fa);
+    CScene* b = build("B", {{200, 700}, {1000, 400}}, fb);
+    a->SelectStep(1);
+    const QList<CStep*> aSteps = a->m_steps;
+    const std::string aBefore = Text(Steps(a, {fa, fb}));
+    const std::string bBefore = Text(Steps(b, {fa, fb}));
+    CScene* reference = build("R", {{0, 1000}, {500, 1500}, {0, 300}}, fa);
+    reference->MergeScenes(b);
+
+    const int refusals = FailingAllocations::EveryFailure(
+        nullptr,
+        [&] {
+            try {
+                a->MergeScenes(b);
+            } catch (const std::bad_alloc&) {
+            }
+        },
+        [&] {
+            EXPECT_EQ(a->m_steps, aSteps);
+            EXPECT_EQ(a->m_currentStep, aSteps[1]);
+            EXPECT_EQ(a->m_selectedSteps, QList<CStep*>{aSteps[1]});
+            EXPECT_EQ(Text(Steps(a, {fa, fb})), aBefore);
+            EXPECT_EQ(Text(Steps(b, {fa, fb})), bBefore);
+        });
+    EXPECT_GT(refusals, 10);
+    EXPECT_EQ(Text(Steps(a, {fa, fb})), Text(Steps(reference, {fa, fb})));
+    EXPECT_EQ(Text(Steps(b, {fa, fb})), bBefore);
 }

@@ -61,6 +61,11 @@ void RecordingProjectHost::OnLivePlayStopped(bool program, CScene* scene)
     m_calls << QStringLiteral("OnLivePlayStopped %1 %2").arg(program ? "program" : "scene", NameOf(scene));
 }
 
+void RecordingProjectHost::TellNoMemory(const QString& title)
+{
+    m_calls << QStringLiteral("TellNoMemory %1").arg(title);
+}
+
 void RecordingProjectHost::RefreshFixtureLevels()
 {
     m_calls << QStringLiteral("RefreshFixtureLevels");

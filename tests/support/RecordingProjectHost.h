@@ -24,6 +24,7 @@ public:
     bool IsPlayStepsOn() const override { return m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
     void ShowSplashMessage(const QString& text) override { m_splashTexts.append(text); }
+    void TellNoMemory(const QString& title) override;
 
     // The calls other than ShowPlayTime, whose values go to m_playTimes.
     QStringList Calls() const { return m_calls; }
