@@ -10,35 +10,33 @@
 #include "Project.h"
 #include "Scene.h"
 #include "Step.h"
+#include "StepsEdit.h"
 
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int kTimeQuantum = 40;   // ms; written step times are multiples of it
 
-// Inserts the steps one after the other from *at.
-class CStepInserter
+// The steps as they are made, aside from the scene they are for.
+class CMadeSteps
 {
 public:
-    CStepInserter(CScene* scene, int at) : m_scene(scene), m_at(at) {}
+    explicit CMadeSteps(CScene* scene) : m_scene(scene) {}
 
     std::unique_ptr<CStep> NewStep(int fade, int hold, CMatrix* matrix = nullptr) const
     {
         return std::make_unique<CStep>(m_scene, fade, hold, matrix);
     }
-    void Insert(std::unique_ptr<CStep> step)
-    {
-        m_scene->m_steps.insert(qBound(0, m_at, int(m_scene->m_steps.size())), step.release());
-        ++m_at;
-    }
-    int Position() const { return m_at; }
+    void Add(std::unique_ptr<CStep> step) { m_steps.push_back(std::move(step)); }
+    std::vector<std::unique_ptr<CStep>> Take() { return std::move(m_steps); }
 
 private:
     CScene* m_scene;
-    int m_at;
+    std::vector<std::unique_ptr<CStep>> m_steps;
 };
 
 quint8 Average(quint8 r, quint8 g, quint8 b)
@@ -65,7 +63,7 @@ void WriteGradientStep(const EffectGenerator& gen, CStep& step, int index, bool 
     }
 }
 
-void WriteGradient(const EffectGenerator& gen, CStepInserter& out)
+void WriteGradient(const EffectGenerator& gen, CMadeSteps& out)
 {
     const auto& record = static_cast<const CGradientEffect&>(*gen.GetEffect());
     if (record.m_mode == 0) {
@@ -73,19 +71,19 @@ void WriteGradient(const EffectGenerator& gen, CStepInserter& out)
             return;
         auto step = out.NewStep(0, record.m_duration);
         WriteGradientStep(gen, *step, 0, record.m_intensityOnly);
-        out.Insert(std::move(step));
+        out.Add(std::move(step));
         return;
     }
     for (int k = 0; k < gen.GetStepCount(); ++k) {
         const int fade = size_t(k) < record.m_stepTimes.size() ? record.m_stepTimes[size_t(k)] : kTimeQuantum;
         auto step = out.NewStep(fade, 0);
         WriteGradientStep(gen, *step, k, record.m_intensityOnly);
-        out.Insert(std::move(step));
+        out.Add(std::move(step));
     }
 }
 
 // Three-colour and matrix kinds: per target one colour group (or dimmer) of a fixture.
-void WriteGroupColors(const EffectGenerator& gen, CStepInserter& out, int fade, CMatrix* matrix)
+void WriteGroupColors(const EffectGenerator& gen, CMadeSteps& out, int fade, CMatrix* matrix)
 {
     const auto& record = static_cast<const CColorEffect&>(*gen.GetEffect());
     for (int k = 0; k < gen.GetStepCount(); ++k) {
@@ -103,11 +101,11 @@ void WriteGroupColors(const EffectGenerator& gen, CStepInserter& out, int fade, 
             else
                 fixture->SetGroupColor(sf, target->m_subIndex, r, g, b, target->m_white[size_t(k)]);
         }
-        out.Insert(std::move(step));
+        out.Add(std::move(step));
     }
 }
 
-void WritePanTilt(const EffectGenerator& gen, CStepInserter& out)
+void WritePanTilt(const EffectGenerator& gen, CMadeSteps& out)
 {
     const auto& record = static_cast<const CPanTiltEffect&>(*gen.GetEffect());
     for (int k = 0; k < gen.GetStepCount(); ++k) {
@@ -122,7 +120,7 @@ void WritePanTilt(const EffectGenerator& gen, CStepInserter& out)
                                      i < target->panFine.size() ? target->panFine[i] : 0,
                                      i < target->tiltFine.size() ? target->tiltFine[i] : 0);
         }
-        out.Insert(std::move(step));
+        out.Add(std::move(step));
     }
 }
 
@@ -158,7 +156,7 @@ void WriteCurveValues(const CCurveEffect& record, CFixture* fixture, CStepFixtur
 
 // One step per generated step whose time, carried over, reaches 40 ms; the
 // wave is sampled on every iteration so the written steps span it whole.
-void WriteCurve(CProject& project, const EffectGenerator& gen, CStepInserter& out)
+void WriteCurve(CProject& project, const EffectGenerator& gen, CMadeSteps& out)
 {
     const auto& record = static_cast<const CCurveEffect&>(*gen.GetEffect());
     const int n = record.m_stepCount;
@@ -189,7 +187,7 @@ void WriteCurve(CProject& project, const EffectGenerator& gen, CStepInserter& ou
                 if (sf)
                     WriteCurveValues(record, fixture, sf, j, int(phase));
             }
-            out.Insert(std::move(step));
+            out.Add(std::move(step));
             written += t;
         }
         phase += increment;
@@ -198,13 +196,13 @@ void WriteCurve(CProject& project, const EffectGenerator& gen, CStepInserter& ou
 
 } // namespace
 
-int WriteEffectSteps(CProject& project, CScene* scene, const EffectGenerator& generator, CMatrix* matrix,
-                     int insertAt)
+std::vector<std::unique_ptr<CStep>> MakeEffectSteps(CProject& project, CScene* scene,
+                                                    const EffectGenerator& generator, CMatrix* matrix)
 {
     const CEffect* record = generator.GetEffect();
     if (!scene || !record)
-        return insertAt;
-    CStepInserter out(scene, insertAt);
+        return {};
+    CMadeSteps out(scene);
     switch (record->m_type) {
     case eEffectGradient:
         WriteGradient(generator, out);
@@ -227,5 +225,19 @@ int WriteEffectSteps(CProject& project, CScene* scene, const EffectGenerator& ge
     default:
         break;
     }
-    return out.Position();
+    return out.Take();
+}
+
+int WriteEffectSteps(CProject& project, CScene* scene, const EffectGenerator& generator, CMatrix* matrix,
+                     int insertAt)
+{
+    if (!scene)
+        return insertAt;
+    // Before the steps are made: in a program, making them activates channels.
+    CStepsEdit edit(*scene);
+    std::vector<std::unique_ptr<CStep>> steps = MakeEffectSteps(project, scene, generator, matrix);
+    const int count = int(steps.size());
+    edit.Insert(insertAt, std::move(steps), {});
+    edit.Keep();
+    return insertAt + count;
 }

@@ -16,6 +16,8 @@
 #include "Profile.h"
 #include "Project.h"
 #include "Scene.h"
+#include "Step.h"
+#include "StepsEdit.h"
 #include "TextEffectWnd.h"
 #include "TextList.h"
 #include "TrichroEffectWnd.h"
@@ -29,6 +31,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 static void RegisterEffectsPictures()
 {
@@ -332,22 +337,46 @@ void CEffectsWnd::OnGenerate()
     const bool unify = item->IsProgram() && !item->m_steps.isEmpty();
     const int current = item->m_currentStep ? item->m_steps.indexOf(item->m_currentStep) : -1;
     const int insertAt = current >= 0 ? current + 1 : item->m_steps.size();
-    if (m_generator.GetEffect()->m_type == eEffectPanTilt && m_editor && m_editor->NeedsRegeneration())
-        m_generator.Regenerate();
-    const int last = WriteEffectSteps(m_project, item, m_generator, m_matrix, insertAt) - 1;
-    if (unify && last >= 0 && last < item->m_steps.size())
-        item->UnifyStepFixtures(item->m_steps.first(), item->m_steps[last]);
-    if (last >= insertAt && m_project.GetHost())
-        m_project.GetHost()->SetModified();
-
-    if (m_host) {
-        const bool programs = m_host->IsProgramsTab();
-        m_host->UpdateDuration(programs);
-        m_host->FillSteps(programs, last);
-        if (programs)
-            m_host->RefreshProgramLevels();
+    const bool programs = m_host && m_host->IsProgramsTab();
+    bool refused = false;
+    bool shown = false;   // the windows began to show the new steps
+    try {
+        if (m_generator.GetEffect()->m_type == eEffectPanTilt && m_editor && m_editor->NeedsRegeneration())
+            m_generator.Regenerate();
+        // Made aside and put in as one change: short of memory, the item is
+        // as it was, windows and outputs with it.
+        CStepsEdit edit(*item);
+        std::vector<std::unique_ptr<CStep>> steps = MakeEffectSteps(m_project, item, m_generator, m_matrix);
+        const int last = insertAt + int(steps.size()) - 1;
+        std::vector<const CStep*> spread;
+        if (unify && !steps.empty())
+            spread = {item->m_steps.first(), steps.back().get()};
+        edit.Insert(insertAt, std::move(steps), spread);
+        shown = true;
+        if (m_host) {
+            m_host->UpdateDuration(programs);
+            m_host->FillSteps(programs, last);
+            if (programs)
+                m_host->RefreshProgramLevels();
+        }
+        edit.Keep();
+        if (last >= insertAt && m_project.GetHost())
+            m_project.GetHost()->SetModified();
+    } catch (const std::bad_alloc&) {
+        refused = true;
+        if (shown && m_host) {
+            try {
+                m_host->UpdateDuration(programs);
+                m_host->FillSteps(programs, current);
+                if (programs)
+                    m_host->RefreshProgramLevels();
+            } catch (const std::bad_alloc&) {
+            }
+        }
     }
     QApplication::restoreOverrideCursor();
+    if (refused && m_project.GetHost())
+        m_project.GetHost()->TellNoMemory(GetText(kTextGenerate));
 }
 
 void CEffectsWnd::OnOk()

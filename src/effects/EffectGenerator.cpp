@@ -150,6 +150,12 @@ bool EffectGenerator::Regenerate()
     if (!m_effect || m_busy)
         return false;
     m_busy = true;
+    // Cleared however the rendering ends, memory running out among the rest.
+    struct Busy
+    {
+        decltype(m_busy)& flag;
+        ~Busy() { flag = false; }
+    } busy{m_busy};
     bool made = false;
     switch (m_effect->m_type) {
     case eEffectGradient: made = RenderGradient(); break;
@@ -189,7 +195,6 @@ bool EffectGenerator::Regenerate()
         ApplyIntensity();
     if (!made)
         Empty();
-    m_busy = false;
     return made;
 }
 

@@ -23,6 +23,8 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -402,16 +404,46 @@ void CItemsWnd::PasteItem()
     const CScene* clip = m_project.m_itemClipboard;
     if (!clip)
         return;
-    const int row = m_view->rowCount();
-    if (m_program) {
-        auto* program = new CScene(*clip, m_project.MakeProgramCopyName(clip->m_name));
-        m_project.InsertProgram(row, program);
-        InsertItemRow(row, program);
-    } else {
-        auto* scene = new CScene(*clip, m_project.MakeSceneCopyName(clip->m_name));
-        m_project.InsertScene(row, scene);
-        InsertItemRow(row, scene);
+    try {
+        const QString name = m_program ? m_project.MakeProgramCopyName(clip->m_name)
+                                       : m_project.MakeSceneCopyName(clip->m_name);
+        AddNewItem(std::make_unique<CScene>(*clip, name));
+    } catch (const std::bad_alloc&) {
+        Refused(kTextPaste);
     }
+}
+
+void CItemsWnd::AddNewItem(std::unique_ptr<CScene> made)
+{
+    const int row = m_view->rowCount();
+    CScene* const previous = m_project.m_currentItem;
+    CScene* const item = made.get();
+    if (m_program)
+        m_project.InsertProgram(row, item);
+    else
+        m_project.InsertScene(row, item);
+    made.release();
+    try {
+        InsertItemRow(row, item);
+    } catch (...) {
+        QList<CScene*>& list = m_program ? m_project.m_programs : m_project.m_scenes;
+        list.removeAt(list.lastIndexOf(item));
+        m_project.m_currentItem = previous;
+        delete item;
+        m_filling = false;
+        // The table shows the list as it is again, as far as memory allows.
+        try {
+            Fill(Items().indexOf(previous));
+        } catch (const std::bad_alloc&) {
+        }
+        throw;
+    }
+}
+
+void CItemsWnd::Refused(int title)
+{
+    if (CProjectHost* host = m_project.GetHost())
+        host->TellNoMemory(GetText(title));
 }
 
 void CItemsWnd::PlayCurrent()
@@ -446,11 +478,19 @@ void CItemsWnd::CutCurrent()
 
 void CItemsWnd::CopyCurrent()
 {
-    delete m_project.m_itemClipboard;
-    m_project.m_itemClipboard = nullptr;
     m_filling = true;
-    if (const CScene* item = m_project.m_currentItem)
-        m_project.m_itemClipboard = new CScene(*item, item->m_name);
+    try {
+        // The copy first: one that finds no room leaves the clipboard as it was.
+        std::unique_ptr<CScene> copy;
+        if (const CScene* item = m_project.m_currentItem)
+            copy = std::make_unique<CScene>(*item, item->m_name);
+        delete m_project.m_itemClipboard;
+        m_project.m_itemClipboard = copy.release();
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        Refused(kTextCopy);
+        return;
+    }
     UpdateActions();
     m_filling = false;
 }

@@ -15,6 +15,8 @@
 #include <QTime>
 #include <QVector>
 
+#include <memory>
+
 class CItemTableWnd;
 class CProject;
 class CScene;
@@ -139,6 +141,14 @@ protected:
     // A copy of the clipboard's scene or program, of this window's kind, at
     // the end of the list under a name no other item of the list bears.
     void PasteItem();
+    // An item made aside goes to the end of the list, made current, with its
+    // row: when memory runs out on the way, the list, the current item and
+    // the table are as they were, the item is gone and std::bad_alloc goes
+    // on to the caller.
+    void AddNewItem(std::unique_ptr<CScene> made);
+    // The user is told that an action (its title text) was refused for lack
+    // of memory, the show as it was.
+    void Refused(int title);
     // Runs the key dialog on the current item for the Key cell at (row,
     // column); true when accepted, the cell then showing the new trigger.
     bool EditKey(int row, int column);

@@ -12,6 +12,8 @@
 #include <QToolBar>
 
 #include <iterator>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -119,25 +121,33 @@ void CScenesWnd::MergeScenes()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::processEvents();
-    const int row = m_table->rowCount();
-    CScene* merged = MergeSceneList(dialog.Chosen(), NewItemName(row));
-    if (merged) {
-        m_project.InsertScene(row, merged);
-        InsertSceneRow(row, merged);
+    bool refused = false;
+    try {
+        // Made aside whole, then put in: a merge short of memory adds nothing.
+        std::unique_ptr<CScene> merged = MergeSceneList(dialog.Chosen(), NewItemName(m_table->rowCount()));
+        if (merged)
+            AddNewItem(std::move(merged));
+    } catch (const std::bad_alloc&) {
+        refused = true;
     }
     QApplication::restoreOverrideCursor();
+    if (refused)
+        Refused(kTextMergeScenes);
 }
 
-CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name)
+std::unique_ptr<CScene> MergeSceneList(const QList<CScene*>& scenes, const QString& name)
 {
-    CScene* merged = nullptr;
+    std::unique_ptr<CScene> merged;
     for (const CScene* scene : scenes) {
         if (scene->m_steps.isEmpty())
             continue;
         if (!merged) {
-            merged = new CScene(name, kSceneKind);
-            for (const CStep* step : scene->m_steps)
-                merged->m_steps.append(new CStep(merged, *step));
+            merged = std::make_unique<CScene>(name, kSceneKind);
+            for (const CStep* step : scene->m_steps) {
+                auto copy = std::make_unique<CStep>(merged.get(), *step);
+                merged->m_steps.append(copy.get());
+                copy.release();
+            }
         } else {
             merged->MergeScenes(scene);
         }

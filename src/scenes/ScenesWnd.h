@@ -75,4 +75,4 @@ private:
 
 // One new scene (kind 0, default fields) playing these scenes at once, in
 // this order; scenes without steps are passed over. Null when none has steps.
-CScene* MergeSceneList(const QList<CScene*>& scenes, const QString& name);
+std::unique_ptr<CScene> MergeSceneList(const QList<CScene*>& scenes, const QString& name);

@@ -6,6 +6,7 @@
 #include "ScenePictures.h"
 #include "SideToolBar.h"
 #include "Step.h"
+#include "StepsEdit.h"
 #include "StepsTableWnd.h"
 #include "TableRows.h"
 #include "TextList.h"
@@ -18,6 +19,9 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -327,17 +331,28 @@ void CStepsWnd::NewStep()
     if (!item)
         return;
     m_filling = true;
-    const int row = HighlightedRow() + 1;
-    item->InsertStep(row, item->m_currentStep);
-    {
-        const QSignalBlocker blocker(m_table);
-        m_table->insertRow(row);
+    const int highlighted = HighlightedRow();
+    const int row = highlighted + 1;
+    bool shown = false;   // the table began to change
+    try {
+        CStepsEdit edit(*item);
+        edit.InsertCopy(row, item->m_currentStep);
+        shown = true;
+        {
+            const QSignalBlocker blocker(m_table);
+            m_table->insertRow(row);
+        }
+        SetStepRows(row);
+        SelectRow(row);
+        UpdateDuration();
+        if (m_program && item->m_steps.size() == 1)
+            RefreshProgramLevels();
+        edit.Keep();
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        Refused(kTextAdd, shown, highlighted);
+        return;
     }
-    SetStepRows(row);
-    SelectRow(row);
-    UpdateDuration();
-    if (m_program && item->m_steps.size() == 1)
-        RefreshProgramLevels();
     m_filling = false;
     SetModified();
 }
@@ -374,11 +389,27 @@ void CStepsWnd::RemoveSelectedSteps(bool deleteSteps)
 
 void CStepsWnd::CopySteps()
 {
-    m_project.ClearStepClipboard();
+    CScene* item = m_project.m_currentItem;
     m_filling = true;
-    if (CScene* item = m_project.m_currentItem)
-        for (const CStep* step : qAsConst(item->m_selectedSteps))
-            m_project.m_stepClipboard.append(new CStep(item, *step));
+    try {
+        // The copies first: a copy that finds no room leaves the clipboard as it was.
+        std::vector<std::unique_ptr<CStep>> copies;
+        if (item)
+            for (const CStep* step : qAsConst(item->m_selectedSteps))
+                copies.push_back(std::make_unique<CStep>(item, *step));
+        QList<CStep*> clipboard;
+        clipboard.reserve(int(copies.size()));
+        for (const auto& copy : copies)
+            clipboard.append(copy.get());
+        m_project.ClearStepClipboard();
+        m_project.m_stepClipboard = clipboard;
+        for (auto& copy : copies)
+            copy.release();
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        Refused(kTextCopy, false, -1);
+        return;
+    }
     UpdateActions();
     m_filling = false;
 }
@@ -400,15 +431,42 @@ void CStepsWnd::PasteSteps()
     if (!item || m_project.m_stepClipboard.isEmpty())
         return;
     m_filling = true;
-    int row = HighlightedRow() >= 0 ? HighlightedRow() : m_table->rowCount() - 1;
-    for (const CStep* step : qAsConst(m_project.m_stepClipboard))
-        item->InsertStep(++row, step);
-    Fill(row);
-    UpdateDuration();
-    if (item->IsProgram())
-        RefreshProgramLevels();
+    const int highlighted = HighlightedRow();
+    const int before = highlighted >= 0 ? highlighted : m_table->rowCount() - 1;
+    bool shown = false;   // the table began to change
+    try {
+        CStepsEdit edit(*item);
+        edit.InsertCopies(before + 1, m_project.m_stepClipboard);
+        shown = true;
+        Fill(before + m_project.m_stepClipboard.size());
+        UpdateDuration();
+        if (item->IsProgram())
+            RefreshProgramLevels();
+        edit.Keep();
+    } catch (const std::bad_alloc&) {
+        m_filling = false;
+        Refused(kTextPaste, shown, highlighted);
+        return;
+    }
     m_filling = false;
     SetModified();
+}
+
+void CStepsWnd::Refused(int title, bool shown, int row)
+{
+    // The item is as it was; a table that began to show the change shows it
+    // again, as far as memory allows.
+    if (shown) {
+        try {
+            Fill(row);
+            UpdateDuration();
+            if (m_program)
+                RefreshProgramLevels();
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    if (CProjectHost* host = m_project.GetHost())
+        host->TellNoMemory(GetText(title));
 }
 
 void CStepsWnd::TimeSteps()

@@ -75,6 +75,10 @@ private:
     int HighlightedRow() const;
     void RefreshProgramLevels();
     void SetModified();
+    // An action refused for lack of memory, the item as it was: a table
+    // that had begun to change (shown) shows it again, row selected, and the
+    // user is told under the action's title.
+    void Refused(int title, bool shown, int row);
 
     CProject& m_project;
     QToolBar* m_toolBar = nullptr;        // child

@@ -10,6 +10,7 @@
 #include "SliderCtrl.h"
 #include "TrichroEffectWnd.h"
 
+#include "FailingAllocations.h"
 #include "Fixture.h"
 #include "Matrix.h"
 #include "PlaybackHarness.h"
@@ -18,6 +19,7 @@
 #include "Scene.h"
 #include "Step.h"
 #include "StepFixture.h"
+#include "StepsTableWnd.h"
 #include "StepsWnd.h"
 #include "TestShow.h"
 #include "WholeTexts.h"
@@ -558,3 +560,44 @@ TEST_F(EffectsWndTest, WritesPictures)
 }
 
 } // namespace
+
+// Generate into a program that finds no memory for some step or record: the
+// program, its activated channels, the steps window and the outputs are as
+// they were, and the user is told under "Generate"; with its memory the
+// same Generate writes the steps.
+TEST_F(EffectsWndTest, AGenerateShortOfMemoryWritesNothingAndSaysSo)
+{
+    CFixture* a = show.PatchSelected(rgb, 0, 0, 1);
+    CFixture* b = show.PatchSelected(rgb, 0, 3, 2);
+    CScene* program = harness.AddProgram(QStringLiteral("P"));
+    harness.Set(harness.AddStep(program, 0, 1000), a, 0, 9);
+    show.project.m_currentItem = program;
+    host.programs = true;
+    steps->Fill(0);
+    Select({a, b});
+    Choose(QStringLiteral("Gradient"));
+    auto* editor = qobject_cast<CGradientEffectWnd*>(wnd->Editor());
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->DynamicButton(), Qt::LeftButton);
+
+    const QList<CStep*> before = program->m_steps;
+    const UniverseBuffers masks = program->m_activationMasks;
+    const int rows = steps->Table()->rowCount();
+    int told = 0;
+    const int refusals = FailingAllocations::EveryFailure(
+        nullptr, [&] { QTest::mouseClick(wnd->GenerateButton(), Qt::LeftButton); },
+        [&] {
+            EXPECT_EQ(program->m_steps, before);
+            ASSERT_EQ(program->m_steps.first()->m_fixtures.size(), 1);
+            EXPECT_EQ(program->m_activationMasks, masks);
+            EXPECT_EQ(steps->Table()->rowCount(), rows);
+            EXPECT_EQ(show.host.Calls().count(QStringLiteral("TellNoMemory Generate")), ++told);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        },
+        1, FailingAllocations::Walk::kGrowthPoints);
+    EXPECT_GT(refusals, 3);
+    EXPECT_GT(program->m_steps.size(), 1);
+    EXPECT_EQ(steps->Table()->rowCount(), program->m_steps.size());
+    EXPECT_NE(program->m_steps.first()->FindFixture(b), nullptr);
+    EXPECT_EQ(show.host.Calls().count(QStringLiteral("TellNoMemory Generate")), told);
+}

@@ -1,5 +1,6 @@
 #include "EditorsFixture.h"
 
+#include "FailingAllocations.h"
 #include "MergeScenesDlg.h"
 
 #include <QCheckBox>
@@ -86,6 +87,35 @@ TEST_F(MergeScenesTest, OneSceneIsCopiedAndNothingIsMadeWithoutSteps)
     EXPECT_EQ(Times(merged), Times(b));
     EXPECT_NE(merged->m_steps[0], b->m_steps[0]);
     EXPECT_EQ(merged->m_loopCount, 0);
+}
+
+// A merge that finds no memory for some step or record of the new scene adds
+// nothing: the list, the rows, the current scene and the sources are as they
+// were, the wait cursor is gone and the user is told under "Merge scenes";
+// with its memory the same merge adds the scene.
+TEST_F(MergeScenesTest, AMergeShortOfMemoryAddsNothingAndSaysSo)
+{
+    CScene* x = SceneWithSteps(QStringLiteral("X"), {{0, 4000}});
+    CScene* y = SceneWithSteps(QStringLiteral("Y"), {{0, 2000}, {1000, 2000}});
+    ClickCell(scenes->Table(), 0, 0);
+    const QList<CScene*> list = show.project.m_scenes;
+    int told = 0;
+    const int refusals = FailingAllocations::EveryFailure(
+        nullptr, [&] { Merge({0, 1}); },
+        [&] {
+            EXPECT_EQ(show.project.m_scenes, list);
+            EXPECT_EQ(scenes->Table()->rowCount(), 2);
+            EXPECT_EQ(show.project.m_currentItem, x);
+            EXPECT_EQ(Times(x), (QList<QPair<int, int>>{{0, 4000}}));
+            EXPECT_EQ(Times(y), (QList<QPair<int, int>>{{0, 2000}, {1000, 2000}}));
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_EQ(host.Calls().count(QStringLiteral("TellNoMemory Merge scenes")), ++told);
+        },
+        1, FailingAllocations::Walk::kGrowthPoints);
+    EXPECT_GT(refusals, 5);
+    ASSERT_EQ(show.project.m_scenes.size(), 3);
+    EXPECT_EQ(Times(show.project.m_scenes[2]), (QList<QPair<int, int>>{{0, 2000}, {1000, 0}, {0, 1000}, {0, 1000}}));
+    EXPECT_EQ(scenes->Table()->rowCount(), 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ScenesWnd.h"
 
 #include "AppSettings.h"
+#include "FailingAllocations.h"
 #include "PlaybackHarness.h"
 #include "Project.h"
 #include "Scene.h"
@@ -234,6 +235,50 @@ TEST_F(ScenesWndTest, CopyPasteNamesCopiesAndCutPasteGivesThePlainNameBack)
     EXPECT_NE(show.project.m_scenes[2], show.project.m_itemClipboard);
     Press(QStringLiteral("Paste"));
     EXPECT_EQ(Names().last(), QStringLiteral("Scene 1_copy_3"));
+}
+
+// Paste and Copy short of memory, wherever a step or record of the copy
+// finds none: the list, its rows, the current scene and the clipboard stay
+// as they were and the user is told under the action's name; with memory
+// each completes.
+TEST_F(ScenesWndTest, PasteAndCopyShortOfMemoryLeaveListAndClipboardAsTheyWere)
+{
+    AddScenes(2);
+    for (CScene* scene : show.project.m_scenes)
+        for (int hold : {500, 700})
+            harness.AddStep(scene, 0, hold);
+    ClickCell(Table(), 0, 0);
+    Press(QStringLiteral("Copy"));
+    const CScene* clip = show.project.m_itemClipboard;
+    ClickCell(Table(), 1, 0);
+    const QStringList names = Names();
+    CScene* current = show.project.m_currentItem;
+    int told = 0;
+    int refusals = FailingAllocations::EveryFailure(
+        nullptr, [&] { Press(QStringLiteral("Paste")); },
+        [&] {
+            EXPECT_EQ(Names(), names);
+            EXPECT_EQ(DocumentNames(), names);
+            EXPECT_EQ(show.project.m_currentItem, current);
+            EXPECT_EQ(Table()->currentRow(), 1);
+            EXPECT_EQ(host.Calls().count(QStringLiteral("TellNoMemory Paste")), ++told);
+        },
+        1, FailingAllocations::Walk::kGrowthPoints);
+    EXPECT_EQ(refusals, 2) << "a step of each copy";
+    EXPECT_EQ(Names(), QStringList({"Scene 1", "Scene 2", "Scene 1_copy_1"}));
+    EXPECT_EQ(show.project.m_scenes[2]->m_steps.size(), 2);
+
+    told = 0;
+    refusals = FailingAllocations::EveryFailure(
+        nullptr, [&] { Press(QStringLiteral("Copy")); },
+        [&] {
+            EXPECT_EQ(show.project.m_itemClipboard, clip);
+            EXPECT_EQ(host.Calls().count(QStringLiteral("TellNoMemory Copy")), ++told);
+        },
+        1, FailingAllocations::Walk::kGrowthPoints);
+    EXPECT_EQ(refusals, 2);
+    EXPECT_NE(show.project.m_itemClipboard, clip);
+    EXPECT_EQ(show.project.m_itemClipboard->m_name, QStringLiteral("Scene 1_copy_1"));
 }
 
 TEST_F(ScenesWndTest, DeletingAJumpTargetClearsTheJumpAndSelectsTheRowAbove)

@@ -1,5 +1,6 @@
 #include "EditorsFixture.h"
 
+#include "FailingAllocations.h"
 #include "OVTimeEdit.h"
 #include "WholeTexts.h"
 #include "TextList.h"
@@ -284,6 +285,54 @@ TEST_F(StepsWndTest, CutAndPasteMoveStepsToAnotherSceneAndPasteAgainCopiesThem)
     ASSERT_EQ(b->m_steps.size(), 5);
     EXPECT_EQ(b->m_steps[4]->m_hold, 300);
     EXPECT_NE(b->m_steps[4], b->m_steps[2]);
+}
+
+// Paste and Add that find no memory for a step or record: the steps, the
+// rows, the highlighted row, what the outputs show and the modified flag are
+// as they were, and the user is told under the action's name; with memory
+// the same keys put the steps in.
+TEST_F(StepsWndTest, PasteAndNewShortOfMemoryLeaveTheStepsAsTheyWere)
+{
+    CScene* scene = SceneWithSteps(QStringLiteral("A"), {{0, 100}, {0, 200}, {0, 300}});
+    SelectRows({0, 1});
+    EXPECT_TRUE(sceneSteps->HandleKey(Qt::Key_C, true));
+    ClickCell(Table(), 2, 0);
+    const auto rows = [this] {
+        QStringList texts;
+        for (int row = 0; row < Table()->rowCount(); ++row)
+            for (int column = 0; column < Table()->columnCount(); ++column)
+                texts << Cell(Table(), row, column);
+        return texts;
+    };
+    const QStringList shown = rows();
+    const QList<CStep*> steps = scene->m_steps;
+    const int level = show.project.m_computedLevels[0][10];
+    ASSERT_EQ(level, 3) << "the third step plays";
+    for (const auto& action : {std::make_pair(Qt::Key_V, "Paste"), std::make_pair(Qt::Key_M, "Add")}) {
+        SCOPED_TRACE(action.second);
+        const QString told = QStringLiteral("TellNoMemory ") + QLatin1String(action.second);
+        const int modified = host.m_modified;
+        int tellings = 0;
+        const int refusals = FailingAllocations::EveryFailure(
+            [&] { ClickCell(Table(), 2, 0); }, [&] { sceneSteps->HandleKey(action.first, true); },
+            [&] {
+                EXPECT_EQ(scene->m_steps, steps);
+                EXPECT_EQ(rows(), shown);
+                EXPECT_EQ(Table()->currentRow(), 2);
+                EXPECT_EQ(show.project.m_computedLevels[0][10], level);
+                EXPECT_EQ(host.m_modified, modified);
+                EXPECT_EQ(host.Calls().count(told), ++tellings);
+            },
+            1, FailingAllocations::Walk::kGrowthPoints);
+        EXPECT_GE(refusals, 2);
+        EXPECT_GT(scene->m_steps.size(), steps.size());
+        EXPECT_EQ(Table()->rowCount(), scene->m_steps.size());
+        // Back to the three steps for the next action.
+        while (scene->m_steps.size() > 3)
+            delete scene->m_steps.takeLast();
+        scene->ClearStepSelection();
+        sceneSteps->Fill(2);
+    }
 }
 
 TEST_F(StepsWndTest, CopyLeavesTheStepsAndTheModifiedFlag)
