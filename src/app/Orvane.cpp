@@ -6,6 +6,7 @@
 #include "FixturesWnd.h"
 #include "KeyNames.h"
 #include "LiveWnd.h"
+#include "MemoryGrowth.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
@@ -36,6 +37,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <new>
 #include <utility>
 
 Orvane* g_mainWindow = nullptr;
@@ -476,26 +478,48 @@ bool Orvane::SaveProject(const QString& path)
 {
     const bool splashWasUp = m_splash != nullptr;
     m_loading = true;
-    ShowSplashMessage(tr("Saving project '%1'...").arg(QFileInfo(path).fileName()));
     QString reason;
     QString notice;
-    const bool saved = m_project.Save(path, &reason, &notice);
+    bool noMemory = false;
+    bool saved = false;
+    try {
+        ShowSplashMessage(tr("Saving project '%1'...").arg(QFileInfo(path).fileName()));
+        saved = m_project.Save(path, &reason, &notice, &noMemory);
+    } catch (const std::bad_alloc&) {
+        // Even the splash found no room: the show was not written.
+        noMemory = true;
+    }
     if (!splashWasUp)
         CloseSplash();
     if (saved)
         SetCurrentFile(path);
-    TellSave(path, saved, reason, notice);
+    try {
+        TellSave(path, saved, reason, notice, noMemory);
+    } catch (const std::bad_alloc&) {
+    }
     m_loading = false;
     return saved;
 }
 
-void Orvane::TellSave(const QString& path, bool saved, const QString& reason, const QString& notice)
+void Orvane::TellSave(const QString& path, bool saved, const QString& reason, const QString& notice,
+                      bool noMemory)
 {
-    if (!saved)
+    if (!saved && noMemory)
+        Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextNoMemoryToSave));
+    else if (!saved)
         Dialogs().Warning(this, tr("Quillon 512"),
                           tr("Cannot write the file %1: %2.").arg(QDir::toNativeSeparators(path), reason));
     else if (!notice.isEmpty())
         Dialogs().Warning(this, tr("Quillon 512"), notice);
+}
+
+void Orvane::TellNoMemory(const QString& title)
+{
+    // A box that finds no room either leaves the user untold, not the program ended.
+    try {
+        Dialogs().Warning(this, title, GetText(kTextNoMemory));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void Orvane::SetCurrentFile(const QString& path)

@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CArtNetManager;
 class CFixture;
@@ -82,9 +83,11 @@ public:
     // False when the file could not be written: the show stays modified under
     // its old name.
     bool SaveProject(const QString& path);
-    // Tells the user of a save of the file at path that failed, for reason,
-    // or that kept not all of the file it replaced (notice); else nothing.
-    void TellSave(const QString& path, bool saved, const QString& reason, const QString& notice);
+    // Tells the user of a save of the file at path that failed, for reason
+    // or for lack of memory (noMemory), or that kept not all of the file it
+    // replaced (notice); else nothing.
+    void TellSave(const QString& path, bool saved, const QString& reason, const QString& notice,
+                  bool noMemory = false);
     void SetCurrentFile(const QString& path);
     static Orvane* FindWindowForFile(const QString& path);
     // The next untitled show is project1.dv2 again (tests).
@@ -285,11 +288,17 @@ public:
     static bool RouteKey(std::initializer_list<QObject*> targets, int key, bool ctrl);
 
     // Patch printout and export (OrvanePrint.cpp).
-    // Paints the patch pages for a device of dpi dots per inch; newPage
-    // starts the next page (false stops).
+    // One fixture's row of the printout: id, name, address, channels, universe.
+    using PatchRow = std::array<QString, 5>;
+    // Every fixture's row, in patch order; throws std::bad_alloc short of memory.
+    std::vector<PatchRow> PatchRows() const;
+    // Paints the patch pages (rows: PatchRows) for a device of dpi dots per
+    // inch; newPage starts the next page (false stops).
     void PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage);
+    void PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage,
+                    const std::vector<PatchRow>& rows);
     void DrawPatchHeader(QPainter& painter, const QRect& row);
-    void DrawPatchRow(QPainter& painter, const QRect& row, const CFixture& fixture);
+    void DrawPatchRow(QPainter& painter, const QRect& row, const PatchRow& texts);
     // The export text of the patch, as SavePatch writes it.
     QString PatchText() const;
     // The update server's address of the setup program.
@@ -385,6 +394,7 @@ private:
     // The effects window and what it asks of this window (OrvaneEffects.cpp).
     void CreateEffectsWnd();
     void RefreshEffectsAndPresets() override;
+    void TellNoMemory(const QString& title) override;
     void SetOpenEditor(CEffectWnd* editor) override;
     bool IsProgramsTab() const override { return m_programsSide; }
     CDmxPresetsWnd* PresetsPanel() const override;
@@ -438,6 +448,8 @@ private:
     bool m_holding = false;        // the splash holds a report (WaitSplash)
     QString m_heldMessage;         // a show forwarded during the hold or the live board or stand-alone page
     bool m_remoteRunning = false;
+    bool m_printRefused = false;     // the print run in progress found no memory
+    bool m_remoteShortTold = false;  // a full state refused for lack of memory was told; cleared by one sent
     bool m_keepViewParams = false;
 
     // Interfaces and Art-Net.

@@ -4,6 +4,7 @@
 #include "Orvane.h"
 
 #include "Fixture.h"
+#include "MemoryGrowth.h"
 #include "TextList.h"
 #include "WholeFile.h"
 
@@ -16,9 +17,15 @@
 #include <QPrinter>
 #include <QTimer>
 
+#include <new>
+#include <vector>
+
 namespace {
 
+constexpr int kTextPrint = 265;        // "Print..."
 constexpr int kTextPrintPatch = 266;   // "Print the patch"
+constexpr int kTextPrintPreview = 267; // "Print Preview"
+constexpr int kTextSavePatch = 268;    // "Save the Patch in a text document"
 
 // The layout in the device units of a 600 dpi printer, where a row (6.35 mm)
 // holds a line of the 12-point text (4.2 mm) with room above and below; other
@@ -65,32 +72,86 @@ void DrawRow(QPainter& painter, const QRect& row, const std::array<QString, 5>& 
 
 void Orvane::Print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(GetText(kTextPrintPatch));
-    if (Dialogs().Exec(&dialog) == QDialog::Accepted)
-        PrintPatch(&printer);
+    m_printRefused = false;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(GetText(kTextPrintPatch));
+        if (Dialogs().Exec(&dialog) == QDialog::Accepted)
+            PrintPatch(&printer);
+    } catch (const std::bad_alloc&) {
+        m_printRefused = true;
+    }
+    if (m_printRefused)
+        TellNoMemory(GetText(kTextPrint));
 }
 
 void Orvane::PrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
-    Dialogs().Exec(&preview);
+    m_printRefused = false;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
+        // A preview short of memory shows no half patch: it closes.
+        connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this, &preview] {
+            if (m_printRefused)
+                QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
+        });
+        Dialogs().Exec(&preview);
+    } catch (const std::bad_alloc&) {
+        m_printRefused = true;
+    }
+    if (m_printRefused)
+        TellNoMemory(GetText(kTextPrintPreview));
 }
 
 void Orvane::PrintPatch(QPrinter* printer)
 {
+    // The rows, which grow with the patch, are made before the printer is
+    // begun: short of memory, nothing reaches it. Print or Print Preview
+    // tells the user.
+    std::vector<PatchRow> rows;
+    try {
+        rows = PatchRows();
+    } catch (const std::bad_alloc&) {
+        m_printRefused = true;
+        return;
+    }
     QPainter painter;
     if (!painter.begin(printer))
         return;
-    PaintPatch(painter, printer->pageRect(QPrinter::DevicePixel).toRect(), printer->resolution(),
-               [printer] { return printer->newPage(); });
+    try {
+        PaintPatch(painter, printer->pageRect(QPrinter::DevicePixel).toRect(), printer->resolution(),
+                   [printer] { return printer->newPage(); }, rows);
+    } catch (const std::bad_alloc&) {
+        // The printer's own pages found none: the run is dropped where the
+        // printer can drop it.
+        printer->abort();
+        m_printRefused = true;
+    }
     painter.end();
 }
 
+std::vector<Orvane::PatchRow> Orvane::PatchRows() const
+{
+    std::vector<PatchRow> rows;
+    rows.reserve(size_t(m_project.m_patch.size()));
+    for (const CFixture* fixture : m_project.m_patch) {
+        MemoryGrowth::Grow();
+        rows.push_back({QString::number(fixture->m_id), fixture->m_name, QString::number(fixture->m_address + 1),
+                        QString::number(fixture->GetChannelCount()), QString::number(fixture->m_universe + 1)});
+    }
+    return rows;
+}
+
 void Orvane::PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage)
+{
+    PaintPatch(painter, page, dpi, newPage, PatchRows());
+}
+
+void Orvane::PaintPatch(QPainter& painter, const QRect& page, int dpi, const std::function<bool()>& newPage,
+                        const std::vector<PatchRow>& rows)
 {
     const double scale = double(qMax(dpi, 1)) / kLayoutDpi;
     const auto units = [scale](int layoutUnits) { return qRound(layoutUnits * scale); };
@@ -107,7 +168,7 @@ void Orvane::PaintPatch(QPainter& painter, const QRect& page, int dpi, const std
 
     QRect row(QPoint(margin, units(kFirstRowTop)), QPoint(right, units(kFirstRowTop) + rowHeight));
     DrawPatchHeader(painter, row);
-    for (const CFixture* fixture : qAsConst(m_project.m_patch)) {
+    for (const PatchRow& texts : rows) {
         row.translate(0, rowHeight);
         if (row.bottom() > page.height() + 1) {
             if (!newPage())
@@ -116,7 +177,7 @@ void Orvane::PaintPatch(QPainter& painter, const QRect& page, int dpi, const std
             DrawPatchHeader(painter, row);
             row.translate(0, rowHeight);
         }
-        DrawPatchRow(painter, row, *fixture);
+        DrawPatchRow(painter, row, texts);
     }
 }
 
@@ -128,12 +189,9 @@ void Orvane::DrawPatchHeader(QPainter& painter, const QRect& row)
             false);
 }
 
-void Orvane::DrawPatchRow(QPainter& painter, const QRect& row, const CFixture& fixture)
+void Orvane::DrawPatchRow(QPainter& painter, const QRect& row, const PatchRow& texts)
 {
-    DrawRow(painter, row,
-            {QString::number(fixture.m_id), fixture.m_name, QString::number(fixture.m_address + 1),
-             QString::number(fixture.GetChannelCount()), QString::number(fixture.m_universe + 1)},
-            true);
+    DrawRow(painter, row, texts, true);
 }
 
 // ------------------------------------------------------------ text export
@@ -145,13 +203,15 @@ QString Orvane::PatchText() const
         : QStringLiteral("PATCH (%1)\n\n\n").arg(QFileInfo(m_currentFile).fileName());
     text += QStringLiteral("Id - Name : Start address / Nb channels / DMX Universe :\n");
     text += QString(54, QLatin1Char('-')) + QStringLiteral("\n\n");
-    for (const CFixture* fixture : m_project.m_patch)
+    for (const CFixture* fixture : m_project.m_patch) {
+        MemoryGrowth::Grow();
         text += QStringLiteral("#%1 - %2 : %3 / %4 / %5\n")
                     .arg(fixture->m_id)
                     .arg(fixture->m_name)
                     .arg(fixture->m_address + 1)
                     .arg(fixture->GetChannelCount())
                     .arg(fixture->m_universe + 1);
+    }
     return text;
 }
 
@@ -164,10 +224,18 @@ void Orvane::SavePatch()
     const QString path = AskSaveFileName(Dialogs(), this, tr("Save Patch"), proposed, filter);
     if (path.isEmpty())
         return;
-    // Whole or not at all, as every save: a full disk never leaves half a patch.
+    // Whole or not at all, as every save: a full disk never leaves half a
+    // patch, nor does memory that runs out, the text being whole before
+    // the file is begun.
     QString reason;
     QString notice;
-    const bool saved = WriteFileWhole(path, PatchText().toUtf8(), &reason, {}, &notice);
+    bool saved = false;
+    try {
+        saved = WriteFileWhole(path, PatchText().toUtf8(), &reason, {}, &notice);
+    } catch (const std::bad_alloc&) {
+        TellNoMemory(GetText(kTextSavePatch));
+        return;
+    }
     TellSave(path, saved, reason, notice);
 }
 

@@ -8,6 +8,7 @@
 #include "EditShell.h"
 #include "FixturesWnd.h"
 #include "LiveWnd.h"
+#include "MemoryGrowth.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
@@ -26,6 +27,10 @@
 #include <QKeyEvent>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <new>
+#include <utility>
 
 namespace {
 
@@ -139,30 +144,53 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
         QList<RemoteItemState> list;
         for (int i = 0; i < items.size(); ++i) {
             const CScene& item = *items[i];
+            MemoryGrowth::Grow();
             if (OfferedToRemotes(item))
                 list.push_back(RemoteItemState{item.m_name, qint32(i + 1), qint32(item.m_loopCount),
                                            IsPlaying(&item)});
         }
         return list;
     };
-    m_spServer->m_sceneList = listOf(m_project.m_scenes);
-    m_spServer->m_programList = listOf(m_project.m_programs);
-
-    const CRenderParams& render = m_project.m_render;
-    RemoteColorState& color = m_spServer->m_color;
-    color.rgbw = m_project.HasWhite();
-    color.on = render.m_colorOverride != 0;
-    color.r = render.m_red;
-    color.g = render.m_green;
-    color.b = render.m_blue;
-    color.w = render.m_white;
-    RemoteCommandState& playback = m_spServer->m_playback;
-    playback.hold = m_project.m_paused != 0;
-    playback.bo = render.m_blackOut != 0;
-    playback.white = render.m_beamOn != 0;
-    playback.dim = render.m_liveLevel;
-    playback.speed = render.m_liveSpeed;
-    m_spServer->SendFullState(address);
+    try {
+        QList<RemoteItemState> scenes = listOf(m_project.m_scenes);
+        QList<RemoteItemState> programs = listOf(m_project.m_programs);
+        // The lists the server checks commands against change only with a
+        // state that goes out.
+        std::swap(m_spServer->m_sceneList, scenes);
+        std::swap(m_spServer->m_programList, programs);
+        try {
+            const CRenderParams& render = m_project.m_render;
+            RemoteColorState& color = m_spServer->m_color;
+            color.rgbw = m_project.HasWhite();
+            color.on = render.m_colorOverride != 0;
+            color.r = render.m_red;
+            color.g = render.m_green;
+            color.b = render.m_blue;
+            color.w = render.m_white;
+            RemoteCommandState& playback = m_spServer->m_playback;
+            playback.hold = m_project.m_paused != 0;
+            playback.bo = render.m_blackOut != 0;
+            playback.white = render.m_beamOn != 0;
+            playback.dim = render.m_liveLevel;
+            playback.speed = render.m_liveSpeed;
+            m_spServer->SendFullState(address);
+        } catch (const std::bad_alloc&) {
+            std::swap(m_spServer->m_sceneList, scenes);
+            std::swap(m_spServer->m_programList, programs);
+            throw;
+        }
+        m_remoteShortTold = false;
+    } catch (const std::bad_alloc&) {
+        // The remote got nothing and asks again; the user hears of it once,
+        // not once per request, after this datagram is done with.
+        if (!m_remoteShortTold) {
+            m_remoteShortTold = true;
+            try {
+                QTimer::singleShot(0, this, [this] { TellNoMemory(tr("Quillon 512")); });
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
 }
 
 void Orvane::WithRemoteBusy(const std::function<void()>& work)

@@ -10,6 +10,13 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <new>
+
+#ifdef Q_OS_LINUX
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#endif
 
 CSpServer::CSpServer(QObject* parent) : QObject(parent)
 {
@@ -129,11 +136,16 @@ void CSpServer::SendFullState(const QString& address)
     state.programs = m_programList;
     state.color = m_color;
     state.commands = m_playback;
-    for (const QByteArray& piece : WriteFullState(state)) {
+    // Every piece is made before the first goes: a state that finds no
+    // memory (std::bad_alloc goes on) is not sent at all, never in part, so
+    // no remote gathers half a state.
+    const QList<QByteArray> pieces = WriteFullState(state);
+    const QHostAddress host(address);
+    for (const QByteArray& piece : pieces) {
         if (address.isEmpty())
             SendToAll(piece);
         else
-            SendTo(piece, address);
+            SendTo(piece.constData(), piece.size(), host);
     }
 }
 
@@ -151,7 +163,12 @@ void CSpServer::ReadBatch(QUdpSocket& socket)
     m_datagram.resize(kMaxUdpDatagram);
     CDatagramBatch<QUdpSocket> batch(socket, m_datagram.data(), kMaxUdpDatagram);
     while (batch.Next()) {
-        DispatchPacket(QByteArray::fromRawData(m_datagram.constData(), int(batch.Size())), batch.Sender().toString());
+        try {
+            DispatchPacket(QByteArray::fromRawData(m_datagram.constData(), int(batch.Size())),
+                           batch.Sender().toString());
+        } catch (const std::bad_alloc&) {
+            // Dropped as the network drops a datagram; the server reads on.
+        }
         if (!self || !m_running)
             return;
     }
@@ -295,6 +312,22 @@ void CSpServer::SendTo(const char* data, int size, const QHostAddress& host)
     // An aborted socket would bind itself anew on a write.
     if (!m_running || host.isNull())
         return;
+#ifdef Q_OS_LINUX
+    // Straight to the system, which takes no memory of this process: the
+    // toolkit's write makes an address record per datagram, and one that
+    // found none in the middle of a full state would leave a remote half of it.
+    bool ipv4 = false;
+    const quint32 ip = host.toIPv4Address(&ipv4);
+    if (ipv4) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(m_clientPort);
+        to.sin_addr.s_addr = htonl(ip);
+        ::sendto(int(m_socket->socketDescriptor()), data, size_t(size), 0, reinterpret_cast<const sockaddr*>(&to),
+                 sizeof to);
+        return;
+    }
+#endif
     m_socket->writeDatagram(data, size, host, m_clientPort);
 }
 

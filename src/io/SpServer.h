@@ -66,7 +66,8 @@ public:
     void SendProgramSelected(qint32 id, bool on);
     void SendColorState(quint8 r, quint8 g, quint8 b, quint8 w, bool rgbw, bool on);
     void SendPlaybackState(bool bo, bool white, bool next, bool hold, qint32 dim, qint32 speed);
-    // The whole state in pieces to that address, or to every client when empty.
+    // The whole state in pieces to that address, or to every client when
+    // empty. Short of memory it sends nothing and throws std::bad_alloc.
     void SendFullState(const QString& address);
 
     // One received datagram from the sender's address text.

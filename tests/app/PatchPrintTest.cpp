@@ -5,7 +5,10 @@
 #include "OutputTestSupport.h"
 
 #include "ChannelTypes.h"
+#include "FailingAllocations.h"
+#include "MemoryGrowth.h"
 #include "Fixture.h"
+#include "TextList.h"
 #include "TinyHttpServer.h"
 
 #include <QAction>
@@ -15,6 +18,7 @@
 #include <QImage>
 #include <QSet>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QTest>
 
 using namespace output_test;
@@ -33,11 +37,18 @@ public:
     int Exec(QDialog* dialog) override
     {
         dialogs << dialog->metaObject()->className() + QStringLiteral(" ") + dialog->windowTitle();
-        return QDialog::Rejected;
+        return onExec ? onExec(dialog) : int(QDialog::Rejected);
+    }
+    void Warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        boxes << title + QStringLiteral(" | ") + text;
+        QuietDialogs::Warning(parent, title, text);
     }
     QString answer;
     QStringList asked;
     QStringList dialogs;   // class and title of each dialog run
+    QStringList boxes;     // "title | text" of each warning
+    std::function<int(QDialog*)> onExec;   // plays the user; null cancels
 };
 
 class PatchPrintTest : public WindowTest
@@ -227,6 +238,46 @@ TEST_F(PatchPrintTest, PrintAsksForThePrinterAndPreviewShowsThePages)
     ASSERT_EQ(m_save->dialogs.size(), 2);
     EXPECT_EQ(m_save->dialogs[0], "QPrintDialog Print the patch");
     EXPECT_TRUE(m_save->dialogs[1].startsWith("QPrintPreviewDialog"));
+}
+
+// Printing and the text export short of memory for the rows of the patch:
+// nothing reaches the printer or the disk, and the box says so under the
+// command's name; with memory both complete.
+TEST_F(PatchPrintTest, PrintAndExportShortOfMemoryMakeNothingAndSaySo)
+{
+    Start(WriteSmallShow(60));
+    const QString pdf = Path("patch.pdf");
+    m_save->onExec = [&](QDialog* dialog) {
+        auto* print = qobject_cast<QPrintDialog*>(dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setPageSize(QPageSize(QPageSize::A4));
+        print->printer()->setOutputFileName(pdf);
+        return int(QDialog::Accepted);
+    };
+    m_save->answer = Path("out.txt");
+    const QString refused = QStringLiteral(" | ") + GetText(kTextNoMemory);
+    struct Case
+    {
+        QString command;
+        QString file;
+    };
+    for (const Case& c : {Case{"Print...", pdf}, Case{"Save the Patch in a text document", Path("out.txt")}}) {
+        SCOPED_TRACE(c.command.toStdString());
+        m_save->boxes.clear();
+        FailingAllocations::FailAtGrowthPoint(40);
+        Action(c.command)->trigger();
+        ASSERT_TRUE(FailingAllocations::Happened());
+        FailingAllocations::Stop();
+        EXPECT_EQ(m_save->boxes, QStringList{c.command + refused});
+        EXPECT_FALSE(QFileInfo::exists(c.file));
+        EXPECT_EQ(QDir(m_dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+        Action(c.command)->trigger();
+        EXPECT_EQ(m_save->boxes.size(), 1);
+        EXPECT_TRUE(QFileInfo(c.file).size() > 0);
+    }
+    EXPECT_EQ(int(ReadFile(pdf).count("/Type /Page\n")), 2);
 }
 
 TEST_F(PatchPrintTest, UpdateIsSavedWholeOverHttpsOnlyShownAndNeverStarted)

@@ -1,3 +1,4 @@
+#include "FailingAllocations.h"
 #include "JSONNode.h"
 #include "RemotePieces.h"
 #include "SpServer.h"
@@ -14,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -388,6 +390,41 @@ TEST_F(SpServerTest, FullStateGoesOutInPiecesOfAThousandCharacters)
         }
         EXPECT_EQ(sizes, c.sizes) << c.textLength;
     }
+}
+
+// A full state that runs out of memory while it is written goes out not at
+// all, never in part, so no remote gathers half a state; the server reads
+// and answers on, and with its memory the state goes out whole.
+TEST_F(SpServerTest, FullStateShortOfMemoryGoesOutWholeOrNotAtAll)
+{
+    Register(2);
+    m_server.m_sceneList.clear();
+    for (int i = 1; i <= 60; ++i)
+        m_server.m_sceneList.push_back({QByteArray("Scene ") + QByteArray::number(i), i, 0, false});
+    bool thrown = false;
+    const int refusals = FailingAllocations::EveryFailure(
+        nullptr,
+        [&] {
+            thrown = false;
+            try {
+                m_server.SendFullState(QStringLiteral("127.0.0.2"));
+            } catch (const std::bad_alloc&) {
+                thrown = true;
+            }
+        },
+        [&] {
+            EXPECT_TRUE(thrown);
+            EXPECT_EQ(Remote(2).Drain(), QList<QByteArray>());
+        },
+        7);
+    EXPECT_GT(refusals, 10);
+    const QList<QByteArray> pieces = Remote(2).Drain();
+    ASSERT_GE(pieces.size(), 2);
+    QByteArray text;
+    for (const QByteArray& piece : pieces)
+        text += piece.chopped(kRemoteChunkMarkerSize);
+    EXPECT_EQ(Parse(text).find("typ")->toInt(), RemoteMsgFullState) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"Scene 60\""));
 }
 
 TEST_F(SpServerTest, FullStateCarriesNamesWithBracesAndAccentsIntact)
