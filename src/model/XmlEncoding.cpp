@@ -242,9 +242,32 @@ QByteArray UncompressBytes(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
     const qint64 claimed = (qint64(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
     const qint64 stream = bytes.size() - kCompressHeader;
-    if (claimed > stream * kMaxInflateRatio + kInflateSlack)
+    const qint64 most = stream * kMaxInflateRatio + kInflateSlack;
+    if (claimed > most || stream == 0)
         return {};
-    return qUncompress(bytes);
+    // zlib itself, not qUncompress, which gives nothing alike for a damaged
+    // stream and for memory running out: a show opened short of memory
+    // would lose its steps' levels as if the file were damaged.
+    QByteArray out;
+    uLongf size = uLongf(qMax<qint64>(claimed, 1));
+    for (;;) {
+        if (size > uLongf(qMin<qint64>(most, INT_MAX)))
+            return {};
+        out.resize(int(size));
+        const int result = ::uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                                        reinterpret_cast<const Bytef*>(bytes.constData()) + kCompressHeader,
+                                        uLong(stream));
+        if (result == Z_OK) {
+            out.resize(int(size));
+            return out;
+        }
+        if (result == Z_MEM_ERROR)
+            throw std::bad_alloc();
+        if (result != Z_BUF_ERROR)
+            return {};
+        // A length header that says too little: more room, as qUncompress gives.
+        size = out.size() * 2;
+    }
 }
 
 QString EncodeStepLevels(const QByteArray& levels)

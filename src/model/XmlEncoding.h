@@ -71,11 +71,11 @@ private:
     bool m_failed = false;
 };
 
-// qCompress / qUncompress of the whole array. CompressBytes throws
-// std::bad_alloc when zlib finds no memory, where qCompress gives nothing.
-// UncompressBytes refuses, with an empty result, data whose length header
-// claims more than zlib could ever produce from the bytes present, so a tiny
-// file cannot demand gigabytes.
+// qCompress / qUncompress of the whole array. Both throw std::bad_alloc when
+// zlib finds no memory, where Qt's give nothing. UncompressBytes refuses,
+// with an empty result, a damaged stream and data whose length header claims
+// more than zlib could ever produce from the bytes present, so a tiny file
+// cannot demand gigabytes.
 QByteArray CompressBytes(const QByteArray& bytes, int level = -1);
 QByteArray UncompressBytes(const QByteArray& bytes);
 
