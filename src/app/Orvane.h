@@ -139,6 +139,8 @@ public:
     bool IsPlayStepsOn() const override { return m_settings.m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
     void SetModified() override { m_modified = true; }   // an edit of the document
+    // The box of an action refused for lack of memory, titled with the action.
+    void TellNoMemory(const QString& title) override;
     void RefreshColors() override;
     // The fixtures window's editing, off while an effect editor or the DMX
     // recording plays into the plan.
@@ -394,7 +396,6 @@ private:
     // The effects window and what it asks of this window (OrvaneEffects.cpp).
     void CreateEffectsWnd();
     void RefreshEffectsAndPresets() override;
-    void TellNoMemory(const QString& title) override;
     void SetOpenEditor(CEffectWnd* editor) override;
     bool IsProgramsTab() const override { return m_programsSide; }
     CDmxPresetsWnd* PresetsPanel() const override;

@@ -2,14 +2,18 @@
 // project path to the first instance and ends; the first builds the main
 // window and runs until its last window closes.
 #include "Orvane.h"
+#include "OrvaneApplication.h"
+#include "ProgramStart.h"
 #include "SingleApplication.h"
 
-#include <QApplication>
+#include <new>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    PrepareEventLoop();
+    COrvaneApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    PrepareThreadPool();
 
     // Toolkit options are gone from argv now; what remains is ours.
     const QString projectPath = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
@@ -24,9 +28,19 @@ int main(int argc, char** argv)
 
         // Deletes itself when closed; the live board, when asked for at
         // start, is opened by the window, which then stays hidden behind it.
-        auto* window = new Orvane(projectPath);
-        if (!window->IsLiveBoardShown())
-            window->showMaximized();
+        Orvane* window = nullptr;
+        if (!RoomToStart()) {
+            TellNoMemoryToStart();
+            return 1;
+        }
+        try {
+            window = new Orvane(projectPath);
+            if (!window->IsLiveBoardShown())
+                window->showMaximized();
+        } catch (const std::bad_alloc&) {
+            TellNoMemoryToStart();
+            return 1;
+        }
         QObject::connect(&guard, &SingleApplication::messageReceived, window,
                          &Orvane::handleMessage);
         exitCode = app.exec();

@@ -71,7 +71,9 @@ void CDownloadManager::DoDownload(const QUrl& url)
     request.setSslConfiguration(tls);
     // The raw body, so that its length can be held against Content-Length.
     request.setRawHeader("Accept-Encoding", "identity");
-    m_reply = m_network.get(request);
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &CDownloadManager::downloadProgress);
     connect(m_reply, &QNetworkReply::finished, this, &CDownloadManager::downloadFinished);
     m_timer.start();

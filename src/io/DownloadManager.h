@@ -15,6 +15,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QIODevice;
 class QNetworkReply;
 class QWidget;
@@ -75,7 +77,10 @@ private:
     // Closes the progress window, goes idle and tells the owner.
     void Finish();
 
-    QNetworkAccessManager m_network;
+    // Made by the first download: its start asks the system's network
+    // services over a thread of their own, which a program short of memory
+    // at start could not make and would then wait for without end.
+    std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkReply* m_reply = nullptr;
     bool m_idle = true;
     bool m_notify = true;
