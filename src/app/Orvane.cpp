@@ -22,6 +22,7 @@
 #include "TimeWidget.h"
 #include "UsbDevice.h"
 #include "UserPicture.h"
+#include "WholeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -492,8 +493,7 @@ bool Orvane::SaveProject(const QString& path)
 void Orvane::TellSave(const QString& path, bool saved, const QString& reason, const QString& notice)
 {
     if (!saved)
-        Dialogs().Warning(this, tr("Quillon 512"),
-                          tr("Cannot write the file %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+        Dialogs().Warning(this, tr("Quillon 512"), WriteFailureText(path, reason));
     else if (!notice.isEmpty())
         Dialogs().Warning(this, tr("Quillon 512"), notice);
 }

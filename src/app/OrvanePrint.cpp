@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kTextPrintPatch = 266;   // "Print the patch"
+constexpr int kTextUpdateSaved = 432;  // "The update was saved to:"
+constexpr int kTextUpdateNotRun = 433; // "It was not started. Its origin was checked only by ..."
 
 // The layout in the device units of a 600 dpi printer, where a row (6.35 mm)
 // holds a line of the 12-point text (4.2 mm) with room above and below; other
@@ -205,10 +207,7 @@ void Orvane::InstallDownloaded()
     const QString folder = m_downloads.SaveFolder().isEmpty() ? QDir::currentPath() : m_downloads.SaveFolder();
     const QString path = QDir::toNativeSeparators(QDir(folder).absoluteFilePath(m_downloads.FileName()));
     Dialogs().OpenFile(folder);
-    Dialogs().Information(
-        this, tr(kUpdateTitle),
-        tr("The update was saved to:\n%1\n\nIt was not started. Its origin was checked only by the secure "
-           "(HTTPS) connection to the update server; the program itself carries no signature that was checked. "
-           "Quit Quillon 512 and run it yourself if you trust it.")
-            .arg(path));
+    const QString told =
+        QStringLiteral("%1\n%2\n\n%3").arg(GetText(kTextUpdateSaved), path, GetText(kTextUpdateNotRun));
+    Dialogs().Information(this, tr(kUpdateTitle), told);
 }

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -63,8 +62,7 @@ bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& capt
 {
     return !QFileInfo::exists(path)
            || dialogs.AskYesNo(parent, caption,
-                               QCoreApplication::translate("Orvane", "%1 already exists, do you want to replace it?")
-                                   .arg(QDir::toNativeSeparators(path)));
+                               ReplaceFileQuestion(path));
 }
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)

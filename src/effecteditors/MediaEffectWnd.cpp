@@ -47,6 +47,7 @@ constexpr int kTextStop = 134;
 constexpr int kTextPreview = 215;
 constexpr int kTextIntensity = 284;
 constexpr int kTextSaturation = 285;
+constexpr int kTextNoMedia = 447;   // "%1 cannot be shown: it is no picture, GIF or video this editor reads."
 
 constexpr int kFadersHeight = 140;
 constexpr int kMinIntensity = 10;
@@ -239,8 +240,7 @@ void CMediaEffectWnd::Refuse(const QString& path, const QString& why)
     RestartPreview(true);
     MediaSeams().warn(this, tr("Open media"),
                       !why.isEmpty() ? why
-                                     : tr("%1 cannot be shown: it is no picture, GIF or video this editor reads.")
-                                           .arg(QFileInfo(path).fileName()));
+                                     : GetText(kTextNoMedia).arg(QFileInfo(path).fileName()));
 }
 
 void CMediaEffectWnd::Open()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,13 +201,24 @@ TEST_F(TextListTest, CompiledListFilesHaveTheListFormat)
     }
 }
 
+// The %1, %2, ... of a text, in order of number.
+QStringList Placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    QStringList found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();)
+        found << match.next().captured();
+    found.sort();
+    return found;
+}
+
 // Every text the program shows reads in the user's language: a number that
 // a translation lacks, or leaves empty, would show English in its midst.
 TEST_F(TextListTest, EveryEnglishTextHasATextInEveryLanguage)
 {
     QStringList english;
     ReadTextFile(kResources + "english.trad", english);
-    ASSERT_GE(english.size(), 410);
+    ASSERT_GE(english.size(), 448);
     for (int i = 1; i < 12; ++i) {
         QStringList list;
         ReadTextFile(kResources + kListFiles[i], list);
@@ -217,6 +229,10 @@ TEST_F(TextListTest, EveryEnglishTextHasATextInEveryLanguage)
             EXPECT_FALSE(text.isEmpty()) << kListFiles[i] << ": text " << id
                                          << (id < list.size() ? " is empty" : " is missing") << " (English \""
                                          << english.at(id).toStdString() << "\")";
+            // A placeholder lost in translation drops the file name or the reason it stands for.
+            if (!text.isEmpty())
+                EXPECT_EQ(Placeholders(text), Placeholders(english.at(id)))
+                    << kListFiles[i] << ": text " << id << " \"" << text.toStdString() << "\"";
         }
         EXPECT_LE(list.size(), english.size()) << kListFiles[i] << ": numbers beyond the English list";
     }
