@@ -264,7 +264,29 @@ TEST_F(TextListTest, OpenReportAndMergeTextsAreTranslated)
     EXPECT_EQ(GetText(409), "Nicht genügend Speicher für diese Aktion. Das Projekt ist unverändert: Geben Sie "
                             "Speicher frei und versuchen Sie es erneut.");
     SetLanguage(1);
-    EXPECT_EQ(GetText(406), "%1 temps trop longs pour être joués ont été raccourcis, dans : %2");
+    EXPECT_EQ(GetText(406),
+              QString::fromUtf8("%1 temps trop longs pour être joués ont été raccourcis, dans\u00A0: %2"));
+}
+
+// French puts a no-break space before "?", "!", ":" and ";", so a box that
+// wraps its text never starts a line with the sign.
+TEST_F(TextListTest, FrenchSignsKeepTheirSpaceOnTheirLine)
+{
+    QStringList french;
+    ReadTextFile(kResources + "french.trad", french);
+    ASSERT_GE(french.size(), 448);
+    static const QRegularExpression spaceBeforeSign(QStringLiteral("\\s[?!:;]"));
+    static const QRegularExpression signAfterWord(QStringLiteral("\\w[?!;]"));
+    for (int id = 0; id < french.size(); ++id) {
+        const QString& text = french.at(id);
+        const QString wrong = QString(text).replace(QChar(0x00A0), QLatin1Char('#'));
+        EXPECT_FALSE(wrong.contains(spaceBeforeSign)) << "text " << id << ": \"" << text.toStdString() << "\"";
+        EXPECT_FALSE(text.contains(signAfterWord)) << "text " << id << ": \"" << text.toStdString() << "\"";
+    }
+    // The show's and the profile's save questions, as the issue met them.
+    SetLanguage(1);
+    EXPECT_TRUE(GetText(80).endsWith(QString::fromUtf8("modifications\u00A0?")));
+    EXPECT_EQ(GetText(410), QString::fromUtf8("Impossible d'écrire le fichier %1\u00A0: %2."));
 }
 
 TEST_F(TextListTest, EveryTranslationTranslates)
