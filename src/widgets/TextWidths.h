@@ -20,6 +20,14 @@ int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QSt
 // or width when that is more.
 int ColumnWidthForTexts(const QTableWidget* table, int column, int width);
 
+// From now on a cell of table that gets a new text widens its column to show
+// it whole, whoever writes the cell (an edit, a dialog, a refill); columns
+// never narrow here. A disabled table (editing locked while the show plays)
+// only notes which columns changed and widens them once it is enabled again,
+// so what playback rewrites costs no measuring. Hidden columns are left to
+// whoever shows them again.
+void FollowCellTexts(QTableWidget* table);
+
 // The height a window opened from parent may grow to: the available height
 // of the parent's screen, or of the parent's window where that is taller
 // (a window across two screens).
