@@ -212,12 +212,14 @@ void COptionsDlg::FitSize()
     // vertical scroll bar where it scrolls, is the least the stack gets.
     InvalidateLayouts(this);
     const auto* scroll = static_cast<QScrollArea*>(m_stack->widget(0));
-    const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height() + 2 * scroll->frameWidth();
+    // The dialog's own layout, where a low desktop has put it on a page that scrolls.
+    const int around = m_stack->parentWidget()->layout()->minimumSize().height() - m_stack->minimumSizeHint().height()
+                       + 2 * scroll->frameWidth();
     const std::initializer_list<QWidget*> pages{m_general, m_network, m_live, m_device, m_midi, m_artNet};
     int tallest = 0;
     for (const QWidget* p : pages)
         tallest = std::max({tallest, p->minimumHeight(), p->minimumSizeHint().height()});
-    const int height = std::max(kHeight, std::min(around + tallest, DesktopHeight(parentWidget())));
+    const int height = std::max(kHeight, std::min(around + tallest, DesktopSize(parentWidget()).height()));
     const int viewHeight = height - around;
     int page = 0;
     for (const QWidget* p : pages) {

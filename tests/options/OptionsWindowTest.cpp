@@ -592,6 +592,7 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
         settings.m_gateway = QStringLiteral("192.168.100.254");
     });
     Start();
+    m_window->resize(1600, 1000);   // the desktop the dialog opens on
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
     for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
