@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QLayout>
+#include <QToolBar>
 #include <QTimer>
 
 namespace {
@@ -77,6 +80,13 @@ void Orvane::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
+    // Wide enough for its whole tool bar, none of it behind the bar's arrow,
+    // as far as the desktop has the room.
+    if (const auto* bar = preview.findChild<QToolBar*>(); bar && preview.layout()) {
+        const QMargins margins = preview.layout()->contentsMargins();
+        const QSize wanted(bar->sizeHint().width() + margins.left() + margins.right(), preview.height());
+        preview.resize(preview.size().expandedTo(wanted).boundedTo(DesktopSize(this)));
+    }
     Dialogs().Exec(&preview);
 }
 

@@ -10,6 +10,7 @@
 #include "AssignIdsWnd.h"
 #include "ChannelTypes.h"
 #include "ControlSeams.h"
+#include "FileBytes.h"
 #include "AssignBeamDlg.h"
 #include "Channel.h"
 #include "ColorDimmerDlg.h"
@@ -72,9 +73,22 @@ QString ShotName(const QString& language, const char* dialog)
     return name.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
+// The main window's own modal runs, looked at by the test.
+class ExecutedDialogs : public QuietDialogs
+{
+public:
+    int Exec(QDialog* dialog) override { return onExec ? onExec(dialog) : int(QDialog::Rejected); }
+    std::function<int(QDialog*)> onExec;
+};
+
 class DialogSizesTest : public WindowTest
 {
 protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_environment.m_dialogs = m_dialogs = m_executed;
+    }
     void TearDown() override
     {
         delete m_window.data();
@@ -83,6 +97,8 @@ protected:
         LoadQtTexts(0);
         WindowTest::TearDown();
     }
+
+    std::shared_ptr<ExecutedDialogs> m_executed = std::make_shared<ExecutedDialogs>();
 };
 
 } // namespace
@@ -165,6 +181,7 @@ public:
 
 constexpr int kWallUniverses = 64;
 constexpr int kWallPixels = 170;   // RGB pixels of a universe
+constexpr int kTextPrintPreview = 267;
 
 } // namespace
 
@@ -230,4 +247,33 @@ TEST_F(DialogSizesTest, AssignIdsOnAPixelWallFitsTheDesktopAndScrollsItsCards)
     };
     assign->trigger();
     EXPECT_EQ(opened, 1);
+}
+
+// Qt's print preview of the patch, in each language: its tool bar and page
+// whole, within the desktop.
+TEST_F(DialogSizesTest, ThePrintPreviewFitsTheDesktopInEachLanguage)
+{
+    const QSize desktop = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QString shots = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
+        WriteFileBytes(Path(QStringLiteral("OVP.ini")), QStringLiteral("Language=%1\r\n").arg(language.index).toLatin1());
+        Orvane* window = Start();
+        int opened = 0;
+        m_executed->onExec = [&](QDialog* dialog) {
+            if (!dialog->inherits("QPrintPreviewDialog"))
+                return int(QDialog::Rejected);
+            ++opened;
+            dialog->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+            EXPECT_LE(dialog->width(), desktop.width()) << language.name;
+            EXPECT_LE(dialog->height(), desktop.height()) << language.name;
+            EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(dialog)), "") << language.name;
+            if (!shots.isEmpty())
+                dialog->grab().save(QDir(shots).filePath(ShotName(QLatin1String(language.name), "print preview")));
+            return int(QDialog::Rejected);
+        };
+        Action(GetText(kTextPrintPreview))->trigger();
+        EXPECT_EQ(opened, 1) << language.name;
+        delete window;
+    }
 }
