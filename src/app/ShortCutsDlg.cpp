@@ -42,6 +42,7 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     m_table->setHorizontalHeaderLabels({GetText(kTextShortcut), GetText(kTextAction)});
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
+    m_table->setWordWrap(false);   // rows of one line: the columns take the texts' width
     m_table->verticalHeader()->setMinimumSectionSize(20);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
