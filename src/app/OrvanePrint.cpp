@@ -80,12 +80,13 @@ void Orvane::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
-    // Wide enough for its whole tool bar, none of it behind the bar's arrow,
-    // as far as the desktop has the room.
+    // At least as wide as its whole tool bar, none of it behind the bar's
+    // arrow, as far as the desktop has the room; Qt sizes the rest as it
+    // shows the page.
     if (const auto* bar = preview.findChild<QToolBar*>(); bar && preview.layout()) {
         const QMargins margins = preview.layout()->contentsMargins();
-        const QSize wanted(bar->sizeHint().width() + margins.left() + margins.right(), preview.height());
-        preview.resize(preview.size().expandedTo(wanted).boundedTo(DesktopSize(this)));
+        preview.setMinimumWidth(
+            std::min(bar->sizeHint().width() + margins.left() + margins.right(), DesktopSize(this).width()));
     }
     Dialogs().Exec(&preview);
 }

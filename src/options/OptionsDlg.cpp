@@ -212,7 +212,7 @@ void COptionsDlg::FitPageList()
     option.decorationPosition = QStyleOptionViewItem::Top;
     option.displayAlignment = Qt::AlignCenter;
     option.features = QStyleOptionViewItem::WrapText;
-    option.rect = QRect(0, 0, cell, 1);   // the width the names wrap at
+    option.rect = QRect(0, 0, cell + 2 * m_list->spacing(), 1);   // the grid's width, where the names wrap
     int tallest = 0;
     for (int row = 0; row < m_list->count(); ++row) {
         const QModelIndex index = m_list->model()->index(row, 0);
