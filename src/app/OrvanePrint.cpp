@@ -5,6 +5,7 @@
 
 #include "Fixture.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QLayout>
+#include <QToolBar>
 #include <QTimer>
 
 namespace {
@@ -79,6 +82,14 @@ void Orvane::PrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &Orvane::PrintPatch);
+    // At least as wide as its whole tool bar, none of it behind the bar's
+    // arrow, as far as the desktop has the room; Qt sizes the rest as it
+    // shows the page.
+    if (const auto* bar = preview.findChild<QToolBar*>(); bar && preview.layout()) {
+        const QMargins margins = preview.layout()->contentsMargins();
+        preview.setMinimumWidth(
+            std::min(bar->sizeHint().width() + margins.left() + margins.right(), DesktopSize(this).width()));
+    }
     Dialogs().Exec(&preview);
 }
 

@@ -1,12 +1,12 @@
 #include "ShellSeams.h"
 
+#include "FileDialog.h"
 #include "FileTypes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -32,19 +32,16 @@ CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString&
 QString CShellDialogs::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return AskFileName([this](QDialog* dialog) { return Exec(dialog); }, parent, caption, dir, filter,
+                       FileDialogKind::kOpen);
 }
 
 QString CShellDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    // The dialog adds the extension to a name typed without any and then asks
-    // before it replaces that file; a name with another extension gets it
-    // later, in AskSaveFileName.
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(FileTypeSuffix(filter));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    // A name with another extension gets the filter's later, in AskSaveFileName.
+    return AskFileName([this](QDialog* dialog) { return Exec(dialog); }, parent, caption, dir, filter,
+                       FileDialogKind::kSave);
 }
 
 QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& dir,

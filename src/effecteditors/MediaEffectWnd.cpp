@@ -2,6 +2,8 @@
 
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "ControlSeams.h"
+#include "FileDialog.h"
 #include "FittedText.h"
 #include "Matrix.h"
 #include "MatrixEditorParts.h"
@@ -17,7 +19,6 @@
 #include "VideoPlayer.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,7 +100,8 @@ MediaEditorSeams& MediaSeams()
 {
     static MediaEditorSeams seams{
         [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-            return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+            return AskFileName([](QDialog* dialog) { return ControlSeams().Exec(dialog); }, parent, caption, folder,
+                               filter, FileDialogKind::kOpen);
         },
         [](QWidget* parent, const QString& title, const QString& text) {
             QMessageBox::warning(parent, title, text);

@@ -132,11 +132,19 @@ void FollowCellTexts(QTableWidget* table)
     new CCellTextFollower(table);
 }
 
-int DesktopHeight(const QWidget* parent)
+QSize DesktopSize(const QWidget* parent)
 {
-    const QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
-    int height = screen ? screen->availableGeometry().height() : 0;
-    if (parent)
-        height = std::max(height, parent->window()->height());
-    return height;
+    const QWidget* window = parent ? parent->window() : nullptr;
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSize room = screen->availableGeometry().size();
+    if (!window)
+        return room;
+    // The windows it opens from, down to the main window, may span screens.
+    for (const QWidget* opener = window; opener;
+         opener = opener->parentWidget() ? opener->parentWidget()->window() : nullptr)
+        room = room.expandedTo(opener->frameGeometry().size());
+    // A dialog gets the frame the window manager gave its parent.
+    return room - (window->frameGeometry().size() - window->size());
 }

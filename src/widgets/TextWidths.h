@@ -1,12 +1,13 @@
 // Sizes that show texts whole in this platform's fonts and the chosen
 // language: a table column wide enough for its header and its cells, the
-// height a window may grow to. The layouts' own sizes are where these start;
+// room a window may grow to. The layouts' own sizes are where these start;
 // they only ever grow. Used by the dialogs and tables whose sizes are fixed;
 // a fixed-size window's own size is FittedText.h's SetFixedSizeForFonts.
 #pragma once
 
 class QAbstractItemView;
 class QFont;
+class QSize;
 class QString;
 class QTableWidget;
 class QWidget;
@@ -28,7 +29,9 @@ int ColumnWidthForTexts(const QTableWidget* table, int column, int width);
 // whoever shows them again.
 void FollowCellTexts(QTableWidget* table);
 
-// The height a window opened from parent may grow to: the available height
-// of the parent's screen, or of the parent's window where that is taller
-// (a window across two screens).
-int DesktopHeight(const QWidget* parent);
+// The size a window opened from parent may take: the available area of the
+// parent's screen (or of the primary screen without a parent), or the
+// parent's window or a window it opened from where that is larger (a window
+// across two screens), less the frame the parent's window has around it. No
+// window is larger: what it cannot show scrolls.
+QSize DesktopSize(const QWidget* parent);

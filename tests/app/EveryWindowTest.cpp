@@ -16,6 +16,7 @@
 #include "EditShell.h"
 #include "EffectWnd.h"
 #include "EffectsWnd.h"
+#include "FileDialog.h"
 #include "Fixture.h"
 #include "FixturesView.h"
 #include "FixturesWnd.h"
@@ -82,13 +83,13 @@ using wholetexts::kLanguages;
 using wholetexts::Looks;
 using wholetexts::Seen;
 
+// The file dialog as the program builds and sizes it.
 QFileDialog* OwnFileDialog(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,
                            QFileDialog::AcceptMode mode)
 {
-    auto* dialog = new QFileDialog(parent, caption, dir, filter);
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAcceptMode(mode);
-    return dialog;
+    return NewFileDialog(parent, caption, dir, filter,
+                         mode == QFileDialog::AcceptSave ? FileDialogKind::kSave : FileDialogKind::kOpen)
+        .release();
 }
 
 // The main window's questions and dialogs: the save question and the file
