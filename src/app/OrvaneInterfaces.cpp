@@ -234,7 +234,9 @@ QString Orvane::ChooseNetworkInterface(bool forArtNet)
     if (splashShown)
         m_splash->hide();
     QString address;
-    CGetNiDlg dialog(forArtNet, this);
+    CGetNiDlg dialog(forArtNet,
+                     m_environment.m_networkAddresses ? m_environment.m_networkAddresses() : CGetNiDlg::SystemAddresses(),
+                     this);
     if (dialog.AddressCount() > 0) {
         if (Dialogs().Exec(&dialog) == QDialog::Accepted)
             address = dialog.GetSelectedAddress();

@@ -10,9 +10,12 @@
 
 #include "AddFixturesDlg.h"
 #include "AddFixturesSteps.h"
+#include "Channel.h"
+#include "Preset.h"
 #include "ChannelTypes.h"
 #include "FileBytes.h"
 #include "ControlSeams.h"
+#include "EditChannelDlg.h"
 #include "EditShell.h"
 #include "EffectWnd.h"
 #include "EffectsWnd.h"
@@ -21,7 +24,11 @@
 #include "FixturesWnd.h"
 #include "LiveWnd.h"
 #include "MatrixDimDlg.h"
+#include "OptionsDlg.h"
+#include "OwnMounts.h"
 #include "PatchTab.h"
+#include "ProfileChannelCtrl.h"
+#include "ProfileChannelsWnd.h"
 #include "ProfileTab.h"
 #include "ProfilesList.h"
 #include "QtTexts.h"
@@ -44,11 +51,13 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -76,6 +85,60 @@ constexpr int kTextStandAlone = 189;
 constexpr int kTextRecord = 133;
 constexpr int kTextTime = 137;
 constexpr int kTextMergeScenes = 371;
+constexpr int kTextPrint = 265;
+constexpr int kTextPrintPreview = 267;
+constexpr int kTextSavePatch = 268;
+constexpr int kTextShowIp = 335;
+constexpr int kTextFirstManual = 173;
+constexpr int kTextNotResponding = 276;
+constexpr int kTextUpdateFirmware = 248;
+constexpr int kTextRefreshNodes = 368;
+
+// The lists of the languages' texts, in the program's order.
+const char* const kListFiles[] = {"english.trad", "french.trad",  "german.trad",      "dutch.trad",
+                                  "spanish.trad", "italian.trad", "brazilian.trad",   "czech.trad",
+                                  "simpchinese.trad", "tradchinese.trad", "korean.trad", "japanese.trad"};
+
+// The texts of a language's own list that read as English's of the same
+// number: its word is the same ("Patch", "Laser").
+QStringList SameAsEnglish(int language)
+{
+    InitTextResources();
+    const QString folder = QStringLiteral(":/Orvane/Resources/");
+    QStringList english;
+    QStringList own;
+    ReadTextFile(folder + QLatin1String(kListFiles[0]), english);
+    ReadTextFile(folder + QLatin1String(kListFiles[language]), own);
+    QStringList same;
+    for (int n = 0; n < std::min(english.size(), own.size()); ++n)
+        if (!own[n].isEmpty() && own[n] == english[n])
+            same << own[n];
+    return same;
+}
+
+// The walk's own show: its file, scenes and programs, and the starter
+// library's makers, profiles, channels and presets.
+QStringList ShowData()
+{
+    QStringList data = {QStringLiteral("Concert.dv2"), QStringLiteral("Concert"), QStringLiteral("Warm"),
+                        QStringLiteral("Blue"),        QStringLiteral("Walk"),    QStringLiteral("Own")};
+    for (const StarterProfile& profile : BuildStarterProfiles()) {
+        data << profile.maker << profile.name;
+        for (const auto& mode : profile.data->m_modes)
+            for (const auto& channel : mode->m_channels) {
+                data << channel->m_name;
+                for (const auto& preset : channel->m_presets)
+                    data << preset->m_name;
+            }
+    }
+    return data;
+}
+
+// The program's fixed names and texts, which read the same in every language.
+QStringList FixedTexts()
+{
+    return {};
+}
 
 using wholetexts::kLanguageCount;
 using wholetexts::kLanguages;
@@ -113,8 +176,20 @@ public:
                             const QString& filter) override
     {
         std::unique_ptr<QFileDialog> dialog(OwnFileDialog(parent, caption, dir, filter, QFileDialog::AcceptSave));
-        Exec(dialog.get());
-        return QString();
+        return Exec(dialog.get()) == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
+    }
+    // The program's own boxes.
+    bool AskYesNo(QWidget* parent, const QString& title, const QString& text) override
+    {
+        return CShellDialogs::AskYesNo(parent, title, text);
+    }
+    void Warning(QWidget* parent, const QString& title, const QString& text) override
+    {
+        CShellDialogs::Warning(parent, title, text);
+    }
+    void Information(QWidget* parent, const QString& title, const QString& text) override
+    {
+        CShellDialogs::Information(parent, title, text);
     }
     int Exec(QDialog* dialog) override { return m_looks->Run(dialog); }
 
@@ -217,12 +292,33 @@ bool WriteShow(const QString& path)
     return show.project.Save(path);
 }
 
-void Accept(CAddFixturesDlg* dialog)
+void Click(QDialogButtonBox* buttons, QDialogButtonBox::ButtonRole role)
 {
-    for (QAbstractButton* button : dialog->GetButtons()->buttons())
-        if (dialog->GetButtons()->buttonRole(button) == QDialogButtonBox::AcceptRole)
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == role) {
             QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QPushButton* ButtonWithText(QWidget* parent, const QString& text)
+{
+    for (QPushButton* button : parent->findChildren<QPushButton*>())
+        if (button->isVisible() && button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Leaves a check box as the user found it after what runs meanwhile.
+void WithBoxTicked(QCheckBox* box, const std::function<void()>& meanwhile)
+{
+    const bool ticked = box->isChecked();
+    if (!ticked)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    meanwhile();
+    if (!ticked)
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
 class EveryWindowTest : public WindowTest
@@ -249,14 +345,22 @@ protected:
     {
         WindowTest::SetUp();
         m_environment.m_dialogs = m_dialogs = std::make_shared<LookingDialogs>(m_looks);
+        // A computer with a private address beside loopback, which the
+        // network-interface choice offers.
+        m_environment.m_networkAddresses = [] {
+            return QList<std::pair<QString, QString>>{{QStringLiteral("lo"), QStringLiteral("127.0.0.1")},
+                                                      {QStringLiteral("eth0"), QStringLiteral("192.168.1.4")}};
+        };
         SetControlSeams(m_controls);
         SetEditShell(&m_shell);
         CMatrixDimDlg::SetRunner([this](CMatrixDimDlg& dialog) { return m_looks->Run(&dialog); });
+        SetProfileEditorClock([this] { return m_profileClock; });
     }
 
     void TearDown() override
     {
         delete m_window.data();
+        SetProfileEditorClock(nullptr);
         CMatrixDimDlg::SetRunner(nullptr);
         SetEditShell(nullptr);
         SetControlSeams(nullptr);
@@ -265,47 +369,92 @@ protected:
         WindowTest::TearDown();
     }
 
-    // Everything a user of this language opens, in order: what each showed.
-    std::vector<Seen> LookAtEverything(int language);
+    // Runs walk as a user of language, with the interfaces plugged in and an
+    // Art-Net node on loopback: what each window showed.
+    std::vector<Seen> LookAt(int language, const std::function<void(int)>& walk);
+    // The walk's show in the language, opened from the command line in a
+    // window at the screen's size.
+    Orvane* StartShow(int language);
     void Walk(int language);
+    void LookAtOptions(QDialog* dialog);
+    // Saves the user names in folder, a folder that refuses to be written:
+    // the show, the patch, a profile.
+    void WalkFailedSaves(int language, const QString& folder);
+    // A profile of the user's own in the add-fixtures dialog, which the user
+    // throws away when Cancel asks; meanwhile, what runs in the Profile tab.
+    void InOwnProfile(Orvane* window, const std::function<void(CAddFixturesDlg*)>& meanwhile);
 
     std::unique_ptr<Looks> m_looks;
     std::shared_ptr<LookingControls> m_controls = std::make_shared<LookingControls>(m_looks);
     LookingShell m_shell{m_looks};
+    qint64 m_profileClock = 0;
+    std::unique_ptr<ArtNode> m_node;
 };
 
-std::vector<Seen> EveryWindowTest::LookAtEverything(int language)
+std::vector<Seen> EveryWindowTest::LookAt(int language, const std::function<void(int)>& walk)
 {
     m_looks = std::make_unique<Looks>(QLatin1String(kLanguages[language].name), [](const QWidget* w) {
         auto* title = qobject_cast<const CTitleWnd*>(w);
         return title ? title->Title() : QString();
     });
+    m_node = std::make_unique<ArtNode>(QStringLiteral("127.0.0.2"), 0, std::vector<quint8>{0});
+    EXPECT_TRUE(m_node->IsBound());
     {
-        // A family-2 interface with its memory and two ports.
+        // A family-2 interface with its memory and two ports, and one that
+        // does not answer (its firmware lost).
         CSimulatedFtdi usb(&m_clock);
         CSimulatedFtdi::Scope plugged(usb);
         usb.AddInterface("OV512S02", "DMX Interface");
         usb.Simulator(0).m_boot.m_firmwareVersion = {1, 1, 2, 0};
-        Walk(language);
+        usb.AddInterface("OV512S03", "DMX Interface");
+        usb.Simulator(1).m_faults.silent = true;
+        walk(language);
         delete m_window.data();
     }
+    m_node.reset();
     std::vector<Seen> seen = std::move(m_looks->seen);
     m_looks.reset();
     return seen;
 }
 
-void EveryWindowTest::Walk(int language)
+Orvane* EveryWindowTest::StartShow(int language)
 {
-    ASSERT_TRUE(WriteStarterLibrary(Path(QStringLiteral("Profiles"))));
+    EXPECT_TRUE(WriteStarterLibrary(Path(QStringLiteral("Profiles"))));
     const QString show = Path(QStringLiteral("Concert.dv2"));
-    ASSERT_TRUE(WriteShow(show));
-    WriteFileBytes(Path(QStringLiteral("OVP.ini")), QStringLiteral("Language=%1\r\n").arg(language).toLatin1());
-
+    EXPECT_TRUE(WriteShow(show));
+    SetLanguage(language);   // the settings keep it
+    AimArtNetAt(*m_node);
+    m_looks->step = QStringLiteral("start");
     Orvane* window = Start(show);
     window->resize(kScreen);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_EQ(GetLanguage(), language);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(GetLanguage(), language);
+    return window;
+}
+
+void EveryWindowTest::InOwnProfile(Orvane* window, const std::function<void(CAddFixturesDlg*)>& meanwhile)
+{
+    auto* plan = window->findChild<CFixturesWnd*>();
+    ASSERT_NE(plan, nullptr);
+    Press(plan->findChild<QAction*>(QStringLiteral("addAction")));
+    auto* addFixtures = window->findChild<CAddFixturesDlg*>();
+    ASSERT_NE(addFixtures, nullptr);
+    meanwhile(addFixtures);
+    m_looks->step = QStringLiteral("add fixtures, cancelled");
+    m_looks->inside[QStringLiteral("QMessageBox")] = [](QDialog* box) {
+        if (QAbstractButton* discard = static_cast<QMessageBox*>(box)->button(QMessageBox::Discard))
+            QTest::mouseClick(discard, Qt::LeftButton);
+    };
+    Click(addFixtures->GetButtons(), QDialogButtonBox::RejectRole);
+    m_looks->inside.erase(QStringLiteral("QMessageBox"));
+    ASSERT_EQ(window->findChild<CAddFixturesDlg*>(), nullptr);
+}
+
+void EveryWindowTest::Walk(int language)
+{
+    Orvane* window = StartShow(language);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The central windows, scenes side and programs side.
     auto* scenes = window->findChild<CScenesWnd*>();
@@ -360,7 +509,7 @@ void EveryWindowTest::Walk(int language)
             ClickTab(addFixtures->GetTabs(), tab);
     PatchFromLibrary(addFixtures->GetPatchTab(), QStringLiteral("RGB"), 4);
     m_looks->Look(addFixtures, QStringLiteral("add fixtures, patched"));
-    Accept(addFixtures);
+    Click(addFixtures->GetButtons(), QDialogButtonBox::AcceptRole);
     ASSERT_EQ(window->findChild<CAddFixturesDlg*>(), nullptr);
 
     // The plan's commands.
@@ -372,6 +521,8 @@ void EveryWindowTest::Walk(int language)
     Press(plan->findChild<QAction*>(QStringLiteral("groupAction")));
     m_looks->step = QStringLiteral("assign ids");
     Press(plan->findChild<QAction*>(QStringLiteral("assignIdsAction")));
+    m_looks->step = QStringLiteral("matrix dimensions");
+    Press(plan->findChild<QAction*>(QStringLiteral("posMatrixAction")));
 
     // The effects, each editor the selection offers: the pars' colours, then
     // a moving head's pan and tilt.
@@ -382,43 +533,45 @@ void EveryWindowTest::Walk(int language)
     addFixtures = window->findChild<CAddFixturesDlg*>();
     ASSERT_NE(addFixtures, nullptr);
     PatchFromLibrary(addFixtures->GetPatchTab(), QStringLiteral("Moving Head 16bit"), 1);
-    Accept(addFixtures);
+    Click(addFixtures->GetButtons(), QDialogButtonBox::AcceptRole);
     const CFixture* head = window->Project().m_patch.last();
     CFixturesView* view = plan->GetView();
     QTest::mouseClick(view, Qt::LeftButton, {}, head->m_position + QPoint(10, 10));
     LookAtEffects(window, effects);
 
-    // The menus' windows.
-    m_looks->inside[QStringLiteral("COptionsDlg")] = [this](QDialog* dialog) {
-        auto* pages = dialog->findChild<QListWidget*>();
-        ASSERT_NE(pages, nullptr);
-        const QString opened = m_looks->step;
-        for (int page = 0; page < pages->count(); ++page) {
-            QTest::mouseClick(pages->viewport(), Qt::LeftButton, {},
-                              pages->visualItemRect(pages->item(page)).center());
-            m_looks->Look(dialog, QStringLiteral("options page %1").arg(page));
-            // The live page's first trigger, the network page's first choice.
-            m_looks->step = QStringLiteral("options page %1").arg(page);
-            for (QGroupBox* group : dialog->findChildren<QGroupBox*>()) {
-                if (!group->isVisible())
-                    continue;
-                const QList<QPushButton*> buttons = group->findChildren<QPushButton*>();
-                // The network page's first interface choice, the live page's first trigger.
-                if ((page == 1 && !buttons.isEmpty() && buttons.first()->text() == QStringLiteral("..."))
-                    || (page == 2 && buttons.size() == 6)) {
-                    QTest::mouseClick(buttons.first(), Qt::LeftButton);
-                    break;
-                }
-            }
-            m_looks->step = opened;
+    // A profile of the user's own: the file to open one from, the preset
+    // editor of a colour wheel channel with each of its tabs, and the two
+    // colours of a colour dimmer channel.
+    m_looks->inside[QStringLiteral("CEditChannelDlg")] = [this](QDialog* dialog) {
+        QTabWidget* tabs = static_cast<CEditChannelDlg*>(dialog)->Tabs();
+        for (int tab = 0; tab < tabs->count(); ++tab) {
+            ClickTab(tabs, tab);
+            m_looks->Look(dialog, QStringLiteral("channel presets, tab %1").arg(tab));
         }
     };
+    InOwnProfile(window, [this](CAddFixturesDlg* dialog) {
+        m_looks->step = QStringLiteral("open profile");
+        dialog->GetOpenAction()->trigger();
+        m_looks->step = QStringLiteral("profile channels");
+        MakeProfileInTab(dialog, {ChannelType::ColorWheel, ChannelType::ColorDimmer}, QStringLiteral("Own"));
+        m_profileClock += kFreshWidgetMs;   // the new rows take clicks once they stand
+        CProfileChannelsWnd* channels = dialog->GetProfileTab()->GetChannelsWnd();
+        for (int row = 0; row < channels->GetRowCount(); ++row)
+            QTest::mouseClick(channels->GetRow(row)->ParamsButton(), Qt::LeftButton);
+    });
+
+    // The menus' windows.
+    m_looks->inside[QStringLiteral("COptionsDlg")] = [this](QDialog* dialog) { LookAtOptions(dialog); };
     m_looks->step = QStringLiteral("options");
     Press(MenuEntry(window, GetText(kTextOptions)));
     m_looks->step = QStringLiteral("about");
     Press(MenuEntry(window, GetText(kTextAbout)));
     m_looks->step = QStringLiteral("shortcuts");
     Press(MenuEntry(window, GetText(kTextShortCuts)));
+    m_looks->step = QStringLiteral("address");
+    Press(MenuEntry(window, GetText(kTextShowIp)));
+    m_looks->step = QStringLiteral("manual");
+    Press(MenuEntry(window, GetText(kTextFirstManual)));
 
     Press(MenuEntry(window, GetText(kTextDmxLevels)));
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -455,6 +608,14 @@ void EveryWindowTest::Walk(int language)
         Press(MenuEntry(window, GetText(kTextLive)));
     }
 
+    // The patch on paper, in a preview and in a text file.
+    m_looks->step = QStringLiteral("print");
+    Press(MenuEntry(window, GetText(kTextPrint)));
+    m_looks->step = QStringLiteral("print preview");
+    Press(MenuEntry(window, GetText(kTextPrintPreview)));
+    m_looks->step = QStringLiteral("save patch");
+    Press(MenuEntry(window, GetText(kTextSavePatch)));
+
     // Qt's own: the save question, the file dialogs.
     window->SetModified(true);
     m_looks->step = QStringLiteral("new with changes");
@@ -465,11 +626,109 @@ void EveryWindowTest::Walk(int language)
     Press(MenuEntry(window, GetText(8)));
 }
 
+void EveryWindowTest::WalkFailedSaves(int language, const QString& folder)
+{
+    Orvane* window = StartShow(language);
+    ASSERT_FALSE(HasFatalFailure());
+    // In each file dialog the user types the path of a file in the folder and saves.
+    QString answer;
+    m_looks->inside[QStringLiteral("QFileDialog")] = [&answer](QDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(answer);
+        dialog->accept();
+    };
+    answer = QDir(folder).filePath(QStringLiteral("Copy.dv2"));
+    m_looks->step = QStringLiteral("save as, refused");
+    Press(MenuEntry(window, GetText(8)));
+    answer = QDir(folder).filePath(QStringLiteral("ConcertPatch.txt"));
+    m_looks->step = QStringLiteral("save patch, refused");
+    Press(MenuEntry(window, GetText(kTextSavePatch)));
+    InOwnProfile(window, [&](CAddFixturesDlg* dialog) {
+        MakeProfileInTab(dialog, {ChannelType::Dimmer}, QStringLiteral("Own"));
+        answer = QDir(folder).filePath(QStringLiteral("Own.dvp"));
+        m_looks->step = QStringLiteral("save profile, refused");
+        dialog->GetSaveAction()->trigger();
+    });
+    m_looks->inside.erase(QStringLiteral("QFileDialog"));
+}
+
+// Each page of the options, and what the user opens from them: the
+// network-interface choice for the interfaces and for Art-Net (which the
+// computer's addresses do not suit), the live page's first trigger, the
+// firmware update of an interface that answers and of one that does not,
+// and the Art-Net node that answers the search.
+void EveryWindowTest::LookAtOptions(QDialog* dialog)
+{
+    auto* pages = dialog->findChild<QListWidget*>();
+    auto* stack = dialog->findChild<QStackedWidget*>();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(stack, nullptr);
+    const QString opened = m_looks->step;
+    for (int index = 0; index < pages->count(); ++index) {
+        QTest::mouseClick(pages->viewport(), Qt::LeftButton, {}, pages->visualItemRect(pages->item(index)).center());
+        m_looks->Look(dialog, QStringLiteral("options page %1").arg(index));
+        m_looks->step = QStringLiteral("options page %1").arg(index);
+        QWidget* page = stack->currentWidget();
+        if (index == COptionsDlg::kPageNetwork) {
+            // The interfaces' group and Art-Net's: a box to tick, the choice beside it.
+            int chosen = 0;
+            for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+                QCheckBox* own = group->findChild<QCheckBox*>();
+                QPushButton* choose = group->findChild<QPushButton*>();
+                if (own && choose && chosen++ < 2)
+                    WithBoxTicked(own, [choose] { QTest::mouseClick(choose, Qt::LeftButton); });
+            }
+        } else if (index == COptionsDlg::kPageLive) {
+            for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+                const QList<QPushButton*> buttons = group->findChildren<QPushButton*>();
+                if (group->isVisible() && buttons.size() == 6) {
+                    QTest::mouseClick(buttons.first(), Qt::LeftButton);
+                    break;
+                }
+            }
+        } else if (index == COptionsDlg::kPageDevice) {
+            auto* devices = page->findChild<QListWidget*>();
+            QPushButton* update = ButtonWithText(page, GetText(kTextUpdateFirmware));
+            ASSERT_NE(devices, nullptr);
+            ASSERT_NE(update, nullptr);
+            for (const bool answers : {false, true})
+                for (int row = 0; row < devices->count(); ++row)
+                    if (devices->item(row)->text().contains(GetText(kTextNotResponding)) != answers) {
+                        m_looks->step = answers ? QStringLiteral("firmware") : QStringLiteral("firmware, no answer");
+                        QTest::mouseClick(devices->viewport(), Qt::LeftButton, {},
+                                          devices->visualItemRect(devices->item(row)).center());
+                        QTest::mouseClick(update, Qt::LeftButton);
+                        break;
+                    }
+        } else if (index == COptionsDlg::kPageArtNet) {
+            QPushButton* refresh = ButtonWithText(page, GetText(kTextRefreshNodes));
+            auto* nodes = page->findChild<QListWidget*>();
+            ASSERT_NE(refresh, nullptr);
+            ASSERT_NE(nodes, nullptr);
+            QTest::mouseClick(refresh, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([nodes] { return nodes->count() > 0; }, kEventWaitMs));
+            if (nodes->count() > 0)
+                QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, nodes->visualItemRect(nodes->item(0)).center());
+            m_looks->Look(dialog, QStringLiteral("options page %1, a node").arg(index));
+        }
+        m_looks->step = opened;
+    }
+}
+
 } // namespace
 
 class EveryWindow : public EveryWindowTest, public ::testing::WithParamInterface<int>
 {
 };
+
+// What may read as English in a window of language: the program's fixed
+// names and texts, the show's own data, the language's own words that are
+// English's.
+wholetexts::Kept KeptInEnglish(int language)
+{
+    return wholetexts::KeptPieces(FixedTexts() + ShowData() + SameAsEnglish(language));
+}
 
 TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
@@ -477,14 +736,67 @@ TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
     const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
         GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
-    static wholetexts::AgainstEnglish english;
+    static wholetexts::AgainstEnglish english(KeptInEnglish);
     std::size_t windows = 0;
-    for (const QString& fault : english.Faults(language, [this](int l) { return LookAtEverything(l); }, &windows))
+    const wholetexts::Walk walk = [this](int l) { return LookAt(l, [this](int w) { Walk(w); }); };
+    for (const QString& fault : english.Faults(language, walk, &windows))
         ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();
     std::cout << kLanguages[language].name << ": " << windows << " windows looked at" << std::endl;
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Range(0, kLanguageCount),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(kLanguages[info.param].name);
-                         });
+std::string LanguageName(const ::testing::TestParamInfo<int>& info)
+{
+    return kLanguages[info.param].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow, ::testing::Range(0, kLanguageCount), LanguageName);
+
+namespace {
+
+// Set inside the mount namespace to the folder that holds the file systems.
+constexpr char kMounts[] = "ORVANE_EVERY_WINDOW_MOUNTS";
+
+} // namespace
+
+// The boxes that tell a save failed, where a folder refuses the file (a
+// read-only file system of its own, in a mount namespace): every language
+// walked inside, each held against English.
+TEST(FailedSaves, AreToldInEveryLanguage)
+{
+    if (!qEnvironmentVariableIsEmpty(kMounts))
+        GTEST_SKIP() << "already inside";
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_TRUE(WriteShow(QDir(base.path()).filePath(QStringLiteral("Concert.dv2"))));
+    const OwnMountsRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("Concert.dv2"),
+                                                      QStringLiteral("Languages/FailedSavesInside.*"),
+                                                      QLatin1String(kMounts));
+    if (!run.available)
+        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
+    if (run.exitCode != 0 || !run.output.contains("[  PASSED  ]"))
+        ADD_FAILURE() << "the walks inside ended " << run.exitCode << ":\n" << run.output.toStdString();
+}
+
+class FailedSavesInside : public EveryWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(FailedSavesInside, AreToldInTheUsersLanguage)
+{
+    const QString base = qEnvironmentVariable(kMounts);
+    if (base.isEmpty())
+        GTEST_SKIP() << "runs inside FailedSaves.AreToldInEveryLanguage";
+    const int language = GetParam();
+    const QString missing = wholetexts::MissingFont(kLanguages[language]);
+    if (!missing.isEmpty())
+        GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
+    static wholetexts::AgainstEnglish english(KeptInEnglish);
+    const QString folder = QDir(base).filePath(QStringLiteral("readonly"));
+    const wholetexts::Walk walk = [this, folder](int l) {
+        return LookAt(l, [this, folder](int w) { WalkFailedSaves(w, folder); });
+    };
+    for (const QString& fault : english.Faults(language, walk))
+        ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FailedSavesInside, ::testing::Range(0, kLanguageCount), LanguageName);

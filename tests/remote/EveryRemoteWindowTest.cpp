@@ -117,7 +117,7 @@ TEST_P(EveryRemoteWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
     const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
         GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
-    static wholetexts::AgainstEnglish english;
+    static wholetexts::AgainstEnglish english([](int) { return wholetexts::KeptPieces({}); });
     std::size_t windows = 0;
     for (const QString& fault : english.Faults(language, [this](int l) { return LookAtEverything(l); }, &windows))
         ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();

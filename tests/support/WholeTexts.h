@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QFontDatabase>
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class QDialog;
+class QFont;
 class QWidget;
 
 namespace wholetexts {
@@ -58,6 +61,33 @@ using PaintedText = std::function<QString(const QWidget*)>;
 // that shows no scroll bar, and any widget reaching past its window, are cut.
 QStringList CutTexts(QWidget* root, const PaintedText& painted = nullptr);
 
+// Word-wrapped texts of root broken where a reader would not have them
+// broken, one line per text: a line that starts with "?", "!", ":" or ";"
+// (an ordinary space before the sign let it go to the next line), and a
+// short text (a name, caption, page name or button: one line of at most
+// kShortText characters that does not end a sentence) broken at a point
+// that is not a space, as inside a Japanese or Chinese word. Texts are laid
+// out as their widgets lay them out, at their text's width and in their
+// font: labels that wrap, the cells of lists and tables that wrap, text
+// boxes.
+constexpr int kShortText = 24;
+QStringList BrokenLines(QWidget* root);
+
+// Controls of one layout that lie over one another, one line per pair: the
+// layout had less room than it needs (a dialog of a fixed size), and what
+// lies below is hidden, a caption under a picker.
+QStringList LaidOver(QWidget* root, const PaintedText& painted = nullptr);
+
+// The lines text breaks into at width in font, as the widgets wrap words
+// (rich: as a rich text label lays out its HTML): one list per paragraph.
+QList<QStringList> WrappedLines(const QString& text, const QFont& font, qreal width, bool rich = false);
+
+// Everything root shows as text, by a place that is the same in every
+// language: each control's path, with the tab, section, cell or item of
+// choice it shows; painted captions; the window's title. The user's own
+// files in Qt's file dialog are left out.
+QHash<QString, QString> ShownTexts(QWidget* root, const PaintedText& painted = nullptr);
+
 // The scroll bars shown in root, one entry per bar ("<path> horizontal" or
 // "<path> vertical"), by a path that names the same scroll area whatever the
 // language: a bar that one language shows and English does not stands out
@@ -82,14 +112,26 @@ QString PathOf(const QWidget* widget, const QWidget* root);
 struct Seen
 {
     QString window;
-    QStringList cuts;        // CutTexts, HiddenBelow, and a window larger than the screen
+    QStringList cuts;        // CutTexts, BrokenLines, LaidOver, HiddenBelow, a window larger than the screen
     QSet<QString> bars;      // ShownScrollBars
+    QHash<QString, QString> texts;   // ShownTexts
 };
+
+// Whether a text of a translated window may read exactly as English's at
+// the same place: a fixed name or text of the program, the show's own data.
+using Kept = std::function<bool(const QString& text)>;
+
+// A Kept for texts made only of pieces (whole words and phrases; "%1" in a
+// piece stands for any text, or for a number in a piece of fewer than
+// three letters: "F%1"), numbers with their units, and signs; and for the
+// start of a piece cut with an ellipsis (a fader's caption).
+Kept KeptPieces(const QStringList& pieces);
 
 // Looks at each window of a program as a user opens it, for one language:
 // windows the test shows itself, and the modal dialogs the program runs
 // through its seams (Run shows the dialog, looks at it, lets the test act
-// inside it, and closes it as Cancel would). ORVANE_WINDOW_SHOTS names a
+// inside it, closes it as Cancel would unless the test closed it, and
+// answers as its exec() would). ORVANE_WINDOW_SHOTS names a
 // folder that gets a picture of each window, "<prefix>-<name>.png".
 class Looks
 {
@@ -112,9 +154,11 @@ private:
 };
 
 // One line per fault of a language against English: a cut text, a window
-// English did not open, or a scroll bar English does not show in the same
-// window. English held against itself gives its cuts alone.
-QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english);
+// English did not open, a scroll bar English does not show in the same
+// window, and, where kept is given, a text with letters that reads as
+// English's at the same place and that kept does not let stand. English
+// held against itself gives its cuts alone.
+QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english, const Kept& kept = nullptr);
 
 // Everything a user of a language opens in a program, in order: what each
 // window showed.
@@ -125,12 +169,16 @@ using Walk = std::function<std::vector<Seen>(int language)>;
 class AgainstEnglish
 {
 public:
+    // kept: what may read as English in a window of that language.
+    explicit AgainstEnglish(std::function<Kept(int language)> kept) : m_kept(std::move(kept)) {}
+
     // The faults of language (English's own cuts for English); windows, when
     // given, gets the number of windows looked at. A walk stopped by a fatal
     // failure is judged no further.
     QStringList Faults(int language, const Walk& walk, std::size_t* windows = nullptr);
 
 private:
+    std::function<Kept(int language)> m_kept;
     std::vector<Seen> m_english;
 };
 
