@@ -42,10 +42,13 @@
 #include "StepsTableWnd.h"
 #include "StepsWnd.h"
 #include "TextList.h"
+#include "PanTiltEffectWnd.h"
 #include "TitleWnd.h"
+#include "ViewOptionsDlg.h"
 #include "WholeTexts.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QSpinBox>
 #include <QDialogButtonBox>
@@ -93,6 +96,9 @@ constexpr int kTextFirstManual = 173;
 constexpr int kTextNotResponding = 276;
 constexpr int kTextUpdateFirmware = 248;
 constexpr int kTextRefreshNodes = 368;
+constexpr int kTextMatrix = 75;
+constexpr int kTextDmxUniverse = 68;
+constexpr int kTextRandom = 121;
 
 // The lists of the languages' texts, in the program's order.
 const char* const kListFiles[] = {"english.trad", "french.trad",  "german.trad",      "dutch.trad",
@@ -116,12 +122,14 @@ QStringList SameAsEnglish(int language)
     return same;
 }
 
-// The walk's own show: its file, scenes and programs, and the starter
-// library's makers, profiles, channels and presets.
+// The walk's own show: its files, scenes and programs, the starter
+// library's makers, profiles, channels and presets, the Art-Net node and the
+// computer's network interfaces and home folder.
 QStringList ShowData()
 {
-    QStringList data = {QStringLiteral("Concert.dv2"), QStringLiteral("Concert"), QStringLiteral("Warm"),
-                        QStringLiteral("Blue"),        QStringLiteral("Walk"),    QStringLiteral("Own")};
+    QStringList data = {"Concert.dv2", "Concert", "Warm", "Blue", "Walk", "Own", "ConcertPatch.txt",
+                        "Test node",   "eth0",    "lo"};
+    data << QDir::homePath() + QLatin1Char('/');
     for (const StarterProfile& profile : BuildStarterProfiles()) {
         data << profile.maker << profile.name;
         for (const auto& mode : profile.data->m_modes)
@@ -134,10 +142,44 @@ QStringList ShowData()
     return data;
 }
 
-// The program's fixed names and texts, which read the same in every language.
+// The program's fixed names and texts, which read the same in every
+// language: product and interface names, the language names, file types,
+// channel and preset vocabulary, fader captions, network fields, shortcuts
+// and the few messages the program words in English; "%1" stands for a
+// value. The key names are added to them.
 QStringList FixedTexts()
 {
-    return {};
+    QStringList texts = {
+        // products, interfaces, protocols
+        "Quillon 512", "Version %1.%2.%3", "www.orvane.example", "Device #%1 : %2", "Device", "Device + Art-Net",
+        "Art-Net", "DMX", "DMX 1 Out", "DMX 1 Out / DMX 2 In", "DMX 1 Out / DMX 2 Out", "DMX A :", "DMX B :",
+        "DMX Universe :", "Port", "Port :", "Port Universe :", "In", "Out", "Master", "Slave", "None", "WEP", "WPA",
+        "DHCP", "ssid", "qmr", "IP", "IP :", "Mask :", "GateWay :", "SubNet :", "Router :", "AdHoc :", "Key :",
+        "Pwd :", "Type :", "Network Config", "!! NO MIDI INPUT !!",
+        "OV 512 / OV 1024 - (SA / IR LED / No button) - 2011/2013",
+        "OV 512 / OV 1024 - (SA / IR LED / No button) - >2013", "OV SA 512 / OV SA 1024 - (Buttons + LED Display)",
+        // the languages by their own names
+        "English", "Français", "Deutsch", "Nederlands", "Español", "Italian", "Brasileiro", "Čeština",
+        "简体中文", "繁体中文", "한국 언어", "日本語",
+        // files
+        "Open project", "Save project", "Open profile", "Save profile", "Save Patch", "Projects (*.dv2)",
+        "Projects (*.dv1 *.dv2 *.ovs)", "Profiles (*.dvp)", "Profiles (*.dvp *.ovp)", "Text files (*.txt)",
+        // channel types, preset pages, fader captions
+        "Color", "Color wheel", "Color Dimmer", "Classic", "Filter", "Glass", "Patterns", "Phi", "Prec.", "Ampli",
+        "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "uX", "uY", "Center", "x", "Live", "Live Board",
+        "Current date",
+        // shortcuts
+        "CTRL + C", "CTRL + Exit", "CTRL + M", "CTRL + N", "CTRL + O", "CTRL + P", "CTRL + S", "CTRL + V",
+        "CTRL + W", "CTRL + X", "F1-F12", "Space", "Delete",
+        // messages and boxes
+        "OK", "Info", "There is no manual...", "Failed to open binary file", "No Network Interface detected.",
+        "All Art-Net implementations require a Sub-Net mask of 255.0.0.0 with an IP address of 2.?.?.?.",
+        "Products implementing Art-Net should default to the Primary IP address of 2.?.?.?.",
+    };
+    for (char key = 'A'; key <= 'Z'; ++key)
+        texts << QString(QLatin1Char(key));
+    texts << QStringLiteral("F%1");
+    return texts;
 }
 
 using wholetexts::kLanguageCount;
@@ -288,7 +330,7 @@ bool WriteShow(const QString& path)
     ports.m_universeA = 0;
     ports.m_portBMode = 1;
     ports.m_universeB = 1;
-    show.project.m_dmxConfig = {ports};
+    show.project.m_dmxConfig = {ports, ports};   // whichever place the interface takes
     return show.project.Save(path);
 }
 
@@ -337,6 +379,12 @@ protected:
             if (!effects->Editor())
                 continue;
             m_looks->Look(window, QStringLiteral("effect editor %1").arg(i));
+            // A pan and tilt path of random points asks how many.
+            if (auto* panTilt = qobject_cast<CPanTiltEffectWnd*>(effects->Editor()))
+                if (QPushButton* random = ButtonWithText(panTilt, GetText(kTextRandom))) {
+                    m_looks->step = QStringLiteral("pan and tilt points");
+                    QTest::mouseClick(random, Qt::LeftButton);
+                }
             QTest::mouseClick(effects->CloseButton(), Qt::LeftButton);
         }
     }
@@ -355,12 +403,26 @@ protected:
         SetEditShell(&m_shell);
         CMatrixDimDlg::SetRunner([this](CMatrixDimDlg& dialog) { return m_looks->Run(&dialog); });
         SetProfileEditorClock([this] { return m_profileClock; });
+        // The plan's background colour and picture, asked as Qt asks them.
+        m_pickColor = CViewOptionsDlg::s_pickColor;
+        m_pickImage = CViewOptionsDlg::s_pickImage;
+        CViewOptionsDlg::s_pickColor = [this](const QColor& color, QWidget* parent) {
+            QColorDialog dialog(color, parent);
+            m_looks->Run(&dialog);
+            return QColor();
+        };
+        CViewOptionsDlg::s_pickImage = [this](QWidget* parent) {
+            return m_dialogs->GetOpenFileName(parent, QStringLiteral("Images"), QString(),
+                                              QStringLiteral("Images (*.jpg *.bmp *.png)"));
+        };
     }
 
     void TearDown() override
     {
         delete m_window.data();
         SetProfileEditorClock(nullptr);
+        CViewOptionsDlg::s_pickColor = m_pickColor;
+        CViewOptionsDlg::s_pickImage = m_pickImage;
         CMatrixDimDlg::SetRunner(nullptr);
         SetEditShell(nullptr);
         SetControlSeams(nullptr);
@@ -389,6 +451,8 @@ protected:
     LookingShell m_shell{m_looks};
     qint64 m_profileClock = 0;
     std::unique_ptr<ArtNode> m_node;
+    std::function<QColor(const QColor&, QWidget*)> m_pickColor;
+    std::function<QString(QWidget*)> m_pickImage;
 };
 
 std::vector<Seen> EveryWindowTest::LookAt(int language, const std::function<void(int)>& walk)
@@ -406,6 +470,7 @@ std::vector<Seen> EveryWindowTest::LookAt(int language, const std::function<void
         CSimulatedFtdi::Scope plugged(usb);
         usb.AddInterface("OV512S02", "DMX Interface");
         usb.Simulator(0).m_boot.m_firmwareVersion = {1, 1, 2, 0};
+        usb.Simulator(0).m_identifyReply = {kTwoPortConfigCode};
         usb.AddInterface("OV512S03", "DMX Interface");
         usb.Simulator(1).m_faults.silent = true;
         walk(language);
@@ -509,12 +574,27 @@ void EveryWindowTest::Walk(int language)
             ClickTab(addFixtures->GetTabs(), tab);
     PatchFromLibrary(addFixtures->GetPatchTab(), QStringLiteral("RGB"), 4);
     m_looks->Look(addFixtures, QStringLiteral("add fixtures, patched"));
+    m_looks->step = QStringLiteral("patch a matrix");
+    if (QPushButton* matrix = ButtonWithText(addFixtures->GetPatchTab(), GetText(kTextMatrix)))
+        QTest::mouseClick(matrix, Qt::LeftButton);
     Click(addFixtures->GetButtons(), QDialogButtonBox::AcceptRole);
     ASSERT_EQ(window->findChild<CAddFixturesDlg*>(), nullptr);
 
     // The plan's commands.
     Press(plan->findChild<QAction*>(QStringLiteral("selectAllAction")));
     m_looks->Look(window, QStringLiteral("main window, fixtures selected"));
+    m_looks->inside[QStringLiteral("CViewOptionsDlg")] = [](QDialog* dialog) {
+        // The background's colour, and its picture from a file.
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text().isEmpty() && !button->icon().isNull()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                break;
+            }
+        QPushButton* browse = ButtonWithText(dialog, QStringLiteral("..."));
+        QCheckBox* picture = browse ? browse->parentWidget()->findChild<QCheckBox*>() : nullptr;
+        if (picture)
+            WithBoxTicked(picture, [browse] { QTest::mouseClick(browse, Qt::LeftButton); });
+    };
     m_looks->step = QStringLiteral("plan options");
     Press(plan->findChild<QAction*>(QStringLiteral("optionsAction")));
     m_looks->step = QStringLiteral("group");
@@ -558,6 +638,8 @@ void EveryWindowTest::Walk(int language)
         CProfileChannelsWnd* channels = dialog->GetProfileTab()->GetChannelsWnd();
         for (int row = 0; row < channels->GetRowCount(); ++row)
             QTest::mouseClick(channels->GetRow(row)->ParamsButton(), Qt::LeftButton);
+        m_looks->step = QStringLiteral("assign beams");
+        QTest::mouseClick(dialog->GetProfileTab()->GetAssignButton(), Qt::LeftButton);
     });
 
     // The menus' windows.
@@ -670,7 +752,15 @@ void EveryWindowTest::LookAtOptions(QDialog* dialog)
         m_looks->Look(dialog, QStringLiteral("options page %1").arg(index));
         m_looks->step = QStringLiteral("options page %1").arg(index);
         QWidget* page = stack->currentWidget();
-        if (index == COptionsDlg::kPageNetwork) {
+        if (index == COptionsDlg::kPageGeneral) {
+            // Another number of universes, which takes a restart.
+            for (QComboBox* choice : page->findChildren<QComboBox*>())
+                if (choice->count() > 1 && choice->itemText(0).endsWith(GetText(kTextDmxUniverse))) {
+                    choice->setCurrentIndex((choice->currentIndex() + 1) % choice->count());
+                    QTest::mouseClick(static_cast<COptionsDlg*>(dialog)->ApplyButton(), Qt::LeftButton);
+                    break;
+                }
+        } else if (index == COptionsDlg::kPageNetwork) {
             // The interfaces' group and Art-Net's: a box to tick, the choice beside it.
             int chosen = 0;
             for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
@@ -724,10 +814,12 @@ class EveryWindow : public EveryWindowTest, public ::testing::WithParamInterface
 
 // What may read as English in a window of language: the program's fixed
 // names and texts, the show's own data, the language's own words that are
-// English's.
+// English's, in the program's texts and in Qt's.
 wholetexts::Kept KeptInEnglish(int language)
 {
-    return wholetexts::KeptPieces(FixedTexts() + ShowData() + SameAsEnglish(language));
+    const wholetexts::Kept pieces = wholetexts::KeptPieces(FixedTexts() + ShowData() + SameAsEnglish(language));
+    const wholetexts::Kept qt = wholetexts::QtKept(kLanguages[language]);
+    return [pieces, qt](const QString& text) { return pieces(text) || qt(text); };
 }
 
 TEST_P(EveryWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)

@@ -38,6 +38,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QTranslator>
+#include <QLibraryInfo>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -898,6 +900,29 @@ QStringList BrokenLines(QWidget* root)
     return found;
 }
 
+Kept QtKept(const Language& language)
+{
+    auto qt = std::make_shared<QTranslator>();
+    if (language.index != 0)
+        qt->load(QLocale(QLatin1String(language.locale)), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    return [qt](const QString& text) {
+        static const char* const kContexts[] = {
+            "QPrintDialog",     "QPrintWidget",     "QPrintPropertiesWidget", "QPrintSettingsOutput",
+            "QPageSetupWidget", "QUnixPrintWidget", "QPrintPreviewDialog",    "QFileDialog",
+            "QFileSystemModel", "QPlatformTheme",   "QDialogButtonBox",       "QMessageBox",
+            "QColorDialog",     "QInputDialog"};
+        // The text as shown, or with the shortcut mark Qt's source puts before it.
+        for (const QString& source : {text, QLatin1Char('&') + text}) {
+            const QByteArray bytes = source.toUtf8();
+            for (const char* context : kContexts)
+                if (qt->translate(context, bytes.constData()) == text)
+                    return true;
+        }
+        return false;
+    };
+}
+
 namespace {
 
 // The widgets a layout places, its nested layouts' included.
@@ -980,7 +1005,10 @@ Kept KeptPieces(const QStringList& pieces)
         QStringLiteral("\\d\\s*(?:(?:ms|us|\u00B5s|s|m|min|h|px|Hz|dB|bpm|fps)(?!\\p{L})|x\\s*(?=\\d))"
                        "|#[0-9A-Fa-f]{6}(?![0-9A-Za-z])"),
         QRegularExpression::UseUnicodePropertiesOption);
-    return [kept, sorted](const QString& text) {
+    const QSet<QString> whole(sorted.begin(), sorted.end());
+    return [kept, sorted, whole](const QString& text) {
+        if (whole.contains(text))
+            return true;
         // A text cut to its control with an ellipsis: the start of a piece.
         if (text.endsWith(kEllipsis)) {
             const QString stem = text.chopped(1);

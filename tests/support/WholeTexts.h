@@ -127,6 +127,11 @@ using Kept = std::function<bool(const QString& text)>;
 // start of a piece cut with an ellipsis (a fader's caption).
 Kept KeptPieces(const QStringList& pieces);
 
+// A Kept for Qt's own texts that Qt's translation into language words as
+// English does ("Printer" in Dutch, "HTML:"), in the Qt dialogs the
+// programs show.
+Kept QtKept(const Language& language);
+
 // Looks at each window of a program as a user opens it, for one language:
 // windows the test shows itself, and the modal dialogs the program runs
 // through its seams (Run shows the dialog, looks at it, lets the test act
