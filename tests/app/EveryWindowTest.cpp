@@ -164,10 +164,11 @@ QStringList FixedTexts()
         // files
         "Open project", "Save project", "Open profile", "Save profile", "Save Patch", "Projects (*.dv2)",
         "Projects (*.dv1 *.dv2 *.ovs)", "Profiles (*.dvp)", "Profiles (*.dvp *.ovp)", "Text files (*.txt)",
+        "Images", "Images (*.jpg *.bmp *.png)", "HTML",
         // channel types, preset pages, fader captions
         "Color", "Color wheel", "Color Dimmer", "Classic", "Filter", "Glass", "Patterns", "Phi", "Prec.", "Ampli",
         "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "uX", "uY", "Center", "x", "Live", "Live Board",
-        "Current date",
+        "Current date", "Matrix", "2D Preview", "Order", "Nb pts :", "1 mn",
         // shortcuts
         "CTRL + C", "CTRL + Exit", "CTRL + M", "CTRL + N", "CTRL + O", "CTRL + P", "CTRL + S", "CTRL + V",
         "CTRL + W", "CTRL + X", "F1-F12", "Space", "Delete",
@@ -623,8 +624,9 @@ void EveryWindowTest::Walk(int language)
     // editor of a colour wheel channel with each of its tabs, and the two
     // colours of a colour dimmer channel.
     m_looks->inside[QStringLiteral("CEditChannelDlg")] = [this](QDialog* dialog) {
+        // It opens on its first tab, already looked at.
         QTabWidget* tabs = static_cast<CEditChannelDlg*>(dialog)->Tabs();
-        for (int tab = 0; tab < tabs->count(); ++tab) {
+        for (int tab = 1; tab < tabs->count(); ++tab) {
             ClickTab(tabs, tab);
             m_looks->Look(dialog, QStringLiteral("channel presets, tab %1").arg(tab));
         }
