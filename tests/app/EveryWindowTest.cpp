@@ -79,6 +79,9 @@ namespace {
 const QSize kScreen(1600, 1000);
 
 // UI text numbers the user reads to find a command.
+constexpr int kTextNew = 5;
+constexpr int kTextOpen = 6;
+constexpr int kTextSaveAs = 8;
 constexpr int kTextAbout = 11;
 constexpr int kTextOptions = 145;
 constexpr int kTextShortCuts = 348;
@@ -439,6 +442,12 @@ protected:
     // window at the screen's size.
     Orvane* StartShow(int language);
     void Walk(int language);
+    // Chooses the menu entry of text number text; step names what it opens.
+    void Choose(Orvane* window, const char* step, int text)
+    {
+        m_looks->step = QLatin1String(step);
+        Press(MenuEntry(window, GetText(text)));
+    }
     void LookAtOptions(QDialog* dialog);
     // Saves the user names in folder, a folder that refuses to be written:
     // the show, the patch, a profile.
@@ -646,16 +655,11 @@ void EveryWindowTest::Walk(int language)
 
     // The menus' windows.
     m_looks->inside[QStringLiteral("COptionsDlg")] = [this](QDialog* dialog) { LookAtOptions(dialog); };
-    m_looks->step = QStringLiteral("options");
-    Press(MenuEntry(window, GetText(kTextOptions)));
-    m_looks->step = QStringLiteral("about");
-    Press(MenuEntry(window, GetText(kTextAbout)));
-    m_looks->step = QStringLiteral("shortcuts");
-    Press(MenuEntry(window, GetText(kTextShortCuts)));
-    m_looks->step = QStringLiteral("address");
-    Press(MenuEntry(window, GetText(kTextShowIp)));
-    m_looks->step = QStringLiteral("manual");
-    Press(MenuEntry(window, GetText(kTextFirstManual)));
+    Choose(window, "options", kTextOptions);
+    Choose(window, "about", kTextAbout);
+    Choose(window, "shortcuts", kTextShortCuts);
+    Choose(window, "address", kTextShowIp);
+    Choose(window, "manual", kTextFirstManual);
 
     Press(MenuEntry(window, GetText(kTextDmxLevels)));
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -693,21 +697,15 @@ void EveryWindowTest::Walk(int language)
     }
 
     // The patch on paper, in a preview and in a text file.
-    m_looks->step = QStringLiteral("print");
-    Press(MenuEntry(window, GetText(kTextPrint)));
-    m_looks->step = QStringLiteral("print preview");
-    Press(MenuEntry(window, GetText(kTextPrintPreview)));
-    m_looks->step = QStringLiteral("save patch");
-    Press(MenuEntry(window, GetText(kTextSavePatch)));
+    Choose(window, "print", kTextPrint);
+    Choose(window, "print preview", kTextPrintPreview);
+    Choose(window, "save patch", kTextSavePatch);
 
     // Qt's own: the save question, the file dialogs.
     window->SetModified(true);
-    m_looks->step = QStringLiteral("new with changes");
-    Press(MenuEntry(window, GetText(5)));
-    m_looks->step = QStringLiteral("open");
-    Press(MenuEntry(window, GetText(6)));
-    m_looks->step = QStringLiteral("save as");
-    Press(MenuEntry(window, GetText(8)));
+    Choose(window, "new with changes", kTextNew);
+    Choose(window, "open", kTextOpen);
+    Choose(window, "save as", kTextSaveAs);
 }
 
 void EveryWindowTest::WalkFailedSaves(int language, const QString& folder)
@@ -723,11 +721,9 @@ void EveryWindowTest::WalkFailedSaves(int language, const QString& folder)
         dialog->accept();
     };
     answer = QDir(folder).filePath(QStringLiteral("Copy.dv2"));
-    m_looks->step = QStringLiteral("save as, refused");
-    Press(MenuEntry(window, GetText(8)));
+    Choose(window, "save as, refused", kTextSaveAs);
     answer = QDir(folder).filePath(QStringLiteral("ConcertPatch.txt"));
-    m_looks->step = QStringLiteral("save patch, refused");
-    Press(MenuEntry(window, GetText(kTextSavePatch)));
+    Choose(window, "save patch, refused", kTextSavePatch);
     InOwnProfile(window, [&](CAddFixturesDlg* dialog) {
         MakeProfileInTab(dialog, {ChannelType::Dimmer}, QStringLiteral("Own"));
         answer = QDir(folder).filePath(QStringLiteral("Own.dvp"));

@@ -216,6 +216,26 @@ CellText CellTextOf(const QAbstractItemView* view, const QModelIndex& index)
     return c;
 }
 
+// Each cell a user can scroll to, down to kMaxRowsLooked rows: hidden rows
+// and columns left out.
+void ForEachCell(const QAbstractItemView* view, const std::function<void(int row, int column, const QModelIndex&)>& look)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const auto* list = qobject_cast<const QListView*>(view);
+    const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
+    const int columns = model->columnCount(view->rootIndex());
+    for (int row = 0; row < rows; ++row) {
+        if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
+            continue;
+        for (int column = 0; column < columns; ++column)
+            if (!table || !table->isColumnHidden(column))
+                look(row, column, model->index(row, column, view->rootIndex()));
+    }
+}
+
 // Qt's file dialog lists the user's files in columns of Qt's own widths,
 // which the user sets: its names, dates and their headers are not the
 // program's texts.
@@ -517,41 +537,29 @@ private:
     // its width; or within the view's, where nothing scrolls sideways.
     void LookCells(QAbstractItemView* view)
     {
-        QAbstractItemModel* model = view->model();
-        if (!model || qobject_cast<QHeaderView*>(view) || InFileList(view))
+        if (qobject_cast<QHeaderView*>(view) || InFileList(view))
             return;
         const int right = view->horizontalScrollBar()->isVisible() ? std::numeric_limits<int>::max()
                                                                    : view->viewport()->width();
-        const auto* table = qobject_cast<const QTableView*>(view);
-        const auto* list = qobject_cast<const QListView*>(view);
-        const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
-        const int columns = model->columnCount(view->rootIndex());
-        for (int row = 0; row < rows; ++row) {
-            if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
-                continue;
-            for (int column = 0; column < columns; ++column) {
-                if (table && table->isColumnHidden(column))
-                    continue;
-                const QModelIndex index = model->index(row, column, view->rootIndex());
-                const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty())
-                    continue;
-                const QRect cell = view->visualRect(index);
-                if (!cell.isValid() || cell.left() >= right)
-                    continue;
-                if (text.contains(kEllipsis))
-                    Add(view, text, QStringLiteral("elided cell"));
-                const int width = std::min(cell.right() + 1, right) - cell.left();
-                // The item delegate elides at a fraction of a pixel too many.
-                const QSizeF need = CellNeed(view, index, text, cell);
-                if (need.width() > width)
-                    Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(width).arg(
-                                        std::ceil(need.width())));
-                else if (need.height() > cell.height() + kRounding)
-                    Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(cell.height()).arg(
-                                        std::ceil(need.height())));
-            }
-        }
+        ForEachCell(view, [&](int, int, const QModelIndex& index) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                return;
+            const QRect cell = view->visualRect(index);
+            if (!cell.isValid() || cell.left() >= right)
+                return;
+            if (text.contains(kEllipsis))
+                Add(view, text, QStringLiteral("elided cell"));
+            const int width = std::min(cell.right() + 1, right) - cell.left();
+            // The item delegate elides at a fraction of a pixel too many.
+            const QSizeF need = CellNeed(view, index, text, cell);
+            if (need.width() > width)
+                Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(width).arg(
+                                    std::ceil(need.width())));
+            else if (need.height() > cell.height() + kRounding)
+                Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(cell.height()).arg(
+                                    std::ceil(need.height())));
+        });
     }
 
     // What a cell takes to show its text whole, as the item delegates lay
@@ -797,29 +805,15 @@ private:
 
     void ReadCells(QAbstractItemView* view, const QString& path)
     {
-        QAbstractItemModel* model = view->model();
-        if (!model)
-            return;
-        const auto* table = qobject_cast<const QTableView*>(view);
-        const auto* list = qobject_cast<const QListView*>(view);
-        const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
-        const int columns = model->columnCount(view->rootIndex());
-        for (int row = 0; row < rows; ++row) {
-            if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
-                continue;
-            for (int column = 0; column < columns; ++column) {
-                if (table && table->isColumnHidden(column))
-                    continue;
-                const QModelIndex index = model->index(row, column, view->rootIndex());
-                const QString text = index.data(Qt::DisplayRole).toString();
-                const QString place = path + QStringLiteral("[%1,%2]").arg(row).arg(column);
-                Put(place, text);
-                const CellText c = CellTextOf(view, index);
-                const QRect cell = view->visualRect(index);
-                if (c.wraps && cell.isValid() && !text.isEmpty())
-                    wrapped.push_back({place, text, c.font, cell.width() - c.beside, false});
-            }
-        }
+        ForEachCell(view, [&](int row, int column, const QModelIndex& index) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QString place = path + QStringLiteral("[%1,%2]").arg(row).arg(column);
+            Put(place, text);
+            const CellText c = CellTextOf(view, index);
+            const QRect cell = view->visualRect(index);
+            if (c.wraps && cell.isValid() && !text.isEmpty())
+                wrapped.push_back({place, text, c.font, cell.width() - c.beside, false});
+        });
     }
 
     QWidget* m_root;
