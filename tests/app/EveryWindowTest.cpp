@@ -1,11 +1,15 @@
-// Every window, page and dialog of the main program, opened as a user who
-// reads one of the twelve languages meets them (a first start with the
-// language in the settings, a show opened from the command line, an
-// interface plugged in, the window at 1600 x 1000), shows each of its texts
-// whole, scrolls no more than it does in English, and hides no page below
-// its view where the window could grow on that screen. Qt's own dialogs (the
-// save question, the file dialogs) are looked at as the program runs them.
-// ORVANE_WINDOW_SHOTS names a folder to write a picture of each window into.
+// Every window, page, dialog and box of the main program, opened as a user
+// who reads one of the twelve languages meets them (a first start with the
+// language in the settings, a show opened from the command line, interfaces
+// plugged in, an Art-Net node on the network, the window at 1600 x 1000),
+// shows each of its texts whole, breaks its lines where the language lets
+// it, reads in that language wherever English's window does not show a
+// fixed name or the show's own data, scrolls no more than it does in
+// English, and hides no page below its view where the window could grow on
+// that screen. Qt's own dialogs (the save question, the file, print and
+// colour dialogs) are looked at as the program runs them; the boxes of a
+// save that failed, in a folder that refuses the file. ORVANE_WINDOW_SHOTS
+// names a folder to write a picture of each window into.
 #include "NimbraInProcess.h"
 
 #include "AddFixturesDlg.h"

@@ -713,6 +713,55 @@ QString PlainOf(const QString& html)
     return document.toPlainText();
 }
 
+// The lines text breaks into at width in font, as the widgets wrap words
+// (rich: as a rich text label lays out its HTML): one list per paragraph.
+QList<QStringList> WrappedLines(const QString& text, const QFont& font, qreal width, bool rich)
+{
+    QList<QStringList> paragraphs;
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        document.setTextWidth(width);
+        document.size();   // lays it out
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            QStringList lines;
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text().mid(line.textStart(), line.textLength());
+                lines << shown;
+                // A line break inside the block starts a paragraph of its own.
+                if (shown.endsWith(QChar::LineSeparator)) {
+                    paragraphs << lines;
+                    lines.clear();
+                }
+            }
+            if (!lines.isEmpty())
+                paragraphs << lines;
+        }
+        return paragraphs;
+    }
+    QString plain = text;
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        paragraphs << lines;
+    }
+    return paragraphs;
+}
+
 // Texts as the widgets show them: each by its place, and the ones that
 // wrap words with the width and font they are laid out in.
 class Reader
@@ -821,53 +870,6 @@ private:
 };
 
 } // namespace
-
-QList<QStringList> WrappedLines(const QString& text, const QFont& font, qreal width, bool rich)
-{
-    QList<QStringList> paragraphs;
-    if (rich) {
-        QTextDocument document;
-        document.setDefaultFont(font);
-        document.setDocumentMargin(0);
-        document.setHtml(text);
-        document.setTextWidth(width);
-        document.size();   // lays it out
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            const QTextLayout* layout = block.layout();
-            QStringList lines;
-            for (int i = 0; layout && i < layout->lineCount(); ++i) {
-                const QTextLine line = layout->lineAt(i);
-                const QString shown = block.text().mid(line.textStart(), line.textLength());
-                lines << shown;
-                // A line break inside the block starts a paragraph of its own.
-                if (shown.endsWith(QChar::LineSeparator)) {
-                    paragraphs << lines;
-                    lines.clear();
-                }
-            }
-            if (!lines.isEmpty())
-                paragraphs << lines;
-        }
-        return paragraphs;
-    }
-    QString plain = text;
-    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
-    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WordWrap);
-        layout.setTextOption(option);
-        QStringList lines;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-        paragraphs << lines;
-    }
-    return paragraphs;
-}
 
 QStringList BrokenLines(QWidget* root)
 {
@@ -1016,9 +1018,6 @@ Kept KeptPieces(const QStringList& pieces)
         return !rest.contains(letter);
     };
 }
-
-namespace {
-} // namespace
 
 QStringList CutTexts(QWidget* root, const PaintedText& painted)
 {

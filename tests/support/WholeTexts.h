@@ -2,13 +2,14 @@
 // see them: every visible label, button, option, check box, group title,
 // tab, column header, list cell, choice and number box is measured against
 // the text it shows in its own font, and every control against what its
-// parents let be seen. Used by the every-window, every-language checks and
-// by each window test that opens its window in the twelve languages.
+// parents let be seen; wrapped texts break where a reader expects them to,
+// and a translated window reads in its language where English's does.
+// Used by the every-window, every-language checks and by each window test
+// that opens its window in the twelve languages.
 #pragma once
 
 #include <QFontDatabase>
 #include <QHash>
-#include <QList>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -20,7 +21,6 @@
 #include <vector>
 
 class QDialog;
-class QFont;
 class QWidget;
 
 namespace wholetexts {
@@ -78,10 +78,6 @@ QStringList BrokenLines(QWidget* root);
 // lies below is hidden, a caption under a picker.
 QStringList LaidOver(QWidget* root, const PaintedText& painted = nullptr);
 
-// The lines text breaks into at width in font, as the widgets wrap words
-// (rich: as a rich text label lays out its HTML): one list per paragraph.
-QList<QStringList> WrappedLines(const QString& text, const QFont& font, qreal width, bool rich = false);
-
 // Everything root shows as text, by a place that is the same in every
 // language: each control's path, with the tab, section, cell or item of
 // choice it shows; painted captions; the window's title. The user's own
@@ -114,7 +110,7 @@ struct Seen
     QString window;
     QStringList cuts;        // CutTexts, BrokenLines, LaidOver, HiddenBelow, a window larger than the screen
     QSet<QString> bars;      // ShownScrollBars
-    QHash<QString, QString> texts;   // ShownTexts
+    QHash<QString, QString> texts = {};   // ShownTexts
 };
 
 // Whether a text of a translated window may read exactly as English's at
