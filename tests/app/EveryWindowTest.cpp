@@ -27,6 +27,8 @@
 #include "FixturesView.h"
 #include "FixturesWnd.h"
 #include "LiveWnd.h"
+#include "MatrixItem.h"
+#include "MediaEffectWnd.h"
 #include "MatrixDimDlg.h"
 #include "OptionsDlg.h"
 #include "OwnMounts.h"
@@ -360,6 +362,20 @@ QPushButton* ButtonWithText(QWidget* parent, const QString& text)
     return nullptr;
 }
 
+// Picks a starter profile of the library and lays a matrix of it out in the
+// matrix dialog.
+void PatchMatrixFromLibrary(CPatchTab* tab, const QString& profile)
+{
+    QComboBox* makers = tab->GetManufacturerCombo();
+    makers->setCurrentIndex(makers->findText(QStringLiteral("Generic")));
+    const QList<QListWidgetItem*> found = tab->GetLibraryList()->findItems(profile, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << profile.toStdString();
+    tab->GetLibraryList()->setCurrentItem(found.first());
+    QPushButton* matrix = ButtonWithText(tab, GetText(kTextMatrix));
+    ASSERT_NE(matrix, nullptr);
+    QTest::mouseClick(matrix, Qt::LeftButton);
+}
+
 // Leaves a check box as the user found it after what runs meanwhile.
 void WithBoxTicked(QCheckBox* box, const std::function<void()>& meanwhile)
 {
@@ -387,12 +403,22 @@ protected:
             if (!effects->Editor())
                 continue;
             m_looks->Look(window, QStringLiteral("effect editor %1").arg(i));
-            // A pan and tilt path of random points asks how many.
-            if (auto* panTilt = qobject_cast<CPanTiltEffectWnd*>(effects->Editor()))
+            // What the editors ask: how many random points a pan and tilt
+            // path takes, the file of a media effect, a text's font.
+            QWidget* editor = effects->Editor();
+            if (auto* panTilt = qobject_cast<CPanTiltEffectWnd*>(editor))
                 if (QPushButton* random = ButtonWithText(panTilt, GetText(kTextRandom))) {
                     m_looks->step = QStringLiteral("pan and tilt points");
                     QTest::mouseClick(random, Qt::LeftButton);
                 }
+            if (auto* media = qobject_cast<CMediaEffectWnd*>(editor)) {
+                m_looks->step = QStringLiteral("media file");
+                Press(media->OpenAction());
+            }
+            if (auto* font = editor->findChild<QPushButton*>(QStringLiteral("font"))) {
+                m_looks->step = QStringLiteral("text font");
+                QTest::mouseClick(font, Qt::LeftButton);
+            }
             QTest::mouseClick(effects->CloseButton(), Qt::LeftButton);
         }
     }
@@ -411,6 +437,16 @@ protected:
         SetEditShell(&m_shell);
         CMatrixDimDlg::SetRunner([this](CMatrixDimDlg& dialog) { return m_looks->Run(&dialog); });
         SetProfileEditorClock([this] { return m_profileClock; });
+        // The media effect's file, which the user picks wrongly: the show.
+        m_media = MediaSeams();
+        MediaSeams().openFile = [this](QWidget* parent, const QString& caption, const QString& folder,
+                                       const QString& filter) {
+            m_dialogs->GetOpenFileName(parent, caption, folder, filter);
+            return Path(QStringLiteral("Concert.dv2"));
+        };
+        MediaSeams().warn = [this](QWidget* parent, const QString& title, const QString& text) {
+            m_dialogs->Warning(parent, title, text);
+        };
         // The plan's background colour and picture, asked as Qt asks them.
         m_pickColor = CViewOptionsDlg::s_pickColor;
         m_pickImage = CViewOptionsDlg::s_pickImage;
@@ -429,6 +465,7 @@ protected:
     {
         delete m_window.data();
         SetProfileEditorClock(nullptr);
+        MediaSeams() = m_media;
         CViewOptionsDlg::s_pickColor = m_pickColor;
         CViewOptionsDlg::s_pickImage = m_pickImage;
         CMatrixDimDlg::SetRunner(nullptr);
@@ -467,6 +504,7 @@ protected:
     std::unique_ptr<ArtNode> m_node;
     std::function<QColor(const QColor&, QWidget*)> m_pickColor;
     std::function<QString(QWidget*)> m_pickImage;
+    MediaEditorSeams m_media;
 };
 
 std::vector<Seen> EveryWindowTest::LookAt(int language, const std::function<void(int)>& walk)
@@ -631,6 +669,24 @@ void EveryWindowTest::Walk(int language)
     const CFixture* head = window->Project().m_patch.last();
     CFixturesView* view = plan->GetView();
     QTest::mouseClick(view, Qt::LeftButton, {}, head->m_position + QPoint(10, 10));
+    LookAtEffects(window, effects);
+
+    // A matrix of pars, and the effects it offers besides: pictures, media
+    // (where the user picks a file that is none) and text, with the font.
+    Press(plan->findChild<QAction*>(QStringLiteral("addAction")));
+    addFixtures = window->findChild<CAddFixturesDlg*>();
+    ASSERT_NE(addFixtures, nullptr);
+    m_looks->inside[QStringLiteral("CMatrixDlg")] = [](QDialog* dialog) {
+        for (QSpinBox* side : dialog->findChildren<QSpinBox*>())
+            side->setValue(2);
+        Click(dialog->findChild<QDialogButtonBox*>(), QDialogButtonBox::AcceptRole);
+    };
+    m_looks->step = QStringLiteral("patch a matrix of 2 x 2");
+    PatchMatrixFromLibrary(addFixtures->GetPatchTab(), QStringLiteral("RGB"));
+    m_looks->inside.erase(QStringLiteral("CMatrixDlg"));
+    Click(addFixtures->GetButtons(), QDialogButtonBox::AcceptRole);
+    ASSERT_FALSE(view->MatrixItems().isEmpty());
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->MatrixItems().last()->m_rect.center());
     LookAtEffects(window, effects);
 
     // A profile of the user's own: the file to open one from, the preset
