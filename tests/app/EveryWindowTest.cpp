@@ -58,6 +58,7 @@
 #include <QComboBox>
 #include <QSpinBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -132,13 +133,19 @@ QStringList SameAsEnglish(int language)
 }
 
 // The walk's own show: its files, scenes and programs, the starter
-// library's makers, profiles, channels and presets, the Art-Net node and the
-// computer's network interfaces and home folder.
+// library's makers, profiles, channels and presets, the Art-Net node; and
+// the computer's network interfaces, home folder and fonts.
 QStringList ShowData()
 {
     QStringList data = {"Concert.dv2", "Concert", "Warm", "Blue", "Walk", "Own", "ConcertPatch.txt",
                         "Test node",   "eth0",    "lo"};
     data << QDir::homePath() + QLatin1Char('/');
+    // The computer's fonts and their styles, as the font dialog lists them,
+    // and the letters it shows them with.
+    const QFontDatabase fonts;
+    for (const QString& family : fonts.families())
+        data << family << fonts.styles(family);
+    data << QStringLiteral("AaBbYyZz");
     for (const StarterProfile& profile : BuildStarterProfiles()) {
         data << profile.maker << profile.name;
         for (const auto& mode : profile.data->m_modes)
@@ -173,10 +180,10 @@ QStringList FixedTexts()
         // files
         "Open project", "Save project", "Open profile", "Save profile", "Save Patch", "Projects (*.dv2)",
         "Projects (*.dv1 *.dv2 *.ovs)", "Profiles (*.dvp)", "Profiles (*.dvp *.ovp)", "Text files (*.txt)",
-        "Images", "Images (*.jpg *.bmp *.png)", "HTML",
+        "Images", "Images (*.jpg *.bmp *.png)", "HTML", "Open media", "Media", "Media files (%1)",
         // channel types, preset pages, fader captions
         "Color", "Color wheel", "Color Dimmer", "Classic", "Filter", "Glass", "Patterns", "Phi", "Prec.", "Ampli",
-        "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "uX", "uY", "Center", "x", "Live", "Live Board",
+        "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "Sat.", "uX", "uY", "Center", "x", "Live", "Live Board",
         "Current date", "Matrix", "2D Preview", "Order", "Nb pts :", "1 mn",
         // shortcuts
         "CTRL + C", "CTRL + Exit", "CTRL + M", "CTRL + N", "CTRL + O", "CTRL + P", "CTRL + S", "CTRL + V",

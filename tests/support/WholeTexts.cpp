@@ -907,7 +907,7 @@ Kept QtKept(const Language& language)
             "QPrintDialog",     "QPrintWidget",     "QPrintPropertiesWidget", "QPrintSettingsOutput",
             "QPageSetupWidget", "QUnixPrintWidget", "QPrintPreviewDialog",    "QFileDialog",
             "QFileSystemModel", "QPlatformTheme",   "QDialogButtonBox",       "QMessageBox",
-            "QColorDialog",     "QInputDialog"};
+            "QColorDialog",     "QInputDialog",     "QFontDialog",            "QFontDatabase"};
         // The text as shown, or with the shortcut mark Qt's source puts before it.
         for (const QString& source : {text, QLatin1Char('&') + text}) {
             const QByteArray bytes = source.toUtf8();
