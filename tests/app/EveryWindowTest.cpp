@@ -383,15 +383,25 @@ void PatchMatrixFromLibrary(CPatchTab* tab, const QString& profile)
     QTest::mouseClick(matrix, Qt::LeftButton);
 }
 
-// Leaves a check box as the user found it after what runs meanwhile.
-void WithBoxTicked(QCheckBox* box, const std::function<void()>& meanwhile)
+// Clicks a button that opens a choice (a file, an address); where a box
+// beside it must be ticked or unticked first, the user does so, and leaves
+// the box as it was afterwards.
+void ClickToChoose(QPushButton* button)
 {
-    const bool ticked = box->isChecked();
-    if (!ticked)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-    meanwhile();
-    if (!ticked)
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    const auto toggle = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+    QCheckBox* toggled = nullptr;
+    for (QCheckBox* box : button->parentWidget()->findChildren<QCheckBox*>()) {
+        if (button->isEnabled())
+            break;
+        toggle(box);
+        if (button->isEnabled())
+            toggled = box;
+        else
+            toggle(box);
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    if (toggled)
+        toggle(toggled);
 }
 
 class EveryWindowTest : public WindowTest
@@ -594,6 +604,12 @@ void EveryWindowTest::Walk(int language)
     ClickTab(presetsTab, 0);
 
     // The scenes' own dialogs.
+    m_looks->inside[QStringLiteral("CSceneKeyDlg")] = [](QDialog* dialog) {
+        // The button's picture and the scene's sound, from files.
+        for (QPushButton* browse : dialog->findChildren<QPushButton*>())
+            if (browse->isVisible() && browse->text() == QStringLiteral("..."))
+                ClickToChoose(browse);
+    };
     m_looks->step = QStringLiteral("scene key");
     ClickCell(scenes->Table(), 0, CScenesWnd::kColKey, true);
     m_looks->step = QStringLiteral("merge scenes");
@@ -649,10 +665,8 @@ void EveryWindowTest::Walk(int language)
                 QTest::mouseClick(button, Qt::LeftButton);
                 break;
             }
-        QPushButton* browse = ButtonWithText(dialog, QStringLiteral("..."));
-        QCheckBox* picture = browse ? browse->parentWidget()->findChild<QCheckBox*>() : nullptr;
-        if (picture)
-            WithBoxTicked(picture, [browse] { QTest::mouseClick(browse, Qt::LeftButton); });
+        if (QPushButton* browse = ButtonWithText(dialog, QStringLiteral("...")))
+            ClickToChoose(browse);
     };
     m_looks->step = QStringLiteral("plan options");
     Press(plan->findChild<QAction*>(QStringLiteral("optionsAction")));
@@ -828,13 +842,14 @@ void EveryWindowTest::LookAtOptions(QDialog* dialog)
         } else if (index == COptionsDlg::kPageNetwork) {
             // The interfaces' group and Art-Net's: a box to tick, the choice beside it.
             int chosen = 0;
-            for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
-                QCheckBox* own = group->findChild<QCheckBox*>();
-                QPushButton* choose = group->findChild<QPushButton*>();
-                if (own && choose && chosen++ < 2)
-                    WithBoxTicked(own, [choose] { QTest::mouseClick(choose, Qt::LeftButton); });
-            }
+            for (QGroupBox* group : page->findChildren<QGroupBox*>())
+                if (QPushButton* choose = group->findChild<QPushButton*>(); choose && chosen++ < 2)
+                    ClickToChoose(choose);
         } else if (index == COptionsDlg::kPageLive) {
+            // The pictures of the board's buttons, and its first trigger.
+            for (QPushButton* browse : page->findChildren<QPushButton*>())
+                if (browse->isVisible() && browse->text() == QStringLiteral("..."))
+                    ClickToChoose(browse);
             for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
                 const QList<QPushButton*> buttons = group->findChildren<QPushButton*>();
                 if (group->isVisible() && buttons.size() == 6) {
