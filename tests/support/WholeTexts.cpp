@@ -1,5 +1,7 @@
 #include "WholeTexts.h"
 
+#include "TestWaits.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QTableView>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -1052,11 +1055,23 @@ int Looks::Run(QDialog* dialog)
 {
     const QString className = QLatin1String(dialog->metaObject()->className());
     const QString name = step + QStringLiteral(": ") + className;
+    // A file dialog reads its folder on another thread: looked at before
+    // that, its list would show or lack scroll bars by chance.
+    bool listed = true;
+    QMetaObject::Connection loaded;
+    if (auto* files = dialog->findChild<QFileSystemModel*>()) {
+        listed = false;
+        loaded = QObject::connect(files, &QFileSystemModel::directoryLoaded, [&listed] { listed = true; });
+    }
     dialog->show();
     const bool shown = QTest::qWaitForWindowExposed(dialog);
+    listed = QTest::qWaitFor([&listed] { return listed; }, kEventWaitMs);
+    QObject::disconnect(loaded);
     Look(dialog, name);
     if (!shown)
         seen.back().cuts << QStringLiteral("the dialog never showed");
+    if (!listed)
+        seen.back().cuts << QStringLiteral("the file dialog never listed its folder");
     const auto act = inside.find(className);
     if (act != inside.end()) {
         const QString outer = step;
@@ -1136,7 +1151,8 @@ QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)
             continue;
         if ((which & Qt::Horizontal) && area->horizontalScrollBar()->isVisible())
             bars.insert(PathOf(area, root) + QStringLiteral(" horizontal"));
-        if ((which & Qt::Vertical) && area->verticalScrollBar()->isVisible())
+        // How far a file dialog's lists run down is the user's: how many files and places there are.
+        if ((which & Qt::Vertical) && area->verticalScrollBar()->isVisible() && !InFileList(area))
             bars.insert(PathOf(area, root) + QStringLiteral(" vertical"));
     }
     return bars;

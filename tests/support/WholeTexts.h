@@ -87,7 +87,8 @@ QHash<QString, QString> ShownTexts(QWidget* root, const PaintedText& painted = n
 // The scroll bars shown in root, one entry per bar ("<path> horizontal" or
 // "<path> vertical"), by a path that names the same scroll area whatever the
 // language: a bar that one language shows and English does not stands out
-// by comparing the two sets.
+// by comparing the two sets. How far a file dialog's lists of files and
+// places run down is the user's, and their vertical bars are left out.
 QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which = Qt::Horizontal | Qt::Vertical);
 
 // The scroll areas of window that hide controls below their view where the
@@ -130,9 +131,10 @@ Kept QtKept(const Language& language);
 
 // Looks at each window of a program as a user opens it, for one language:
 // windows the test shows itself, and the modal dialogs the program runs
-// through its seams (Run shows the dialog, looks at it, lets the test act
-// inside it, closes it as Cancel would unless the test closed it, and
-// answers as its exec() would). ORVANE_WINDOW_SHOTS names a
+// through its seams (Run shows the dialog, waits for a file dialog to list
+// its folder, looks at it, lets the test act inside it, closes it as Cancel
+// would unless the test closed it, and answers as its exec() would).
+// ORVANE_WINDOW_SHOTS names a
 // folder that gets a picture of each window, "<prefix>-<name>.png".
 class Looks
 {
