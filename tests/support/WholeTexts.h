@@ -134,8 +134,8 @@ Kept QtKept(const Language& language);
 // through its seams (Run shows the dialog, waits for a file dialog to list
 // its folder, looks at it, lets the test act inside it, closes it as Cancel
 // would unless the test closed it, and answers as its exec() would).
-// ORVANE_WINDOW_SHOTS names a
-// folder that gets a picture of each window, "<prefix>-<name>.png".
+// ORVANE_WINDOW_SHOTS names a folder that gets a picture of each window,
+// "<prefix>-<name>.png".
 class Looks
 {
 public:
