@@ -115,6 +115,12 @@ TEST(WholeTextsTest, EachKindOfCutIsNamedAndTheRoomyWindowPasses)
              w->layout()->addWidget(button);
          },
          ": button "},
+        {"a button's text cut with an ellipsis, beside a browse button that is only the sign",
+         [](QWidget* w, bool cut) {
+             w->layout()->addWidget(new QPushButton(QString(QChar(0x2026)), w));
+             w->layout()->addWidget(new QPushButton(cut ? QStringLiteral("Abbreche\u2026") : QStringLiteral("OK"), w));
+         },
+         "elided"},
         {"a check box narrower than its text",
          [](QWidget* w, bool cut) {
              auto* check = new QCheckBox(QStringLiteral("Stay on top of other windows"), w);

@@ -359,7 +359,8 @@ private:
     // it whole is a caption fitted on purpose (a fader's), and reads whole there.
     void Elided(const QWidget* w, const QString& text)
     {
-        if (!text.contains(kEllipsis))
+        // A browse button's whole text may be the sign itself.
+        if (!text.contains(kEllipsis) || text.trimmed() == kEllipsis)
             return;
         const QString stem = text.left(text.indexOf(kEllipsis));
         if (w->toolTip().startsWith(stem) && w->toolTip().size() > stem.size())
