@@ -184,8 +184,8 @@ QStringList FixedTexts()
         "Media files (%1)",
         // channel types, preset pages, fader captions
         "Color", "Color wheel", "Color Dimmer", "Classic", "Filter", "Glass", "Patterns", "Phi", "Prec.", "Ampli",
-        "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "Sat.", "uX", "uY", "Center", "x", "Live", "Live Board",
-        "Current date", "Matrix", "2D Preview", "Order", "Nb pts :", "1 mn",
+        "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "Sat.", "uX", "uY", "Center", "x", "Live",
+        "Live Board", "Current date", "Matrix", "2D Preview", "Order", "Nb pts :", "1 mn",
         // shortcuts
         "CTRL + C", "CTRL + Exit", "CTRL + M", "CTRL + N", "CTRL + O", "CTRL + P", "CTRL + S", "CTRL + V",
         "CTRL + W", "CTRL + X", "F1-F12", "Space", "Delete",
@@ -389,7 +389,9 @@ void PatchMatrixFromLibrary(CPatchTab* tab, const QString& profile)
 // the box as it was afterwards.
 void ClickToChoose(QPushButton* button)
 {
-    const auto toggle = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+    const auto toggle = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
     QCheckBox* toggled = nullptr;
     for (QCheckBox* box : button->parentWidget()->findChildren<QCheckBox*>()) {
         if (button->isEnabled())
@@ -880,7 +882,8 @@ void EveryWindowTest::LookAtOptions(QDialog* dialog)
             QTest::mouseClick(refresh, Qt::LeftButton);
             EXPECT_TRUE(QTest::qWaitFor([nodes] { return nodes->count() > 0; }, kEventWaitMs));
             if (nodes->count() > 0)
-                QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {}, nodes->visualItemRect(nodes->item(0)).center());
+                QTest::mouseClick(nodes->viewport(), Qt::LeftButton, {},
+                                  nodes->visualItemRect(nodes->item(0)).center());
             m_looks->Look(dialog, QStringLiteral("options page %1, a node").arg(index));
         }
         m_looks->step = opened;

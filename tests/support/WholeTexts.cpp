@@ -221,7 +221,8 @@ CellText CellTextOf(const QAbstractItemView* view, const QModelIndex& index)
 
 // Each cell a user can scroll to, down to kMaxRowsLooked rows: hidden rows
 // and columns left out.
-void ForEachCell(const QAbstractItemView* view, const std::function<void(int row, int column, const QModelIndex&)>& look)
+void ForEachCell(const QAbstractItemView* view,
+                 const std::function<void(int row, int column, const QModelIndex&)>& look)
 {
     const QAbstractItemModel* model = view->model();
     if (!model)
@@ -810,7 +811,8 @@ private:
             const QString plain = rich ? PlainOf(label->text()) : label->buddy() ? Shown(label->text()) : label->text();
             Put(path, plain);
             if (label->wordWrap())
-                wrapped.push_back({path, rich ? label->text() : plain, label->font(), qreal(LabelRoom(label).width()), rich});
+                wrapped.push_back(
+                    {path, rich ? label->text() : plain, label->font(), qreal(LabelRoom(label).width()), rich});
         } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
             if (tool->icon().isNull() || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
                 Put(path, Shown(tool->text()));
@@ -984,7 +986,8 @@ Kept KeptPieces(const QStringList& pieces)
             sorted << piece;
     }
     // Longest first: a phrase goes before the words in it.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
     QStringList alternatives;
     for (const QString& piece : sorted) {
         QString bare = piece;
@@ -1038,7 +1041,8 @@ void Looks::Look(QWidget* window, const QString& name)
     QCoreApplication::processEvents();
     Seen s;
     s.window = name;
-    s.cuts = CutTexts(window, m_painted) + BrokenLines(window) + LaidOver(window, m_painted) + HiddenBelow(window, m_screen);
+    s.cuts = CutTexts(window, m_painted) + BrokenLines(window) + LaidOver(window, m_painted)
+             + HiddenBelow(window, m_screen);
     if (window->isWindow() && (window->width() > m_screen.width() || window->height() > m_screen.height()))
         s.cuts << QStringLiteral("the window (%1 x %2) is larger than the screen").arg(window->width()).arg(
             window->height());
