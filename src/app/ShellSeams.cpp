@@ -17,7 +17,7 @@
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
                                                  const QString& text)
 {
-    // Run through Exec, so tests see the box the user sees.
+    // Every box runs through Exec, so tests see the box the user sees.
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     Exec(&box);
@@ -64,13 +64,15 @@ bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& capt
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    Exec(&box);
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
 }
 
 void CShellDialogs::Warning(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    Exec(&box);
 }
 
 void CShellDialogs::Wait(int ms)
@@ -115,5 +117,6 @@ bool CShellDialogs::OpenFile(const QString& path)
 
 void CShellDialogs::Information(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    Exec(&box);
 }
