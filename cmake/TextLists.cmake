@@ -49,13 +49,13 @@ function(orvane_add_text_lists target)
     set_source_files_properties("${cpp}" PROPERTIES GENERATED ON SKIP_AUTOMOC ON SKIP_AUTORCC ON SKIP_AUTOUIC ON)
     target_sources(${target} PRIVATE "${cpp}")
 
-    # The model tests run the tool on broken tables.
+    # The text tests run the tool on broken tables.
     cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _orvane_text_tool_for_tests)
 endfunction()
 
 function(_orvane_text_tool_for_tests)
-    if(TARGET test_model)
-        target_compile_definitions(test_model PRIVATE ORVANE_TEXTLISTGEN="$<TARGET_FILE:TextListGen>")
-        add_dependencies(test_model TextListGen)
+    if(TARGET test_texts)
+        target_compile_definitions(test_texts PRIVATE ORVANE_TEXTLISTGEN="$<TARGET_FILE:TextListGen>")
+        add_dependencies(test_texts TextListGen)
     endif()
 endfunction()

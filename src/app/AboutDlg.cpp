@@ -20,6 +20,7 @@ constexpr int kTextClose = 9;
 constexpr int kTextAbout = 11;
 constexpr int kTextNoDevice = 184;
 constexpr int kTextNotResponding = 276;
+constexpr int kTextNotice = 434;   // "Orvane lighting software. All rights reserved."
 constexpr int kVersion[3] = {1, 4, 0};
 
 DeviceList MainWindowDevices()
@@ -65,7 +66,7 @@ CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) :
     m_interfaceLabel = new QLabel(InterfaceText(devices), this);
     m_interfaceLabel->setAlignment(Qt::AlignCenter);
 
-    m_noticeLabel = new QLabel(tr("Orvane lighting software. All rights reserved."), this);
+    m_noticeLabel = new QLabel(GetText(kTextNotice), this);
     m_noticeLabel->setFont(QFont(QStringLiteral("Arial"), 8));
 
     auto* webButton = new QCommandLinkButton(QLatin1String(kWebSite), this);

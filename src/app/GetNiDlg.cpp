@@ -1,5 +1,6 @@
 #include "GetNiDlg.h"
 
+#include "FittedText.h"
 #include "Orvane.h"
 #include "TextList.h"
 
@@ -24,7 +25,6 @@ CGetNiDlg::CGetNiDlg(bool artNet, QWidget* parent) : CGetNiDlg(artNet, SystemAdd
 CGetNiDlg::CGetNiDlg(bool artNet, const AddressEntries& entries, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(GetText(kTextNetworkInterface));
-    setFixedSize(400, 100);
     if (g_mainWindow) {
         setPalette(g_mainWindow->Palette());
         setAutoFillBackground(true);
@@ -50,6 +50,7 @@ CGetNiDlg::CGetNiDlg(bool artNet, const AddressEntries& entries, QWidget* parent
     layout->addWidget(m_combo);
     layout->addStretch();
     layout->addWidget(buttons);
+    SetFixedSizeForFonts(this, 400, 100);
 }
 
 CGetNiDlg::AddressEntries CGetNiDlg::SystemAddresses()

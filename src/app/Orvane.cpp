@@ -23,6 +23,7 @@
 #include "TimeWidget.h"
 #include "UsbDevice.h"
 #include "UserPicture.h"
+#include "WholeFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -507,8 +508,7 @@ void Orvane::TellSave(const QString& path, bool saved, const QString& reason, co
     if (!saved && noMemory)
         Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextNoMemoryToSave));
     else if (!saved)
-        Dialogs().Warning(this, tr("Quillon 512"),
-                          tr("Cannot write the file %1: %2.").arg(QDir::toNativeSeparators(path), reason));
+        Dialogs().Warning(this, tr("Quillon 512"), WriteFailureText(path, reason));
     else if (!notice.isEmpty())
         Dialogs().Warning(this, tr("Quillon 512"), notice);
 }

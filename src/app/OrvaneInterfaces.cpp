@@ -234,7 +234,9 @@ QString Orvane::ChooseNetworkInterface(bool forArtNet)
     if (splashShown)
         m_splash->hide();
     QString address;
-    CGetNiDlg dialog(forArtNet, this);
+    const CGetNiDlg::AddressEntries addresses =
+        m_environment.m_networkAddresses ? m_environment.m_networkAddresses() : CGetNiDlg::SystemAddresses();
+    CGetNiDlg dialog(forArtNet, addresses, this);
     if (dialog.AddressCount() > 0) {
         if (Dialogs().Exec(&dialog) == QDialog::Accepted)
             address = dialog.GetSelectedAddress();

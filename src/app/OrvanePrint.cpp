@@ -6,6 +6,7 @@
 #include "Fixture.h"
 #include "MemoryGrowth.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QLayout>
+#include <QToolBar>
 #include <QTimer>
 
 #include <new>
@@ -26,6 +29,8 @@ constexpr int kTextPrint = 265;        // "Print..."
 constexpr int kTextPrintPatch = 266;   // "Print the patch"
 constexpr int kTextPrintPreview = 267; // "Print Preview"
 constexpr int kTextSavePatch = 268;    // "Save the Patch in a text document"
+constexpr int kTextUpdateSaved = 432;  // "The update was saved to:"
+constexpr int kTextUpdateNotRun = 433; // "It was not started. Its origin was checked only by ..."
 
 // The layout in the device units of a 600 dpi printer, where a row (6.35 mm)
 // holds a line of the 12-point text (4.2 mm) with room above and below; other
@@ -98,6 +103,14 @@ void Orvane::PrintPreview()
             if (m_printRefused)
                 QMetaObject::invokeMethod(&preview, &QDialog::reject, Qt::QueuedConnection);
         });
+        // At least as wide as its whole tool bar, none of it behind the bar's
+        // arrow, as far as the desktop has the room; Qt sizes the rest as it
+        // shows the page.
+        if (const auto* bar = preview.findChild<QToolBar*>(); bar && preview.layout()) {
+            const QMargins margins = preview.layout()->contentsMargins();
+            preview.setMinimumWidth(
+                std::min(bar->sizeHint().width() + margins.left() + margins.right(), DesktopSize(this).width()));
+        }
         Dialogs().Exec(&preview);
     } catch (const std::bad_alloc&) {
         m_printRefused = true;
@@ -273,10 +286,7 @@ void Orvane::InstallDownloaded()
     const QString folder = m_downloads.SaveFolder().isEmpty() ? QDir::currentPath() : m_downloads.SaveFolder();
     const QString path = QDir::toNativeSeparators(QDir(folder).absoluteFilePath(m_downloads.FileName()));
     Dialogs().OpenFile(folder);
-    Dialogs().Information(
-        this, tr(kUpdateTitle),
-        tr("The update was saved to:\n%1\n\nIt was not started. Its origin was checked only by the secure "
-           "(HTTPS) connection to the update server; the program itself carries no signature that was checked. "
-           "Quit Quillon 512 and run it yourself if you trust it.")
-            .arg(path));
+    const QString told =
+        QStringLiteral("%1\n%2\n\n%3").arg(GetText(kTextUpdateSaved), path, GetText(kTextUpdateNotRun));
+    Dialogs().Information(this, tr(kUpdateTitle), told);
 }

@@ -1,13 +1,12 @@
 #include "ShellSeams.h"
 
+#include "FileDialog.h"
 #include "FileTypes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -18,7 +17,7 @@
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
                                                  const QString& text)
 {
-    // Run through Exec, so tests see the box the user sees.
+    // Every box runs through Exec, so tests see the box the user sees.
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     Exec(&box);
@@ -33,19 +32,16 @@ CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString&
 QString CShellDialogs::GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return AskFileName([this](QDialog* dialog) { return Exec(dialog); }, parent, caption, dir, filter,
+                       FileDialogKind::kOpen);
 }
 
 QString CShellDialogs::GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                                        const QString& filter)
 {
-    // The dialog adds the extension to a name typed without any and then asks
-    // before it replaces that file; a name with another extension gets it
-    // later, in AskSaveFileName.
-    QFileDialog dialog(parent, caption, dir, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(FileTypeSuffix(filter));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    // A name with another extension gets the filter's later, in AskSaveFileName.
+    return AskFileName([this](QDialog* dialog) { return Exec(dialog); }, parent, caption, dir, filter,
+                       FileDialogKind::kSave);
 }
 
 QString AskSaveFileName(CShellDialogs& dialogs, QWidget* parent, const QString& caption, const QString& dir,
@@ -63,19 +59,20 @@ bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& capt
 {
     return !QFileInfo::exists(path)
            || dialogs.AskYesNo(parent, caption,
-                               QCoreApplication::translate("Orvane", "%1 already exists, do you want to replace it?")
-                                   .arg(QDir::toNativeSeparators(path)));
+                               ReplaceFileQuestion(path));
 }
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No)
-           == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    Exec(&box);
+    return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
 }
 
 void CShellDialogs::Warning(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    Exec(&box);
 }
 
 void CShellDialogs::Wait(int ms)
@@ -120,5 +117,6 @@ bool CShellDialogs::OpenFile(const QString& path)
 
 void CShellDialogs::Information(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::information(parent, title, text);
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
+    Exec(&box);
 }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class CLinkClock;
 class QDialog;
@@ -83,6 +86,9 @@ struct OrvaneEnvironment
     QString m_localAddress;                     // used when the settings choose none;
                                                 // empty = the machine's first private address
     CLinkClock* m_linkClock = nullptr;          // not owned; null = the system clock
+    // The computer's (interface name, address) pairs that the network-interface
+    // choice offers; null = the system's.
+    std::function<QList<std::pair<QString, QString>>()> m_networkAddresses;
 
     // Remote-control server ports (-1 = 8093 and 8094; server port 0 = any
     // free port) and the update server (empty = the maker's).

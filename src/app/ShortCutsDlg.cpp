@@ -42,6 +42,7 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     m_table->setHorizontalHeaderLabels({GetText(kTextShortcut), GetText(kTextAction)});
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setDefaultSectionSize(20);
+    m_table->setWordWrap(false);   // rows of one line: the columns take the texts' width
     m_table->verticalHeader()->setMinimumSectionSize(20);
     m_table->horizontalHeader()->setHighlightSections(false);
     m_table->horizontalHeader()->setStretchLastSection(true);
@@ -93,7 +94,12 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_table->verticalScrollBar());
     const int around = 2 * m_table->frameWidth() + bar + 2 * kMargin;
     const int wanted = header->sectionSize(0) + ColumnWidthForTexts(m_table, 1, 0) + around;
-    SetFixedSizeForFonts(this, std::max(kWidth, wanted), kHeight);
+    SetFixedSizeForFonts(this, std::min(std::max(kWidth, wanted), DesktopSize(parent).width()), kHeight);
+    if (width() < wanted) {
+        // A desktop too narrow for the longest action: the list scrolls sideways.
+        header->setStretchLastSection(false);
+        header->resizeSection(1, ColumnWidthForTexts(m_table, 1, 0));
+    }
 }
 
 void CShortCutsDlg::AddRow(const QString& keyText, const QString& actionText, bool section)

@@ -2,6 +2,8 @@
 
 #include "Effect.h"
 #include "EffectGenerator.h"
+#include "ControlSeams.h"
+#include "FileDialog.h"
 #include "FittedText.h"
 #include "Matrix.h"
 #include "MatrixEditorParts.h"
@@ -17,7 +19,6 @@
 #include "VideoPlayer.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,6 +48,7 @@ constexpr int kTextStop = 134;
 constexpr int kTextPreview = 215;
 constexpr int kTextIntensity = 284;
 constexpr int kTextSaturation = 285;
+constexpr int kTextNoMedia = 447;   // "%1 cannot be shown: it is no picture, GIF or video this editor reads."
 
 constexpr int kFadersHeight = 140;
 constexpr int kMinIntensity = 10;
@@ -98,7 +100,8 @@ MediaEditorSeams& MediaSeams()
 {
     static MediaEditorSeams seams{
         [](QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
-            return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+            return AskFileName([](QDialog* dialog) { return ControlSeams().Exec(dialog); }, parent, caption, folder,
+                               filter, FileDialogKind::kOpen);
         },
         [](QWidget* parent, const QString& title, const QString& text) {
             QMessageBox::warning(parent, title, text);
@@ -239,8 +242,7 @@ void CMediaEffectWnd::Refuse(const QString& path, const QString& why)
     RestartPreview(true);
     MediaSeams().warn(this, tr("Open media"),
                       !why.isEmpty() ? why
-                                     : tr("%1 cannot be shown: it is no picture, GIF or video this editor reads.")
-                                           .arg(QFileInfo(path).fileName()));
+                                     : GetText(kTextNoMedia).arg(QFileInfo(path).fileName()));
 }
 
 void CMediaEffectWnd::Open()

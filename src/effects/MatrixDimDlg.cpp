@@ -22,7 +22,6 @@ CMatrixDimDlg::CMatrixDimDlg(int total, QWidget* parent)
 {
     setModal(true);
     setWindowTitle(GetText(kTextMatrix));
-    setFixedSize(180, 90);
     m_columnsCombo = new QComboBox(this);
     m_rowsCombo = new QComboBox(this);
     m_columnsCombo->setFixedWidth(70);
@@ -40,6 +39,8 @@ CMatrixDimDlg::CMatrixDimDlg(int total, QWidget* parent)
             &CMatrixDimDlg::OnNbRowsChanged);
     connect(m_columnsCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &CMatrixDimDlg::OnNbColumnsChanged);
+    // 180 x 90, or what the translated labels and buttons need.
+    setFixedSize(QSize(180, 90).expandedTo(minimumSizeHint()));
     Fill();
 }
 

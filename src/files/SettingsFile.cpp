@@ -1,5 +1,6 @@
 #include "SettingsFile.h"
 
+#include "TextList.h"
 #include "WholeFile.h"
 
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QTextCodec>
 
 namespace {
+
+constexpr int kTextNotReadWhole = 418;   // "Not read whole at start, and no copy could be kept"
 
 std::function<void(int)>& WriteHook()
 {
@@ -102,24 +105,6 @@ bool SettingsWriteRefused(const QString& path)
     return KeptFiles().refused.contains(path);
 }
 
-QStringList TextLines(const QString& text)
-{
-    QStringList lines;
-    int start = 0;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    lines << text.mid(start);
-    return lines;
-}
-
 QStringList SettingsLines(const QString& text)
 {
     QStringList lines = TextLines(text);
@@ -134,7 +119,7 @@ bool WriteSettingsFile(const QString& path, const QByteArray& bytes, QString* er
         notice->clear();
     if (SettingsWriteRefused(path)) {
         if (error)
-            *error = QStringLiteral("Not read whole at start, and no copy could be kept");
+            *error = GetText(kTextNotReadWhole);
         return false;
     }
     return WriteFileWhole(path, bytes, error, WriteHook(), notice);

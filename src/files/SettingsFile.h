@@ -2,6 +2,8 @@
 // (Orvane's "OVP.ini", the remote's "Nimbra.ini").
 #pragma once
 
+#include "TextLines.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,6 @@ QString SettingsBackup(const QString& path);
 // WriteSettingsFile never replaces it.
 bool SettingsWriteRefused(const QString& path);
 
-// The pieces of a text between line ends (LF, CRLF or a lone CR), ends not
-// kept: a text that ends with a line end has one more, empty piece last.
-QStringList TextLines(const QString& text);
 // The lines of a text, ended by LF, CRLF or a lone CR; no ends kept.
 QStringList SettingsLines(const QString& text);
 

@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "TextList.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -30,6 +32,13 @@ constexpr int kMaxLinkDepth = 40;
 constexpr mode_t kKeptModeBits = 07777;
 // Anyone's write permission.
 constexpr mode_t kAnyWriteBits = 0222;
+
+constexpr int kTextCannotWrite = 410;          // "Cannot write the file %1: %2."
+constexpr int kTextOwnerNotKept = 413;         // "%1 now belongs to %2: its owner %3 could not be kept."
+constexpr int kTextGroupNotKept = 414;         // "%1 is now in the group %2: its group %3 could not be kept."
+constexpr int kTextOtherName = 415;            // "%1 had another name (a hard link): ..."
+constexpr int kTextOtherNames = 416;           // "%1 had %2 other names (hard links): ..."
+constexpr int kTextFolderTakesNoFile = 417;    // "%1 (the folder %2 takes no new file)"
 
 QByteArray Encoded(const QString& path)
 {
@@ -147,17 +156,13 @@ QString Changes(const QString& file, const struct stat& old, const struct stat& 
     const QString shown = QDir::toNativeSeparators(file);
     QStringList said;
     if (now.st_uid != old.st_uid)
-        said << QStringLiteral("%1 now belongs to %2: its owner %3 could not be kept.")
-                    .arg(shown, UserName(now.st_uid), UserName(old.st_uid));
+        said << GetText(kTextOwnerNotKept).arg(shown, UserName(now.st_uid), UserName(old.st_uid));
     if (now.st_gid != old.st_gid)
-        said << QStringLiteral("%1 is now in the group %2: its group %3 could not be kept.")
-                    .arg(shown, GroupName(now.st_gid), GroupName(old.st_gid));
+        said << GetText(kTextGroupNotKept).arg(shown, GroupName(now.st_gid), GroupName(old.st_gid));
     if (old.st_nlink == 2)
-        said << QStringLiteral("%1 had another name (a hard link): that name keeps the earlier content.").arg(shown);
+        said << GetText(kTextOtherName).arg(shown);
     else if (old.st_nlink > 2)
-        said << QStringLiteral("%1 had %2 other names (hard links): they keep the earlier content.")
-                    .arg(shown)
-                    .arg(old.st_nlink - 1);
+        said << GetText(kTextOtherNames).arg(shown, QString::number(old.st_nlink - 1));
     return said.join(QLatin1Char('\n'));
 }
 
@@ -209,8 +214,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
     if (fd < 0) {
         const int code = errno;
         if (code == EACCES || code == EPERM)
-            return refuse(QStringLiteral("%1 (the folder %2 takes no new file)")
-                              .arg(qt_error_string(code), QDir::toNativeSeparators(folder)));
+            return refuse(GetText(kTextFolderTakesNoFile).arg(qt_error_string(code), QDir::toNativeSeparators(folder)));
         return refuse(qt_error_string(code));
     }
     // From here on the temporary goes with whatever ends the write early,
@@ -277,4 +281,9 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error
         }
     }
     return true;
+}
+
+QString WriteFailureText(const QString& path, const QString& reason)
+{
+    return GetText(kTextCannotWrite).arg(QDir::toNativeSeparators(path), reason);
 }

@@ -25,3 +25,7 @@
 // processes no longer running left beside the target are removed first.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes, QString* error = nullptr,
                     const std::function<void(int step)>& step = {}, QString* notice = nullptr);
+
+// What the user is told of a write to path that failed for reason (the
+// system's words, as WriteFileWhole gives them), in the user's language.
+QString WriteFailureText(const QString& path, const QString& reason);

@@ -1,5 +1,6 @@
 #include "DownloadManager.h"
 
+#include "TextList.h"
 #include "TextProgressBarWnd.h"
 
 #include <QDir>
@@ -17,6 +18,13 @@ constexpr double kKiB = 1024.0;
 constexpr double kMiB = 1048576.0;
 constexpr qint64 kCopyChunk = 64 * 1024;
 constexpr int kHttpOk = 200;
+
+constexpr int kTextOnlyHttps = 435;       // "Download of %1 refused: only HTTPS is used"
+constexpr int kTextNoHttpStatus = 436;    // "no HTTP status"
+constexpr int kTextHttpStatus = 437;      // "HTTP status %1 %2"
+constexpr int kTextNotFollowed = 438;     // "%1 (redirect to %2, not followed)"
+constexpr int kTextShortBody = 439;       // "received %1 bytes, Content-Length %2"
+constexpr int kTextCouldNotWrite = 440;   // "Could not write %1: %2"
 }
 
 CDownloadManager::CDownloadManager(QObject* parent)
@@ -49,8 +57,7 @@ void CDownloadManager::DoDownload(const QUrl& url)
     // Whoever sits on the path of a plain connection could hand over any
     // program: only a server that proves its name is asked.
     if (url.scheme() != QLatin1String("https")) {
-        m_message = QStringLiteral("Download of %1 refused: only HTTPS is used\n")
-                        .arg(QString::fromLatin1(url.toEncoded()));
+        m_message = GetText(kTextOnlyHttps).arg(QString::fromLatin1(url.toEncoded())) + QLatin1Char('\n');
         Finish();
         return;
     }
@@ -103,22 +110,22 @@ QString CDownloadManager::ReplyFault(QNetworkReply* reply)
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!status.isValid())
-            return QStringLiteral("no HTTP status");
+            return GetText(kTextNoHttpStatus);
         if (status.toInt() != kHttpOk) {
-            QString fault = QStringLiteral("HTTP status %1 %2").arg(status.toString(),
+            QString fault = GetText(kTextHttpStatus).arg(status.toString(),
                 reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()).trimmed();
             const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
             if (target.isValid())
-                fault += QStringLiteral(" (redirect to %1, not followed)")
-                             .arg(QString::fromLatin1(reply->url().resolved(target).toEncoded()));
+                fault = GetText(kTextNotFollowed)
+                            .arg(fault, QString::fromLatin1(reply->url().resolved(target).toEncoded()));
             return fault;
         }
     }
     // The whole body is buffered in the reply by now.
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() != reply->bytesAvailable())
-        return QStringLiteral("received %1 bytes, Content-Length %2")
-            .arg(reply->bytesAvailable()).arg(length.toLongLong());
+        return GetText(kTextShortBody)
+            .arg(QString::number(reply->bytesAvailable()), QString::number(length.toLongLong()));
     return QString();
 }
 
@@ -218,6 +225,6 @@ bool CDownloadManager::SaveToDisk(const QString& fileName, QIODevice* data)
         reason = file.errorString();
     if (file.isOpen())
         file.cancelWriting();
-    m_message = QStringLiteral("Could not write %1: %2\n").arg(fileName, reason);
+    m_message = GetText(kTextCouldNotWrite).arg(fileName, reason) + QLatin1Char('\n');
     return false;
 }

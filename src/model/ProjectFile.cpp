@@ -37,6 +37,9 @@ constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rec
 constexpr int kTextWarning = 70;         // "Warning"
 constexpr int kTextUniverses1 = 336;     // the show uses more universes than set up: adjust?
 constexpr int kTextUniverses2 = 337;     // a restart applies it
+constexpr int kTextNoMemory = 407;       // "Not enough memory to open the file."
+constexpr int kTextNotRead = 424;        // "The file could not be read."
+constexpr int kTextCannotRead = 425;     // "Cannot read the file %1."
 
 const QString kOVName = QStringLiteral("OVName");
 const QString kOVUniverse = QStringLiteral("OVUniverse");
@@ -852,10 +855,10 @@ bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
         return true;
     } catch (const std::bad_alloc&) {
         if (error)
-            *error = QStringLiteral("Not enough memory to open the file.");
+            *error = GetText(kTextNoMemory);
     } catch (...) {
         if (error)
-            *error = QStringLiteral("The file could not be read.");
+            *error = GetText(kTextNotRead);
     }
     return false;
 }
@@ -876,7 +879,7 @@ bool CProject::Open(const QString& path)
         staging->m_view = m_view;
         loaded = staging->LoadSections(*xml, &error);
     } else if (error.isEmpty()) {
-        error = QStringLiteral("Cannot read the file %1.").arg(path);
+        error = GetText(kTextCannotRead).arg(path);
     }
     // The show holds copies of its own: the tree goes before the old show does.
     xml.reset();

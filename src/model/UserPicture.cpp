@@ -1,9 +1,15 @@
 #include "UserPicture.h"
 
+#include "TextList.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 
 namespace {
+
+constexpr int kTextRefused = 428;       // "The picture %1 (%2 pixels) is larger than any screen shows (%3) ..."
+constexpr int kTextNoSize = 429;        // "The picture %1 does not declare its size and was not loaded."
+constexpr int kTextScaledDown = 430;    // "The picture %1 (%2 pixels) is larger than any screen shows; ..."
 
 bool TooLarge(const QSize& size)
 {
@@ -17,8 +23,8 @@ QString SizeText(const QSize& size)
 
 QString Refusal(const QString& path, const QSize& size)
 {
-    return QStringLiteral("The picture %1 (%2 pixels) is larger than any screen shows (%3) and was not loaded.")
-        .arg(QFileInfo(path).fileName(), SizeText(size), SizeText(QSize(kMaxPictureWidth, kMaxPictureHeight)));
+    return GetText(kTextRefused).arg(QFileInfo(path).fileName(), SizeText(size),
+                                     SizeText(QSize(kMaxPictureWidth, kMaxPictureHeight)));
 }
 
 } // namespace
@@ -33,8 +39,7 @@ UserPicture ReadUserPicture(const QString& path)
     if (!declared.isValid()) {
         // A format that cannot tell its size before decoding is not trusted.
         if (reader.canRead())
-            result.note = QStringLiteral("The picture %1 does not declare its size and was not loaded.")
-                              .arg(QFileInfo(path).fileName());
+            result.note = GetText(kTextNoSize).arg(QFileInfo(path).fileName());
         return result;
     }
     if (TooLarge(declared)) {
@@ -45,9 +50,7 @@ UserPicture ReadUserPicture(const QString& path)
         }
         const QSize fitted = declared.scaled(QSize(kMaxPictureWidth, kMaxPictureHeight), Qt::KeepAspectRatio);
         reader.setScaledSize(fitted);
-        result.note = QStringLiteral("The picture %1 (%2 pixels) is larger than any screen shows; it was scaled "
-                                     "down to %3.")
-                          .arg(QFileInfo(path).fileName(), SizeText(declared), SizeText(fitted));
+        result.note = GetText(kTextScaledDown).arg(QFileInfo(path).fileName(), SizeText(declared), SizeText(fitted));
     }
     result.image = reader.read();
     if (result.image.isNull())

@@ -1,5 +1,6 @@
 #include "XmlFile.h"
 
+#include "TextList.h"
 #include "WholeFile.h"
 #include "XmlEncoding.h"
 
@@ -13,6 +14,9 @@ namespace {
 const QString kRootTag = QStringLiteral("OVFile");
 const QString kVersionAttr = QStringLiteral("Version");
 const QString kOldVersion = QStringLiteral("1.0");
+
+constexpr int kTextNoMemory = 407;      // "Not enough memory to open the file."
+constexpr int kTextTooLarge = 426;      // "The file would be too large, or memory ran out"
 
 // The attribute's text read as QString::toInt reads it, without making one
 // for the plain decimal numbers that almost every value is.
@@ -87,7 +91,7 @@ bool CXmlFile::Open(const QString& path, QString* error)
         }
     } catch (const std::bad_alloc&) {
         if (error)
-            *error = QStringLiteral("Not enough memory to open the file.");
+            *error = GetText(kTextNoMemory);
         return false;
     }
     const CXmlElement root = tree.DocumentElement();
@@ -115,7 +119,7 @@ bool CXmlFile::Save(const QString& path, QString* error, QString* notice)
     const QByteArray bytes = encoder.Finish();
     if (encoder.Failed()) {
         if (error)
-            *error = QStringLiteral("The file would be too large, or memory ran out");
+            *error = GetText(kTextTooLarge);
         return false;
     }
     // The old file is replaced only once the new one is complete on disk.

@@ -1,6 +1,7 @@
 #include "XmlTree.h"
 
 #include "MemoryGrowth.h"
+#include "TextList.h"
 #include "XmlEncoding.h"
 
 #include <QBuffer>
@@ -24,6 +25,7 @@ namespace {
 // recurse, so a crafted file nested thousands deep would overflow the stack;
 // such files are refused before the parser sees them.
 constexpr int kMaxDepth = 256;
+constexpr int kTextNestedTooDeeply = 427;   // "elements nested too deeply"
 
 // Returns false, with the line, column and message, when the text nests
 // deeper than kMaxDepth. The count runs over the bytes themselves, so a text
@@ -85,7 +87,7 @@ bool CheckDepth(const QByteArray& text, int& line, int& column, QString& message
                 const int lineStart = text.lastIndexOf('\n', start) + 1;
                 line = text.left(start).count('\n') + 1;
                 column = start - lineStart + 1;
-                message = QStringLiteral("elements nested too deeply");
+                message = GetText(kTextNestedTooDeeply);
                 return false;
             }
             i = j + 1;

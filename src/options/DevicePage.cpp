@@ -36,6 +36,7 @@ constexpr int kSpeedTexts[4] = {249, 250, 251, 252};
 constexpr int kTextDefault = 57;
 constexpr int kTextNoDevice = 184;
 constexpr int kTextNotResponding = 276;
+constexpr int kTextNoBarInNetwork = 431;   // "The character '|' cannot be used in a network name or password"
 constexpr int kTextDisconnected = 277;
 constexpr int kTextDoNotUnplug = 167;
 constexpr int kTextReconnect = 310;
@@ -592,7 +593,7 @@ void CDevicePage::UpdateNetworkConfig()
     for (const QLineEdit* edit : {m_adHocName, m_adHocKey, m_routerName, m_routerPassword}) {
         if (edit->text().contains(QLatin1Char('|'))) {
             m_host.Information(this, QStringLiteral("Network Config"),
-                               tr("The character '|' cannot be used in a network name or password"));
+                               GetText(kTextNoBarInNetwork));
             return;
         }
     }

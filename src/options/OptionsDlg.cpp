@@ -196,12 +196,30 @@ void COptionsDlg::Retranslate()
 
 void COptionsDlg::FitPageList()
 {
-    // Texts wrap between words; the longest word of a page's name decides.
-    int word = 0;
+    // A name wraps between its words and never inside one: a Japanese or
+    // Chinese name has no space and keeps to one line. The cells are as wide
+    // as the widest word of any name, as the column's fixed width leaves
+    // them at the least, and as high as the name of the most lines.
+    const int around = 2 * m_list->spacing() + 2 * m_list->frameWidth();
+    int cell = kListWidth - around;
     for (const QListWidgetItem* item : m_items)
-        for (const QString& part : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            word = std::max(word, CellWidthForText(m_list, m_list->font(), part));
-    m_list->setFixedWidth(std::max(kListWidth, word + 2 * m_list->spacing() + 2 * m_list->frameWidth()));
+        for (const QString& word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cell = std::max(cell, CellWidthForText(m_list, m_list->font(), word));
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    option.font = m_list->font();
+    option.decorationSize = m_list->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Top;
+    option.displayAlignment = Qt::AlignCenter;
+    option.features = QStyleOptionViewItem::WrapText;
+    option.rect = QRect(0, 0, cell + 2 * m_list->spacing(), 1);   // the grid's width, where the names wrap
+    int tallest = 0;
+    for (int row = 0; row < m_list->count(); ++row) {
+        const QModelIndex index = m_list->model()->index(row, 0);
+        tallest = std::max(tallest, m_list->itemDelegate()->sizeHint(option, index).height());
+    }
+    m_list->setGridSize(QSize(cell, tallest) + 2 * QSize(m_list->spacing(), m_list->spacing()));
+    m_list->setFixedWidth(cell + around);
 }
 
 void COptionsDlg::FitSize()
@@ -212,12 +230,18 @@ void COptionsDlg::FitSize()
     // vertical scroll bar where it scrolls, is the least the stack gets.
     InvalidateLayouts(this);
     const auto* scroll = static_cast<QScrollArea*>(m_stack->widget(0));
-    const int around = layout()->minimumSize().height() - m_stack->minimumSizeHint().height() + 2 * scroll->frameWidth();
+    // The dialog's own layout, where a low desktop has put it on a page that scrolls.
+    const int around = m_stack->parentWidget()->layout()->minimumSize().height() - m_stack->minimumSizeHint().height()
+                       + 2 * scroll->frameWidth();
     const std::initializer_list<QWidget*> pages{m_general, m_network, m_live, m_device, m_midi, m_artNet};
     int tallest = 0;
     for (const QWidget* p : pages)
         tallest = std::max({tallest, p->minimumHeight(), p->minimumSizeHint().height()});
-    const int height = std::max(kHeight, std::min(around + tallest, DesktopHeight(parentWidget())));
+    // The page names whole beside them, or scrolling down on a low desktop.
+    const int names = m_list->count() * m_list->gridSize().height() + 2 * m_list->frameWidth();
+    const int height = std::max(kHeight, std::min(around + std::max(tallest, names), DesktopSize(parentWidget()).height()));
+    if (around + names > height)
+        m_list->setFixedWidth(m_list->minimumWidth() + m_list->verticalScrollBar()->sizeHint().width());
     const int viewHeight = height - around;
     int page = 0;
     for (const QWidget* p : pages) {

@@ -1,7 +1,8 @@
 #include "EditShell.h"
 
+#include "FileDialog.h"
+
 #include <QDialog>
-#include <QFileDialog>
 #include <QMenu>
 
 namespace {
@@ -17,7 +18,8 @@ int CEditShell::Exec(QDialog* dialog)
 
 QString CEditShell::GetOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+    return AskFileName([this](QDialog* dialog) { return Exec(dialog); }, parent, caption, QString(), filter,
+                       FileDialogKind::kOpen);
 }
 
 QAction* CEditShell::ExecMenu(QMenu* menu, const QPoint& globalPos)

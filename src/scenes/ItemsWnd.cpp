@@ -13,6 +13,7 @@
 #include "StepsWnd.h"
 #include "TableRows.h"
 #include "TextList.h"
+#include "TextWidths.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -94,6 +95,7 @@ void CItemsWnd::PlaceTable(CItemTableWnd* table)
     layout->setSpacing(0);
     layout->addWidget(table);
     layout->addWidget(m_toolBar);
+    FollowCellTexts(table);
     for (int column = 0; column < m_columnActs.size(); ++column) {
         const bool* shown = ColumnFlag(column);
         if (shown && !*shown) {
@@ -330,8 +332,15 @@ void CItemsWnd::OnCelChanged(int row, int column)
     if (!item)
         return;
     m_filling = true;
-    if (column == 0)
-        m_project.m_currentItem->m_name = item->text();
+    if (column == ColumnOf(Cell::Name)) {
+        CScene* renamed = m_project.m_currentItem;
+        renamed->m_name = item->text();
+        // The scenes that jump to it show its name.
+        const int jump = ColumnOf(Cell::Jump);
+        for (int i = 0; jump >= 0 && i < Items().size(); ++i)
+            if (QTableWidgetItem* cell = m_view->item(i, jump); cell && Items()[i]->m_jumpTarget == renamed)
+                cell->setText(Items()[i]->GetJumpText());
+    }
     SetModified();
     m_filling = false;
 }
@@ -592,13 +601,13 @@ void CItemsWnd::OnHideShowColumn()
 void CItemsWnd::ResetColumnWidths()
 {
     for (int column = 0; column < m_columnActs.size(); ++column)
-        m_view->setColumnWidth(column, std::max(m_columns[column].width, ColumnNeed(column)));
+        m_view->setColumnWidth(
+            column, ColumnWidthForTexts(m_view, column, std::max(m_columns[column].width, ColumnNeed(column))));
     FitMinimumWidth();
 }
 
 int CItemsWnd::ColumnNeed(int column) const
 {
-    // The language's own cell texts; names and triggers are the user's.
     const CScene sample(QString(), m_program ? kProgramKind : kSceneKind);
     QStringList texts;
     switch (m_columns[column].cell) {

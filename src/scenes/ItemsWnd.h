@@ -183,12 +183,17 @@ private:
     void SetLiveBox(int row, const CScene* item);
     void RenumberLiveBoxes();
     bool* ColumnFlag(int column) const;
-    // Each column at its default width, or wider where its header or the
-    // values this language gives its cells need more.
+    // Each column at its default width, or wider where its header, the
+    // values this language gives its cells or the texts they show need
+    // more. Between resets the cells widen their columns as they change.
     void ResetColumnWidths();
+    // What the header and this language's own cell texts need; names and
+    // triggers are the user's.
     int ColumnNeed(int column) const;
     // The window's least width, or what the visible columns need beside the
-    // tool bar, so the table never scrolls sideways at its start widths.
+    // tool bar, so the table never scrolls sideways at its start widths. The
+    // user's names and triggers are left out: however long, they never make
+    // the window wider than a screen; the table scrolls to them instead.
     void FitMinimumWidth();
 
     struct Tool {

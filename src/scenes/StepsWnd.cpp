@@ -10,6 +10,7 @@
 #include "StepsTableWnd.h"
 #include "TableRows.h"
 #include "TextList.h"
+#include "TextWidths.h"
 #include "TimeStepDlg.h"
 
 #include <QAction>
@@ -77,6 +78,8 @@ CStepsWnd::CStepsWnd(bool program, QWidget* parent, CProject* project)
     connect(&m_holdDelegate, &CTimeBoxDelegate::timeChanged, this, &CStepsWnd::OnTimeWaitChanged);
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &CStepsWnd::OnSelChanged);
     connect(m_table, &QTableWidget::cellChanged, this, &CStepsWnd::OnCelChanged);
+    // A running total past 99 minutes takes a digit more.
+    FollowCellTexts(m_table);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -18,6 +18,12 @@ const QString kTextNotEnoughMemory = QStringLiteral("Not enough memory to write 
 const QString kTextWritingMemory = QStringLiteral("Writing Memory...");
 const QString kTextWriteError = QStringLiteral("!! Error while writing memory !!");
 
+constexpr int kTextRefusedToBegin = 442;    // "The memory of these interfaces was not written, they refused to begin: ..."
+constexpr int kTextStoppedAnswering = 443;  // "The memory of these interfaces was not written, they stopped answering: ..."
+constexpr int kTextScenesWritten = 444;     // "Device #%1: %2 of %3 scenes written, later interfaces not written"
+constexpr int kTextScenesDatesWrap = 445;   // "The interfaces keep dates from 2010 to 2025 only; ... Scenes: %1"
+constexpr int kTextClockDateWraps = 446;    // "The interfaces keep dates from 2010 to 2025 only; %1 reads as %2."
+
 // Code of a channel type in the Wi-Fi type map; 0 leaves the channel out.
 quint8 TypeMapCode(int type)
 {
@@ -168,11 +174,9 @@ bool CSaMemoryWriter::ApplyScenes()
     Finish();
     QStringList notWritten;
     if (!refused.isEmpty())
-        notWritten.append(QStringLiteral("The memory of these interfaces was not written, they refused to begin: %1")
-                              .arg(refused.join(QStringLiteral(", "))));
+        notWritten.append(GetText(kTextRefusedToBegin).arg(refused.join(QStringLiteral(", "))));
     if (!lost.isEmpty())
-        notWritten.append(QStringLiteral("The memory of these interfaces was not written, they stopped answering: %1")
-                              .arg(lost.join(QStringLiteral(", "))));
+        notWritten.append(GetText(kTextStoppedAnswering).arg(lost.join(QStringLiteral(", "))));
     if (!notWritten.isEmpty()) {
         m_host.ShowWarning(GetText(kTextWarning), notWritten.join(QLatin1Char('\n')));
         return false;
@@ -194,10 +198,9 @@ void CSaMemoryWriter::ShowWriteError(CUsbDevice* device)
         m_manager.EndMemoryWrite(device);
     const int total = std::min(m_project.CountMemoryScenes(), CDeviceManager::GetMemorySceneCapacity(device));
     m_host.ShowSplashMessage(kTextWriteError + QLatin1Char('\n')
-                             + QStringLiteral("Device #%1: %2 of %3 scenes written, later interfaces not written")
-                                   .arg(m_deviceNumber)
-                                   .arg(m_scenesWritten)
-                                   .arg(total));
+                             + GetText(kTextScenesWritten)
+                                   .arg(QString::number(m_deviceNumber), QString::number(m_scenesWritten),
+                                        QString::number(total)));
     m_manager.Clock().SleepMs(kErrorPauseMs);
     Finish();
 }
@@ -214,9 +217,7 @@ void CSaMemoryWriter::WarnAboutWrappingDates()
     }
     if (!names.isEmpty())
         m_host.ShowWarning(GetText(kTextWarning),
-                           QStringLiteral("The interfaces keep dates from 2010 to 2025 only; a later date "
-                                          "reads as one 16 years earlier. Scenes: %1")
-                               .arg(names.join(QStringLiteral(", "))));
+                           GetText(kTextScenesDatesWrap).arg(names.join(QStringLiteral(", "))));
 }
 
 // ---------------------------------------------------------------- memory needed
@@ -460,7 +461,7 @@ void CSaMemoryWriter::WarnAboutWrappingClocks()
     for (const CUsbDevice* device : m_manager.Devices())
         if (IsClockDevice(device) && Wraps(device->m_saSettings->m_clockDate)) {
             m_host.ShowWarning(GetText(kTextWarning),
-                               QStringLiteral("The interfaces keep dates from 2010 to 2025 only; %1 reads as %2.")
+                               GetText(kTextClockDateWraps)
                                    .arg(device->m_saSettings->m_clockDate.toString(Qt::ISODate),
                                         UnpackDeviceDate(PackDeviceDate(device->m_saSettings->m_clockDate))
                                             .toString(Qt::ISODate)));

@@ -384,6 +384,9 @@ void CStandAloneWnd::BuildColumns(QWidget*& splitterOut)
     m_memory->setItemDelegateForColumn(0, &m_memColor);
     m_memory->setItemDelegateForColumn(1, &m_memColor);
     m_memory->setItemDelegateForColumn(2, &m_memProperties);
+    // The scenes' names are the user's, of any length.
+    FollowCellTexts(m_available);
+    FollowCellTexts(m_memory);
     for (QWidget* w : std::initializer_list<QWidget*>{m_devicesTitle, m_deviceList, m_availableTitle, m_available,
                                                       m_toolBar, m_memory})
         w->setFixedWidth(480);

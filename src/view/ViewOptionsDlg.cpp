@@ -1,5 +1,7 @@
 #include "ViewOptionsDlg.h"
 
+#include "ControlSeams.h"
+#include "FileDialog.h"
 #include "FittedText.h"
 #include "FixturesView.h"
 #include "PlanDialog.h"
@@ -9,7 +11,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,8 +48,8 @@ std::function<QColor(const QColor&, QWidget*)> CViewOptionsDlg::s_pickColor = []
     return QColorDialog::getColor(color, parent, QString());
 };
 std::function<QString(QWidget*)> CViewOptionsDlg::s_pickImage = [](QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Images"), QString(),
-                                        QStringLiteral("Images (*.jpg *.bmp *.png)"));
+    return AskFileName([](QDialog* dialog) { return ControlSeams().Exec(dialog); }, parent, QStringLiteral("Images"),
+                       QString(), QStringLiteral("Images (*.jpg *.bmp *.png)"), FileDialogKind::kOpen);
 };
 
 CViewOptionsDlg::CViewOptionsDlg(CFixturesView* view, QWidget* parent) : QDialog(parent, Qt::Tool)

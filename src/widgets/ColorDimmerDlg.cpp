@@ -4,6 +4,7 @@
 #include "ColorPicker.h"
 #include "ControlLook.h"
 #include "ControlSeams.h"
+#include "FittedText.h"
 #include "GradientColorCtrl.h"
 
 #include <QBoxLayout>
@@ -20,7 +21,6 @@ CColorDimmerDlg::CColorDimmerDlg(const QColor& low, const QColor& high, QWidget*
     : QDialog(parent, Qt::Tool)
 {
     setWindowTitle(QStringLiteral("Color Dimmer"));
-    setFixedSize(kWidth, kHeight);
     // The main window's palette is made from the theme colour.
     setPalette(QPalette(g_settings ? g_settings->m_themeColor : kControlTopColor));
     setAutoFillBackground(true);
@@ -44,6 +44,7 @@ CColorDimmerDlg::CColorDimmerDlg(const QColor& low, const QColor& high, QWidget*
     column->addLayout(row);
     column->addSpacing(4);
     column->addWidget(buttons);
+    SetFixedSizeForFonts(this, kWidth, kHeight);
 
     m_picker->SetColor(high, true);   // swatch 1 is selected first
 }

@@ -1,10 +1,15 @@
 #include "FileTypes.h"
 
+#include "TextList.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace {
+
+constexpr int kTextReplaceFile = 412;   // "%1 already exists, do you want to replace it?"
 
 // The extensions of a filter's patterns, in order: "*.jpg *.png" gives jpg, png.
 QStringList FilterSuffixes(const QString& filter)
@@ -35,4 +40,9 @@ QString WithFileTypeSuffix(const QString& path, const QString& filter)
         if (name.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive) && name.size() > suffix.size() + 1)
             return path;
     return path + (path.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + suffixes.first();
+}
+
+QString ReplaceFileQuestion(const QString& path)
+{
+    return GetText(kTextReplaceFile).arg(QDir::toNativeSeparators(path));
 }

@@ -13,3 +13,7 @@ QString FileTypeSuffix(const QString& filter);
 // end in one of the filter's extensions (any case); an empty path or a filter
 // without extension leaves it as it is.
 QString WithFileTypeSuffix(const QString& path, const QString& filter);
+
+// The question a save asks before it replaces the file at path, in the
+// user's language.
+QString ReplaceFileQuestion(const QString& path);

@@ -3,7 +3,7 @@
 // by the fader captions and the preset entries. Windows, dialogs and controls
 // whose whole text the user must read or pick (a choice, a date, a label)
 // start at the size their layout fixes and grow only where this platform's
-// fonts or a language's longer texts need more.
+// fonts or a language's longer texts need more, up to the desktop's room.
 #pragma once
 
 #include <QFontMetrics>
@@ -65,17 +65,10 @@ inline void InvalidateLayouts(QWidget* widget)
 
 // A window's or dialog's fixed size, or what its layout needs in either
 // direction: its rows, labels and buttons whole, a wrapped text on as many
-// lines as it takes at that width.
-inline void SetFixedSizeForFonts(QWidget* widget, int width, int height)
-{
-    InvalidateLayouts(widget);
-    QLayout* layout = widget->layout();
-    const QSize needed = widget->minimumSizeHint();
-    const int fixedWidth = std::max(width, needed.width());
-    const int neededHeight = layout && layout->hasHeightForWidth() ? layout->totalHeightForWidth(fixedWidth)
-                                                                   : needed.height();
-    widget->setFixedSize(fixedWidth, std::max({height, needed.height(), neededHeight}));
-}
+// lines as it takes at that width. Never more than the desktop's room for
+// it (TextWidths.h): where its contents need more they scroll inside it.
+// Called again (the language changed), it measures the contents anew.
+void SetFixedSizeForFonts(QWidget* widget, int width, int height);
 
 // A tab widget's fixed width, or what its whole row of tabs needs, so that
 // the last tab never hides behind scroll arrows. After the tabs are added.

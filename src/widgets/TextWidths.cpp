@@ -1,5 +1,6 @@
 #include "TextWidths.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -18,6 +19,93 @@ int Advance(const QFont& font, const QString& text)
     return int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
 }
 
+QFont CellFont(const QTableWidget* table, const QTableWidgetItem* item)
+{
+    return item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+}
+
+// The last shown section, which a stretching header stretches; -1 when none is.
+int StretchedSection(const QHeaderView* header)
+{
+    if (!header->stretchLastSection())
+        return -1;
+    for (int visual = header->count() - 1; visual >= 0; --visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            return header->logicalIndex(visual);
+    return -1;
+}
+
+// Widens one table's columns as their cells' texts change (FollowCellTexts).
+class CCellTextFollower : public QObject
+{
+public:
+    explicit CCellTextFollower(QTableWidget* table) : QObject(table), m_table(table)
+    {
+        table->installEventFilter(this);
+        connect(table->model(), &QAbstractItemModel::dataChanged, this, &CCellTextFollower::OnDataChanged);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_table && event->type() == QEvent::EnabledChange && m_table->isEnabled() && m_pending) {
+            for (int column = 0; column < m_table->columnCount(); ++column)
+                if (m_pending & Bit(column))
+                    Widen(column, ColumnWidthForTexts(m_table, column, 0));
+            m_pending = 0;
+        }
+        return false;
+    }
+
+private:
+    // One bit per column; the last one stands for every column from there on.
+    static quint64 Bit(int column) { return quint64(1) << std::min(column, 63); }
+
+    void OnDataChanged(const QModelIndex& first, const QModelIndex& last, const QVector<int>& roles)
+    {
+        if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)
+            && !roles.contains(Qt::FontRole))
+            return;
+        if (!m_table->isEnabled()) {
+            for (int column = first.column(); column <= last.column(); ++column)
+                m_pending |= Bit(column);
+            return;
+        }
+        for (int column = first.column(); column <= last.column(); ++column)
+            for (int row = first.row(); row <= last.row(); ++row)
+                if (const QTableWidgetItem* item = m_table->item(row, column))
+                    Widen(column, CellWidthForText(m_table, CellFont(m_table, item), item->text()));
+    }
+
+    void Widen(int column, int need)
+    {
+        QHeaderView* header = m_table->horizontalHeader();
+        if (header->isSectionHidden(column))
+            return;   // sized by whoever shows it again
+        if (column != StretchedSection(header)) {
+            if (need > header->sectionSize(column))
+                header->resizeSection(column, need);
+            return;
+        }
+        // A stretched section shows more than it keeps: what it falls back to
+        // when the table narrows is the width it was last given, which must
+        // hold its widest text.
+        if (column != m_stretched) {
+            m_stretched = column;
+            m_stretchedNeed = ColumnWidthForTexts(m_table, column, 0);
+            header->resizeSection(column, m_stretchedNeed);
+        }
+        if (need > m_stretchedNeed) {
+            m_stretchedNeed = need;
+            header->resizeSection(column, need);
+        }
+    }
+
+    QTableWidget* m_table;
+    quint64 m_pending = 0;     // columns changed while the table was disabled
+    int m_stretched = -1;      // the stretched section last widened
+    int m_stretchedNeed = 0;   // and the width it keeps
+};
+
 } // namespace
 
 int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QString& text)
@@ -34,18 +122,29 @@ int ColumnWidthForTexts(const QTableWidget* table, int column, int width)
     if (const QTableWidgetItem* header = table->horizontalHeaderItem(column))
         width = std::max(width, Advance(table->horizontalHeader()->font(), header->text()) + 2 * headerMargin);
     for (int row = 0; row < table->rowCount(); ++row)
-        if (const QTableWidgetItem* item = table->item(row, column)) {
-            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
-            width = std::max(width, CellWidthForText(table, font, item->text()));
-        }
+        if (const QTableWidgetItem* item = table->item(row, column))
+            width = std::max(width, CellWidthForText(table, CellFont(table, item), item->text()));
     return width;
 }
 
-int DesktopHeight(const QWidget* parent)
+void FollowCellTexts(QTableWidget* table)
 {
-    const QScreen* screen = parent ? parent->window()->screen() : QGuiApplication::primaryScreen();
-    int height = screen ? screen->availableGeometry().height() : 0;
-    if (parent)
-        height = std::max(height, parent->window()->height());
-    return height;
+    new CCellTextFollower(table);
+}
+
+QSize DesktopSize(const QWidget* parent)
+{
+    const QWidget* window = parent ? parent->window() : nullptr;
+    const QScreen* screen = window ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    QSize room = screen->availableGeometry().size();
+    if (!window)
+        return room;
+    // The windows it opens from, down to the main window, may span screens.
+    for (const QWidget* opener = window; opener;
+         opener = opener->parentWidget() ? opener->parentWidget()->window() : nullptr)
+        room = room.expandedTo(opener->frameGeometry().size());
+    // A dialog gets the frame the window manager gave its parent.
+    return room - (window->frameGeometry().size() - window->size());
 }

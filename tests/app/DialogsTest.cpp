@@ -81,7 +81,10 @@ TEST_F(DialogsTest, NetworkInterfaceDialogOffersOneRowPerAcceptedAddressAndGives
                                                {QStringLiteral("wlan0"), QStringLiteral("172.16.0.1")}};
     CGetNiDlg dialog(false, entries);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Network Interface"));
-    EXPECT_EQ(dialog.size(), QSize(400, 100));
+    // 400 x 100, or what this platform's fonts need: never smaller.
+    EXPECT_GE(dialog.width(), 400);
+    EXPECT_GE(dialog.height(), 100);
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     QStringList labels;
     for (QLabel* label : dialog.findChildren<QLabel*>())
         labels << label->text();

@@ -71,7 +71,8 @@ TEST_F(OpenReportTest, TheReportSpeaksTheUsersLanguage)
     const QString damaged = WriteShow("damaged.dv2", true);
     WriteFileBytes(Path("OVP.ini"), "Language=1\r\n");
     Orvane* window = Start(damaged);
-    EXPECT_EQ(m_dialogs->warnings, QStringList{"2 appareils hors de leur univers ont été omis : Spot.3, Spot.4"});
+    EXPECT_EQ(m_dialogs->warnings,
+              QStringList{QString::fromUtf8("2 appareils hors de leur univers ont été omis\u00A0: Spot.3, Spot.4")});
     delete window;
     SetLanguage(0);
     LoadQtTexts(0);

@@ -1,6 +1,7 @@
 // The one writer of both programs' files: what it replaces, what it keeps of
 // the file it replaces, and what it says when it cannot write.
 #include "FileBytes.h"
+#include "TextList.h"
 #include "WholeFile.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@ namespace {
 class WholeFileTest : public ::testing::Test
 {
 protected:
+    // The texts are process-wide: the next test reads English again.
+    void TearDown() override { SetLanguage(0); }
+
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QStringList Left() const { return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
 
@@ -143,6 +147,41 @@ TEST_F(WholeFileTest, AFailedWriteSaysWhyAndLeavesTheOldFile)
         EXPECT_EQ(FileBytes(Path("kept.ini")), "earlier");
         EXPECT_EQ(Left(), QStringList{"kept.ini"});
     }
+}
+
+// What the writer tells the user reads in the user's language, the file's
+// name where that language puts it; the system's reason stays in its words.
+TEST_F(WholeFileTest, WhatItTellsReadsInTheUsersLanguage)
+{
+    struct Case { const char* what; int language; int names; const char* told; };
+    const Case cases[] = {
+        {"French, one other name", 1, 2,
+         "%1 avait un autre nom (un lien physique)\u00A0: ce nom garde l'ancien contenu."},
+        {"Japanese, two other names", 11, 3,
+         "%1 には別の名前 (ハードリンク) が 2 個ありました。それらには以前の内容が残ります。"},
+        {"English, two other names", 0, 3, "%1 had 2 other names (hard links): they keep the earlier content."},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = Path(QStringLiteral("show%1.dv2").arg(++n));
+        WriteFileBytes(file, "old");
+        for (int i = 1; i < c.names; ++i)
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                             QFile::encodeName(Path(QStringLiteral("name%1-%2").arg(n).arg(i))).constData()),
+                      0);
+        SetLanguage(c.language);
+        QString notice;
+        ASSERT_TRUE(WriteFileWhole(file, "new", nullptr, {}, &notice));
+        EXPECT_EQ(notice, QString::fromUtf8(c.told).arg(QFileInfo(file).canonicalFilePath()));
+    }
+
+    SetLanguage(2);
+    const QString missing = Path("missing/x.ini");
+    QString error;
+    ASSERT_FALSE(WriteFileWhole(missing, "new", &error));
+    EXPECT_EQ(WriteFailureText(missing, error),
+              QStringLiteral("Die Datei %1 kann nicht geschrieben werden: No such file or directory.").arg(missing));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include "AboutDlg.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
+#include <QStyle>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -592,6 +594,7 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
         settings.m_gateway = QStringLiteral("192.168.100.254");
     });
     Start();
+    m_window->resize(1600, 1000);   // the desktop the dialog opens on
     const QString shots = qEnvironmentVariable("ORVANE_LANGUAGE_SHOTS");
     for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
         SetLanguage(language.index);
@@ -638,6 +641,39 @@ TEST_F(OptionsWindowTest, EveryTextOfEveryPageIsWholeInEachLanguage)
                 if (!shots.isEmpty())
                     dialog.grab().save(QStringLiteral("%1/options-%2-%3.png").arg(shots, language.name).arg(index));
             }
+            return QDialog::Rejected;
+        };
+        m_window->OnOptions();
+    }
+    SetLanguage(0);
+}
+
+// The page names wrap only between their words: each word on a line of its
+// own at most, a Japanese or Chinese name (which has no space) on one line,
+// and each name within the column.
+TEST_F(OptionsWindowTest, PageNamesBreakOnlyBetweenWordsInEachLanguage)
+{
+    Start();
+    const QString shots = qEnvironmentVariable("ORVANE_WINDOW_SHOTS");
+    for (const wholetexts::Language& language : wholetexts::JudgedLanguages()) {
+        SetLanguage(language.index);
+        m_options->onOptions = [&](COptionsDlg& dialog) {
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QListWidget* list = dialog.PageList();
+            const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+            const QFontMetricsF metrics(list->font());
+            for (int row = 0; row < list->count(); ++row) {
+                QListWidgetItem* item = list->item(row);
+                const QRect cell = list->visualItemRect(item);
+                const std::string what = std::string(language.name) + ", " + item->text().toStdString();
+                for (const QString& word : item->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    EXPECT_LE(metrics.horizontalAdvance(word) + 2 * margin, cell.width() + 1.0) << what;
+                EXPECT_LE(cell.right(), list->viewport()->width() - 1) << what;
+            }
+            EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(list)), "") << language.name;
+            if (!shots.isEmpty())
+                dialog.grab().save(QStringLiteral("%1/%2-options.png").arg(shots, language.name));
             return QDialog::Rejected;
         };
         m_window->OnOptions();

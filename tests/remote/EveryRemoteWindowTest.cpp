@@ -111,13 +111,25 @@ protected:
     }
 };
 
+// What may read as English in the remote of a user of language: its fixed
+// names and texts, which read the same in every language, the scenes the
+// server lists, a format's name, and Qt's texts that Qt's translation words
+// as English does.
+wholetexts::Kept KeptInEnglish(int language)
+{
+    const wholetexts::Kept pieces = wholetexts::KeptPieces(
+        {"Nimbra.ini", "Rename", "Name :", "OK", "Google play", "iTunes", "HTML", "Scene %1"});
+    const wholetexts::Kept qt = wholetexts::QtKept(kLanguages[language]);
+    return [pieces, qt](const QString& text) { return pieces(text) || qt(text); };
+}
+
 TEST_P(EveryRemoteWindow, ShowsItsTextsWholeAndScrollsNoMoreThanInEnglish)
 {
     const int language = GetParam();
     const QString missing = wholetexts::MissingFont(kLanguages[language]);
     if (!missing.isEmpty())
         GTEST_SKIP() << kLanguages[language].name << " not checked: " << missing.toStdString();
-    static wholetexts::AgainstEnglish english;
+    static wholetexts::AgainstEnglish english(KeptInEnglish);
     std::size_t windows = 0;
     for (const QString& fault : english.Faults(language, [this](int l) { return LookAtEverything(l); }, &windows))
         ADD_FAILURE() << kLanguages[language].name << ", " << fault.toStdString();

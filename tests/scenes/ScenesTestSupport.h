@@ -3,12 +3,11 @@
 #pragma once
 
 #include "EditShell.h"
+#include "UserGestures.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
-#include <QTest>
 #include <functional>
 
 class TestEditShell : public CEditShell
@@ -47,20 +46,3 @@ public:
     QStringList m_menuTexts;                 // entries of the last one, top first
     int m_menuPick = -1;
 };
-
-inline QPoint CellCentre(QAbstractItemView* view, int row, int column)
-{
-    return view->visualRect(view->model()->index(row, column)).center();
-}
-
-inline void ClickCell(QAbstractItemView* view, int row, int column)
-{
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(view, row, column));
-}
-
-inline void DoubleClickCell(QAbstractItemView* view, int row, int column)
-{
-    const QPoint at = CellCentre(view, row, column);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}

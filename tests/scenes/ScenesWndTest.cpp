@@ -112,20 +112,7 @@ protected:
         wnd->Fill(0);
     }
     // The editor the view opened over a cell, if any.
-    template <class Editor> Editor* OpenEditor(int row, int column)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DoubleClickCell(Table(), row, column);
-        return qobject_cast<Editor*>(Table()->indexWidget(Table()->model()->index(row, column)));
-    }
-    void PickInList(QComboBox* combo, int index)
-    {
-        // The list is open; a click on one of its rows picks it.
-        QAbstractItemView* list = combo->view();
-        list->scrollTo(list->model()->index(index, 0));
-        const QPoint at(list->viewport()->width() / 2, CellCentre(list, index, 0).y());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    }
+    template <class Editor> Editor* OpenEditor(int row, int column) { return ::OpenEditor<Editor>(Table(), row, column); }
     void Drop(int sourceKind, int source, const QPoint& at, Qt::KeyboardModifiers modifiers = {})
     {
         EditShell().m_dragKind = sourceKind;

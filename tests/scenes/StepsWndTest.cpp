@@ -19,9 +19,7 @@ protected:
     // The time editor the view opened over a step cell: minutes, seconds, ms.
     QList<QSpinBox*> OpenTimeEditor(int row, int column)
     {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        DoubleClickCell(Table(), row, column);
-        auto* edit = qobject_cast<COVTimeEdit*>(Table()->indexWidget(Table()->model()->index(row, column)));
+        auto* edit = OpenEditor<COVTimeEdit>(Table(), row, column);
         return edit ? edit->findChildren<QSpinBox*>() : QList<QSpinBox*>();
     }
     static void Type(QSpinBox* box, const QString& text)

@@ -449,6 +449,22 @@ TEST_F(StandAlonePageTest, EveryTextReadsAndEveryDayCanBePicked)
     EXPECT_EQ(page.CurrentScene()->m_schedule.m_toDate, QDate(2025, 12, 31));
 }
 
+// Names as long as the scenes window makes them, in both tables: the name
+// column widens to them and the table scrolls sideways to what it hides.
+TEST_F(StandAlonePageTest, LongSceneNamesShowWholeInBothTables)
+{
+    AddInterface(2);
+    for (const char* n : {"Echo <&> \"1\"_copy_1", "Echo <&> \"1\"_copy_2"})
+        AddScene(QString::fromLatin1(n));
+    CStandAloneWnd& page = Open();
+    ClickRow(page.AvailableTable(), 1);
+    page.Action(2)->trigger();   // the chosen scene down into the memory
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Names(page.MemoryTable()).size(), 1);
+    ASSERT_EQ(Names(page.AvailableTable()).size(), 1);
+    EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(&page)), "");
+}
+
 // Clicks the summer-time box where a user clicks it, and lets the click end.
 void ClickBox(QCheckBox* box)
 {

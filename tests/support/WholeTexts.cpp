@@ -1,5 +1,7 @@
 #include "WholeTexts.h"
 
+#include "TestWaits.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDialog>
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QTableView>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,13 +30,19 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTranslator>
+#include <QLibraryInfo>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -152,6 +161,113 @@ bool PastWindow(const QWidget* w)
     return !window->rect().contains(QRect(w->mapTo(window, QPoint(0, 0)), w->size()));
 }
 
+// Where a label lays out its text: inside its margin and indent.
+QRect LabelRoom(const QLabel* label)
+{
+    const int margin = label->margin();
+    QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('x')) / 2;
+    if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
+        room.setWidth(room.width() - indent);
+    return room;
+}
+
+bool IsRich(const QLabel* label)
+{
+    return label->textFormat() == Qt::RichText
+           || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+}
+
+// How an item delegate lays out a cell's text: in its font, beside its
+// picture and check box (or under its picture in an icon view), between
+// its margins, and whether it wraps words.
+struct CellText
+{
+    QFont font;
+    bool wraps = false;
+    qreal beside = 0;   // the cell's width that the text does not get
+    qreal above = 0;    // the picture above it
+};
+
+CellText CellTextOf(const QAbstractItemView* view, const QModelIndex& index)
+{
+    CellText c;
+    const QStyle* style = view->style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const QVariant fontData = index.data(Qt::FontRole);
+    c.font = fontData.isValid() ? fontData.value<QFont>() : view->font();
+    const auto* list = qobject_cast<const QListView*>(view);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    c.wraps = (list && list->wordWrap()) || (table && table->wordWrap());
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    QSize picture;
+    if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull())
+        picture = decoration.value<QPixmap>().size();
+    else if (decoration.isValid()) {
+        const int small = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+        picture = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+    }
+    const bool pictureAbove = list && list->viewMode() == QListView::IconMode;
+    c.beside = 2 * margin;
+    if (picture.isValid() && !pictureAbove)
+        c.beside += picture.width() + margin;
+    if (index.data(Qt::CheckStateRole).isValid())
+        c.beside += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + margin;
+    c.above = pictureAbove && picture.isValid() ? picture.height() + margin : 0;
+    return c;
+}
+
+// Each cell a user can scroll to, down to kMaxRowsLooked rows: hidden rows
+// and columns left out.
+void ForEachCell(const QAbstractItemView* view,
+                 const std::function<void(int row, int column, const QModelIndex&)>& look)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const auto* list = qobject_cast<const QListView*>(view);
+    const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
+    const int columns = model->columnCount(view->rootIndex());
+    for (int row = 0; row < rows; ++row) {
+        if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
+            continue;
+        for (int column = 0; column < columns; ++column)
+            if (!table || !table->isColumnHidden(column))
+                look(row, column, model->index(row, column, view->rootIndex()));
+    }
+}
+
+// Qt's file dialog lists the user's files in columns of Qt's own widths,
+// which the user sets: its names, dates and their headers are not the
+// program's texts.
+bool InFileList(const QWidget* w)
+{
+    return qobject_cast<const QFileDialog*>(w->window())
+           && (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractItemView*>(w->parentWidget())
+               || w->objectName() == QLatin1String("lookInCombo"));   // the folder's path
+}
+
+// The text a control shows, for naming it.
+QString TextOfControl(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return Shown(button->text());
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return combo->currentText();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return spin->text();
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (auto* tabs = qobject_cast<const QTabBar*>(w))
+        return tabs->count() > 0 ? tabs->tabText(tabs->count() - 1) : QString();
+    return QString();
+}
+
 bool IsControl(const QWidget* w)
 {
     return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
@@ -196,7 +312,7 @@ private:
             const QWidget* cutter = nullptr;
             const QRect visible = VisiblePart(w, &cutter);
             if (visible != w->rect())
-                Add(w, TextOf(w), QStringLiteral("cut by %1: %2 x %3 of %4 x %5 shown")
+                Add(w, TextOfControl(w), QStringLiteral("cut by %1: %2 x %3 of %4 x %5 shown")
                                       .arg(PathOf(cutter, m_root))
                                       .arg(std::max(0, visible.width()))
                                       .arg(std::max(0, visible.height()))
@@ -240,28 +356,12 @@ private:
             LookCells(view);
     }
 
-    static QString TextOf(const QWidget* w)
-    {
-        if (auto* label = qobject_cast<const QLabel*>(w))
-            return label->text();
-        if (auto* button = qobject_cast<const QAbstractButton*>(w))
-            return Shown(button->text());
-        if (auto* combo = qobject_cast<const QComboBox*>(w))
-            return combo->currentText();
-        if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
-            return spin->text();
-        if (auto* edit = qobject_cast<const QLineEdit*>(w))
-            return edit->text();
-        if (auto* tabs = qobject_cast<const QTabBar*>(w))
-            return tabs->count() > 0 ? tabs->tabText(tabs->count() - 1) : QString();
-        return QString();
-    }
-
     // A text cut to its control with an ellipsis; one whose tool tip holds
     // it whole is a caption fitted on purpose (a fader's), and reads whole there.
     void Elided(const QWidget* w, const QString& text)
     {
-        if (!text.contains(kEllipsis))
+        // A browse button's whole text may be the sign itself.
+        if (!text.contains(kEllipsis) || text.trimmed() == kEllipsis)
             return;
         const QString stem = text.left(text.indexOf(kEllipsis));
         if (w->toolTip().startsWith(stem) && w->toolTip().size() > stem.size())
@@ -275,15 +375,8 @@ private:
         if (text.isEmpty())
             return;
         Elided(label, text);
-        const int margin = label->margin();
-        QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
-        int indent = label->indent();
-        if (indent < 0 && label->frameWidth() > 0)
-            indent = QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('x')) / 2;
-        if (indent > 0 && (label->alignment() & (Qt::AlignLeft | Qt::AlignRight)))
-            room.setWidth(room.width() - indent);
-        const bool rich = label->textFormat() == Qt::RichText
-                          || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        const QRect room = LabelRoom(label);
+        const bool rich = IsRich(label);
         QSizeF need;
         if (rich) {
             QTextDocument document;
@@ -380,7 +473,7 @@ private:
     {
         for (QToolButton* arrow : tabs->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (arrow->isVisible()) {
-                Add(tabs, TextOf(tabs), QStringLiteral("tabs behind scroll arrows"));
+                Add(tabs, TextOfControl(tabs), QStringLiteral("tabs behind scroll arrows"));
                 break;
             }
         for (int i = 0; i < tabs->count(); ++i) {
@@ -445,55 +538,33 @@ private:
         }
     }
 
-    // Qt's file dialog lists the user's files in columns of Qt's own
-    // widths, which the user sets: its names, dates and their headers are
-    // not the program's texts.
-    static bool InFileList(const QWidget* w)
-    {
-        return qobject_cast<const QFileDialog*>(w->window())
-               && (qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractItemView*>(w->parentWidget())
-                   || w->objectName() == QLatin1String("lookInCombo"));   // the folder's path
-    }
-
     // Every cell down to the last row, which the user scrolls to, within
     // its width; or within the view's, where nothing scrolls sideways.
     void LookCells(QAbstractItemView* view)
     {
-        QAbstractItemModel* model = view->model();
-        if (!model || qobject_cast<QHeaderView*>(view) || InFileList(view))
+        if (qobject_cast<QHeaderView*>(view) || InFileList(view))
             return;
         const int right = view->horizontalScrollBar()->isVisible() ? std::numeric_limits<int>::max()
                                                                    : view->viewport()->width();
-        const auto* table = qobject_cast<const QTableView*>(view);
-        const auto* list = qobject_cast<const QListView*>(view);
-        const int rows = std::min(model->rowCount(view->rootIndex()), kMaxRowsLooked);
-        const int columns = model->columnCount(view->rootIndex());
-        for (int row = 0; row < rows; ++row) {
-            if ((table && table->isRowHidden(row)) || (list && list->isRowHidden(row)))
-                continue;
-            for (int column = 0; column < columns; ++column) {
-                if (table && table->isColumnHidden(column))
-                    continue;
-                const QModelIndex index = model->index(row, column, view->rootIndex());
-                const QString text = index.data(Qt::DisplayRole).toString();
-                if (text.isEmpty())
-                    continue;
-                const QRect cell = view->visualRect(index);
-                if (!cell.isValid() || cell.left() >= right)
-                    continue;
-                if (text.contains(kEllipsis))
-                    Add(view, text, QStringLiteral("elided cell"));
-                const int width = std::min(cell.right() + 1, right) - cell.left();
-                // The item delegate elides at a fraction of a pixel too many.
-                const QSizeF need = CellNeed(view, index, text, cell);
-                if (need.width() > width)
-                    Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(width).arg(
-                                        std::ceil(need.width())));
-                else if (need.height() > cell.height() + kRounding)
-                    Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(cell.height()).arg(
-                                        std::ceil(need.height())));
-            }
-        }
+        ForEachCell(view, [&](int, int, const QModelIndex& index) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                return;
+            const QRect cell = view->visualRect(index);
+            if (!cell.isValid() || cell.left() >= right)
+                return;
+            if (text.contains(kEllipsis))
+                Add(view, text, QStringLiteral("elided cell"));
+            const int width = std::min(cell.right() + 1, right) - cell.left();
+            // The item delegate elides at a fraction of a pixel too many.
+            const QSizeF need = CellNeed(view, index, text, cell);
+            if (need.width() > width)
+                Add(view, text, QStringLiteral("cell %1 px wide, its text needs %2").arg(width).arg(
+                                    std::ceil(need.width())));
+            else if (need.height() > cell.height() + kRounding)
+                Add(view, text, QStringLiteral("cell %1 px high, its lines need %2").arg(cell.height()).arg(
+                                    std::ceil(need.height())));
+        });
     }
 
     // What a cell takes to show its text whole, as the item delegates lay
@@ -503,38 +574,17 @@ private:
     static QSizeF CellNeed(const QAbstractItemView* view, const QModelIndex& index, const QString& text,
                            const QRect& cell)
     {
-        const QStyle* style = view->style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
-        const QVariant fontData = index.data(Qt::FontRole);
-        const QFont font = fontData.isValid() ? fontData.value<QFont>() : view->font();
-        const auto* list = qobject_cast<const QListView*>(view);
-        const auto* table = qobject_cast<const QTableView*>(view);
-        const bool wraps = (list && list->wordWrap()) || (table && table->wordWrap());
-        const QVariant decoration = index.data(Qt::DecorationRole);
-        QSize picture;
-        if (decoration.canConvert<QPixmap>() && !decoration.value<QPixmap>().isNull())
-            picture = decoration.value<QPixmap>().size();
-        else if (decoration.isValid()) {
-            const int small = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
-            picture = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
-        }
-        const bool pictureAbove = list && list->viewMode() == QListView::IconMode;
-        qreal beside = 2 * margin;
-        if (picture.isValid() && !pictureAbove)
-            beside += picture.width() + margin;
-        if (index.data(Qt::CheckStateRole).isValid())
-            beside += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + margin;
-        const qreal above = pictureAbove && picture.isValid() ? picture.height() + margin : 0;
-        const QFontMetricsF metrics(font);
-        if (!wraps)
-            return QSizeF(Advance(font, text) + beside, 0);
-        const qreal room = cell.width() - beside;
+        const CellText c = CellTextOf(view, index);
+        const QFontMetricsF metrics(c.font);
+        if (!c.wraps)
+            return QSizeF(Advance(c.font, text) + c.beside, 0);
+        const qreal room = cell.width() - c.beside;
         const QRectF lines = metrics.boundingRect(QRectF(0, 0, std::max<qreal>(room, 1), 100000),
                                                   Qt::TextWordWrap, text);
         // One line would do: no wrap needed. Else the lines must fit the cell's height.
         if (lines.height() <= metrics.height() + kRounding)
-            return QSizeF(lines.width() + beside, 0);
-        return QSizeF(lines.width() + beside, lines.height() + above - metrics.height() / 10);
+            return QSizeF(lines.width() + c.beside, 0);
+        return QSizeF(lines.width() + c.beside, lines.height() + c.above - metrics.height() / 10);
     }
 
     // Any item of a choice can be the one shown: each must fit, in an
@@ -633,7 +683,348 @@ private:
     QStringList m_found;
 };
 
+
+// The signs that French sets apart with a space: a line must not start with
+// one, as with their full-width forms.
+bool StartsWithSign(const QString& line, QChar* sign)
+{
+    static const QString kSigns = QStringLiteral("?!:;\uFF1F\uFF01\uFF1A\uFF1B");
+    for (const QChar c : line) {
+        if (c.isSpace())
+            continue;
+        *sign = c;
+        return kSigns.contains(c);
+    }
+    return false;
+}
+
+// A name, caption, page name or button: one line, short, closing no
+// sentence (a menu's "..." closes none).
+bool IsShortText(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > kShortText || t.contains(QLatin1Char('\n')) || t.contains(QChar::LineSeparator))
+        return false;
+    if (t.endsWith(QLatin1String("...")) || t.endsWith(kEllipsis))
+        return true;
+    static const QString kClosing = QStringLiteral(".!?\u3002\uFF01\uFF1F");
+    return !kClosing.contains(t.back());
+}
+
+QString PlainOf(const QString& html)
+{
+    QTextDocument document;
+    document.setHtml(html);
+    return document.toPlainText();
+}
+
+// The lines text breaks into at width in font, as the widgets wrap words
+// (rich: as a rich text label lays out its HTML): one list per paragraph.
+QList<QStringList> WrappedLines(const QString& text, const QFont& font, qreal width, bool rich)
+{
+    QList<QStringList> paragraphs;
+    if (rich) {
+        QTextDocument document;
+        document.setDefaultFont(font);
+        document.setDocumentMargin(0);
+        document.setHtml(text);
+        document.setTextWidth(width);
+        document.size();   // lays it out
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextLayout* layout = block.layout();
+            QStringList lines;
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QString shown = block.text().mid(line.textStart(), line.textLength());
+                lines << shown;
+                // A line break inside the block starts a paragraph of its own.
+                if (shown.endsWith(QChar::LineSeparator)) {
+                    paragraphs << lines;
+                    lines.clear();
+                }
+            }
+            if (!lines.isEmpty())
+                paragraphs << lines;
+        }
+        return paragraphs;
+    }
+    QString plain = text;
+    plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        QStringList lines;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        paragraphs << lines;
+    }
+    return paragraphs;
+}
+
+// Texts as the widgets show them: each by its place, and the ones that
+// wrap words with the width and font they are laid out in.
+class Reader
+{
+public:
+    struct Wrapped
+    {
+        QString place;
+        QString text;
+        QFont font;
+        qreal width;
+        bool rich;
+    };
+
+    Reader(QWidget* root, const PaintedText& painted) : m_root(root), m_painted(painted)
+    {
+        if (root->isWindow())
+            Put(QStringLiteral("title"), root->windowTitle());
+        Read(root);
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if (w->isVisible() && !w->isWindow() && w->window() == root->window())
+                Read(w);
+    }
+
+    QHash<QString, QString> texts;
+    std::vector<Wrapped> wrapped;
+
+private:
+    void Put(const QString& place, const QString& text)
+    {
+        if (!text.trimmed().isEmpty())
+            texts.insert(place, text);
+    }
+
+    void Read(QWidget* w)
+    {
+        const QString path = PathOf(w, m_root);
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty())
+                return;
+            const bool rich = IsRich(label);
+            const QString plain = rich ? PlainOf(label->text()) : label->buddy() ? Shown(label->text()) : label->text();
+            Put(path, plain);
+            if (label->wordWrap())
+                wrapped.push_back(
+                    {path, rich ? label->text() : plain, label->font(), qreal(LabelRoom(label).width()), rich});
+        } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
+            if (tool->icon().isNull() || tool->toolButtonStyle() != Qt::ToolButtonIconOnly)
+                Put(path, Shown(tool->text()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            Put(path, Shown(button->text()));
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            Put(path, Shown(group->title()));
+        } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    Put(path + QStringLiteral("#%1").arg(i), Shown(tabs->tabText(i)));
+        } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
+            if (header->model() && !InFileList(header))
+                for (int i = 0; i < header->count(); ++i)
+                    if (!header->isSectionHidden(i))
+                        Put(path + QStringLiteral("#%1").arg(i),
+                            header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            if (!InFileList(combo))
+                for (int i = 0; i < combo->count(); ++i)
+                    Put(path + QStringLiteral("#%1").arg(i), combo->itemText(i));
+        } else if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
+            Put(path, box->text());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QAbstractSpinBox*>(w->parentWidget()) && !qobject_cast<QComboBox*>(w->parentWidget()))
+                Put(path, edit->displayText());
+        } else if (auto* document = qobject_cast<QTextEdit*>(w)) {
+            Put(path, document->toPlainText());
+            const qreal margin = document->document()->documentMargin();
+            if (document->lineWrapMode() != QTextEdit::NoWrap)
+                wrapped.push_back({path, document->toHtml(), document->font(),
+                                   document->document()->textWidth() - 2 * margin, true});
+        } else if (auto* menus = qobject_cast<QMenuBar*>(w)) {
+            const QList<QAction*> actions = menus->actions();
+            for (int i = 0; i < actions.size(); ++i)
+                if (actions[i]->isVisible())
+                    Put(path + QStringLiteral("#%1").arg(i), Shown(actions[i]->text()));
+        } else if (m_painted) {
+            Put(path, m_painted(w));
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            if (!qobject_cast<QHeaderView*>(view) && !InFileList(view))
+                ReadCells(view, path);
+    }
+
+    void ReadCells(QAbstractItemView* view, const QString& path)
+    {
+        ForEachCell(view, [&](int row, int column, const QModelIndex& index) {
+            const QString text = index.data(Qt::DisplayRole).toString();
+            const QString place = path + QStringLiteral("[%1,%2]").arg(row).arg(column);
+            Put(place, text);
+            const CellText c = CellTextOf(view, index);
+            const QRect cell = view->visualRect(index);
+            if (c.wraps && cell.isValid() && !text.isEmpty())
+                wrapped.push_back({place, text, c.font, cell.width() - c.beside, false});
+        });
+    }
+
+    QWidget* m_root;
+    PaintedText m_painted;
+};
+
 } // namespace
+
+QStringList BrokenLines(QWidget* root)
+{
+    QStringList found;
+    const Reader reader(root, nullptr);
+    for (const Reader::Wrapped& w : reader.wrapped) {
+        if (w.width <= 0)
+            continue;
+        const QString plain = w.rich ? PlainOf(w.text) : w.text;
+        const bool isShort = IsShortText(plain);
+        for (const QStringList& lines : WrappedLines(w.text, w.font, w.width, w.rich)) {
+            for (int i = 1; i < lines.size(); ++i) {
+                QChar sign;
+                if (StartsWithSign(lines[i], &sign))
+                    found << QStringLiteral("%1 %2: a line starts with \"%3\"").arg(w.place, Quoted(plain), sign);
+                const QString& before = lines[i - 1];
+                if (isShort && !before.isEmpty() && !lines[i].isEmpty() && !before.back().isSpace()
+                    && !lines[i].front().isSpace())
+                    found << QStringLiteral("%1 %2: broken inside a word, \"%3\" / \"%4\"")
+                                 .arg(w.place, Quoted(plain), before, lines[i]);
+            }
+        }
+    }
+    return found;
+}
+
+Kept QtKept(const Language& language)
+{
+    auto qt = std::make_shared<QTranslator>();
+    if (language.index != 0)
+        qt->load(QLocale(QLatin1String(language.locale)), QStringLiteral("qt"), QStringLiteral("_"),
+                 QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+    return [qt](const QString& text) {
+        static const char* const kContexts[] = {
+            "QPrintDialog",     "QPrintWidget",     "QPrintPropertiesWidget", "QPrintSettingsOutput",
+            "QPageSetupWidget", "QUnixPrintWidget", "QPrintPreviewDialog",    "QFileDialog",
+            "QFileSystemModel", "QPlatformTheme",   "QDialogButtonBox",       "QMessageBox",
+            "QColorDialog",     "QInputDialog",     "QFontDialog",            "QFontDatabase"};
+        // The text as shown, or with the shortcut mark Qt's source puts before it.
+        for (const QString& source : {text, QLatin1Char('&') + text}) {
+            const QByteArray bytes = source.toUtf8();
+            for (const char* context : kContexts)
+                if (qt->translate(context, bytes.constData()) == text)
+                    return true;
+        }
+        return false;
+    };
+}
+
+namespace {
+
+// The widgets a layout places, its nested layouts' included.
+void Placed(const QLayout* layout, QList<QWidget*>& widgets)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (QWidget* w = item->widget())
+            widgets << w;
+        else if (const QLayout* inner = item->layout())
+            Placed(inner, widgets);
+    }
+}
+
+} // namespace
+
+QStringList LaidOver(QWidget* root, const PaintedText& painted)
+{
+    const auto text = [&painted](const QWidget* w) {
+        const QString shown = TextOfControl(w);
+        return Quoted(shown.isEmpty() && painted ? painted(w) : shown);
+    };
+    QStringList found;
+    QList<QWidget*> owners = root->findChildren<QWidget*>();
+    owners.prepend(root);
+    for (QWidget* owner : owners) {
+        // A stack shows one of its pages at a time, over the others.
+        if (!owner->isVisible() || owner->window() != root->window() || !owner->layout()
+            || qobject_cast<QStackedLayout*>(owner->layout()))
+            continue;
+        QList<QWidget*> placed;
+        Placed(owner->layout(), placed);
+        placed.erase(std::remove_if(placed.begin(), placed.end(), [](QWidget* w) { return !w->isVisible(); }),
+                     placed.end());
+        for (int i = 0; i < placed.size(); ++i)
+            for (int j = i + 1; j < placed.size(); ++j)
+                if (placed[i]->geometry().intersects(placed[j]->geometry()))
+                    found << QStringLiteral("%1 and %2: laid over one another")
+                                 .arg(PathOf(placed[i], root) + QLatin1Char(' ') + text(placed[i]),
+                                      PathOf(placed[j], root) + QLatin1Char(' ') + text(placed[j]));
+    }
+    return found;
+}
+
+QHash<QString, QString> ShownTexts(QWidget* root, const PaintedText& painted)
+{
+    return Reader(root, painted).texts;
+}
+
+Kept KeptPieces(const QStringList& pieces)
+{
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    QStringList sorted;
+    for (const QString& piece : pieces) {
+        QString bare = piece;
+        // A piece that is only a placeholder would let anything pass.
+        if (bare.remove(placeholder).contains(letter) && !sorted.contains(piece))
+            sorted << piece;
+    }
+    // Longest first: a phrase goes before the words in it.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList alternatives;
+    for (const QString& piece : sorted) {
+        QString bare = piece;
+        bare.remove(placeholder);
+        const int letters = int(std::count_if(bare.begin(), bare.end(), [](QChar c) { return c.isLetter(); }));
+        // A short piece ("F%1") names a series by number; a longer one takes any text.
+        QString pattern = QRegularExpression::escape(piece);
+        pattern.replace(QRegularExpression(QStringLiteral("\\\\%\\d")),
+                        letters < 3 ? QStringLiteral("\\d+") : QStringLiteral("[^\\n]+"));
+        alternatives << pattern;
+    }
+    const QRegularExpression kept(
+        alternatives.isEmpty() ? QStringLiteral("(?!)")
+                               : QStringLiteral("(?<!\\p{L})(?:%1)(?!\\p{L})").arg(alternatives.join(QLatin1Char('|'))),
+        QRegularExpression::UseUnicodePropertiesOption);
+    // A unit after a number, the "x" between two, a colour's number.
+    static const QRegularExpression units(
+        QStringLiteral("\\d\\s*(?:(?:ms|us|\u00B5s|s|m|min|h|px|Hz|dB|bpm|fps)(?!\\p{L})|x\\s*(?=\\d))"
+                       "|#[0-9A-Fa-f]{6}(?![0-9A-Za-z])"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    const QSet<QString> whole(sorted.begin(), sorted.end());
+    return [kept, sorted, whole](const QString& text) {
+        if (whole.contains(text))
+            return true;
+        // A text cut to its control with an ellipsis: the start of a piece.
+        if (text.endsWith(kEllipsis)) {
+            const QString stem = text.chopped(1);
+            for (const QString& piece : sorted)
+                if (piece.startsWith(stem) && !piece.contains(QLatin1Char('%')))
+                    return true;
+        }
+        QString rest = text;
+        rest.replace(kept, QStringLiteral(" "));
+        rest.replace(units, QStringLiteral(" "));
+        return !rest.contains(letter);
+    };
+}
 
 QStringList CutTexts(QWidget* root, const PaintedText& painted)
 {
@@ -650,11 +1041,13 @@ void Looks::Look(QWidget* window, const QString& name)
     QCoreApplication::processEvents();
     Seen s;
     s.window = name;
-    s.cuts = CutTexts(window, m_painted) + HiddenBelow(window, m_screen);
+    s.cuts = CutTexts(window, m_painted) + BrokenLines(window) + LaidOver(window, m_painted)
+             + HiddenBelow(window, m_screen);
     if (window->isWindow() && (window->width() > m_screen.width() || window->height() > m_screen.height()))
         s.cuts << QStringLiteral("the window (%1 x %2) is larger than the screen").arg(window->width()).arg(
             window->height());
     s.bars = ShownScrollBars(window);
+    s.texts = ShownTexts(window, m_painted);
     seen.push_back(s);
     if (!m_shots.isEmpty()) {
         QString file = m_prefix + QLatin1Char('-') + name;
@@ -667,11 +1060,23 @@ int Looks::Run(QDialog* dialog)
 {
     const QString className = QLatin1String(dialog->metaObject()->className());
     const QString name = step + QStringLiteral(": ") + className;
+    // A file dialog reads its folder on another thread: looked at before
+    // that, its list would show or lack scroll bars by chance.
+    bool listed = true;
+    QMetaObject::Connection loaded;
+    if (auto* files = dialog->findChild<QFileSystemModel*>()) {
+        listed = false;
+        loaded = QObject::connect(files, &QFileSystemModel::directoryLoaded, [&listed] { listed = true; });
+    }
     dialog->show();
     const bool shown = QTest::qWaitForWindowExposed(dialog);
+    listed = QTest::qWaitFor([&listed] { return listed; }, kEventWaitMs);
+    QObject::disconnect(loaded);
     Look(dialog, name);
     if (!shown)
         seen.back().cuts << QStringLiteral("the dialog never showed");
+    if (!listed)
+        seen.back().cuts << QStringLiteral("the file dialog never listed its folder");
     const auto act = inside.find(className);
     if (act != inside.end()) {
         const QString outer = step;
@@ -680,15 +1085,16 @@ int Looks::Run(QDialog* dialog)
         step = outer;
     }
     if (auto* box = qobject_cast<QMessageBox*>(dialog))
-        if (QAbstractButton* cancel = box->escapeButton())
+        if (QAbstractButton* cancel = box->escapeButton(); cancel && box->isVisible())
             cancel->click();
     if (dialog->isVisible())
         dialog->reject();
-    return QDialog::Rejected;
+    return dialog->result();
 }
 
-QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english)
+QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& english, const Kept& kept)
 {
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"), QRegularExpression::UseUnicodePropertiesOption);
     QStringList faults;
     // A walk may show one window twice (an effect editor for each
     // selection): the n-th of a name is held against English's n-th.
@@ -710,6 +1116,16 @@ QStringList Faults(const std::vector<Seen>& language, const std::vector<Seen>& e
         for (const QString& bar : s.bars)
             if (!same->bars.contains(bar))
                 faults << s.window + QStringLiteral(": a scroll bar English does not show: ") + bar;
+        if (!kept)
+            continue;
+        QStringList places = s.texts.keys();
+        places.sort();
+        for (const QString& place : places) {
+            const QString text = s.texts.value(place);
+            if (text == same->texts.value(place) && text.contains(letter) && !kept(text))
+                faults << s.window + QStringLiteral(": ") + place + QLatin1Char(' ') + Quoted(text)
+                              + QStringLiteral(": reads as in English");
+        }
     }
     return faults;
 }
@@ -726,7 +1142,7 @@ QStringList AgainstEnglish::Faults(int language, const Walk& walk, std::size_t* 
         *windows = seen.size();
     if (::testing::Test::HasFatalFailure())
         return {};
-    return wholetexts::Faults(seen, m_english);
+    return wholetexts::Faults(seen, m_english, language == 0 ? Kept() : m_kept(language));
 }
 
 QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)
@@ -740,7 +1156,8 @@ QSet<QString> ShownScrollBars(QWidget* root, Qt::Orientations which)
             continue;
         if ((which & Qt::Horizontal) && area->horizontalScrollBar()->isVisible())
             bars.insert(PathOf(area, root) + QStringLiteral(" horizontal"));
-        if ((which & Qt::Vertical) && area->verticalScrollBar()->isVisible())
+        // How far a file dialog's lists run down is the user's: how many files and places there are.
+        if ((which & Qt::Vertical) && area->verticalScrollBar()->isVisible() && !InFileList(area))
             bars.insert(PathOf(area, root) + QStringLiteral(" vertical"));
     }
     return bars;

@@ -19,6 +19,8 @@ CFirmwareWnd::~CFirmwareWnd() = default;
 void CFirmwareWnd::SetText(const QString& text)
 {
     m_label->setText(text);
+    // Wider where a language's text needs it.
+    setFixedSize(QSize(kWidth, kHeight).expandedTo(minimumSizeHint()));
 }
 
 QString CFirmwareWnd::Text() const

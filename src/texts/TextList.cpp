@@ -1,6 +1,6 @@
 #include "TextList.h"
 
-#include "SettingsFile.h"
+#include "TextLines.h"
 
 #include <QFile>
 #include <QTextStream>

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -200,13 +201,24 @@ TEST_F(TextListTest, CompiledListFilesHaveTheListFormat)
     }
 }
 
+// The %1, %2, ... of a text, in order of number.
+QStringList Placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    QStringList found;
+    for (auto match = placeholder.globalMatch(text); match.hasNext();)
+        found << match.next().captured();
+    found.sort();
+    return found;
+}
+
 // Every text the program shows reads in the user's language: a number that
 // a translation lacks, or leaves empty, would show English in its midst.
 TEST_F(TextListTest, EveryEnglishTextHasATextInEveryLanguage)
 {
     QStringList english;
     ReadTextFile(kResources + "english.trad", english);
-    ASSERT_GE(english.size(), 410);
+    ASSERT_GE(english.size(), 448);
     for (int i = 1; i < 12; ++i) {
         QStringList list;
         ReadTextFile(kResources + kListFiles[i], list);
@@ -217,6 +229,10 @@ TEST_F(TextListTest, EveryEnglishTextHasATextInEveryLanguage)
             EXPECT_FALSE(text.isEmpty()) << kListFiles[i] << ": text " << id
                                          << (id < list.size() ? " is empty" : " is missing") << " (English \""
                                          << english.at(id).toStdString() << "\")";
+            // A placeholder lost in translation drops the file name or the reason it stands for.
+            if (!text.isEmpty())
+                EXPECT_EQ(Placeholders(text), Placeholders(english.at(id)))
+                    << kListFiles[i] << ": text " << id << " \"" << text.toStdString() << "\"";
         }
         EXPECT_LE(list.size(), english.size()) << kListFiles[i] << ": numbers beyond the English list";
     }
@@ -248,7 +264,29 @@ TEST_F(TextListTest, OpenReportAndMergeTextsAreTranslated)
     EXPECT_EQ(GetText(409), "Nicht genügend Speicher für diese Aktion. Das Projekt ist unverändert: Geben Sie "
                             "Speicher frei und versuchen Sie es erneut.");
     SetLanguage(1);
-    EXPECT_EQ(GetText(406), "%1 temps trop longs pour être joués ont été raccourcis, dans : %2");
+    EXPECT_EQ(GetText(406),
+              QString::fromUtf8("%1 temps trop longs pour être joués ont été raccourcis, dans\u00A0: %2"));
+}
+
+// French puts a no-break space before "?", "!", ":" and ";", so a box that
+// wraps its text never starts a line with the sign.
+TEST_F(TextListTest, FrenchSignsKeepTheirSpaceOnTheirLine)
+{
+    QStringList french;
+    ReadTextFile(kResources + "french.trad", french);
+    ASSERT_GE(french.size(), 448);
+    static const QRegularExpression spaceBeforeSign(QStringLiteral("\\s[?!:;]"));
+    static const QRegularExpression signAfterWord(QStringLiteral("\\w[?!;]"));
+    for (int id = 0; id < french.size(); ++id) {
+        const QString& text = french.at(id);
+        const QString wrong = QString(text).replace(QChar(0x00A0), QLatin1Char('#'));
+        EXPECT_FALSE(wrong.contains(spaceBeforeSign)) << "text " << id << ": \"" << text.toStdString() << "\"";
+        EXPECT_FALSE(text.contains(signAfterWord)) << "text " << id << ": \"" << text.toStdString() << "\"";
+    }
+    // The show's and the profile's save questions, as the issue met them.
+    SetLanguage(1);
+    EXPECT_TRUE(GetText(80).endsWith(QString::fromUtf8("modifications\u00A0?")));
+    EXPECT_EQ(GetText(410), QString::fromUtf8("Impossible d'écrire le fichier %1\u00A0: %2."));
 }
 
 TEST_F(TextListTest, EveryTranslationTranslates)
