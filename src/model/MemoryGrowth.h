@@ -6,6 +6,7 @@
 // the refusal happen here on purpose; the program installs no hook.
 #pragma once
 
+constexpr int kTextNoMemoryToOpen = 407;   // "Not enough memory to open the file."
 constexpr int kTextNoMemoryToSave = 408;   // "Not enough memory to save the file. ..."
 constexpr int kTextNoMemory = 409;         // "Not enough memory for this action. ..."
 

@@ -37,7 +37,6 @@ constexpr int kMatrixCellSize = 20;      // cell size the file's matrix cell rec
 constexpr int kTextWarning = 70;         // "Warning"
 constexpr int kTextUniverses1 = 336;     // the show uses more universes than set up: adjust?
 constexpr int kTextUniverses2 = 337;     // a restart applies it
-constexpr int kTextNoMemory = 407;       // "Not enough memory to open the file."
 constexpr int kTextNotRead = 424;        // "The file could not be read."
 constexpr int kTextCannotRead = 425;     // "Cannot read the file %1."
 
@@ -855,7 +854,7 @@ bool CProject::LoadSections(CProjectXmlFile& xml, QString* error)
         return true;
     } catch (const std::bad_alloc&) {
         if (error)
-            *error = GetText(kTextNoMemory);
+            *error = GetText(kTextNoMemoryToOpen);
     } catch (...) {
         if (error)
             *error = GetText(kTextNotRead);

@@ -1,5 +1,6 @@
 #include "XmlFile.h"
 
+#include "MemoryGrowth.h"
 #include "TextList.h"
 #include "WholeFile.h"
 #include "XmlEncoding.h"
@@ -15,7 +16,6 @@ const QString kRootTag = QStringLiteral("OVFile");
 const QString kVersionAttr = QStringLiteral("Version");
 const QString kOldVersion = QStringLiteral("1.0");
 
-constexpr int kTextNoMemory = 407;      // "Not enough memory to open the file."
 constexpr int kTextTooLarge = 426;      // "The file would be too large, or memory ran out"
 
 // The attribute's text read as QString::toInt reads it, without making one
@@ -91,7 +91,7 @@ bool CXmlFile::Open(const QString& path, QString* error)
         }
     } catch (const std::bad_alloc&) {
         if (error)
-            *error = GetText(kTextNoMemory);
+            *error = GetText(kTextNoMemoryToOpen);
         return false;
     }
     const CXmlElement root = tree.DocumentElement();

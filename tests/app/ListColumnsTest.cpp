@@ -14,6 +14,7 @@
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
 #include "StepsWnd.h"
+#include "TableTexts.h"
 #include "TextList.h"
 #include "UserGestures.h"
 #include "WholeTexts.h"
@@ -112,19 +113,6 @@ protected:
         return wholetexts::Joined(cuts);
     }
 
-    // Each row's cells as the user reads them.
-    static QStringList Rows(const QTableWidget* table)
-    {
-        QStringList rows;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->columnCount(); ++column)
-                cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
-            rows << cells.join(QStringLiteral(" | "));
-        }
-        return rows;
-    }
-
     std::shared_ptr<OpenDialogs> m_openDialogs;
 };
 
@@ -173,16 +161,16 @@ TEST_P(ListColumnsTest, EditsShowWholeAndTheSavedShowReadsTheSame)
     ASSERT_EQ(intro->m_name, echo);
     ASSERT_TRUE(intro->m_trigger.GetText().startsWith(QStringLiteral("F5/N61/")));
     ASSERT_EQ(intro->m_loopCount, 255);
-    const QStringList scenesShown = Rows(scenes);
-    const QStringList programsShown = Rows(programs);
+    const QStringList scenesShown = TableRows(scenes);
+    const QStringList programsShown = TableRows(programs);
     ASSERT_NE(Action(GetText(kTextSave)), nullptr);
     Action(GetText(kTextSave))->trigger();
     ASSERT_FALSE(m_window->IsModified());
 
     delete m_window.data();
     StartOn(path);
-    EXPECT_EQ(Rows(Scenes()), scenesShown) << "in a new main window";
-    EXPECT_EQ(Rows(Programs()), programsShown) << "in a new main window";
+    EXPECT_EQ(TableRows(Scenes()), scenesShown) << "in a new main window";
+    EXPECT_EQ(TableRows(Programs()), programsShown) << "in a new main window";
     EXPECT_EQ(Cuts(), "") << "in a new main window";
 
     // Over a show of short names, whose columns the edited show outgrows.
@@ -193,8 +181,8 @@ TEST_P(ListColumnsTest, EditsShowWholeAndTheSavedShowReadsTheSame)
     m_openDialogs->answer = path;
     ASSERT_NE(Action(GetText(kTextOpen)), nullptr);
     Action(GetText(kTextOpen))->trigger();
-    EXPECT_EQ(Rows(Scenes()), scenesShown) << "opened over another show";
-    EXPECT_EQ(Rows(Programs()), programsShown) << "opened over another show";
+    EXPECT_EQ(TableRows(Scenes()), scenesShown) << "opened over another show";
+    EXPECT_EQ(TableRows(Programs()), programsShown) << "opened over another show";
     EXPECT_EQ(Cuts(), "") << "opened over another show";
 }
 

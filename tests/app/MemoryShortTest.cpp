@@ -15,6 +15,7 @@
 #include "Step.h"
 #include "StepsTableWnd.h"
 #include "StepsWnd.h"
+#include "TableTexts.h"
 #include "TextList.h"
 
 #include <QTest>
@@ -134,18 +135,6 @@ protected:
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
                           table->visualRect(table->model()->index(row, 0)).center());
     }
-    // What a table shows, row by row.
-    static QStringList Rows(const QTableWidget* table)
-    {
-        QStringList rows;
-        for (int row = 0; row < table->rowCount(); ++row) {
-            QStringList cells;
-            for (int column = 0; column < table->columnCount(); ++column)
-                cells << (table->item(row, column) ? table->item(row, column)->text() : QString());
-            rows << cells.join(QLatin1Char('|'));
-        }
-        return rows;
-    }
     // The first universe as the outputs send it after a tick.
     UniverseBuffer Output()
     {
@@ -186,8 +175,8 @@ TEST_F(MemoryShortTest, ASaveShortOfMemoryKeepsShowAndFileAndTheNextSaveKeepsEve
     ClickRow(Scenes()->Table(), 0);
     ClickRow(SceneSteps()->Table(), 1);   // the dimmer at full
     const QByteArray old = FileBytes(Path("show.dv2"));
-    const QStringList scenes = Rows(Scenes()->Table());
-    const QStringList steps = Rows(SceneSteps()->Table());
+    const QStringList scenes = TableRows(Scenes()->Table());
+    const QStringList steps = TableRows(SceneSteps()->Table());
     const QString title = m_window->windowTitle();
     const UniverseBuffer output = Output();
     ASSERT_EQ(output[0], 255);
@@ -203,8 +192,8 @@ TEST_F(MemoryShortTest, ASaveShortOfMemoryKeepsShowAndFileAndTheNextSaveKeepsEve
     EXPECT_EQ(Temporaries(), QStringList());
     EXPECT_TRUE(m_window->IsModified());
     EXPECT_EQ(m_window->windowTitle(), title);
-    EXPECT_EQ(Rows(Scenes()->Table()), scenes);
-    EXPECT_EQ(Rows(SceneSteps()->Table()), steps);
+    EXPECT_EQ(TableRows(Scenes()->Table()), scenes);
+    EXPECT_EQ(TableRows(SceneSteps()->Table()), steps);
     EXPECT_EQ(Output(), output);
 
     QTest::keyClick(m_window.data(), Qt::Key_S, Qt::ControlModifier);
@@ -227,7 +216,7 @@ TEST_F(MemoryShortTest, APasteShortOfMemoryAddsNothingAndALaterPasteIsSaved)
     QTest::keyClick(m_window.data(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(m_window->Project().m_stepClipboard.size(), 2);
     ClickRow(steps->Table(), 1);
-    const QStringList rows = Rows(steps->Table());
+    const QStringList rows = TableRows(steps->Table());
     const UniverseBuffer output = Output();
     ASSERT_EQ(output[0], 255);
 
@@ -237,7 +226,7 @@ TEST_F(MemoryShortTest, APasteShortOfMemoryAddsNothingAndALaterPasteIsSaved)
     FailingAllocations::Stop();
     EXPECT_EQ(m_boxes->boxes, QStringList{GetText(kTextPaste) + QStringLiteral(" | ") + GetText(kTextNoMemory)});
     EXPECT_EQ(m_window->Project().m_scenes[0]->m_steps.size(), 2);
-    EXPECT_EQ(Rows(steps->Table()), rows);
+    EXPECT_EQ(TableRows(steps->Table()), rows);
     EXPECT_EQ(steps->Table()->currentRow(), 1);
     EXPECT_EQ(Output(), output);
     EXPECT_FALSE(m_window->IsModified());
