@@ -1,10 +1,11 @@
 #include "ProgramStart.h"
 
 #include "MemoryGrowth.h"
+#include "ShellSeams.h"
 #include "TextList.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 #include <QSemaphore>
 #include <QThreadPool>
@@ -30,6 +31,32 @@ constexpr size_t kWindowRoom = size_t(24) << 20;
 constexpr size_t kScreenCopies = 2;
 constexpr size_t kPixelBytes = 4;
 
+QtMessageHandler g_toolkitHandler = nullptr;
+
+// The toolkit's fatal message while it starts (its display's plugin not
+// loadable in the memory there is): said, then a status, not an abort. No
+// window exists yet, nothing is lost.
+void StartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_toolkitHandler)
+        g_toolkitHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+bool HasRoom(size_t bytes)
+{
+    // Taken and given back at once; volatile, so the pair is not left out.
+    void* volatile block = std::malloc(bytes);
+    const bool found = block != nullptr;
+    std::free(block);
+    return found;
+}
+
 } // namespace
 
 void PrepareEventLoop()
@@ -37,11 +64,18 @@ void PrepareEventLoop()
     // Set by the user, it stands.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    g_toolkitHandler = qInstallMessageHandler(StartMessage);
 }
 
-void PrepareThreadPool()
+bool PrepareThreadPool()
 {
     QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = pool->maxThreadCount();
+    // A thread the system refuses stays busy in the pool's count, and the
+    // program's end would wait for it without end: the stacks' room, twice
+    // over, is asked first.
+    if (!HasRoom(2 * size_t(count) * kStackBytes))
+        return false;
     pool->setStackSize(kStackBytes);
     pool->setExpiryTimeout(-1);
     // Each task holds its thread until all have one, so every thread is made.
@@ -51,14 +85,14 @@ void PrepareThreadPool()
         QSemaphore go;
     };
     const auto gate = std::make_shared<Gate>();
-    const int count = pool->maxThreadCount();
     for (int i = 0; i < count; ++i)
         pool->start([gate] {
             gate->started.release();
             gate->go.acquire();
         });
-    gate->started.tryAcquire(count, kStartWaitMs);
+    const bool whole = gate->started.tryAcquire(count, kStartWaitMs);
     gate->go.release(count);
+    return whole;
 }
 
 bool RoomToStart()
@@ -66,11 +100,7 @@ bool RoomToStart()
     size_t room = kWindowRoom;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         room += kScreenCopies * kPixelBytes * size_t(screen->size().width()) * size_t(screen->size().height());
-    // Taken and given back at once; volatile, so the pair is not left out.
-    void* volatile block = std::malloc(room);
-    const bool found = block != nullptr;
-    std::free(block);
-    return found;
+    return HasRoom(room);
 }
 
 void TellNoMemoryToStart()
@@ -78,7 +108,7 @@ void TellNoMemoryToStart()
     const QString text = GetText(kTextNoMemory);
     try {
         if (!text.isEmpty()) {
-            QMessageBox::warning(nullptr, QStringLiteral("Quillon 512"), text);
+            CShellDialogs().Warning(nullptr, QStringLiteral("Quillon 512"), text);
             return;
         }
     } catch (const std::bad_alloc&) {

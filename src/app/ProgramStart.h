@@ -7,10 +7,12 @@
 // the measuring tools that run the program as a user does.
 #pragma once
 
-// Before the application object is made.
+// Before the application object is made; a toolkit that cannot start then
+// ends the program with its message and a status, not an abort.
 void PrepareEventLoop();
 // After it: every thread of the pool made now, with small stacks, and kept.
-void PrepareThreadPool();
+// False when the system had no room for them: the start is refused.
+bool PrepareThreadPool();
 // True while the system has room for the main window to be built. Short of
 // memory inside the toolkit's own widget code, a half-built window cannot
 // even be taken down again, so the start asks first.

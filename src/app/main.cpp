@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     PrepareEventLoop();
     COrvaneApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    PrepareThreadPool();
+    const bool pool = PrepareThreadPool();
 
     // Toolkit options are gone from argv now; what remains is ours.
     const QString projectPath = argc > 1 ? QString::fromUtf8(argv[1]) : QString();
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         // Deletes itself when closed; the live board, when asked for at
         // start, is opened by the window, which then stays hidden behind it.
         Orvane* window = nullptr;
-        if (!RoomToStart()) {
+        if (!pool || !RoomToStart()) {
             TellNoMemoryToStart();
             return 1;
         }

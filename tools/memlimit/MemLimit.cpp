@@ -165,7 +165,7 @@ int Run(const QString& folder)
     dialogs->m_saveAnswer = dir.filePath(QLatin1String(kSmall));
     // As main does: a start short of memory says so and ends.
     std::unique_ptr<Orvane> window;
-    if (!RoomToStart()) {
+    if (!PrepareThreadPool() || !RoomToStart()) {
         Say("started", QStringLiteral("refused: not enough memory to start"));
         return kNoStart;
     }
@@ -256,6 +256,5 @@ int main(int argc, char** argv)
         return Write(args[2]) ? 0 : 1;
     if (args[1] == QLatin1String("check"))
         return Check(args[2]);
-    PrepareThreadPool();
     return Run(args[2]);
 }

@@ -36,6 +36,7 @@ for (( mb = first; mb <= last; mb += step )); do
         timeout 600 prlimit --as=$((mb * 1024 * 1024)) "$program" run "$run" 2>"$run.err") || rc=$?
     case $rc in
         0) ended="ran to its end" ;;
+        1) ended="toolkit could not start, said so" ;;
         3) ended="refused to start, said so" ;;
         124) ended="hung (stopped after 600 s)" ;;
         *) if (( rc > 128 )); then ended="ENDED BY ITSELF: signal $(kill -l $((rc - 128)) 2>/dev/null || echo $((rc - 128)))"
