@@ -8,6 +8,9 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QTableView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,7 +41,22 @@ QCalendarWidget* NewDateCalendar(QWidget* parent)
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // A month can span six week rows (31 March 2025): every one of them,
     // and every weekday name, must show with the platform's fonts.
-    SetFixedWidthForFonts(c, kCalendarWidth);
+    // Seven columns, each as wide as its weekday name needs in the language,
+    // between the margins the cells keep.
+    int columns = 0;
+    if (auto* days = c->findChild<QTableView*>()) {
+        const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+        qreal widest = 0;
+        const int count = days->model()->columnCount();
+        for (int column = 0; column < count; ++column) {
+            const QModelIndex name = days->model()->index(0, column);
+            const QVariant font = name.data(Qt::FontRole);
+            const QFontMetricsF metrics(font.isValid() ? font.value<QFont>() : days->font());
+            widest = std::max(widest, metrics.horizontalAdvance(name.data(Qt::DisplayRole).toString()));
+        }
+        columns = count * (int(std::ceil(widest)) + 2 * margin) + 2 * days->frameWidth();
+    }
+    SetFixedWidthForFonts(c, std::max(kCalendarWidth, columns));
     SetFixedHeightForFonts(c, kCalendarHeight);
     return c;
 }
