@@ -9,6 +9,7 @@
 #include "TextWidths.h"
 #include "WholeFile.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -82,6 +83,12 @@ void Orvane::Print()
         QPrinter printer(QPrinter::HighResolution);
         QPrintDialog dialog(&printer, this);
         dialog.setWindowTitle(GetText(kTextPrintPatch));
+        // Qt's printer choice, filled as the dialog shows, as wide as its
+        // longest name: some languages name the file printers longer than Qt
+        // measures them.
+        if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+            connect(printers->model(), &QAbstractItemModel::rowsInserted, printers,
+                    [printers] { printers->setMinimumWidth(ComboWidthForTexts(printers)); });
         if (Dialogs().Exec(&dialog) == QDialog::Accepted)
             PrintPatch(&printer);
     } catch (const std::bad_alloc&) {

@@ -2,6 +2,9 @@
 
 #include "QtTranslation.h"
 
+#include <QApplication>
+#include <QWidget>
+
 QLocale LanguageLocale(int language)
 {
     switch (language) {
@@ -22,5 +25,10 @@ QLocale LanguageLocale(int language)
 
 bool LoadQtTexts(int language)
 {
+    // Day and month names (the stand-alone calendars, the time line's date)
+    // follow the UI's language too, not the desktop's.
+    QLocale::setDefault(LanguageLocale(language));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->unsetLocale();   // takes the new default, down to every child that set none
     return InstallQtTranslation(LanguageLocale(language));
 }

@@ -10,7 +10,7 @@
 // any other number, as the text lists read it.
 QLocale LanguageLocale(int language);
 
-// Makes Qt's texts follow language, in place of the translation loaded
-// before. False when the machine has no Qt translation for it: Qt's texts
+// Makes Qt's texts, and the day and month names of dates, follow language,
+// in place of the language set before. False when the machine has no Qt translation for it: Qt's texts
 // then stay English. English needs none and always succeeds.
 bool LoadQtTexts(int language);

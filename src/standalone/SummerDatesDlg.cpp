@@ -8,6 +8,11 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QTableView>
+#include <QTextCharFormat>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,13 +37,69 @@ constexpr int kCalendarHeight = 156;
 
 } // namespace
 
+namespace {
+
+constexpr qreal kDayNameScale = 0.85;   // the weekday names a little smaller than the days
+
+// The weekday names a little smaller than the days, as calendars print them,
+// and seven columns, each as wide as the widest name or day needs between
+// the margins the cells keep.
+void FitCalendar(QCalendarWidget* c)
+{
+    QTextCharFormat names = c->headerTextFormat();
+    QFont font = c->font();
+    font.setPointSizeF(font.pointSizeF() * kDayNameScale);
+    names.setFont(font);
+    c->setHeaderTextFormat(names);
+
+    int width = kCalendarWidth;
+    if (const auto* days = c->findChild<QTableView*>()) {
+        const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+        const QAbstractItemModel* model = days->model();
+        qreal widest = 0;
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column) {
+                const QModelIndex cell = model->index(row, column);
+                const QVariant cellFont = cell.data(Qt::FontRole);
+                const QFontMetricsF metrics(cellFont.isValid() ? cellFont.value<QFont>() : days->font());
+                widest = std::max(widest, metrics.horizontalAdvance(cell.data(Qt::DisplayRole).toString()));
+            }
+        width = std::max(width, model->columnCount() * (int(std::ceil(widest)) + 2 * margin) + 2 * days->frameWidth());
+    }
+    // Qt's own measure adds the room of its layout around the days.
+    c->setFixedWidth(std::max(width, c->sizeHint().width()));
+}
+
+// Fits the calendar again when its font or language changes.
+class CCalendarFit : public QObject
+{
+public:
+    explicit CCalendarFit(QCalendarWidget* calendar) : QObject(calendar), m_calendar(calendar)
+    {
+        calendar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_calendar && (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange))
+            FitCalendar(m_calendar);
+        return false;
+    }
+
+private:
+    QCalendarWidget* m_calendar;
+};
+
+} // namespace
+
 QCalendarWidget* NewDateCalendar(QWidget* parent)
 {
     auto* c = new QCalendarWidget(parent);
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     // A month can span six week rows (31 March 2025): every one of them,
     // and every weekday name, must show with the platform's fonts.
-    SetFixedWidthForFonts(c, kCalendarWidth);
+    FitCalendar(c);
+    new CCalendarFit(c);
     SetFixedHeightForFonts(c, kCalendarHeight);
     return c;
 }

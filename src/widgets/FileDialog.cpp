@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QListView>
+#include <QComboBox>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -42,6 +43,8 @@ int ScrollBarWidth(const QAbstractScrollArea* area)
 {
     return area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area->verticalScrollBar());
 }
+
+void ShortTypesWhereCut(QFileDialog* dialog);
 
 // The places list as wide as its widest place, each column of the files as
 // its header and its cells, and the dialog as wide as both side by side, up
@@ -82,6 +85,19 @@ void FitToTexts(QFileDialog* dialog)
     splitter->setSizes({placesWidth, std::max(0, filesRoom)});
     if (filesRoom > filesWidth)
         header->resizeSection(names, header->sectionSize(names) + filesRoom - filesWidth);
+    ShortTypesWhereCut(dialog);
+}
+
+// A file type whose list of patterns is wider than its choice reads by its
+// name alone ("Media files"), as it would otherwise end cut.
+void ShortTypesWhereCut(QFileDialog* dialog)
+{
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (!types || dialog->testOption(QFileDialog::HideNameFilterDetails))
+        return;
+    dialog->layout()->activate();
+    if (ComboWidthForTexts(types) > types->width())
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
 }
 
 } // namespace

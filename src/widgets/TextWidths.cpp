@@ -1,11 +1,13 @@
 #include "TextWidths.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -147,4 +149,31 @@ QSize DesktopSize(const QWidget* parent)
         room = room.expandedTo(opener->frameGeometry().size());
     // A dialog gets the frame the window manager gave its parent.
     return room - (window->frameGeometry().size() - window->size());
+}
+
+int ComboWidthForTexts(const QComboBox* combo)
+{
+    // The field the choice's text is drawn in, and what the frame and the
+    // arrow take around it.
+    constexpr int kProbeWidth = 1000;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    option.iconSize = combo->iconSize();
+    option.rect = QRect(0, 0, kProbeWidth, combo->height());
+    const int around =
+        kProbeWidth
+        - combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
+    // The field's own margins: one pixel each side, an edit's two.
+    const int margins = combo->isEditable() ? 4 : 2;
+    const QFontMetricsF metrics(combo->font());
+    qreal widest = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        qreal need = metrics.horizontalAdvance(combo->itemText(i));
+        if (!combo->itemIcon(i).isNull())
+            need += combo->iconSize().width() + 4;
+        widest = std::max(widest, need);
+    }
+    return int(std::ceil(widest)) + margins + around;
 }

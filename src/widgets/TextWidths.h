@@ -6,6 +6,7 @@
 #pragma once
 
 class QAbstractItemView;
+class QComboBox;
 class QFont;
 class QSize;
 class QString;
@@ -20,6 +21,9 @@ int CellWidthForText(const QAbstractItemView* view, const QFont& font, const QSt
 // The width column needs to show its header and each of its cells whole,
 // or width when that is more.
 int ColumnWidthForTexts(const QTableWidget* table, int column, int width);
+
+// The width combo needs to show its widest choice whole.
+int ComboWidthForTexts(const QComboBox* combo);
 
 // From now on a cell of table that gets a new text widens its column to show
 // it whole, whoever writes the cell (an edit, a dialog, a refill); columns

@@ -181,8 +181,8 @@ QStringList FixedTexts()
         // files
         "Open project", "Save project", "Open profile", "Save profile", "Save Patch", "Projects (*.dv2)",
         "Projects (*.dv1 *.dv2 *.ovs)", "Profiles (*.dvp)", "Profiles (*.dvp *.ovp)", "Text files (*.txt)",
-        "Images", "Images (*.jpg *.bmp *.png)", "Sound", "Sound files (%1)", "HTML", "Open media", "Media",
-        "Media files (%1)",
+        "Images", "Images (*.jpg *.bmp *.png)", "Sound", "Sound files (%1)", "Sound files", "HTML", "Open media", "Media",
+        "Media files (%1)", "Media files",
         // channel types, preset pages, fader captions
         "Color", "Color wheel", "Color Dimmer", "Classic", "Filter", "Glass", "Patterns", "Phi", "Prec.", "Ampli",
         "Phase", "Ratio", "Offset", "Speed", "Size", "Int.", "Num.", "Sat.", "uX", "uY", "Center", "x", "Live",

@@ -908,7 +908,14 @@ Kept QtKept(const Language& language)
     if (language.index != 0)
         qt->load(QLocale(QLatin1String(language.locale)), QStringLiteral("qt"), QStringLiteral("_"),
                  QLibraryInfo::location(QLibraryInfo::TranslationsPath));
-    return [qt](const QString& text) {
+    // Short captions Qt's translators leave untranslated because the
+    // language's own words abbreviate to them (Italian "Saturazione",
+    // Portuguese "Saturação").
+    const QString locale = QLatin1String(language.locale);
+    const bool sameAbbreviations = locale == QLatin1String("it_IT") || locale == QLatin1String("pt_BR");
+    return [qt, sameAbbreviations](const QString& text) {
+        if (sameAbbreviations && (text == QLatin1String("Sat:") || text == QLatin1String("Val:")))
+            return true;
         static const char* const kContexts[] = {
             "QPrintDialog",     "QPrintWidget",     "QPrintPropertiesWidget", "QPrintSettingsOutput",
             "QPageSetupWidget", "QUnixPrintWidget", "QPrintPreviewDialog",    "QFileDialog",
@@ -1062,15 +1069,25 @@ int Looks::Run(QDialog* dialog)
     const QString name = step + QStringLiteral(": ") + className;
     // A file dialog reads its folder on another thread: looked at before
     // that, its list would show or lack scroll bars by chance.
+    // The program's file dialogs may have listed it before they open, so
+    // files already there count as listed.
     bool listed = true;
     QMetaObject::Connection loaded;
-    if (auto* files = dialog->findChild<QFileSystemModel*>()) {
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+    if (files) {
         listed = false;
         loaded = QObject::connect(files, &QFileSystemModel::directoryLoaded, [&listed] { listed = true; });
     }
     dialog->show();
     const bool shown = QTest::qWaitForWindowExposed(dialog);
-    listed = QTest::qWaitFor([&listed] { return listed; }, kEventWaitMs);
+    listed = QTest::qWaitFor(
+        [&] {
+            return listed
+                   || (files && fileDialog
+                       && files->rowCount(files->index(fileDialog->directory().absolutePath())) > 0);
+        },
+        kEventWaitMs);
     QObject::disconnect(loaded);
     Look(dialog, name);
     if (!shown)
