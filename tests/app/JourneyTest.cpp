@@ -32,6 +32,7 @@
 #include "StepFixture.h"
 #include "StepsWnd.h"
 #include "TextList.h"
+#include "UserGestures.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -105,26 +106,6 @@ protected:
         m_environment.m_artNetPort = m_node.Port();
     }
 
-    // Clicks the tool bar button of the action whose text starts so.
-    static void Press(QToolBar* bar, const QString& text)
-    {
-        for (QAction* action : bar->actions()) {
-            if (!action->text().startsWith(text))
-                continue;
-            ASSERT_TRUE(action->isEnabled()) << text.toStdString();
-            QWidget* button = bar->widgetForAction(action);
-            ASSERT_NE(button, nullptr) << text.toStdString();
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-        FAIL() << "no tool " << text.toStdString();
-    }
-
-    static QPoint CellCentre(QAbstractItemView* view, int row, int column)
-    {
-        return view->visualRect(view->model()->index(row, column)).center();
-    }
-
     // Types a number into a spin box and confirms it.
     static void Type(QSpinBox* spin, int value)
     {
@@ -186,7 +167,7 @@ protected:
 
 void JourneyTest::PatchFromPlan()
 {
-    Press(Plan()->findChild<QToolBar*>(QStringLiteral("fixturesToolBar")), GetText(kTextAdd));
+    PressTool(Plan()->findChild<QToolBar*>(QStringLiteral("fixturesToolBar")), GetText(kTextAdd));
     auto* dialog = m_window->findChild<CAddFixturesDlg*>();
     ASSERT_NE(dialog, nullptr);
     CPatchTab* tab = dialog->GetPatchTab();
@@ -226,7 +207,7 @@ void JourneyTest::PatchFromPlan()
 
 void JourneyTest::BuildTheScene()
 {
-    Press(Scenes()->ToolBar(), QStringLiteral("Add"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Add"));
     CProject& project = m_window->Project();
     ASSERT_EQ(project.m_scenes.size(), 1);
     ASSERT_EQ(project.m_currentItem, project.m_scenes[0]);
@@ -235,7 +216,7 @@ void JourneyTest::BuildTheScene()
 
     // Step 1 from the channel faders: par 1 red, par 2 green, par 3 blue,
     // the head's dimmer.
-    Press(steps->ToolBar(), GetText(kTextAdd));
+    PressTool(steps->ToolBar(), GetText(kTextAdd));
     ShowTab(PresetsTab(), Channels());
     CDmxChannelsWnd* strip = Channels()->Strip();
     Type(strip->Fader(0)->SpinBox(), 255);
@@ -244,7 +225,7 @@ void JourneyTest::BuildTheScene()
     Type(strip->Fader(kHeadAddress + kDimmer)->SpinBox(), 255);
 
     // Step 2, a copy of step 1, with every par given a colour of the picker.
-    Press(steps->ToolBar(), GetText(kTextAdd));
+    PressTool(steps->ToolBar(), GetText(kTextAdd));
     ShowTab(PresetsTab(), Presets());
     SelectPars();
     ASSERT_EQ(project.m_selectedFixtures.size(), kPars);
@@ -256,7 +237,7 @@ void JourneyTest::BuildTheScene()
     m_picked = fixed->CellColor(2);
 
     // Step 3, a copy of step 2, with the head moved on the pan/tilt grid.
-    Press(steps->ToolBar(), GetText(kTextAdd));
+    PressTool(steps->ToolBar(), GetText(kTextAdd));
     ClickFixture(kPars, false);
     ASSERT_EQ(project.m_selectedFixtures.size(), 1);
     CPanTiltWnd* panTilt = Presets()->DmxPresets()->PanTiltCtrl(false);
@@ -269,7 +250,7 @@ void JourneyTest::BuildTheScene()
 
 void JourneyTest::GenerateTheEffect()
 {
-    Press(Scenes()->ToolBar(), QStringLiteral("Add"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Add"));
     CProject& project = m_window->Project();
     ASSERT_EQ(project.m_scenes.size(), 2);
     ASSERT_EQ(project.m_currentItem, project.m_scenes[1]);
@@ -396,7 +377,7 @@ void JourneyTest::PlayBothScenes()
     };
     node.received.clear();
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 0, CScenesWnd::kColName));
-    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Play"));
     const QList<QList<int>> scene1 = run(130, 25);
     // A tick on a step's boundary shows one of the two steps.
     for (int tick = 0; tick < scene1.size(); ++tick) {
@@ -406,7 +387,7 @@ void JourneyTest::PlayBothScenes()
         else
             ASSERT_EQ(scene1[tick], step) << "tick " << tick;
     }
-    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Play"));
     run(2, 25);
 
     // Scene 2, 40 ms ticks: the effect's 120 ms steps fade one into the next.
@@ -420,7 +401,7 @@ void JourneyTest::PlayBothScenes()
         return levels;
     };
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, CellCentre(table, 1, CScenesWnd::kColName));
-    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Play"));
     QList<QList<int>> scene2;
     for (int tick = 0; tick < 20; ++tick) {
         m_window->RunTick(40);
@@ -445,11 +426,11 @@ void JourneyTest::PlayBothScenes()
             EXPECT_LE(scene2[3 * k - 2][c], std::max(from, to)) << k << " " << c;
         }
     }
-    Press(Scenes()->ToolBar(), QStringLiteral("Play"));
+    PressTool(Scenes()->ToolBar(), QStringLiteral("Play"));
     run(2, 25);
 
     // The live board: a click on the effect's button, then the key F5.
-    Press(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Live Board"));
+    PressTool(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Live Board"));
     CLiveWnd* board = m_window->LiveBoard();
     ASSERT_NE(board, nullptr);
     ASSERT_TRUE(board->isVisible());
@@ -498,7 +479,7 @@ TEST_F(JourneyTest, AShowBuiltFromTheWindowsPlaysAfterARestart)
     // Save through the file dialog, then quit as the close button does.
     const QString saved = Path(QStringLiteral("Journey.dv2"));
     m_journeyDialogs->savePath = saved;
-    Press(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Save"));
+    PressTool(m_window->findChild<QToolBar*>(QStringLiteral("Toolbar")), QStringLiteral("Save"));
     ASSERT_EQ(m_journeyDialogs->saveDialogs, 1);
     ASSERT_TRUE(QFileInfo::exists(saved));
     ASSERT_FALSE(m_window->IsModified());

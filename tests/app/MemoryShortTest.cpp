@@ -17,6 +17,7 @@
 #include "StepsWnd.h"
 #include "TableTexts.h"
 #include "TextList.h"
+#include "UserGestures.h"
 
 #include <QTest>
 #include <QToolBar>
@@ -121,15 +122,6 @@ protected:
                 return steps;
         return nullptr;
     }
-    static void Press(QToolBar* bar, const QString& text)
-    {
-        for (QAction* action : bar->actions())
-            if (action->text().startsWith(text)) {
-                QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
-                return;
-            }
-        FAIL() << "no tool " << text.toStdString();
-    }
     static void ClickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers,
@@ -171,7 +163,7 @@ protected:
 TEST_F(MemoryShortTest, ASaveShortOfMemoryKeepsShowAndFileAndTheNextSaveKeepsEveryChange)
 {
     StartShow();
-    Press(Scenes()->ToolBar(), GetText(kTextAdd));   // an unsaved change
+    PressTool(Scenes()->ToolBar(), GetText(kTextAdd));   // an unsaved change
     ClickRow(Scenes()->Table(), 0);
     ClickRow(SceneSteps()->Table(), 1);   // the dimmer at full
     const QByteArray old = FileBytes(Path("show.dv2"));

@@ -1,6 +1,6 @@
 // What a user does in item views and in the trigger dialogs, for the tests
 // of the scene editors and of the main window around them: clicks on cells,
-// the editor a double-click opens, a pick in an open list, a text typed into
+// a tool bar button, the editor a double-click opens, a pick in an open list, a text typed into
 // a cell, and the key dialog filled in.
 #pragma once
 
@@ -16,6 +16,24 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+// Clicks the tool bar button of the action whose text starts so.
+inline void PressTool(QToolBar* bar, const QString& text)
+{
+    for (QAction* action : bar->actions()) {
+        if (!action->text().startsWith(text))
+            continue;
+        ASSERT_TRUE(action->isEnabled()) << text.toStdString();
+        QWidget* button = bar->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        return;
+    }
+    FAIL() << "no tool " << text.toStdString();
+}
 
 inline QPoint CellCentre(QAbstractItemView* view, int row, int column)
 {
