@@ -70,7 +70,8 @@ void FitCalendar(QCalendarWidget* c)
     c->setFixedWidth(std::max(width, c->sizeHint().width()));
 }
 
-// Fits the calendar again when its font or language changes.
+// Fits the calendar again when its font or language changes (the user
+// picks another language).
 class CCalendarFit : public QObject
 {
 public:

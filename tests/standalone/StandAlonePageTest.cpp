@@ -36,7 +36,9 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -528,4 +530,34 @@ TEST_F(StandAlonePageTest, SummerTimeBoxAsksForTheDatesAtEveryCheckAndFollowsThe
     EXPECT_FALSE(box->isChecked());
     EXPECT_FALSE(device->m_saSettings->m_summerTime);
     EXPECT_EQ(page.ClockTimeEdit()->GetTime(), QTime(10, 30));
+}
+
+// A calendar follows the language its window takes (the user picks another
+// in the options): its weekday names change, and every name and day still
+// shows whole at the calendar's new width.
+TEST(DateCalendar, TakesTheLanguageOfItsWindowAndShowsItsDaysWhole)
+{
+    QWidget window;
+    window.setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    QCalendarWidget* calendar = NewDateCalendar(&window);
+    (new QVBoxLayout(&window))->addWidget(calendar);
+    calendar->setSelectedDate(QDate(2025, 3, 31));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto dayNames = [calendar] {
+        const QAbstractItemModel* days = calendar->findChild<QTableView*>()->model();
+        QStringList names;
+        for (int column = 0; column < days->columnCount(); ++column)
+            names << days->index(0, column).data().toString();
+        return names;
+    };
+    EXPECT_TRUE(dayNames().contains(QStringLiteral("月")));
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::Portuguese, QLocale::Brazil)}) {
+        window.setLocale(locale);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dayNames().contains(locale.dayName(Qt::Monday, QLocale::ShortFormat))) << locale.name().toStdString();
+        EXPECT_EQ(wholetexts::Joined(wholetexts::CutTexts(calendar, nullptr)), "") << locale.name().toStdString();
+    }
 }
