@@ -4,9 +4,11 @@
 #include "ChannelsWnd.h"
 #include "EffectsWnd.h"
 #include "FixturesWnd.h"
+#include "InputRoom.h"
 #include "KeyNames.h"
 #include "LiveWnd.h"
 #include "MemoryGrowth.h"
+#include "MemoryRoom.h"
 #include "OVSplashScreen.h"
 #include "OVSplitBar.h"
 #include "PresetsWnd.h"
@@ -108,6 +110,16 @@ QIcon Icon(const char* name)
 
 // The folder the project dialogs open in: a folder the dialog would not find
 // would land in its file-name box instead.
+// An action as a box names it: its menu or button text without the dots
+// that say a dialog follows.
+QString ActionName(QString text)
+{
+    for (const QString& dots : {QStringLiteral("..."), QStringLiteral("\u2026")})
+        if (text.endsWith(dots))
+            text.chop(dots.size());
+    return text.trimmed();
+}
+
 QString ProjectsFolder(const QString& programDir)
 {
     const QDir dir(programDir);
@@ -135,6 +147,7 @@ Orvane::Orvane(const QString& projectPath, const OrvaneEnvironment& environment,
     g_project = &m_project;
     g_settings = &m_settings;
     m_project.SetHost(this);
+    new CInputRoom(this);
 
     ShowSplashMessage(tr("Loading..."));
 
@@ -513,11 +526,27 @@ void Orvane::TellSave(const QString& path, bool saved, const QString& reason, co
         Dialogs().Warning(this, tr("Quillon 512"), notice);
 }
 
-void Orvane::TellNoMemory(const QString& title)
+void Orvane::TellNoMemory(const QString& action)
 {
+    // What found no room has the reserve's now, for the box and what follows.
+    MemoryRoom::GiveBackReserve();
     // A box that finds no room either leaves the user untold, not the program ended.
     try {
-        Dialogs().Warning(this, title, GetText(kTextNoMemory));
+        const QString name = ActionName(action);
+        QString text = GetText(kTextNoMemory).arg(name);
+        if (MemoryRoom::TakeLowNotice())
+            text += QStringLiteral("\n\n") + GetText(kTextMemoryLow);
+        Dialogs().Warning(this, name, text);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void Orvane::TellMemoryLow()
+{
+    if (!MemoryRoom::TakeLowNotice())
+        return;
+    try {
+        Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextMemoryLow));
     } catch (const std::bad_alloc&) {
     }
 }

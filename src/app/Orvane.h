@@ -139,8 +139,13 @@ public:
     bool IsPlayStepsOn() const override { return m_settings.m_playSteps; }
     bool IsProgramsSide() const override { return m_programsSide; }
     void SetModified() override { m_modified = true; }   // an edit of the document
-    // The box of an action refused for lack of memory, titled with the action.
-    void TellNoMemory(const QString& title) override;
+    // The box of an action refused for lack of memory, naming the action (its
+    // menu or button text); the first of a shortage also says that memory is low.
+    void TellNoMemory(const QString& action) override;
+    // Once per shortage, when the reserve was given back outside an action.
+    void TellMemoryLow();
+    // The remote at address got no full state for lack of memory.
+    void TellRemoteRefused(const QString& address);
     void RefreshColors() override;
     // The fixtures window's editing, off while an effect editor or the DMX
     // recording plays into the plan.

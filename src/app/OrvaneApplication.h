@@ -1,8 +1,9 @@
 // The program's application object. An event whose handling runs out of
-// memory ends that handling, not the program: the user's actions refuse
-// themselves whole and say so where they start, and what still reaches here
-// is the toolkit's own work short of memory (a repaint, a layout), told
-// once, with the main window's box, when the event loop is free again.
+// memory ends that handling, not the program: the user's actions ask for
+// room before the toolkit works and refuse themselves whole, so what still
+// reaches here is the toolkit's own work short of memory (a repaint, a
+// layout). The reserve is given back for what follows, and the user hears
+// once that memory is low.
 #pragma once
 
 #include <QApplication>
@@ -15,9 +16,4 @@ public:
     COrvaneApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    void Tell();
-
-    bool m_telling = false;   // a box is due or up
 };

@@ -18,8 +18,13 @@
 #include "ScenesWnd.h"
 #include "Universe.h"
 #include "Matrix.h"
+#include "MemoryRoom.h"
+#include "TextList.h"
+#include "WindowRoom.h"
 
 namespace {
+
+constexpr int kTextAddFixtures = 60;   // "Add profile(s)", the dialog's title
 
 // The id dialog on copies of the fixtures, with the tick held the while: the
 // test run's lighting is what the outputs send. The ids come back in the
@@ -66,6 +71,12 @@ void Orvane::OnAddFixtures()
 {
     if (m_loading || m_fixturesWnd->GetPatchDialog())
         return;
+    // One grid per universe: asked before any is built, since a dialog the
+    // toolkit half built cannot be taken down again.
+    if (!MemoryRoom::For(WindowRoom::AddFixtures(m_project.m_universeCount))) {
+        TellNoMemory(GetText(kTextAddFixtures));
+        return;
+    }
     auto* dialog = new CAddFixturesDlg(m_project, kUniverseSize, m_fixturesWnd);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowFlag(Qt::Tool);

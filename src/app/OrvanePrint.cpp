@@ -5,9 +5,11 @@
 
 #include "Fixture.h"
 #include "MemoryGrowth.h"
+#include "MemoryRoom.h"
 #include "TextList.h"
 #include "TextWidths.h"
 #include "WholeFile.h"
+#include "WindowRoom.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QToolBar>
 #include <QTimer>
 
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -78,6 +81,12 @@ void DrawRow(QPainter& painter, const QRect& row, const std::array<QString, 5>& 
 
 void Orvane::Print()
 {
+    // Asked before the printer and its dialog are made: the toolkit's
+    // printing cannot meet a failed allocation and go on.
+    if (!MemoryRoom::For(WindowRoom::Print(m_project.m_patch.size()))) {
+        TellNoMemory(GetText(kTextPrint));
+        return;
+    }
     m_printRefused = false;
     try {
         QPrinter printer(QPrinter::HighResolution);
@@ -100,6 +109,10 @@ void Orvane::Print()
 
 void Orvane::PrintPreview()
 {
+    if (!MemoryRoom::For(WindowRoom::Preview(m_project.m_patch.size()))) {
+        TellNoMemory(GetText(kTextPrintPreview));
+        return;
+    }
     m_printRefused = false;
     try {
         QPrinter printer(QPrinter::HighResolution);
@@ -138,19 +151,27 @@ void Orvane::PrintPatch(QPrinter* printer)
         m_printRefused = true;
         return;
     }
-    QPainter painter;
-    if (!painter.begin(printer))
+    // Held apart from the stack: a painter whose end finds no memory either
+    // is left as it is, since its destructor would end it again and throw
+    // out of itself.
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer))
         return;
     try {
-        PaintPatch(painter, printer->pageRect(QPrinter::DevicePixel).toRect(), printer->resolution(),
+        PaintPatch(*painter, printer->pageRect(QPrinter::DevicePixel).toRect(), printer->resolution(),
                    [printer] { return printer->newPage(); }, rows);
+        painter->end();
     } catch (const std::bad_alloc&) {
         // The printer's own pages found none: the run is dropped where the
-        // printer can drop it.
-        printer->abort();
+        // printer can drop it, and the painter ended inside the refusal.
         m_printRefused = true;
+        printer->abort();
+        try {
+            painter->end();
+        } catch (const std::bad_alloc&) {
+            painter.release();
+        }
     }
-    painter.end();
 }
 
 std::vector<Orvane::PatchRow> Orvane::PatchRows() const

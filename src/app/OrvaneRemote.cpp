@@ -9,6 +9,7 @@
 #include "FixturesWnd.h"
 #include "LiveWnd.h"
 #include "MemoryGrowth.h"
+#include "MemoryRoom.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int kTextStartServer = 333;   // "Start Smartphones server"
 constexpr int kTextStopServer = 334;    // "Stop Smartphones server"
+constexpr int kTextRemote = 294;        // "Remote"
 constexpr int kSaWifiPauseMs = 100;     // before the stand-alone window talks to Wi-Fi interfaces
 constexpr int kBusyWaitLimit = 1000;    // 1 ms pauses before a stuck busy byte is taken anyway
 
@@ -152,6 +154,9 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
         return list;
     };
     try {
+        // Its lists grow with the show: refused before they are made while
+        // memory is low, with what gives room back (a save) left the room.
+        MemoryGrowth::Begin();
         QList<RemoteItemState> scenes = listOf(m_project.m_scenes);
         QList<RemoteItemState> programs = listOf(m_project.m_programs);
         // The lists the server checks commands against change only with a
@@ -185,11 +190,23 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
         // not once per request, after this datagram is done with.
         if (!m_remoteShortTold) {
             m_remoteShortTold = true;
+            MemoryRoom::GiveBackReserve();
             try {
-                QTimer::singleShot(0, this, [this] { TellNoMemory(tr("Quillon 512")); });
+                QTimer::singleShot(0, this, [this, address] { TellRemoteRefused(address); });
             } catch (const std::bad_alloc&) {
             }
         }
+    }
+}
+
+void Orvane::TellRemoteRefused(const QString& address)
+{
+    try {
+        QString text = GetText(kTextRemoteRefused).arg(address);
+        if (MemoryRoom::TakeLowNotice())
+            text += QStringLiteral("\n\n") + GetText(kTextMemoryLow);
+        Dialogs().Warning(this, GetText(kTextRemote), text);
+    } catch (const std::bad_alloc&) {
     }
 }
 

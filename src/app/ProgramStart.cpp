@@ -1,17 +1,29 @@
 #include "ProgramStart.h"
 
+#include "AppSettings.h"
 #include "MemoryGrowth.h"
+#include "MemoryRoom.h"
 #include "ShellSeams.h"
+#include "StartRoom.h"
 #include "TextList.h"
+#include "Universe.h"
+#include "WindowRoom.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSemaphore>
 #include <QThreadPool>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -23,13 +35,15 @@ namespace {
 constexpr uint kStackBytes = 512 * 1024;
 // How long the start waits for the threads the system is asked for.
 constexpr int kStartWaitMs = 5000;
+
+using MemoryRoom::kMB;
+
 // What building the main window and drawing it first take, measured (13 MB and
 // some 10 MB more on a real display), with a margin;
 // its first picture, at the size of the screen, comes on top.
-constexpr size_t kWindowRoom = size_t(24) << 20;
-// A picture of the screen drawn and handed to the display: 4 bytes a pixel, twice.
-constexpr size_t kScreenCopies = 2;
-constexpr size_t kPixelBytes = 4;
+constexpr size_t kWindowRoom = 24 * kMB;
+// Said where the user's texts cannot be had.
+constexpr char kNoMemoryToStart[] = "Not enough memory to start Orvane.";
 
 QtMessageHandler g_toolkitHandler = nullptr;
 
@@ -46,15 +60,6 @@ void StartMessage(QtMsgType type, const QMessageLogContext& context, const QStri
         std::fflush(stderr);
         std::_Exit(1);
     }
-}
-
-bool HasRoom(size_t bytes)
-{
-    // Taken and given back at once; volatile, so the pair is not left out.
-    void* volatile block = std::malloc(bytes);
-    const bool found = block != nullptr;
-    std::free(block);
-    return found;
 }
 
 } // namespace
@@ -74,7 +79,7 @@ bool PrepareThreadPool()
     // A thread the system refuses stays busy in the pool's count, and the
     // program's end would wait for it without end: the stacks' room, twice
     // over, is asked first.
-    if (!HasRoom(2 * size_t(count) * kStackBytes))
+    if (!MemoryRoom::Probe(2 * size_t(count) * kStackBytes))
         return false;
     pool->setStackSize(kStackBytes);
     pool->setExpiryTimeout(-1);
@@ -97,21 +102,62 @@ bool PrepareThreadPool()
 
 bool RoomToStart()
 {
-    size_t room = kWindowRoom;
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        room += kScreenCopies * kPixelBytes * size_t(screen->size().width()) * size_t(screen->size().height());
-    return HasRoom(room);
+    return MemoryRoom::Probe(kWindowRoom + WindowRoom::Screen() + ReserveBytes());
 }
 
-void TellNoMemoryToStart()
+int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialogs, std::FILE* err)
 {
-    const QString text = GetText(kTextNoMemory);
+    QString text = QString::fromLatin1(kNoMemoryToStart);
     try {
-        if (!text.isEmpty()) {
-            CShellDialogs().Warning(nullptr, QStringLiteral("Quillon 512"), text);
-            return;
-        }
+        // The language the window would have spoken, from the settings
+        // beside the program, found by the system before the toolkit can.
+        const QString folder = programDir.isEmpty()
+            ? QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath()
+            : programDir;
+        AppSettings settings(folder);
+        settings.Read();
+        if (!GetText(kTextNoMemoryToStart).isEmpty())
+            text = GetText(kTextNoMemoryToStart);
     } catch (const std::bad_alloc&) {
     }
-    std::fputs("Orvane: not enough memory to start.\n", stderr);
+    std::function<void(const QString&)> box;
+    if (toolkitUp)
+        box = [&dialogs](const QString& said) { dialogs.Warning(nullptr, QStringLiteral("Quillon 512"), said); };
+    return StartRoom::Refuse(text, box, err);
+}
+
+size_t ReserveBytes()
+{
+    const size_t windows = std::max({WindowRoom::Input(), WindowRoom::AddFixtures(kMaxUniverses),
+                                     WindowRoom::Print(0), WindowRoom::Preview(0)});
+    return windows + MemoryRoom::kBoxRoom;
+}
+
+bool TakeReserve()
+{
+    if (!MemoryRoom::TakeReserve(ReserveBytes()))
+        return false;
+    MemoryRoom::InstallNewHandler();
+    return true;
+}
+
+void PrepareToolkit(QWidget* mainWindow)
+{
+    // Loaded under a static guard, which a first load short of memory would
+    // leave held: every later print would wait on it for good.
+    QPrinterInfo::defaultPrinterName();
+    {
+        // The preview's widgets, pictures and icon theme.
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewDialog preview(&printer, mainWindow);
+    }
+    QIcon::fromTheme(QStringLiteral("document-print"));
+    // On a desktop with accessibility, its bridge starts the session bus's
+    // thread, which a box would otherwise wait for.
+    QAccessible::isActive();
+    // Made once and kept: a menu's first popup gives its window the program's
+    // icon, in pictures the display plugin does not check it got.
+    if (mainWindow)
+        for (QMenu* menu : mainWindow->findChildren<QMenu*>())
+            menu->winId();
 }

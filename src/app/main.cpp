@@ -1,16 +1,23 @@
 // Program start: one instance per user session. A second start hands its
 // project path to the first instance and ends; the first builds the main
-// window and runs until its last window closes.
+// window and runs until its last window closes. A start short of memory is
+// decided before the toolkit or a box works, and ends with a word and a
+// status, never a signal or a wait without end.
 #include "Orvane.h"
 #include "OrvaneApplication.h"
 #include "ProgramStart.h"
+#include "ShellSeams.h"
 #include "SingleApplication.h"
+#include "StartRoom.h"
 
 #include <new>
 
 int main(int argc, char** argv)
 {
     PrepareEventLoop();
+    CShellDialogs boxes;
+    if (!StartRoom::ForToolkit())
+        return RefuseStart(false, QString(), boxes);
     COrvaneApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     const bool pool = PrepareThreadPool();
@@ -29,17 +36,15 @@ int main(int argc, char** argv)
         // Deletes itself when closed; the live board, when asked for at
         // start, is opened by the window, which then stays hidden behind it.
         Orvane* window = nullptr;
-        if (!pool || !RoomToStart()) {
-            TellNoMemoryToStart();
-            return 1;
-        }
+        if (!pool || !RoomToStart() || !TakeReserve())
+            return RefuseStart(true, QCoreApplication::applicationDirPath(), boxes);
         try {
             window = new Orvane(projectPath);
             if (!window->IsLiveBoardShown())
                 window->showMaximized();
+            PrepareToolkit(window);
         } catch (const std::bad_alloc&) {
-            TellNoMemoryToStart();
-            return 1;
+            return RefuseStart(true, QCoreApplication::applicationDirPath(), boxes);
         }
         QObject::connect(&guard, &SingleApplication::messageReceived, window,
                          &Orvane::handleMessage);

@@ -11,6 +11,7 @@
 #include "Matrix.h"
 #include "MatrixEffectWnd.h"
 #include "MediaEffectWnd.h"
+#include "MemoryGrowth.h"
 #include "PanTiltEffectWnd.h"
 #include "PresetsWnd.h"
 #include "Profile.h"
@@ -341,6 +342,7 @@ void CEffectsWnd::OnGenerate()
     bool refused = false;
     bool shown = false;   // the windows began to show the new steps
     try {
+        MemoryGrowth::Begin();
         if (m_generator.GetEffect()->m_type == eEffectPanTilt && m_editor && m_editor->NeedsRegeneration())
             m_generator.Regenerate();
         // Made aside and put in as one change: short of memory, the item is

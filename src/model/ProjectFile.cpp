@@ -871,7 +871,10 @@ bool CProject::Open(const QString& path)
     // The file is read into a document of its own, so a file that fails
     // leaves this show, and what plays of it, untouched.
     std::unique_ptr<CProject> staging;
-    if (xml->Open(path, &error)) {
+    // A show that grows the memory in use is not begun while memory is low.
+    if (!MemoryRoom::ToGrow(MemoryGrowth::kActionRoom)) {
+        error = GetText(kTextNoMemoryToOpen);
+    } else if (xml->Open(path, &error)) {
         staging = std::make_unique<CProject>();
         staging->InitUniverses(m_universeCount);
         staging->m_host = m_host;

@@ -82,6 +82,7 @@ public:
     virtual void RefreshEffectsAndPresets() {}                    // the selection's capabilities changed
 
     // An action refused whole for lack of memory, the show as it was: the
-    // box that tells why, titled with the action's name. No window tells nobody.
-    virtual void TellNoMemory(const QString& title) { Q_UNUSED(title) }
+    // box that tells why, naming the action (its menu or button text). No
+    // window tells nobody.
+    virtual void TellNoMemory(const QString& action) { Q_UNUSED(action) }
 };

@@ -4,6 +4,7 @@
 #include "ComboBoxDelegate.h"
 #include "EditShell.h"
 #include "ItemTableWnd.h"
+#include "MemoryGrowth.h"
 #include "SceneKeyDlg.h"
 #include "Project.h"
 #include "Scene.h"
@@ -414,6 +415,7 @@ void CItemsWnd::PasteItem()
     if (!clip)
         return;
     try {
+        MemoryGrowth::Begin();
         const QString name = m_program ? m_project.MakeProgramCopyName(clip->m_name)
                                        : m_project.MakeSceneCopyName(clip->m_name);
         AddNewItem(std::make_unique<CScene>(*clip, name));
@@ -489,6 +491,7 @@ void CItemsWnd::CopyCurrent()
 {
     m_filling = true;
     try {
+        MemoryGrowth::Begin();
         // The copy first: one that finds no room leaves the clipboard as it was.
         std::unique_ptr<CScene> copy;
         if (const CScene* item = m_project.m_currentItem)

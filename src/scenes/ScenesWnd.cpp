@@ -1,6 +1,7 @@
 #include "ScenesWnd.h"
 
 #include "EditShell.h"
+#include "MemoryGrowth.h"
 #include "MergeScenesDlg.h"
 #include "Project.h"
 #include "RecordDmxDlg.h"
@@ -123,6 +124,7 @@ void CScenesWnd::MergeScenes()
     QApplication::processEvents();
     bool refused = false;
     try {
+        MemoryGrowth::Begin();
         // Made aside whole, then put in: a merge short of memory adds nothing.
         std::unique_ptr<CScene> merged = MergeSceneList(dialog.Chosen(), NewItemName(m_table->rowCount()));
         if (merged)

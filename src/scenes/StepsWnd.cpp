@@ -1,6 +1,7 @@
 #include "StepsWnd.h"
 
 #include "EditShell.h"
+#include "MemoryGrowth.h"
 #include "Project.h"
 #include "Scene.h"
 #include "ScenePictures.h"
@@ -338,6 +339,7 @@ void CStepsWnd::NewStep()
     const int row = highlighted + 1;
     bool shown = false;   // the table began to change
     try {
+        MemoryGrowth::Begin();
         CStepsEdit edit(*item);
         edit.InsertCopy(row, item->m_currentStep);
         shown = true;
@@ -395,6 +397,7 @@ void CStepsWnd::CopySteps()
     CScene* item = m_project.m_currentItem;
     m_filling = true;
     try {
+        MemoryGrowth::Begin();
         // The copies first: a copy that finds no room leaves the clipboard as it was.
         std::vector<std::unique_ptr<CStep>> copies;
         if (item)
@@ -438,6 +441,7 @@ void CStepsWnd::PasteSteps()
     const int before = highlighted >= 0 ? highlighted : m_table->rowCount() - 1;
     bool shown = false;   // the table began to change
     try {
+        MemoryGrowth::Begin();
         CStepsEdit edit(*item);
         edit.InsertCopies(before + 1, m_project.m_stepClipboard);
         shown = true;

@@ -5,9 +5,13 @@
 // keeps every change. The shortage is one allocation made to fail.
 #include "OutputTestSupport.h"
 
+#include "AddFixturesDlg.h"
 #include "FailingAllocations.h"
 #include "FileBytes.h"
+#include "FixturesWnd.h"
 #include "MemoryGrowth.h"
+#include "MemoryRoom.h"
+#include "ProgramStart.h"
 #include "RemotePieces.h"
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
@@ -17,10 +21,17 @@
 #include "StepsWnd.h"
 #include "TableTexts.h"
 #include "TextList.h"
+#include "RoomBudget.h"
+#include "StartRoom.h"
+#include "Universe.h"
 #include "UserGestures.h"
+#include "WindowRoom.h"
 
 #include <QTest>
 #include <QToolBar>
+
+#include <cstdio>
+#include <new>
 
 using namespace output_test;
 
@@ -30,8 +41,20 @@ constexpr int kGerman = 2;
 constexpr int kTextSave = 7;
 constexpr int kTextAdd = 38;
 constexpr int kTextPaste = 54;
+constexpr int kTextPrintPreview = 267;
 
-// Notes every box as "title | text".
+// The box that names a refused action, in German, and the word that memory
+// is low, which the first refusal of a shortage carries.
+const QString kRefusedPrefix = QStringLiteral("Nicht genügend Speicher für „");
+const QString kLow = QStringLiteral("Der Speicher wird knapp: Speichern Sie das Projekt jetzt.");
+QString Refused(const QString& action, bool low)
+{
+    return action + QStringLiteral(" | ") + kRefusedPrefix + action
+           + QStringLiteral("“. Das Projekt ist unverändert: Geben Sie Speicher frei und versuchen Sie es erneut.")
+           + (low ? QStringLiteral("\n\n") + kLow : QString());
+}
+
+// Notes every box as "title | text" and the class of every dialog run.
 class BoxDialogs : public QuietDialogs
 {
 public:
@@ -40,7 +63,13 @@ public:
         boxes << title + QStringLiteral(" | ") + text;
         QuietDialogs::Warning(parent, title, text);
     }
+    int Exec(QDialog* dialog) override
+    {
+        dialogs << dialog->metaObject()->className();
+        return QDialog::Rejected;
+    }
     QStringList boxes;
+    QStringList dialogs;
 };
 
 // A network remote on loopback.
@@ -95,6 +124,8 @@ protected:
     }
     void TearDown() override
     {
+        // TakeReserve's, for the test's budget only.
+        std::set_new_handler(nullptr);
         FailingAllocations::Stop();
         WindowTest::TearDown();
         SetLanguage(0);
@@ -216,7 +247,10 @@ TEST_F(MemoryShortTest, APasteShortOfMemoryAddsNothingAndALaterPasteIsSaved)
     QTest::keyClick(m_window.data(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_TRUE(FailingAllocations::Happened());
     FailingAllocations::Stop();
-    EXPECT_EQ(m_boxes->boxes, QStringList{GetText(kTextPaste) + QStringLiteral(" | ") + GetText(kTextNoMemory)});
+    ASSERT_EQ(GetText(kTextPaste), QStringLiteral("Einfügen"));
+    EXPECT_EQ(m_boxes->boxes, QStringList{QStringLiteral("Einfügen | Nicht genügend Speicher für „Einfügen“. Das "
+                                                         "Projekt ist unverändert: Geben Sie Speicher frei und "
+                                                         "versuchen Sie es erneut.")});
     EXPECT_EQ(m_window->Project().m_scenes[0]->m_steps.size(), 2);
     EXPECT_EQ(TableRows(steps->Table()), rows);
     EXPECT_EQ(steps->Table()->currentRow(), 1);
@@ -251,7 +285,11 @@ TEST_F(MemoryShortTest, ARemoteAskingShortOfMemoryGetsNothingAndTheUserIsToldOnc
         FailingAllocations::Stop();
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_boxes->boxes, QStringList{QStringLiteral("Quillon 512 | ") + GetText(kTextNoMemory)});
+    EXPECT_EQ(m_boxes->boxes, QStringList{QStringLiteral("Fernbedienung | Nicht genügend Speicher, um der "
+                                                         "Fernbedienung unter 127.0.0.1 zu antworten: Sie wurde "
+                                                         "abgewiesen. Das Projekt ist unverändert: Geben Sie Speicher "
+                                                         "frei; die Fernbedienung erhält eine Antwort, wenn sie "
+                                                         "erneut anfragt.")});
 
     const QList<QByteArray> state = remote.Register(port);
     ASSERT_FALSE(state.isEmpty());
@@ -263,3 +301,122 @@ TEST_F(MemoryShortTest, ARemoteAskingShortOfMemoryGetsNothingAndTheUserIsToldOnc
     EXPECT_TRUE(text.contains("\"Fade\"")) << text.toStdString();
     EXPECT_EQ(m_boxes->boxes.size(), 1);
 }
+
+// Print, Print Preview and the plan's Add with room for a click but not for
+// their windows: each is refused before anything of it is made, the box
+// naming it in German and saying, as the first refusal of the shortage, that
+// memory is low; with room back each opens its window, the reserve held again.
+TEST_F(MemoryShortTest, PrintPreviewAndAddFixturesShortOfRoomAreRefusedBeforeTheirWindowsThenWork)
+{
+    StartShow([](AppSettings& settings) { settings.m_universeCount = kMaxUniverses; });
+    auto* plan = m_window->findChild<CFixturesWnd*>();
+    ASSERT_NE(plan, nullptr);
+    const auto ran = [this](const QString& dialog) {
+        return [this, dialog] { return m_boxes->dialogs == QStringList{dialog}; };
+    };
+    struct Case
+    {
+        const char* what;
+        QString named;
+        std::function<void()> act;
+        std::function<bool()> opened;
+    };
+    const Case cases[] = {
+        {"Ctrl+P", QStringLiteral("Drucken"), [this] { QTest::keyClick(m_window.data(), Qt::Key_P, Qt::ControlModifier); },
+         ran(QStringLiteral("QPrintDialog"))},
+        {"File > Print Preview", QStringLiteral("Druckvorschau"),
+         [this] { Choose(QStringLiteral("Datei"), GetText(kTextPrintPreview)); }, ran(QStringLiteral("QPrintPreviewDialog"))},
+        {"the plan's Add", QStringLiteral("Profil(e) hinzufügen"), [plan] { PressTool(plan->GetToolBar(), GetText(kTextAdd)); },
+         [this] { return m_window->findChild<CAddFixturesDlg*>() != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRoomBudget budget(ReserveBytes() + WindowRoom::Input());
+        ASSERT_TRUE(TakeReserve());
+        m_boxes->boxes.clear();
+        m_boxes->dialogs.clear();
+        c.act();
+        EXPECT_EQ(m_boxes->boxes, QStringList{Refused(c.named, true)});
+        EXPECT_FALSE(c.opened());
+        EXPECT_FALSE(MemoryRoom::IsReserveHeld());
+
+        budget.SetRoom(budget.Room() + 200 * MemoryRoom::kMB);
+        c.act();
+        EXPECT_EQ(m_boxes->boxes.size(), 1);
+        EXPECT_TRUE(c.opened());
+        EXPECT_TRUE(MemoryRoom::IsReserveHeld());
+    }
+}
+
+// The first click of a shortage finds no room: refused, the reserve given
+// back, and the user told that memory is low, once. On the reserve's room the
+// user goes on, but the show does not grow; with memory back the reserve is
+// taken again at the next click, and the paste goes in and is saved.
+TEST_F(MemoryShortTest, AClickShortOfRoomIsRefusedAndTheUserIsToldOnceThatMemoryIsLow)
+{
+    StartShow();
+    CStepsWnd* steps = SceneSteps();
+    ClickRow(Scenes()->Table(), 0);
+    ClickRow(steps->Table(), 0);
+    QTest::keyClick(m_window.data(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(m_window->Project().m_stepClipboard.size(), 1);
+    CRoomBudget budget(ReserveBytes());
+    ASSERT_TRUE(TakeReserve());
+
+    ClickRow(steps->Table(), 1);
+    EXPECT_EQ(steps->Table()->currentRow(), 0);
+    QCoreApplication::processEvents();
+    const QString low = QStringLiteral("Quillon 512 | ") + kLow;
+    EXPECT_EQ(m_boxes->boxes, QStringList{low});
+
+    ClickRow(steps->Table(), 1);
+    EXPECT_EQ(steps->Table()->currentRow(), 1);
+    QTest::keyClick(m_window.data(), Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_window->Project().m_scenes[0]->m_steps.size(), 2);
+    EXPECT_EQ(m_boxes->boxes, (QStringList{low, Refused(QStringLiteral("Einfügen"), false)}));
+    EXPECT_FALSE(m_window->IsModified());
+
+    budget.SetRoom(budget.Room() + 200 * MemoryRoom::kMB);
+    ClickRow(steps->Table(), 1);
+    EXPECT_TRUE(MemoryRoom::IsReserveHeld());
+    QTest::keyClick(m_window.data(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_window->Project().m_scenes[0]->m_steps.size(), 3);
+    QTest::keyClick(m_window.data(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(m_boxes->boxes.size(), 2) << m_boxes->boxes.join('\n').toStdString();
+    EXPECT_EQ(Reopened(), QStringList{QStringLiteral("Fade: 0/40 1000/1000 0/40")});
+}
+
+// A start short of memory says so on the error output in the language of the
+// settings beside the program, and in a box only once the toolkit is up and
+// a box has room.
+TEST_F(MemoryShortTest, AStartShortOfMemorySaysSoInTheUsersLanguageAndBoxesOnlyWithRoom)
+{
+    ASSERT_TRUE(AppSettings(m_dir.path()).Write());
+    const QString said = QStringLiteral("Nicht genügend Speicher, um Orvane zu starten.");
+    struct Case
+    {
+        const char* what;
+        bool toolkitUp;
+        size_t room;
+        bool box;
+    };
+    for (const Case& c : {Case{"before the toolkit", false, StartRoom::kBox, false},
+                          Case{"no room for a box", true, StartRoom::kBox - 1, false},
+                          Case{"room for a box", true, StartRoom::kBox, true}}) {
+        SCOPED_TRACE(c.what);
+        SetLanguage(0);
+        CRoomBudget budget(c.room);
+        BoxDialogs boxes;
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        EXPECT_EQ(RefuseStart(c.toolkitUp, m_dir.path(), boxes, err), 1);
+        std::rewind(err);
+        char line[256] = {};
+        EXPECT_NE(std::fgets(line, sizeof line, err), nullptr);
+        std::fclose(err);
+        EXPECT_EQ(QString::fromUtf8(line), said + QLatin1Char('\n'));
+        EXPECT_EQ(boxes.boxes, c.box ? QStringList{QStringLiteral("Quillon 512 | ") + said} : QStringList());
+    }
+}
+

@@ -17,7 +17,10 @@
 #include <QCoreApplication>
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
@@ -256,6 +259,27 @@ protected:
     {
         for (int i = 0; i < count; ++i)
             m_window->RunTick(ms);
+    }
+
+    // A click on the menu's title in the menu bar, then on the entry.
+    void Choose(const QString& title, const QString& entry)
+    {
+        const auto named = [](QWidget* owner, const QString& text) -> QAction* {
+            for (QAction* action : owner->actions())
+                if (action->text() == text)
+                    return action;
+            return nullptr;
+        };
+        QMenuBar* bar = m_window->menuBar();
+        QAction* menuAction = named(bar, title);
+        ASSERT_NE(menuAction, nullptr) << title.toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
+        QMenu* menu = menuAction->menu();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kEventWaitMs)) << title.toStdString();
+        QAction* item = named(menu, entry);
+        ASSERT_NE(item, nullptr) << entry.toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        EXPECT_FALSE(menu->isVisible()) << entry.toStdString();
     }
 
     QTemporaryDir m_dir;

@@ -257,20 +257,24 @@ TEST_F(PatchPrintTest, PrintAndExportShortOfMemoryMakeNothingAndSaySo)
         return int(QDialog::Accepted);
     };
     m_save->answer = Path("out.txt");
-    const QString refused = QStringLiteral(" | ") + GetText(kTextNoMemory);
     struct Case
     {
         QString command;
+        QString named;   // as the box names it
         QString file;
     };
-    for (const Case& c : {Case{"Print...", pdf}, Case{"Save the Patch in a text document", Path("out.txt")}}) {
+    for (const Case& c : {Case{"Print...", "Print", pdf},
+                          Case{"Save the Patch in a text document", "Save the Patch in a text document",
+                               Path("out.txt")}}) {
         SCOPED_TRACE(c.command.toStdString());
         m_save->boxes.clear();
         FailingAllocations::FailAtGrowthPoint(40);
         Action(c.command)->trigger();
         ASSERT_TRUE(FailingAllocations::Happened());
         FailingAllocations::Stop();
-        EXPECT_EQ(m_save->boxes, QStringList{c.command + refused});
+        EXPECT_EQ(m_save->boxes, QStringList{c.named + QStringLiteral(" | Not enough memory for \u201c") + c.named
+                                             + QStringLiteral("\u201d. The project is as it was: free some memory "
+                                                              "and try again.")});
         EXPECT_FALSE(QFileInfo::exists(c.file));
         EXPECT_EQ(QDir(m_dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
         Action(c.command)->trigger();

@@ -72,27 +72,6 @@ protected:
         ASSERT_EQ(m_window->Devices().Devices().size(), 1u) << "the interface was found";
     }
 
-    // A click on the menu's title in the menu bar, then on the entry.
-    void Choose(const QString& title, const QString& entry)
-    {
-        const auto named = [](QWidget* owner, const QString& text) -> QAction* {
-            for (QAction* action : owner->actions())
-                if (action->text() == text)
-                    return action;
-            return nullptr;
-        };
-        QMenuBar* bar = m_window->menuBar();
-        QAction* menuAction = named(bar, title);
-        ASSERT_NE(menuAction, nullptr) << title.toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuAction).center());
-        QMenu* menu = menuAction->menu();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, kEventWaitMs)) << title.toStdString();
-        QAction* item = named(menu, entry);
-        ASSERT_NE(item, nullptr) << entry.toStdString();
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        EXPECT_FALSE(menu->isVisible()) << entry.toStdString();
-    }
-
     // Runs ticks until both outputs meant to play have levels (or a minute
     // went by), then a few more; reports which outputs got any.
     Reached Play(ArtNode* node, Reached expected)

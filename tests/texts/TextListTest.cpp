@@ -261,8 +261,9 @@ TEST_F(TextListTest, OpenReportAndMergeTextsAreTranslated)
     SetLanguage(2);
     EXPECT_EQ(GetText(398), "Dmx In / Dmx Out zusammenführen");
     EXPECT_EQ(GetText(399), "%1 Gerät außerhalb seines Universums wurde ausgelassen: %2");
-    EXPECT_EQ(GetText(409), "Nicht genügend Speicher für diese Aktion. Das Projekt ist unverändert: Geben Sie "
-                            "Speicher frei und versuchen Sie es erneut.");
+    EXPECT_EQ(GetText(409).arg("Einfügen"), "Nicht genügend Speicher für „Einfügen“. Das Projekt ist unverändert: "
+                                            "Geben Sie Speicher frei und versuchen Sie es erneut.");
+    EXPECT_EQ(GetText(450), "Der Speicher wird knapp: Speichern Sie das Projekt jetzt.");
     SetLanguage(1);
     EXPECT_EQ(GetText(406),
               QString::fromUtf8("%1 temps trop longs pour être joués ont été raccourcis, dans\u00A0: %2"));

@@ -1,0 +1,26 @@
+// The room asked before the toolkit handles a user's input. A click or a key
+// may open a menu, a dialog or the live board, which the toolkit builds
+// without checking what it got: short of room, the input is refused before it
+// reaches the toolkit, the reserve is given back for what follows, and the
+// user is told once that memory is low. The main window installs it on the
+// application, so every window of the run is covered, and tells through it
+// what the reserve's listener posts from whichever thread gave it back.
+#pragma once
+
+#include <QObject>
+
+class Orvane;
+
+class CInputRoom : public QObject
+{
+public:
+    explicit CInputRoom(Orvane* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static void OnLow();
+
+    Orvane* m_window;
+};

@@ -1,0 +1,71 @@
+// Room in memory for what the toolkit does next. The toolkit cannot meet a
+// failed allocation and go on: it is built without exception handling, so an
+// exception leaves its statics and widgets half-made behind it, and much of it
+// follows a null pointer instead of throwing. So the program asks first:
+// before it hands a user's input on, opens a window, prints, previews or
+// grows the show. A spare reserve of address space, taken at the start, is
+// given back the moment room runs short, so that what follows a refusal (its
+// box, the repaints, the menus, the dialogs' teardown, a save) finds room; it
+// is taken again once memory allows. main takes the reserve; the windows ask.
+#pragma once
+
+#include <cstddef>
+
+namespace MemoryRoom {
+
+constexpr size_t kMB = size_t(1) << 20;
+
+// Where room is found: the system's address space, unless a test lends one.
+class CAddressSpace
+{
+public:
+    virtual ~CAddressSpace() = default;
+    // A block of bytes, held and never touched; null when there is no room.
+    virtual void* Take(size_t bytes) = 0;
+    virtual void Give(void* block, size_t bytes) = 0;
+};
+// The space asked from now on; null: the system's. The reserve, held or not,
+// is forgotten first (tests).
+void SetAddressSpace(CAddressSpace* space);
+
+// True when bytes could be had now; nothing is kept.
+bool Probe(size_t bytes);
+
+// Takes the reserve: false when there is no room for it.
+bool TakeReserve(size_t bytes);
+// Room ran short: the reserve's room is free for what follows. Safe from any
+// thread and from inside operator new.
+void GiveBackReserve();
+// The reserve has been given back and not taken again: memory is low.
+bool IsLow();
+bool IsReserveHeld();
+
+// Room for an action whose windows take about bytes, with room kept in hand
+// for what follows it: the reserve, or, while it is out, a box's worth.
+// Short of room, the reserve is given back and the action is to be refused
+// before anything of it is built.
+bool For(size_t bytes);
+// As For, for an action that grows the show: refused as well while the
+// reserve is out and cannot be taken again.
+bool ToGrow(size_t bytes);
+
+// True to the first who asks after the reserve was given back: the user is
+// told once per shortage that memory is low.
+bool TakeLowNotice();
+// Called, from whichever thread gave the reserve back, so that the program
+// can tell the user from its event loop; it must not wait.
+using Listener = void (*)();
+void SetLowListener(Listener listener);
+
+// An operator new that finds no memory gives the reserve back and tries once
+// more before it throws.
+void InstallNewHandler();
+
+// One picture of the largest screen, as the windows draw and hand it to the
+// display; 0 before the toolkit knows its screens.
+size_t ScreenPictureBytes();
+// A box's worth, kept in hand while the reserve is out: the box's window and
+// its picture, and a thread's stack for what the toolkit starts around it.
+constexpr size_t kBoxRoom = 12 * kMB;
+
+} // namespace MemoryRoom

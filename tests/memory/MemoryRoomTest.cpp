@@ -1,0 +1,167 @@
+// The room asked before the toolkit works, and the spare reserve: given back
+// the moment an action finds no room, so that what follows has the reserve's;
+// the show kept from growing while it is out; the user told once per
+// shortage; taken again once the reserve and the action both fit. Room is a
+// budget of the test's, but for the reserve held in the system's own address
+// space.
+#include "MemoryGrowth.h"
+#include "MemoryRoom.h"
+#include "RoomBudget.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace {
+
+using MemoryRoom::kMB;
+
+constexpr size_t kReserve = 64 * kMB;
+
+int g_told = 0;
+void CountLow()
+{
+    ++g_told;
+}
+
+class MemoryRoomTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_told = 0;
+        MemoryRoom::SetLowListener(&CountLow);
+    }
+    void TearDown() override { MemoryRoom::SetLowListener(nullptr); }
+};
+
+// The process's address space in use, as an address-space limit counts it.
+size_t AddressSpace()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return size_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    return 0;
+}
+
+} // namespace
+
+TEST_F(MemoryRoomTest, AShortageGivesTheReserveBackKeepsTheShowFromGrowingAndIsToldOnce)
+{
+    CRoomBudget budget(kReserve + 10 * kMB);
+    ASSERT_TRUE(MemoryRoom::TakeReserve(kReserve));
+    EXPECT_TRUE(MemoryRoom::For(10 * kMB));
+    EXPECT_TRUE(MemoryRoom::ToGrow(10 * kMB));
+    EXPECT_FALSE(MemoryRoom::TakeLowNotice());
+
+    // Refused, and the reserve's room is free for what follows.
+    budget.SetRoom(0);
+    EXPECT_FALSE(MemoryRoom::For(kMB));
+    EXPECT_TRUE(MemoryRoom::IsLow());
+    EXPECT_FALSE(MemoryRoom::IsReserveHeld());
+    EXPECT_EQ(budget.Room(), kReserve);
+    EXPECT_EQ(g_told, 1);
+
+    // Windows still open on the reserve's room, a box's worth kept in hand;
+    // the show does not grow; the user hears of it once.
+    EXPECT_TRUE(MemoryRoom::For(kReserve - MemoryRoom::kBoxRoom));
+    EXPECT_FALSE(MemoryRoom::For(kReserve - MemoryRoom::kBoxRoom + 1));
+    EXPECT_FALSE(MemoryRoom::ToGrow(kMB));
+    EXPECT_THROW(MemoryGrowth::Begin(kMB), std::bad_alloc);
+    EXPECT_EQ(budget.Room(), kReserve);
+    EXPECT_TRUE(MemoryRoom::TakeLowNotice());
+    EXPECT_FALSE(MemoryRoom::TakeLowNotice());
+    EXPECT_EQ(g_told, 1);
+
+    // Memory back: the next action takes the reserve again, and the next
+    // shortage is told again.
+    budget.SetRoom(kReserve + 100 * kMB);
+    EXPECT_NO_THROW(MemoryGrowth::Begin(10 * kMB));
+    EXPECT_TRUE(MemoryRoom::IsReserveHeld());
+    EXPECT_FALSE(MemoryRoom::IsLow());
+    EXPECT_EQ(budget.Room(), 100 * kMB);
+    EXPECT_FALSE(MemoryRoom::For(101 * kMB));
+    EXPECT_TRUE(MemoryRoom::TakeLowNotice());
+    EXPECT_EQ(g_told, 2);
+}
+
+// Taken again only where the reserve and the action asking both fit, so a
+// shortage that stays does not take and give the reserve at every click.
+TEST_F(MemoryRoomTest, TheReserveIsTakenAgainOnlyWhereItAndTheActionBothFit)
+{
+    struct Case
+    {
+        const char* what;
+        size_t room;    // free once the reserve was given back
+        size_t asked;
+        bool taken;
+    };
+    for (const Case& c : {Case{"the reserve's room alone", kReserve, kMB, false},
+                          Case{"short of the action by a byte", kReserve + 8 * kMB - 1, 8 * kMB, false},
+                          Case{"both exactly", kReserve + 8 * kMB, 8 * kMB, true},
+                          Case{"plenty", kReserve + 500 * kMB, 8 * kMB, true}}) {
+        SCOPED_TRACE(c.what);
+        CRoomBudget budget(kReserve);
+        ASSERT_TRUE(MemoryRoom::TakeReserve(kReserve));
+        ASSERT_FALSE(MemoryRoom::For(kMB));
+        budget.SetRoom(c.room);
+        MemoryRoom::For(c.asked);
+        EXPECT_EQ(MemoryRoom::IsReserveHeld(), c.taken);
+        EXPECT_EQ(MemoryRoom::IsLow(), !c.taken);
+    }
+}
+
+// Without a reserve (none taken, or none to take) an action short of room is
+// refused all the same, and nothing is said to be low.
+TEST_F(MemoryRoomTest, WithoutAReserveAShortActionIsRefusedAndNothingIsLow)
+{
+    CRoomBudget budget(10 * kMB);
+    EXPECT_FALSE(MemoryRoom::TakeReserve(kReserve));
+    EXPECT_TRUE(MemoryRoom::For(10 * kMB));
+    EXPECT_FALSE(MemoryRoom::For(11 * kMB));
+    EXPECT_TRUE(MemoryRoom::ToGrow(kMB));
+    EXPECT_FALSE(MemoryRoom::IsLow());
+    EXPECT_FALSE(MemoryRoom::TakeLowNotice());
+    EXPECT_EQ(g_told, 0);
+}
+
+// An operator new that finds no memory gives the reserve back and is tried
+// again; with nothing left to give it throws, as it would have.
+TEST_F(MemoryRoomTest, ANewThatFindsNoMemoryGivesTheReserveBackThenThrows)
+{
+    CRoomBudget budget(kReserve);
+    ASSERT_TRUE(MemoryRoom::TakeReserve(kReserve));
+    const std::new_handler before = std::get_new_handler();
+    MemoryRoom::InstallNewHandler();
+    const std::new_handler handler = std::get_new_handler();
+    std::set_new_handler(before);
+    ASSERT_NE(handler, nullptr);
+
+    handler();
+    EXPECT_TRUE(MemoryRoom::IsLow());
+    EXPECT_EQ(budget.Room(), kReserve);
+    EXPECT_EQ(g_told, 1);
+    EXPECT_THROW(handler(), std::bad_alloc);
+    EXPECT_EQ(g_told, 1);
+}
+
+// The reserve is address space the system counts as taken, so an
+// address-space limit meets it; given back, it is free again.
+TEST_F(MemoryRoomTest, TheSystemsReserveHoldsAddressSpaceUntilGivenBack)
+{
+    MemoryRoom::SetAddressSpace(nullptr);
+    const size_t before = AddressSpace();
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(MemoryRoom::TakeReserve(256 * kMB));
+    EXPECT_GE(AddressSpace(), before + 256 * kMB);
+    MemoryRoom::GiveBackReserve();
+    EXPECT_LT(AddressSpace(), before + 256 * kMB);
+    EXPECT_TRUE(MemoryRoom::Probe(kMB));
+    EXPECT_FALSE(MemoryRoom::Probe(size_t(1) << 62));
+    MemoryRoom::SetAddressSpace(nullptr);
+}
