@@ -268,13 +268,14 @@ int main(int argc, char** argv)
     const QString mode = args.value(1);
     if (mode == QLatin1String("actions") && args.size() >= 3 && args.size() <= 5) {
         bool roomRead = true;
-        const int roomMb = args.size() > 3 ? args[3].toInt(&roomRead) : 0;
+        // "none": no limit, so each command's whole need shows.
+        const int roomMb = args.size() <= 3 ? 0 : args[3] == QLatin1String("none") ? -1 : args[3].toInt(&roomRead);
         QStringList chosen = args.size() > 4 ? args[4].split(QLatin1Char(','), Qt::SkipEmptyParts) : ActionNames();
         // "none": only the save, after a run that ended in its last command.
         chosen.removeAll(QStringLiteral("none"));
         const bool known = std::all_of(chosen.begin(), chosen.end(),
                                        [](const QString& name) { return ActionNames().contains(name); });
-        if (roomRead && roomMb >= 0 && known)
+        if (roomRead && roomMb >= -1 && known)
             return Actions(args[2], roomMb, chosen);
     } else if (args.size() == 3) {
         if (mode == QLatin1String("write"))
@@ -288,7 +289,7 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr,
                  "usage: orvane_memlimit write|run|check|write-actions <folder>\n"
-                 "       orvane_memlimit actions <folder> [room MB] [command,...|none]\n"
+                 "       orvane_memlimit actions <folder> [room MB|none] [command,...|none]\n"
                  "commands: %s\n",
                  qPrintable(ActionNames().join(QLatin1Char(','))));
     return 2;

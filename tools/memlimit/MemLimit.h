@@ -26,8 +26,9 @@ int Records(const CProject& project);
 int RecordsInFile(const QString& path);
 
 // The user's commands in the main window on the large show, the limit
-// lowered to what the process uses plus roomMb; only those named, in their
-// order, then Ctrl+S with the limit lifted. The process's exit status.
+// lowered to what the process uses plus roomMb (none when negative); only
+// those named, in their order, then Ctrl+S with the limit lifted. The
+// process's exit status.
 int Actions(const QString& folder, int roomMb, const QStringList& actions);
 // The large show of "actions" and the settings that patch it whole.
 bool WriteActionsShow(const QString& folder);

@@ -40,18 +40,23 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -66,16 +71,33 @@ constexpr int kFroze = 4;       // exit status: a command never returned
 constexpr int kNotWhole = 5;    // exit status: Ctrl+S did not write the show whole
 constexpr int kNotOpened = 6;   // exit status: the large show did not open
 constexpr int kPollMs = 50;
-constexpr int kFreezeS = 60;    // far beyond what any command takes with memory
+constexpr int kFreezeS = 30;    // far beyond what any command takes with memory
 constexpr long long kMb = 1024 * 1024;
 
-constexpr int kTextCancel = 259;
 constexpr int kTextPrint = 265;          // "Print..."
 constexpr int kTextPrintPreview = 267;   // "Print Preview"
 
+// VmSize from /proc/self/status, read without the heap, which may have no
+// room left; -1 when unreadable.
+long long VmSizeBytes()
+{
+    const int file = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    char text[4096];
+    const ssize_t length = read(file, text, sizeof text - 1);
+    close(file);
+    if (length <= 0)
+        return -1;
+    text[length] = '\0';
+    const char* at = std::strstr(text, "VmSize:");
+    return at ? std::strtoll(at + 7, nullptr, 10) * 1024 : -1;
+}
+
 // Ends a run whose command never returns: the event loop that would notice
 // is the one that is stuck. Started before the limit, it needs no memory
-// afterwards beyond its own stack.
+// afterwards beyond its own stack. Meanwhile it samples the address space a
+// command takes, which the limit caps and a run without one shows whole.
 class CWatchdog
 {
 public:
@@ -92,14 +114,23 @@ public:
     void Begin(const char* command)
     {
         m_onScreen = nullptr;
+        m_peak = VmSizeBytes();
         m_startMs = NowMs();
         m_command = command;
     }
-    void End() { m_command = nullptr; }
+    // The most address space the process held while the command ran.
+    long long End()
+    {
+        m_command = nullptr;
+        return std::max(m_peak.load(), VmSizeBytes());
+    }
     // A class name, which lives as long as the program.
     void OnScreen(const char* what) { m_onScreen = what; }
 
 private:
+    static constexpr std::chrono::milliseconds kSample{2};
+    static constexpr std::chrono::milliseconds kIdle{100};
+
     static long long NowMs()
     {
         return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -108,9 +139,14 @@ private:
     void Watch()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_wake.wait_for(lock, std::chrono::milliseconds(200), [this] { return m_stop; })) {
+        while (!m_wake.wait_for(lock, m_command ? kSample : kIdle, [this] { return m_stop; })) {
             const char* command = m_command;
-            if (!command || NowMs() - m_startMs < m_limitMs)
+            if (!command)
+                continue;
+            const long long size = VmSizeBytes();
+            if (size > m_peak)
+                m_peak = size;
+            if (NowMs() - m_startMs < m_limitMs)
                 continue;
             const char* screen = m_onScreen;
             char line[256];
@@ -126,6 +162,7 @@ private:
     const long long m_limitMs;
     std::atomic<const char*> m_command{nullptr};
     std::atomic<long long> m_startMs{0};
+    std::atomic<long long> m_peak{0};
     std::atomic<const char*> m_onScreen{nullptr};
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -148,11 +185,13 @@ public:
     void Clear()
     {
         m_told.clear();
+        m_unread = 0;
         m_printDialogs = 0;
         m_previews = 0;
     }
 
     QStringList m_told;
+    int m_unread = 0;   // boxes shown whose text the run had no memory to read
     int m_printDialogs = 0;
     int m_previews = 0;
 
@@ -189,7 +228,11 @@ void CResponder::Poll()
     m_answered = modal;
     try {
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            m_told << box->windowTitle() + QStringLiteral(": ") + box->text();
+            try {
+                m_told << box->windowTitle() + QStringLiteral(": ") + box->text();
+            } catch (const std::bad_alloc&) {
+                ++m_unread;
+            }
             if (QAbstractButton* button = Answer(box))
                 QTest::mouseClick(button, Qt::LeftButton);
             else
@@ -248,17 +291,6 @@ struct Seen
     QString missing;
 };
 
-long long VmSizeBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
 // Soft limit only: the hard one stays, so the run can lift it again.
 bool SetSoftLimit(long long bytes)
 {
@@ -269,13 +301,87 @@ bool SetSoftLimit(long long bytes)
     return setrlimit(RLIMIT_AS, &limit) == 0;
 }
 
+// The run's shortage: the address-space limit at what the process holds when
+// it begins, plus the room given. With the heap filled, not even the free
+// chunks the heap kept are left: each command starts from what the process
+// holds then, with the room and nothing else, wherever the heap's free chunks
+// happened to lie. The run's own report is written with the limit lifted,
+// and takes nothing from a command.
+class CShortage
+{
+public:
+    CShortage(int roomMb, bool fillHeap) : m_roomMb(roomMb), m_fill(fillHeap) {}
+    ~CShortage() { End(); }
+
+    bool Begin()
+    {
+        // Its own list first, so that the limit leaves it out.
+        if (m_fill)
+            m_ballast.reserve(kBallastBlocks);
+        m_base = VmSizeBytes();
+        if (m_base <= 0)
+            return false;
+        m_freeAtBase = qulonglong(mallinfo2().fordblks);
+        Resume();
+        return m_roomMb < 0 || m_held;
+    }
+    void Pause() { SetSoftLimit(-1); }
+    void Resume()
+    {
+        if (m_roomMb < 0)
+            return;
+        if (!m_fill) {
+            m_held = SetSoftLimit(m_base + m_roomMb * kMb);
+            return;
+        }
+        // With no room, only the heap's own free chunks can still be had.
+        const long long now = VmSizeBytes();
+        m_held = SetSoftLimit(now);
+        for (size_t size = size_t(1) << 20; size >= 16; size /= 2)
+            while (m_ballast.size() < m_ballast.capacity())
+                if (void* block = std::malloc(size))
+                    m_ballast.push_back(block);
+                else
+                    break;
+        m_held = m_held && SetSoftLimit(now + m_roomMb * kMb);
+    }
+    void End()
+    {
+        SetSoftLimit(-1);
+        for (void* block : m_ballast)
+            std::free(block);
+        m_ballast.clear();
+    }
+    QString Text() const
+    {
+        const QString held = QStringLiteral("VmSize %1 MB, free in the heap %2 MB%3")
+                                 .arg(m_base / kMb)
+                                 .arg(m_freeAtBase / kMb)
+                                 .arg(m_fill ? QStringLiteral(", filled before each command") : QString());
+        if (m_roomMb < 0)
+            return QStringLiteral("none (%1)").arg(held);
+        if (m_fill)
+            return QStringLiteral("what each command starts with + %1 MB (%2)").arg(m_roomMb).arg(held);
+        return QStringLiteral("%1 MB (%2; room %3 MB)").arg((m_base + m_roomMb * kMb) / kMb).arg(held).arg(m_roomMb);
+    }
+
+private:
+    static constexpr size_t kBallastBlocks = size_t(4) << 20;
+
+    const int m_roomMb;
+    const bool m_fill;
+    long long m_base = 0;
+    qulonglong m_freeAtBase = 0;
+    bool m_held = false;
+    std::vector<void*> m_ballast;
+};
+
+// The commands. Their own look-ups (texts, widgets, tool buttons) are made
+// before the limit, so that what runs short under it is the program's.
 class CActionRun
 {
 public:
-    CActionRun(Orvane& window, CResponder& responder, const QString& folder)
-        : m_window(window), m_responder(responder), m_folder(folder)
-    {
-    }
+    CActionRun(Orvane& window, CResponder& responder, const QString& folder);
     Seen Do(const QString& command);
 
 private:
@@ -285,13 +391,43 @@ private:
     Seen FileMenu();
     Seen Generate();
     QMenu* OpenFileMenu();
-    bool Choose(QMenu* menu, const QString& entry);
-    bool PressPlanTool(const char* action);
+    bool Choose(QMenu* menu, QAction* entry);
+    static bool Press(QAction* tool, QWidget* button);
 
     Orvane& m_window;
     CResponder& m_responder;
-    QDir m_folder;
+    const QString m_printed;   // the file the print dialog proposes
+    QMenuBar* m_menuBar = nullptr;
+    QAction* m_file = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_preview = nullptr;
+    QAction* m_add = nullptr;
+    QWidget* m_addButton = nullptr;
+    QAction* m_selectAll = nullptr;
+    QWidget* m_selectAllButton = nullptr;
+    CEffectsWnd* m_effects = nullptr;
 };
+
+CActionRun::CActionRun(Orvane& window, CResponder& responder, const QString& folder)
+    : m_window(window), m_responder(responder), m_printed(QDir(folder).filePath(QLatin1String(kPrinted)))
+{
+    m_menuBar = window.menuBar();
+    m_file = m_menuBar->actions().value(0);
+    if (QMenu* menu = m_file ? m_file->menu() : nullptr)
+        for (QAction* action : menu->actions()) {
+            if (action->text() == GetText(kTextPrint))
+                m_print = action;
+            if (action->text() == GetText(kTextPrintPreview))
+                m_preview = action;
+        }
+    if (auto* plan = window.findChild<CFixturesWnd*>()) {
+        m_add = plan->findChild<QAction*>(QStringLiteral("addAction"));
+        m_addButton = m_add ? plan->GetToolBar()->widgetForAction(m_add) : nullptr;
+        m_selectAll = plan->findChild<QAction*>(QStringLiteral("selectAllAction"));
+        m_selectAllButton = m_selectAll ? plan->GetToolBar()->widgetForAction(m_selectAll) : nullptr;
+    }
+    m_effects = window.findChild<CEffectsWnd*>(QStringLiteral("effectsWnd"));
+}
 
 Seen CActionRun::Do(const QString& command)
 {
@@ -308,29 +444,22 @@ Seen CActionRun::Do(const QString& command)
 
 QMenu* CActionRun::OpenFileMenu()
 {
-    QMenuBar* bar = m_window.menuBar();
-    QAction* file = bar->actions().value(0);
-    if (!file || !file->menu())
+    if (!m_file || !m_file->menu())
         return nullptr;
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
-    return file->menu()->isVisible() ? file->menu() : nullptr;
+    QTest::mouseClick(m_menuBar, Qt::LeftButton, {}, m_menuBar->actionGeometry(m_file).center());
+    return m_file->menu()->isVisible() ? m_file->menu() : nullptr;
 }
 
-bool CActionRun::Choose(QMenu* menu, const QString& entry)
+bool CActionRun::Choose(QMenu* menu, QAction* entry)
 {
-    for (QAction* action : menu->actions())
-        if (action->text() == entry) {
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-            return true;
-        }
-    return false;
+    if (!entry)
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+    return true;
 }
 
-bool CActionRun::PressPlanTool(const char* action)
+bool CActionRun::Press(QAction* tool, QWidget* button)
 {
-    auto* plan = m_window.findChild<CFixturesWnd*>();
-    QAction* tool = plan ? plan->findChild<QAction*>(QLatin1String(action)) : nullptr;
-    QWidget* button = tool ? plan->GetToolBar()->widgetForAction(tool) : nullptr;
     if (!button || !tool->isEnabled())
         return false;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -339,18 +468,16 @@ bool CActionRun::PressPlanTool(const char* action)
 
 Seen CActionRun::Print()
 {
-    const QString printed = m_folder.filePath(QLatin1String(kPrinted));
-    QFile::remove(printed);
+    QFile::remove(m_printed);
     QMenu* menu = OpenFileMenu();
     if (!menu)
         return {false, QStringLiteral("the File menu did not open")};
-    if (!Choose(menu, GetText(kTextPrint)))
+    if (!Choose(menu, m_print))
         return {false, QStringLiteral("no Print entry")};
     Settle();
     if (m_responder.m_printDialogs == 0)
         return {false, QStringLiteral("no print dialog")};
-    const qint64 size = QFileInfo(printed).size();
-    if (size <= 0)
+    if (QFileInfo(m_printed).size() <= 0)
         return {false, QStringLiteral("nothing printed")};
     return {true, QString()};
 }
@@ -360,7 +487,7 @@ Seen CActionRun::Preview()
     QMenu* menu = OpenFileMenu();
     if (!menu)
         return {false, QStringLiteral("the File menu did not open")};
-    if (!Choose(menu, GetText(kTextPrintPreview)))
+    if (!Choose(menu, m_preview))
         return {false, QStringLiteral("no Print Preview entry")};
     Settle();
     if (m_responder.m_previews == 0)
@@ -370,14 +497,15 @@ Seen CActionRun::Preview()
 
 Seen CActionRun::AddFixtures()
 {
-    if (!PressPlanTool("addAction"))
+    if (!Press(m_add, m_addButton))
         return {false, QStringLiteral("no Add fixtures button")};
     Settle();
     auto* dialog = m_window.findChild<CAddFixturesDlg*>();
     if (!dialog || !dialog->isVisible())
         return {false, QStringLiteral("no add-fixtures dialog")};
+    // Its Cancel, which rejects it.
     for (QAbstractButton* button : dialog->GetButtons()->buttons())
-        if (button->text() == GetText(kTextCancel))
+        if (dialog->GetButtons()->buttonRole(button) == QDialogButtonBox::RejectRole)
             QTest::mouseClick(button, Qt::LeftButton);
     Settle();
     if (m_window.findChild<CAddFixturesDlg*>())
@@ -400,35 +528,35 @@ Seen CActionRun::FileMenu()
 Seen CActionRun::Generate()
 {
     CScene* scene = m_window.Project().m_currentItem;
-    auto* effects = m_window.findChild<CEffectsWnd*>(QStringLiteral("effectsWnd"));
-    if (!scene || !effects)
+    if (!scene || !m_effects)
         return {false, QStringLiteral("no scene chosen")};
-    if (!PressPlanTool("selectAllAction"))
+    if (!Press(m_selectAll, m_selectAllButton))
         return {false, QStringLiteral("no Select all button")};
     Settle();
     // The first kind, the gradient, which RGB pars always offer.
-    QListWidgetItem* kind = effects->Item(0);
+    QListWidgetItem* kind = m_effects->Item(0);
     if (kind->isHidden())
         return {false, QStringLiteral("no effect offered")};
-    QTest::mouseClick(effects->List()->viewport(), Qt::LeftButton, {},
-                      effects->List()->visualItemRect(kind).center());
+    QTest::mouseClick(m_effects->List()->viewport(), Qt::LeftButton, {},
+                      m_effects->List()->visualItemRect(kind).center());
     Settle();
-    if (!effects->Editor())
+    if (!m_effects->Editor())
         return {false, QStringLiteral("no effect editor")};
     const int before = scene->m_steps.size();
-    QTest::mouseClick(effects->GenerateButton(), Qt::LeftButton);
+    QTest::mouseClick(m_effects->GenerateButton(), Qt::LeftButton);
     Settle();
     const int written = scene->m_steps.size() - before;
-    if (effects->Editor())
-        QTest::mouseClick(effects->CloseButton(), Qt::LeftButton);
+    if (m_effects->Editor())
+        QTest::mouseClick(m_effects->CloseButton(), Qt::LeftButton);
     Settle();
     if (written <= 0)
         return {false, QStringLiteral("no step written")};
     return {true, QString()};
 }
 
-// "done", "refused: <what the user was told>" or "nothing happened", and the time.
-QString Outcome(const Seen& seen, const QStringList& told, qint64 ms)
+// "done", "refused: <what the user was told>" or "nothing happened", the
+// time, and the address space the command took on top of what the process held.
+QString Outcome(const Seen& seen, const QStringList& told, qint64 ms, long long grownBytes)
 {
     QString text;
     if (!told.isEmpty())
@@ -437,12 +565,14 @@ QString Outcome(const Seen& seen, const QStringList& told, qint64 ms)
         text = seen.missing.isEmpty() ? QStringLiteral("done") : QStringLiteral("done, but %1").arg(seen.missing);
     else
         text = QStringLiteral("nothing happened (%1)").arg(seen.missing);
-    return text + QStringLiteral(" (%1 ms)").arg(ms);
+    return text + QStringLiteral(" (%1 ms, +%2 MB)").arg(ms).arg(double(grownBytes) / kMb, 0, 'f', 1);
 }
 
 QStringList Told(const CResponder& responder, const CActionDialogs& dialogs)
 {
     QStringList told = responder.m_told;
+    for (int box = 0; box < responder.m_unread; ++box)
+        told << QStringLiteral("a box the run could not read");
     for (const QString& title : dialogs.m_unshown)
         told << QStringLiteral("a box \"%1\" that could not be shown").arg(title);
     return told;
@@ -512,17 +642,13 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
     Settle();
     Say("opened", QStringLiteral("%1 records, a scene chosen (%2 ms)").arg(records).arg(clock.elapsed()));
 
-    // The limit is what the process holds now, less what the system gave
-    // back meanwhile; the room, if any, comes on top.
-    const long long vmSize = VmSizeBytes();
-    if (vmSize <= 0 || !SetSoftLimit(vmSize + roomMb * kMb)) {
+    CShortage shortage(roomMb, qEnvironmentVariableIsSet("ORVANE_MEMLIMIT_FILL"));
+    if (!shortage.Begin()) {
         Say("limit", QStringLiteral("could not be set"));
         return 1;
     }
-    Say("limit", QStringLiteral("%1 MB (VmSize %2 MB + %3 MB)")
-                     .arg((vmSize + roomMb * kMb) / kMb)
-                     .arg(vmSize / kMb)
-                     .arg(roomMb));
+    shortage.Pause();
+    Say("limit", shortage.Text());
 
     CActionRun run(*window, responder, folder);
     for (const QString& action : actions) {
@@ -531,6 +657,8 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
         responder.Clear();
         dialogs->m_unshown.clear();
         QApplication::setActiveWindow(window.get());
+        shortage.Resume();
+        const long long before = VmSizeBytes();
         watchdog.Begin(name.constData());
         clock.restart();
         Seen seen;
@@ -538,18 +666,16 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
             seen = run.Do(action);
             Settle();
         } catch (const std::bad_alloc&) {
-            seen = {false, QStringLiteral("the command itself ran short")};
+            seen = {false, QStringLiteral("the click itself found no memory")};
         }
-        watchdog.End();
-        try {
-            Say(name.constData(), Outcome(seen, Told(responder, *dialogs), clock.elapsed()));
-        } catch (const std::bad_alloc&) {
-            Say(name.constData(), QStringLiteral("(no memory to say what)"));
-        }
+        const long long peak = watchdog.End();
+        const qint64 ms = clock.elapsed();
+        shortage.Pause();
+        Say(name.constData(), Outcome(seen, Told(responder, *dialogs), ms, peak - before));
     }
 
     // With memory again, the user saves: whole, or refused with a box.
-    SetSoftLimit(-1);
+    shortage.End();
     Say("start", QStringLiteral("ctrl+s"));
     responder.Clear();
     dialogs->m_unshown.clear();
