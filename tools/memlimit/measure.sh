@@ -48,6 +48,8 @@ build="${1:-build/release}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 display=(xvfb-run -a -s '-screen 0 1600x1000x24')
+# shellcheck source=tools/memlimit/last-error.sh
+. tools/memlimit/last-error.sh
 command -v prlimit >/dev/null || { echo "prlimit is missing (Debian's util-linux)" >&2; exit 1; }
 
 need_display() {
@@ -84,9 +86,9 @@ open_save() {
             124) ended="hung (stopped after 600 s)" ;;
             *) if (( rc > 128 )); then ended="ENDED BY ITSELF: signal $(kill -l $((rc - 128)) 2>/dev/null || echo $((rc - 128)))"
                else ended="ENDED BY ITSELF: status $rc"; fi
-               local last_error
-               last_error=$(grep -v '^$' "$run.err" | tail -n 1 || true)
-               [ -z "$last_error" ] || ended="$ended ($last_error)" ;;
+               local error
+               error=$(last_error "$run.err")
+               [ -z "$error" ] || ended="$ended ($error)" ;;
         esac
         local open save started file
         open=$(printf '%s\n' "$out" | sed -n 's/^open: //p')
@@ -99,20 +101,6 @@ open_save() {
         printf '%-4s| %-32s| %-52s| %-52s| %-31s| %s\n' "$mb" "$started" "$open" "$save" "$file" "$ended"
         rm -rf "$run" "$run.err"
     done
-}
-
-# The last line of a run's error output that says something, with the line
-# it continues, if any; the shell's own word on a signal left out.
-last_error() {
-    local said
-    said=$(grep -v -E -e '^$' -e 'XDG_RUNTIME_DIR' \
-        -e '(^|[0-9] )(Aborted|Segmentation fault|Killed|Bus error)( \(core dumped\))?( .*)?$' "$1" 2>/dev/null \
-        | tail -n 2 || true)
-    if [[ "$(tail -n 1 <<<"$said")" =~ ^[[:space:]] ]]; then
-        echo "$(tr -s ' \n' '  ' <<<"$said" | sed 's/ *$//')"
-    else
-        tail -n 1 <<<"$said"
-    fi
 }
 
 actions() {
@@ -218,7 +206,7 @@ starts() {
         [ ! -d "$build/src/$p" ] || cp -a "$build/src/$p" "$work/program/"
     done
     local failures=() mb run
-    printf '%-4s| %-4s| %-80s| %s\n' "MB" "run" "Orvane" "Nimbra Remote"
+    printf '%-4s| %-4s| %-100s| %s\n' "MB" "run" "Orvane" "Nimbra Remote"
     for (( mb = first; mb <= last; mb += step )); do
         for (( run = 1; run <= runs; ++run )); do
             local cells=() name
@@ -239,7 +227,7 @@ starts() {
                 esac
                 rm -rf "$dir"
             done
-            printf '%-4s| %-4s| %-80s| %s\n' "$mb" "$run" "${cells[0]}" "${cells[1]}"
+            printf '%-4s| %-4s| %-100s| %s\n' "$mb" "$run" "${cells[0]}" "${cells[1]}"
         done
     done
     report "${failures[@]}"

@@ -20,17 +20,19 @@ wait_s="${7:-30}"
 # After Return on a box, or the close of the main window.
 end_s=10
 
+here="$(cd "$(dirname "$0")" && pwd)"
 cd "$folder" || exit 2
 prlimit --as=$((mb * 1024 * 1024)) "./$program" 2>"$folder/stderr" &
 pid=$!
 
-last_error() { grep -v -e '^$' -e 'XDG_RUNTIME_DIR' "$folder/stderr" | tail -n 1 || true; }
+# shellcheck source=tools/memlimit/last-error.sh
+. "$here/last-error.sh"
 
 # How the process ended, once it has; a status 0 of a close is "closed".
 ending() {
     local closing="${1:-}" rc=0 error
     wait "$pid" || rc=$?
-    error=$(last_error)
+    error=$(last_error "$folder/stderr")
     if [ -n "$closing" ] && { (( rc == 0 )) || (( rc == 128 + 15 )); }; then
         echo "closed"
     elif (( rc > 128 )); then
@@ -111,5 +113,5 @@ done
 on_screen=$(windows | cut -f2 | paste -sd, -)
 kill -KILL "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
-error=$(last_error)
+error=$(last_error "$folder/stderr")
 echo "HUNG after ${wait_s} s${answered:+ (box \"$answered\" answered)}, on screen: ${on_screen:-${seen:-no window}}${error:+ ($error)}"
