@@ -1,14 +1,16 @@
 // A user's commands on a large show with no memory to spare: the main window
 // on 2.8 million step records at the size of the display, its address-space
-// limit lowered to what it uses once the show is open and a scene chosen
-// (plus a room the run may give), then File > Print... with the print dialog
-// answered, File > Print Preview twice, the plan's Add fixtures, the File menu
-// opened and closed, and a Generate in the effects window, each through the
-// mouse and the keys on the real widgets. Dialogs and boxes are the real
-// ones, answered as a person would once they show; only the file dialogs
-// answer from the run. Each command is done, refused with a box, or does
-// nothing; a command that never returns is reported by a watchdog, which
-// ends the run. Then the limit goes and Ctrl+S must write the show whole.
+// limit lowered to what it uses once the show is open and a scene chosen,
+// plus a room the run may give (with the heap filled first, each command
+// has the room alone), then File > Print... with the print dialog answered,
+// File > Print Preview twice, the plan's Add fixtures, the File menu opened
+// and closed, and a Generate in the effects window, each through the mouse
+// and the keys on the real widgets. Dialogs and boxes are the real ones,
+// answered as a person would once they show; only the file dialogs answer
+// from the run. Each command is done, refused with a box, or does nothing,
+// and says how long it took and how much address space it took on top; a
+// command that never returns is reported by a watchdog, which ends the run.
+// Then the limit goes and Ctrl+S must write the show whole.
 #include "MemLimit.h"
 
 #include "AddFixturesDlg.h"
