@@ -15,7 +15,7 @@
 #
 # actions: the main window on a show of 2.8 million step records on a
 # virtual display of 1600 x 1000 lowers its own limit to what it uses (plus
-# each room of the list given, in MB) and takes File > Print... with the
+# each room of the list given, in MB; 0 and 16 unless given) and takes File > Print... with the
 # print dialog's Print, File > Print Preview twice, the plan's Add fixtures,
 # the File menu opened and closed, and a Generate in the effects window;
 # then, the limit lifted, Ctrl+S. Prints per room and run each command's
@@ -104,8 +104,9 @@ open_save() {
 }
 
 actions() {
+    # With no room, Print is refused before its dialog; 16 MB take it to its painting.
     local runs="${2:-3}" rooms heap="${4:-as-left}"
-    IFS=, read -r -a rooms <<<"${3:-0}"
+    IFS=, read -r -a rooms <<<"${3:-0,16}"
     local program="$PWD/$build/tools/memlimit/orvane_memlimit"
     [ -x "$program" ] || { echo "no $program: build the release configuration first" >&2; exit 1; }
     need_display
@@ -181,9 +182,9 @@ actions() {
             esac
         done
         local joined
-        joined=$(printf '%s\n' "${limits[@]}" | sort -u | paste -sd';' -)
+        joined=$(printf '%s\n' "${limits[@]}" | sort -u | sed ':a;N;$!ba;s/\n/ \/ /g')
         printf '%-5s| %-4s| %-14s| %s\n' "$room" "$run" "(run)" \
-            "$processes process(es), $((SECONDS - began)) s; limit ${joined//;/; }"
+            "$processes process(es), $((SECONDS - began)) s; limit $joined"
         unset outcome took grew
         rm -rf "$dir" "$dir.err"
     done
