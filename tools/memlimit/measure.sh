@@ -14,14 +14,14 @@
 # it ended with by itself.
 #
 # actions: the main window on a show of 2.8 million step records on a
-# virtual display of 1600 x 1000 lowers its own limit to what it uses (plus
-# each room of the list given, in MB; 0 and 16 unless given) and takes File > Print... with the
-# print dialog's Print, File > Print Preview twice, the plan's Add fixtures,
-# the File menu opened and closed, and a Generate in the effects window;
-# then, the limit lifted, Ctrl+S. Prints per room and run each command's
-# outcome (done, refused with what the user was told, nothing happened), its
-# time and the address space it took on top (with the room "none", its whole
-# need). A command that ends the process by a signal, or never returns
+# virtual display of 1600 x 1000 lowers its own limit to what it uses, plus
+# each room of the list given in MB (0 and 16 unless given), and takes
+# File > Print... with the print dialog's Print, File > Print Preview twice,
+# the plan's Add fixtures, the File menu opened and closed, and a Generate in
+# the effects window; then, the limit lifted, Ctrl+S. Prints per room and
+# run each command's outcome (done, refused with what the user was told,
+# nothing happened), its time and the address space it took on top (with the
+# room "none", its whole need). A command that ends the process by a signal, or never returns
 # (FROZE), is noted, and a new process takes up the commands after it;
 # Ctrl+S must write the show whole. With "filled", the heap's free chunks
 # are taken before each command, which then starts with the room alone,
@@ -33,8 +33,9 @@
 # (tools/memlimit/one-start.sh): each must end by itself with a status, or
 # show its main window, within 30 s; a box is answered with Return.
 #
-# The last line is "all alive", or the failures: a process ended by a signal,
-# frozen or hung, or a show that Ctrl+S did not write; then the exit status is 1.
+# actions and starts end with "all alive", or the failures: a process ended
+# by a signal (or by itself while a command ran), frozen or hung, or a show
+# that Ctrl+S did not write; then the exit status is 1.
 # Usage: tools/memlimit/measure.sh [build dir] [first MB] [last MB] [step MB]
 #        tools/memlimit/measure.sh actions [build dir] [runs] [room MB,...|none] [as-left|filled]
 #        tools/memlimit/measure.sh starts [build dir] [first MB] [last MB] [step MB] [runs]
