@@ -18,7 +18,7 @@ packages=(
 )
 # The run list also carries a virtual display for screenshots of the windows (tools/images/shoot.sh)
 # and the Liberation fonts that stand in for "Arial" in them.
-if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins xvfb xauth fonts-liberation); fi
+if [ "${1:-}" = "--run" ]; then packages+=(libqt5multimedia5-plugins xvfb xauth fonts-liberation xdotool); fi
 
 missing=()
 for p in "${packages[@]}"; do

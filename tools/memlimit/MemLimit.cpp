@@ -1,13 +1,20 @@
-// A user short of memory with a big show: 3,000 steps of 300 RGB pars (900,000
-// step records) in ten scenes. "write" puts the big show, a small one and a
-// copy of the small one into a folder. "run" starts the main window on the
-// small show, as the program starts, opens the big one through File > Open,
-// then saves it over the small one through File > Save As, and prints one
-// line per stage: what the user was told, or that it was done. Run it under
-// an address-space limit (measure.sh): each stage is done or refused with a
-// message, and the process ends only when the run is over. "check" looks at
-// the small show's file afterwards, without the limit: as it was, or the
-// whole big show, and no temporary left beside it.
+// A user short of memory with a big show, in the real main window.
+// "write" puts a big show (3,000 steps of 300 RGB pars, 900,000 step records
+// in ten scenes), a small one and a copy of the small one into a folder.
+// "run" starts the main window on the small show, as the program starts,
+// opens the big one through File > Open, then saves it over the small one
+// through File > Save As, and prints one line per stage: what the user was
+// told, or that it was done. Run it under an address-space limit
+// (measure.sh): each stage is done or refused with a message, and the
+// process ends only when the run is over. "check" looks at the small show's
+// file afterwards, without the limit: as it was, or the whole big show, and
+// no temporary left beside it.
+// "write-actions" puts a larger show (28 scenes of 100 steps of 1,000 pars,
+// 2.8 million records) into a folder; "actions" opens it, lowers its own
+// limit to what it then uses and gives the user's commands through the
+// mouse and keys, the dialogs and boxes real (UserActions.cpp).
+#include "MemLimit.h"
+
 #include "AppSettings.h"
 #include "BenchDialogs.h"
 #include "Fixture.h"
@@ -28,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -41,28 +49,11 @@ constexpr int kSmallScenes = 1;
 constexpr int kSmallSteps = 2;
 constexpr int kSmallPars = 4;
 constexpr int kSmallRecords = kSmallScenes * kSmallSteps * kSmallPars;
-constexpr int kNoStart = 3;   // exit status of a start refused for lack of memory
+constexpr int kParsPerUniverse = 170;
 
 const char* const kBig = "Projects/Big show.dv2";
 const char* const kSmall = "Projects/Small show.dv2";
 const char* const kSmallCopy = "Projects/Small show.orig";
-
-// What the stage left for the event loop (the splash, deferred boxes and
-// deletions) runs. The toolkit's own event loop, which the program uses,
-// announces no idle moment to wait for.
-void Settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void Say(const char* stage, const QString& what)
-{
-    std::printf("%s: %s\n", stage, qPrintable(what.simplified()));
-    std::fflush(stdout);
-}
 
 CProfile* Par(CProject& p)
 {
@@ -80,15 +71,31 @@ CProfile* Par(CProject& p)
     return profile;
 }
 
+} // namespace
+
+void Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void Say(const char* stage, const QString& what)
+{
+    std::printf("%s: %s\n", stage, qPrintable(what.simplified()));
+    std::fflush(stdout);
+}
+
 bool WriteShow(const QString& path, int scenes, int steps, int pars)
 {
     CProject project;
     CProject* previous = g_project;
     g_project = &project;
-    project.InitUniverses(kDefaultUniverseCount);
+    project.InitUniverses(qMax(kDefaultUniverseCount, (pars + kParsPerUniverse - 1) / kParsPerUniverse));
     CProfile* par = Par(project);
     for (int i = 0; i < pars; ++i)
-        project.AddFixture(i % 170 * 3, i / 170, i + 1, -1, QStringLiteral("Par %1").arg(i + 1), par, false, false,
+        project.AddFixture(i % kParsPerUniverse * 3, i / kParsPerUniverse, i + 1, -1, QStringLiteral("Par %1").arg(i + 1), par, false, false,
                            nullptr);
     for (int s = 0; s < scenes; ++s) {
         auto* scene = new CScene(QStringLiteral("Chase %1").arg(s + 1), kSceneKind);
@@ -112,6 +119,29 @@ bool WriteShow(const QString& path, int scenes, int steps, int pars)
     g_project = previous;
     return saved;
 }
+
+int Records(const CProject& project)
+{
+    int records = 0;
+    for (const CScene* scene : project.m_scenes)
+        for (const CStep* step : scene->m_steps)
+            records += step->m_fixtures.size();
+    return records;
+}
+
+int RecordsInFile(const QString& path)
+{
+    CProject project;
+    CProject* previous = g_project;
+    g_project = &project;
+    project.InitUniverses(kMaxUniverses);
+    const int records = project.Open(path) ? Records(project) : -1;
+    project.Clear();
+    g_project = previous;
+    return records;
+}
+
+namespace {
 
 bool Write(const QString& folder)
 {
@@ -184,10 +214,7 @@ int Run(const QString& folder)
     dialogs->m_told.clear();
     ActionWith(*window, QKeySequence::Open)->trigger();
     Settle();
-    int records = 0;
-    for (const CScene* scene : window->Project().m_scenes)
-        for (const CStep* step : scene->m_steps)
-            records += step->m_fixtures.size();
+    const int records = Records(window->Project());
     const bool opened = QFileInfo(window->CurrentFile()).fileName() == QFileInfo(QLatin1String(kBig)).fileName();
     Say("open", opened ? QStringLiteral("opened, %1 records").arg(records)
                        : QStringLiteral("refused: ") + dialogs->m_told.join(QStringLiteral(" / ")));
@@ -220,17 +247,7 @@ int Check(const QString& folder)
         Say("file", QStringLiteral("old file unchanged") + left);
         return 0;
     }
-    CProject project;
-    CProject* previous = g_project;
-    g_project = &project;
-    project.InitUniverses(kDefaultUniverseCount);
-    int records = 0;
-    if (project.Open(small.fileName()))
-        for (const CScene* scene : project.m_scenes)
-            for (const CStep* step : scene->m_steps)
-                records += step->m_fixtures.size();
-    project.Clear();
-    g_project = previous;
+    const int records = RecordsInFile(small.fileName());
     // The big show, or the small one saved again when the big one was refused.
     const bool whole = records == kRecords || records == kSmallRecords;
     Say("file", (records == kRecords        ? QStringLiteral("new file complete (big show)")
@@ -248,13 +265,32 @@ int main(int argc, char** argv)
     PrepareEventLoop();
     COrvaneApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3 || !QStringList({"write", "run", "check"}).contains(args[1])) {
-        std::fprintf(stderr, "usage: orvane_memlimit write|run|check <folder>\n");
-        return 2;
+    const QString mode = args.value(1);
+    if (mode == QLatin1String("actions") && args.size() >= 3 && args.size() <= 5) {
+        bool roomRead = true;
+        // "none": no limit, so each command's whole need shows.
+        const int roomMb = args.size() <= 3 ? 0 : args[3] == QLatin1String("none") ? -1 : args[3].toInt(&roomRead);
+        QStringList chosen = args.size() > 4 ? args[4].split(QLatin1Char(','), Qt::SkipEmptyParts) : ActionNames();
+        // "none": only the save, after a run that ended in its last command.
+        chosen.removeAll(QStringLiteral("none"));
+        const bool known = std::all_of(chosen.begin(), chosen.end(),
+                                       [](const QString& name) { return ActionNames().contains(name); });
+        if (roomRead && roomMb >= -1 && known)
+            return Actions(args[2], roomMb, chosen);
+    } else if (args.size() == 3) {
+        if (mode == QLatin1String("write"))
+            return Write(args[2]) ? 0 : 1;
+        if (mode == QLatin1String("write-actions"))
+            return WriteActionsShow(args[2]) ? 0 : 1;
+        if (mode == QLatin1String("run"))
+            return Run(args[2]);
+        if (mode == QLatin1String("check"))
+            return Check(args[2]);
     }
-    if (args[1] == QLatin1String("write"))
-        return Write(args[2]) ? 0 : 1;
-    if (args[1] == QLatin1String("check"))
-        return Check(args[2]);
-    return Run(args[2]);
+    std::fprintf(stderr,
+                 "usage: orvane_memlimit write|run|check|write-actions <folder>\n"
+                 "       orvane_memlimit actions <folder> [room MB|none] [command,...|none]\n"
+                 "commands: %s\n",
+                 qPrintable(ActionNames().join(QLatin1Char(','))));
+    return 2;
 }
