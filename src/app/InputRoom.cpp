@@ -7,13 +7,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
-
-#include <new>
+#include <QTimer>
 
 namespace {
-
-// Posted to the application when the reserve was given back.
-const QEvent::Type kLowEvent = QEvent::Type(QEvent::registerEventType());
 
 // What a user starts actions with; moves, releases and the wheel open nothing.
 bool StartsAction(QEvent::Type type)
@@ -36,24 +32,16 @@ bool StartsAction(QEvent::Type type)
 CInputRoom::CInputRoom(Orvane* window) : QObject(window), m_window(window)
 {
     QCoreApplication::instance()->installEventFilter(this);
-    // Posts to the application, which outlives every window.
-    MemoryRoom::SetLowListener(&CInputRoom::OnLow);
-}
-
-void CInputRoom::OnLow()
-{
-    // From any thread, even inside operator new: the reserve's room is free.
-    try {
-        QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(kLowEvent));
-    } catch (const std::bad_alloc&) {
-    }
 }
 
 bool CInputRoom::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == kLowEvent) {
-        m_window->TellMemoryLow();
-        return true;
+    if (!m_telling && MemoryRoom::IsLowNoticeDue()) {
+        m_telling = true;
+        QTimer::singleShot(0, this, [this] {
+            m_telling = false;
+            m_window->TellMemoryLow();
+        });
     }
     // A box's buttons only close it, which gives room back: a box is never
     // left without a way out.

@@ -3,8 +3,9 @@
 // without checking what it got: short of room, the input is refused before it
 // reaches the toolkit, the reserve is given back for what follows, and the
 // user is told once that memory is low. The main window installs it on the
-// application, so every window of the run is covered, and tells through it
-// what the reserve's listener posts from whichever thread gave it back.
+// application, so every window of the run is covered; it also looks, at each
+// event, whether an allocation elsewhere gave the reserve back, and has the
+// window tell the user from the event loop.
 #pragma once
 
 #include <QObject>
@@ -20,7 +21,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static void OnLow();
-
     Orvane* m_window;
+    bool m_telling = false;   // the window's word is due
 };

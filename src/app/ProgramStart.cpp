@@ -17,88 +17,28 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QWidget>
 #include <QtGlobal>
 
-#include <cstdio>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
+#include <cstdio>
+#include <functional>
 #include <new>
 
 namespace {
 
-// Far more than the pool's work needs (the system's default is 8 MB), and
-// little of the address space a program short of memory has.
-constexpr uint kStackBytes = 512 * 1024;
-// How long the start waits for the threads the system is asked for.
-constexpr int kStartWaitMs = 5000;
-
 using MemoryRoom::kMB;
 
 // What building the main window and drawing it first take, measured (13 MB and
-// some 10 MB more on a real display), with a margin;
-// its first picture, at the size of the screen, comes on top.
-constexpr size_t kWindowRoom = 24 * kMB;
+// some 10 MB more on a real display), and the threads the toolkit starts
+// beside it (accessibility's session bus, the network's), some 8 MB of stack
+// each, with a margin; its first picture, at the size of the screen, comes
+// on top.
+constexpr size_t kWindowRoom = 48 * kMB;
 // Said where the user's texts cannot be had.
 constexpr char kNoMemoryToStart[] = "Not enough memory to start Orvane.";
 
-QtMessageHandler g_toolkitHandler = nullptr;
-
-// The toolkit's fatal message while it starts (its display's plugin not
-// loadable in the memory there is): said, then a status, not an abort. No
-// window exists yet, nothing is lost.
-void StartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (g_toolkitHandler)
-        g_toolkitHandler(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-    if (type == QtFatalMsg && QCoreApplication::startingUp()) {
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-}
-
 } // namespace
-
-void PrepareEventLoop()
-{
-    // Set by the user, it stands.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
-        qputenv("QT_NO_GLIB", "1");
-    g_toolkitHandler = qInstallMessageHandler(StartMessage);
-}
-
-bool PrepareThreadPool()
-{
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int count = pool->maxThreadCount();
-    // A thread the system refuses stays busy in the pool's count, and the
-    // program's end would wait for it without end: the stacks' room, twice
-    // over, is asked first.
-    if (!MemoryRoom::Probe(2 * size_t(count) * kStackBytes))
-        return false;
-    pool->setStackSize(kStackBytes);
-    pool->setExpiryTimeout(-1);
-    // Each task holds its thread until all have one, so every thread is made.
-    struct Gate
-    {
-        QSemaphore started;
-        QSemaphore go;
-    };
-    const auto gate = std::make_shared<Gate>();
-    for (int i = 0; i < count; ++i)
-        pool->start([gate] {
-            gate->started.release();
-            gate->go.acquire();
-        });
-    const bool whole = gate->started.tryAcquire(count, kStartWaitMs);
-    gate->go.release(count);
-    return whole;
-}
 
 bool RoomToStart()
 {
@@ -137,7 +77,7 @@ bool TakeReserve()
 {
     if (!MemoryRoom::TakeReserve(ReserveBytes()))
         return false;
-    MemoryRoom::InstallNewHandler();
+    MemoryRoom::RetryAllocations();
     return true;
 }
 
@@ -160,4 +100,7 @@ void PrepareToolkit(QWidget* mainWindow)
     if (mainWindow)
         for (QMenu* menu : mainWindow->findChildren<QMenu*>())
             menu->winId();
+    // What the start took beyond its estimate shows now: short of room for
+    // a click, the reserve is given back at once and the user told.
+    MemoryRoom::For(WindowRoom::Input());
 }

@@ -1,13 +1,12 @@
-// What the program sets up around its main window so that memory running
-// short never ends it by itself: the toolkit's own event loop rather than
-// GLib's, which ends a program when it cannot get memory; the shared thread
-// pool made whole at the start, since the toolkit splits picture conversions
-// over it and waits for every part, and a thread the system refuses later
-// would leave that wait without end; the room decided before the toolkit or a
-// box works; the spare reserve; and what the toolkit makes once, made while
+// What Orvane sets up around its main window so that memory running short
+// never ends it by itself, beside what both programs set up around the
+// toolkit's start (StartRoom.h): the room decided before the window or a box
+// is built; the spare reserve; and what the toolkit makes once, made while
 // memory is plenty. main calls them in order, as do the measuring tools that
 // run the program as a user does.
 #pragma once
+
+#include "StartRoom.h"
 
 #include <QString>
 
@@ -17,12 +16,6 @@
 class CShellDialogs;
 class QWidget;
 
-// Before the application object is made; a toolkit that cannot start then
-// ends the program with its message and a status, not an abort.
-void PrepareEventLoop();
-// After it: every thread of the pool made now, with small stacks, and kept.
-// False when the system had no room for them: the start is refused.
-bool PrepareThreadPool();
 // True while the system has room for the main window to be built and the
 // spare reserve beside it. Short of memory inside the toolkit's own widget
 // code, a half-built window cannot even be taken down again, so the start
@@ -39,8 +32,8 @@ int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialog
 // the most universes, the print preview, the screen drawn whole), and a box
 // beside it.
 size_t ReserveBytes();
-// Takes the reserve and has operator new give it back when it finds no
-// memory. False when there is no room for it: the start is refused.
+// Takes the reserve and has an allocation that finds no memory give it back
+// and try again. False when there is no room for it: the start is refused.
 bool TakeReserve();
 // What the toolkit makes once, made now while memory is plenty: made for the
 // first time short of memory, it would be left half made and freeze every

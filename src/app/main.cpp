@@ -14,13 +14,13 @@
 
 int main(int argc, char** argv)
 {
-    PrepareEventLoop();
+    StartRoom::PrepareProcess();
     CShellDialogs boxes;
     if (!StartRoom::ForToolkit())
         return RefuseStart(false, QString(), boxes);
     COrvaneApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    const bool pool = PrepareThreadPool();
+    const bool pool = StartRoom::PrepareThreadPool();
 
     // Toolkit options are gone from argv now; what remains is ours.
     const QString projectPath = argc > 1 ? QString::fromUtf8(argv[1]) : QString();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <atomic>
 #include <new>
 
@@ -31,19 +32,21 @@ std::atomic<void*> g_reserve{nullptr};
 std::atomic<size_t> g_reserveBytes{0};
 std::atomic<bool> g_low{false};          // given back, not yet taken again
 std::atomic<bool> g_noticeDue{false};    // the user has not heard of this shortage
-std::atomic<Listener> g_listener{nullptr};
+std::atomic<bool> g_retrying{false};     // allocations that fail give the reserve back
 
 CAddressSpace& Space()
 {
     return *g_space.load();
 }
 
-// Taken again only where the reserve and the action both have room, so
-// that a reserve given back is not taken and given back at every click.
+// Taken again only where the reserve has room beside the action and beside
+// any window it stands for, so that memory that hovers about the limit does
+// not have the reserve taken and given back, and the user told, at every
+// action.
 void TakeAgain(size_t bytes)
 {
     const size_t reserve = g_reserveBytes.load();
-    if (!g_low.load() || !Probe(reserve + bytes))
+    if (!g_low.load() || !Probe(reserve + std::max(bytes, reserve)))
         return;
     void* block = Space().Take(reserve);
     if (!block)
@@ -109,8 +112,6 @@ void GiveBackReserve()
     Space().Give(block, g_reserveBytes.load());
     g_noticeDue = true;
     g_low = true;
-    if (const Listener listener = g_listener.load())
-        listener();
 }
 
 bool IsLow()
@@ -144,13 +145,14 @@ bool TakeLowNotice()
     return g_noticeDue.exchange(false);
 }
 
-void SetLowListener(Listener listener)
+bool IsLowNoticeDue()
 {
-    g_listener = listener;
+    return g_noticeDue.load(std::memory_order_relaxed);
 }
 
-void InstallNewHandler()
+void RetryAllocations()
 {
+    g_retrying = true;
     std::set_new_handler(OnNoMemory);
 }
 
@@ -167,3 +169,60 @@ size_t ScreenPictureBytes()
 }
 
 } // namespace MemoryRoom
+
+// A sanitizer brings an allocator of its own, which this would hide.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+
+#ifndef ORVANE_SANITIZED_ALLOCATOR
+// The C allocator, which the toolkit and the libraries below it call, put in
+// front of the system's: what finds no memory gives the reserve back and is
+// tried once more. Nothing here allocates or takes a lock, since it runs
+// inside whoever allocated; the user is told from the event loop.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+
+namespace {
+
+bool GaveBack()
+{
+    if (!MemoryRoom::g_retrying.load(std::memory_order_relaxed) || !MemoryRoom::IsReserveHeld())
+        return false;
+    MemoryRoom::GiveBackReserve();
+    return true;
+}
+
+} // namespace
+
+void* malloc(size_t size)
+{
+    void* block = __libc_malloc(size);
+    if (!block && size > 0 && GaveBack())
+        block = __libc_malloc(size);
+    return block;
+}
+
+void* calloc(size_t count, size_t size)
+{
+    void* block = __libc_calloc(count, size);
+    if (!block && count > 0 && size > 0 && GaveBack())
+        block = __libc_calloc(count, size);
+    return block;
+}
+
+void* realloc(void* old, size_t size)
+{
+    void* block = __libc_realloc(old, size);
+    if (!block && size > 0 && GaveBack())
+        block = __libc_realloc(old, size);
+    return block;
+}
+}
+#endif

@@ -6,7 +6,8 @@
 // grows the show. A spare reserve of address space, taken at the start, is
 // given back the moment room runs short, so that what follows a refusal (its
 // box, the repaints, the menus, the dialogs' teardown, a save) finds room; it
-// is taken again once memory allows. main takes the reserve; the windows ask.
+// is taken again once memory allows it twice over. main takes the reserve;
+// the windows ask.
 #pragma once
 
 #include <cstddef>
@@ -52,14 +53,17 @@ bool ToGrow(size_t bytes);
 // True to the first who asks after the reserve was given back: the user is
 // told once per shortage that memory is low.
 bool TakeLowNotice();
-// Called, from whichever thread gave the reserve back, so that the program
-// can tell the user from its event loop; it must not wait.
-using Listener = void (*)();
-void SetLowListener(Listener listener);
+// The same without taking it: whichever thread gave the reserve back (inside
+// an allocation, with who knows what held), the program looks from its event
+// loop.
+bool IsLowNoticeDue();
 
-// An operator new that finds no memory gives the reserve back and tries once
-// more before it throws.
-void InstallNewHandler();
+// From now on an allocation that finds no memory (operator new, and malloc
+// and its kin in a program built without a sanitizer, which has its own)
+// gives the reserve back and is tried once more before it fails: the
+// toolkit's own work, a repaint or a reply from the display, then finds the
+// reserve's room instead of a null pointer.
+void RetryAllocations();
 
 // One picture of the largest screen, as the windows draw and hand it to the
 // display; 0 before the toolkit knows its screens.

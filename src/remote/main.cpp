@@ -12,8 +12,10 @@
 
 namespace {
 
-// The window and its first picture, at most the screen's.
-constexpr size_t kWindowRoom = 16 * MemoryRoom::kMB;
+// The window and the threads the toolkit starts beside it (the session bus's
+// for accessibility, the network's), some 8 MB of stack each; its pictures,
+// at most the screen's, come on top.
+constexpr size_t kWindowRoom = 40 * MemoryRoom::kMB;
 
 } // namespace
 
@@ -21,10 +23,11 @@ int main(int argc, char* argv[])
 {
     // Its few texts are English.
     const QString refused = GetText(kTextNoMemoryToStartRemote);
+    StartRoom::PrepareProcess();
     if (!StartRoom::ForToolkit())
         return StartRoom::Refuse(refused, nullptr);
     QApplication app(argc, argv);
-    if (!MemoryRoom::Probe(kWindowRoom + 2 * MemoryRoom::ScreenPictureBytes()))
+    if (!StartRoom::PrepareThreadPool() || !MemoryRoom::Probe(kWindowRoom + 2 * MemoryRoom::ScreenPictureBytes()))
         return StartRoom::Refuse(refused, [](const QString& text) {
             nimbra::Seams().warn(nullptr, QStringLiteral("Nimbra Remote"), text);
         });

@@ -124,7 +124,7 @@ protected:
     }
     void TearDown() override
     {
-        // TakeReserve's, for the test's budget only.
+        // TakeReserve's retry, for the test's budget only.
         std::set_new_handler(nullptr);
         FailingAllocations::Stop();
         WindowTest::TearDown();
@@ -365,7 +365,7 @@ TEST_F(MemoryShortTest, AClickShortOfRoomIsRefusedAndTheUserIsToldOnceThatMemory
 
     ClickRow(steps->Table(), 1);
     EXPECT_EQ(steps->Table()->currentRow(), 0);
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes->boxes.isEmpty(); }, kEventWaitMs));
     const QString low = QStringLiteral("Quillon 512 | ") + kLow;
     EXPECT_EQ(m_boxes->boxes, QStringList{low});
 

@@ -20,21 +20,8 @@ using MemoryRoom::kMB;
 
 constexpr size_t kReserve = 64 * kMB;
 
-int g_told = 0;
-void CountLow()
-{
-    ++g_told;
-}
-
 class MemoryRoomTest : public ::testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        g_told = 0;
-        MemoryRoom::SetLowListener(&CountLow);
-    }
-    void TearDown() override { MemoryRoom::SetLowListener(nullptr); }
 };
 
 // The process's address space in use, as an address-space limit counts it.
@@ -65,7 +52,7 @@ TEST_F(MemoryRoomTest, AShortageGivesTheReserveBackKeepsTheShowFromGrowingAndIsT
     EXPECT_TRUE(MemoryRoom::IsLow());
     EXPECT_FALSE(MemoryRoom::IsReserveHeld());
     EXPECT_EQ(budget.Room(), kReserve);
-    EXPECT_EQ(g_told, 1);
+    EXPECT_TRUE(MemoryRoom::IsLowNoticeDue());
 
     // Windows still open on the reserve's room, a box's worth kept in hand;
     // the show does not grow; the user hears of it once.
@@ -76,7 +63,7 @@ TEST_F(MemoryRoomTest, AShortageGivesTheReserveBackKeepsTheShowFromGrowingAndIsT
     EXPECT_EQ(budget.Room(), kReserve);
     EXPECT_TRUE(MemoryRoom::TakeLowNotice());
     EXPECT_FALSE(MemoryRoom::TakeLowNotice());
-    EXPECT_EQ(g_told, 1);
+    EXPECT_FALSE(MemoryRoom::IsLowNoticeDue());
 
     // Memory back: the next action takes the reserve again, and the next
     // shortage is told again.
@@ -87,12 +74,12 @@ TEST_F(MemoryRoomTest, AShortageGivesTheReserveBackKeepsTheShowFromGrowingAndIsT
     EXPECT_EQ(budget.Room(), 100 * kMB);
     EXPECT_FALSE(MemoryRoom::For(101 * kMB));
     EXPECT_TRUE(MemoryRoom::TakeLowNotice());
-    EXPECT_EQ(g_told, 2);
 }
 
-// Taken again only where the reserve and the action asking both fit, so a
-// shortage that stays does not take and give the reserve at every click.
-TEST_F(MemoryRoomTest, TheReserveIsTakenAgainOnlyWhereItAndTheActionBothFit)
+// Taken again only where the reserve has room beside the action and beside
+// any window it stands for, so a shortage that stays does not take and give
+// the reserve, and tell the user, at every click.
+TEST_F(MemoryRoomTest, TheReserveIsTakenAgainOnlyWhereItFitsTwiceOrBesideALargerAction)
 {
     struct Case
     {
@@ -102,9 +89,11 @@ TEST_F(MemoryRoomTest, TheReserveIsTakenAgainOnlyWhereItAndTheActionBothFit)
         bool taken;
     };
     for (const Case& c : {Case{"the reserve's room alone", kReserve, kMB, false},
-                          Case{"short of the action by a byte", kReserve + 8 * kMB - 1, 8 * kMB, false},
-                          Case{"both exactly", kReserve + 8 * kMB, 8 * kMB, true},
-                          Case{"plenty", kReserve + 500 * kMB, 8 * kMB, true}}) {
+                          Case{"room for the reserve and the action only", kReserve + 8 * kMB, 8 * kMB, false},
+                          Case{"twice the reserve, short by a byte", 2 * kReserve - 1, 8 * kMB, false},
+                          Case{"twice the reserve", 2 * kReserve, 8 * kMB, true},
+                          Case{"a larger action, twice the reserve", 2 * kReserve, kReserve + kMB, false},
+                          Case{"a larger action beside the reserve", 2 * kReserve + kMB, kReserve + kMB, true}}) {
         SCOPED_TRACE(c.what);
         CRoomBudget budget(kReserve);
         ASSERT_TRUE(MemoryRoom::TakeReserve(kReserve));
@@ -127,17 +116,18 @@ TEST_F(MemoryRoomTest, WithoutAReserveAShortActionIsRefusedAndNothingIsLow)
     EXPECT_TRUE(MemoryRoom::ToGrow(kMB));
     EXPECT_FALSE(MemoryRoom::IsLow());
     EXPECT_FALSE(MemoryRoom::TakeLowNotice());
-    EXPECT_EQ(g_told, 0);
 }
 
 // An operator new that finds no memory gives the reserve back and is tried
-// again; with nothing left to give it throws, as it would have.
+// again; with nothing left to give it throws, as it would have. (The C
+// allocator's retry is left out of a sanitized build: the measuring tool
+// meets it under a real limit.)
 TEST_F(MemoryRoomTest, ANewThatFindsNoMemoryGivesTheReserveBackThenThrows)
 {
     CRoomBudget budget(kReserve);
     ASSERT_TRUE(MemoryRoom::TakeReserve(kReserve));
     const std::new_handler before = std::get_new_handler();
-    MemoryRoom::InstallNewHandler();
+    MemoryRoom::RetryAllocations();
     const std::new_handler handler = std::get_new_handler();
     std::set_new_handler(before);
     ASSERT_NE(handler, nullptr);
@@ -145,9 +135,9 @@ TEST_F(MemoryRoomTest, ANewThatFindsNoMemoryGivesTheReserveBackThenThrows)
     handler();
     EXPECT_TRUE(MemoryRoom::IsLow());
     EXPECT_EQ(budget.Room(), kReserve);
-    EXPECT_EQ(g_told, 1);
+    EXPECT_TRUE(MemoryRoom::TakeLowNotice());
     EXPECT_THROW(handler(), std::bad_alloc);
-    EXPECT_EQ(g_told, 1);
+    EXPECT_FALSE(MemoryRoom::IsLowNoticeDue());
 }
 
 // The reserve is address space the system counts as taken, so an

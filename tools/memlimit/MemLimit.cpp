@@ -195,13 +195,14 @@ int Run(const QString& folder)
     dialogs->m_saveAnswer = dir.filePath(QLatin1String(kSmall));
     // As main does: a start short of memory says so and ends.
     std::unique_ptr<Orvane> window;
-    if (!PrepareThreadPool() || !RoomToStart()) {
+    if (!StartRoom::PrepareThreadPool() || !RoomToStart() || !TakeReserve()) {
         Say("started", QStringLiteral("refused: not enough memory to start"));
         return kNoStart;
     }
     try {
         window = std::make_unique<Orvane>(dir.filePath(QLatin1String(kSmall)), UnattendedEnvironment(folder, dialogs));
         window->show();
+        PrepareToolkit(window.get());
     } catch (const std::bad_alloc&) {
         Say("started", QStringLiteral("refused: not enough memory to start"));
         return kNoStart;
@@ -262,7 +263,7 @@ int Check(const QString& folder)
 int main(int argc, char** argv)
 {
     // As the program starts.
-    PrepareEventLoop();
+    StartRoom::PrepareProcess();
     COrvaneApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);

@@ -309,6 +309,8 @@ bool SetSoftLimit(long long bytes)
 // holds then, with the room and nothing else, wherever the heap's free chunks
 // happened to lie. The run's own report is written with the limit lifted,
 // and takes nothing from a command.
+extern "C" void* __libc_malloc(size_t size);
+
 class CShortage
 {
 public:
@@ -337,15 +339,23 @@ public:
             return;
         }
         // With no room, only the heap's own free chunks can still be had.
+        // Taken from the system's allocator itself: the program's, finding
+        // none, would give its reserve back, and the ballast would take
+        // that as well.
+        // The limit itself stays where the first command found it: what the
+        // program gives back meanwhile (its reserve) is room again, as under
+        // a limit that does not move.
         const long long now = VmSizeBytes();
         m_held = SetSoftLimit(now);
         for (size_t size = size_t(1) << 20; size >= 16; size /= 2)
             while (m_ballast.size() < m_ballast.capacity())
-                if (void* block = std::malloc(size))
+                if (void* block = __libc_malloc(size))
                     m_ballast.push_back(block);
                 else
                     break;
-        m_held = m_held && SetSoftLimit(now + m_roomMb * kMb);
+        if (m_limit < 0)
+            m_limit = now + m_roomMb * kMb;
+        m_held = m_held && SetSoftLimit(m_limit);
     }
     void End()
     {
@@ -375,6 +385,7 @@ private:
     long long m_base = 0;
     qulonglong m_freeAtBase = 0;
     bool m_held = false;
+    long long m_limit = -1;   // with the heap filled: the limit of every command
     std::vector<void*> m_ballast;
 };
 
@@ -385,6 +396,9 @@ class CActionRun
 public:
     CActionRun(Orvane& window, CResponder& responder, const QString& folder);
     Seen Do(const QString& command);
+    // What a refused click left open (an editor's Close, a dialog's Cancel
+    // that found no room), closed again as the user does once memory is back.
+    void CloseWhatStayedOpen();
 
 private:
     Seen Print();
@@ -515,6 +529,17 @@ Seen CActionRun::AddFixtures()
     return {true, QString()};
 }
 
+void CActionRun::CloseWhatStayedOpen()
+{
+    if (auto* dialog = m_window.findChild<CAddFixturesDlg*>())
+        for (QAbstractButton* button : dialog->GetButtons()->buttons())
+            if (dialog->GetButtons()->buttonRole(button) == QDialogButtonBox::RejectRole)
+                QTest::mouseClick(button, Qt::LeftButton);
+    if (m_effects && m_effects->Editor())
+        QTest::mouseClick(m_effects->CloseButton(), Qt::LeftButton);
+    Settle();
+}
+
 Seen CActionRun::FileMenu()
 {
     QMenu* menu = OpenFileMenu();
@@ -616,7 +641,7 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
     // As main does.
     QElapsedTimer clock;
     clock.start();
-    if (!PrepareThreadPool() || !RoomToStart()) {
+    if (!StartRoom::PrepareThreadPool() || !RoomToStart() || !TakeReserve()) {
         Say("started", QStringLiteral("refused: not enough memory to start"));
         return kNoStart;
     }
@@ -626,6 +651,7 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window->setGeometry(screen->availableGeometry());
         window->showMaximized();
+        PrepareToolkit(window.get());
     } catch (const std::bad_alloc&) {
         Say("started", QStringLiteral("refused: not enough memory to start"));
         return kNoStart;
@@ -676,8 +702,10 @@ int Actions(const QString& folder, int roomMb, const QStringList& actions)
         Say(name.constData(), Outcome(seen, Told(responder, *dialogs), ms, peak - before));
     }
 
-    // With memory again, the user saves: whole, or refused with a box.
+    // With memory again, the user closes what a refused click left open and
+    // saves: whole, or refused with a box.
     shortage.End();
+    run.CloseWhatStayedOpen();
     Say("start", QStringLiteral("ctrl+s"));
     responder.Clear();
     dialogs->m_unshown.clear();

@@ -80,6 +80,16 @@ while (( SECONDS < deadline )); do
             # Up, and still up a moment later, when it has drawn itself.
             sleep 2
             kill -0 "$pid" 2>/dev/null || { echo "window shown, then $(ending)"; exit 0; }
+            # A box over it (memory is low) is read and answered first, as
+            # the user does before closing the window.
+            while IFS=$'\t' read -r box box_title; do
+                [ -n "$box" ] && [ "$box" != "$id" ] || continue
+                [[ "$box_title" != $main_title ]] || continue
+                [ "$box_title" != "$splash_title" ] || continue
+                answered="${answered:-$box_title}"
+                press "$box" Return
+                sleep 1
+            done < <(windows)
             if [ -n "$close_key" ]; then
                 press "$id" "$close_key"
             else
