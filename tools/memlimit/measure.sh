@@ -21,12 +21,13 @@
 # the effects window; then, the limit lifted, Ctrl+S. Prints per room and
 # run each command's outcome (done, refused with what the user was told,
 # nothing happened), its time and the address space it took on top (with the
-# room "none", its whole need). A command that ends the process by a signal, or never returns
-# (FROZE), is noted, and a new process takes up the commands after it;
+# room "none", its whole need). A command that ends the process by a
+# signal, or never returns (FROZE), is noted, and a new process takes up the
+# commands after it; the user closes what a refused click left open and
 # Ctrl+S must write the show whole. With "filled", the heap's free chunks
-# are taken before each command, which then starts with the room alone,
-# wherever the heap's free chunks happened to lie: the room a reserve must
-# hold.
+# are taken before each command (past the program's allocator, whose
+# reserve they would take too), which then starts with the room alone under
+# a limit that stays where the first command found it.
 #
 # starts: Orvane and Nimbra Remote, as built, started from a copy of their
 # folder under each limit of a range on a virtual display

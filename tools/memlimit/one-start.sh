@@ -3,8 +3,9 @@
 # runs on (measure.sh runs it inside tools/isolated.sh and xvfb-run), as a
 # user meets it: the program must end by itself with a status within the
 # time given, or show its main window. A box gets Return, as a user answers
-# it, and the program must then end or go on; the main window is closed with
-# the key given (Orvane's Ctrl+W), else ended with SIGTERM.
+# it, and the program must then end or go on; a box over the main window
+# (memory is low) is answered too, then the main window is closed with the
+# key given (Orvane's Ctrl+W), else ended with SIGTERM.
 # Prints one line: "started", "ended, status N", "ENDED BY SIGNAL <name>"
 # (with the last line of the error output), or "HUNG" with what was on
 # screen. The windows are told apart by their titles.
