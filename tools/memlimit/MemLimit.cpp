@@ -224,8 +224,12 @@ int Run(const QString& folder)
     window->SetModified(true);
     ActionWith(*window, QKeySequence::SaveAs)->trigger();
     Settle();
-    Say("save", dialogs->m_told.isEmpty() ? QStringLiteral("saved")
-                                          : QStringLiteral("refused: ") + dialogs->m_told.join(QStringLiteral(" / ")));
+    // A save done on the reserve's room tells that memory is low, and is saved.
+    const QString told = dialogs->m_told.join(QStringLiteral(" / "));
+    if (!window->IsModified())
+        Say("save", told.isEmpty() ? QStringLiteral("saved") : QStringLiteral("saved, told: ") + told);
+    else
+        Say("save", QStringLiteral("refused: ") + told);
     window->SetModified(false);
     window.reset();
     return 0;
