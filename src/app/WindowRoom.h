@@ -1,9 +1,12 @@
 // What the main window's actions take of memory before their windows stand,
 // asked of MemoryRoom before the toolkit builds them. Sized from what the
-// windows were seen to take on a real display, with a margin: the screen
-// drawn whole and handed to the display (two pictures of it), the widgets,
-// and a thread's stack for what the toolkit starts beside a dialog (file
-// lists, the session bus). Address space only: a probe touches no page.
+// windows were seen to take on a 1600 x 1000 display with the heap full
+// (tools/memlimit/measure.sh actions ... filled: the print dialog and its
+// printing 21 MB, the preview 6 MB, the add-fixtures dialog of 6 universes
+// 7 MB, a menu 0.1 MB), with a margin: the screen drawn whole and handed to
+// the display (two pictures of it), the widgets, and a thread's stack for
+// what the toolkit starts beside a dialog (file lists, the session bus).
+// Address space only: a probe touches no page.
 #pragma once
 
 #include "MemoryRoom.h"
