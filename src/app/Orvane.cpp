@@ -108,8 +108,6 @@ QIcon Icon(const char* name)
     return QIcon(QStringLiteral(":/Orvane/Images/Icons/") + QLatin1String(name));
 }
 
-// The folder the project dialogs open in: a folder the dialog would not find
-// would land in its file-name box instead.
 // An action as a box names it: its menu or button text without the dots
 // that say a dialog follows.
 QString ActionName(QString text)
@@ -120,6 +118,8 @@ QString ActionName(QString text)
     return text.trimmed();
 }
 
+// The folder the project dialogs open in: a folder the dialog would not find
+// would land in its file-name box instead.
 QString ProjectsFolder(const QString& programDir)
 {
     const QDir dir(programDir);
@@ -533,12 +533,14 @@ void Orvane::TellNoMemory(const QString& action)
     // A box that finds no room either leaves the user untold, not the program ended.
     try {
         const QString name = ActionName(action);
-        QString text = GetText(kTextNoMemory).arg(name);
-        if (MemoryRoom::TakeLowNotice())
-            text += QStringLiteral("\n\n") + GetText(kTextMemoryLow);
-        Dialogs().Warning(this, name, text);
+        Dialogs().Warning(this, name, WithLowNotice(GetText(kTextNoMemory).arg(name)));
     } catch (const std::bad_alloc&) {
     }
+}
+
+QString Orvane::WithLowNotice(const QString& text)
+{
+    return MemoryRoom::TakeLowNotice() ? text + QStringLiteral("\n\n") + GetText(kTextMemoryLow) : text;
 }
 
 void Orvane::TellMemoryLow()

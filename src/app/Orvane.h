@@ -146,6 +146,8 @@ public:
     void TellMemoryLow();
     // The remote at address got no full state for lack of memory.
     void TellRemoteRefused(const QString& address);
+    // text, and below it, the first time in a shortage, that memory is low.
+    static QString WithLowNotice(const QString& text);
     void RefreshColors() override;
     // The fixtures window's editing, off while an effect editor or the DMX
     // recording plays into the plan.

@@ -13,7 +13,8 @@ bool COrvaneApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        // The reserve's listener has the main window tell, from the event loop.
+        // The main window's input filter sees the reserve given back and
+        // tells the user from the event loop.
         MemoryRoom::GiveBackReserve();
         return false;
     }

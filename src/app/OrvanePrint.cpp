@@ -169,7 +169,7 @@ void Orvane::PrintPatch(QPrinter* printer)
         try {
             painter->end();
         } catch (const std::bad_alloc&) {
-            painter.release();
+            static_cast<void>(painter.release());   // left, never ended again
         }
     }
 }

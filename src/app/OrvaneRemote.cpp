@@ -154,8 +154,8 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
         return list;
     };
     try {
-        // Its lists grow with the show: refused before they are made while
-        // memory is low, with what gives room back (a save) left the room.
+        // Its lists grow with the show: while memory is low they are not
+        // made, and the room stays for the windows and a save.
         MemoryGrowth::Begin();
         QList<RemoteItemState> scenes = listOf(m_project.m_scenes);
         QList<RemoteItemState> programs = listOf(m_project.m_programs);
@@ -202,10 +202,7 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
 void Orvane::TellRemoteRefused(const QString& address)
 {
     try {
-        QString text = GetText(kTextRemoteRefused).arg(address);
-        if (MemoryRoom::TakeLowNotice())
-            text += QStringLiteral("\n\n") + GetText(kTextMemoryLow);
-        Dialogs().Warning(this, GetText(kTextRemote), text);
+        Dialogs().Warning(this, GetText(kTextRemote), WithLowNotice(GetText(kTextRemoteRefused).arg(address)));
     } catch (const std::bad_alloc&) {
     }
 }

@@ -1,8 +1,8 @@
 #include "ProgramStart.h"
 
 #include "AppSettings.h"
-#include "MemoryGrowth.h"
 #include "MemoryRoom.h"
+#include "QtTexts.h"
 #include "ShellSeams.h"
 #include "StartRoom.h"
 #include "TextList.h"
@@ -62,7 +62,11 @@ int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialog
     }
     std::function<void(const QString&)> box;
     if (toolkitUp)
-        box = [&dialogs](const QString& said) { dialogs.Warning(nullptr, QStringLiteral("Quillon 512"), said); };
+        box = [&dialogs](const QString& said) {
+            // Its button in the user's language too, as the window would have had it.
+            LoadQtTexts(GetLanguage());
+            dialogs.Warning(nullptr, QStringLiteral("Quillon 512"), said);
+        };
     return StartRoom::Refuse(text, box, err);
 }
 

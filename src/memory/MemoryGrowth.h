@@ -13,8 +13,6 @@
 constexpr int kTextNoMemoryToOpen = 407;   // "Not enough memory to open the file."
 constexpr int kTextNoMemoryToSave = 408;   // "Not enough memory to save the file. ..."
 constexpr int kTextNoMemory = 409;         // "Not enough memory for “%1”. ..." (%1 the action)
-constexpr int kTextNoMemoryToStart = 448;  // "Not enough memory to start Orvane."
-constexpr int kTextNoMemoryToStartRemote = 449;   // "Not enough memory to start Nimbra Remote."
 constexpr int kTextMemoryLow = 450;        // "Memory is running low: save the show now."
 constexpr int kTextRemoteRefused = 451;    // "Not enough memory to answer the remote at %1: ..."
 

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <functional>
 
+constexpr int kTextNoMemoryToStart = 448;          // "Not enough memory to start Orvane."
+constexpr int kTextNoMemoryToStartRemote = 449;    // "Not enough memory to start Nimbra Remote."
+
 namespace StartRoom {
 
 // What the toolkit takes to start: its display's plugin, the connection, the

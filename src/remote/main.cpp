@@ -1,7 +1,6 @@
 // Nimbra Remote: the network remote of the lighting controller. A start short
 // of memory is decided before the toolkit or a box works, and ends with a word
 // and a status, never a signal or a wait without end.
-#include "MemoryGrowth.h"
 #include "Nimbra.h"
 #include "QtTranslation.h"
 #include "RemoteSeams.h"
@@ -21,9 +20,9 @@ constexpr size_t kWindowRoom = 40 * MemoryRoom::kMB;
 
 int main(int argc, char* argv[])
 {
+    StartRoom::PrepareProcess();
     // Its few texts are English.
     const QString refused = GetText(kTextNoMemoryToStartRemote);
-    StartRoom::PrepareProcess();
     if (!StartRoom::ForToolkit())
         return StartRoom::Refuse(refused, nullptr);
     QApplication app(argc, argv);

@@ -12,6 +12,7 @@
 #include "MemoryGrowth.h"
 #include "MemoryRoom.h"
 #include "ProgramStart.h"
+#include "QtTexts.h"
 #include "RemotePieces.h"
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
@@ -27,6 +28,8 @@
 #include "UserGestures.h"
 #include "WindowRoom.h"
 
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -389,9 +392,22 @@ TEST_F(MemoryShortTest, AClickShortOfRoomIsRefusedAndTheUserIsToldOnceThatMemory
 
 // A start short of memory says so on the error output in the language of the
 // settings beside the program, and in a box only once the toolkit is up and
-// a box has room.
+// a box has room, its button in that language too.
 TEST_F(MemoryShortTest, AStartShortOfMemorySaysSoInTheUsersLanguageAndBoxesOnlyWithRoom)
 {
+    // Notes Qt's own button text as the box would read it.
+    class StartBox : public BoxDialogs
+    {
+    public:
+        void Warning(QWidget* parent, const QString& title, const QString& text) override
+        {
+            QMessageBox box;
+            box.setStandardButtons(QMessageBox::Cancel);
+            buttons << box.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+            BoxDialogs::Warning(parent, title, text);
+        }
+        QStringList buttons;
+    };
     ASSERT_TRUE(AppSettings(m_dir.path()).Write());
     const QString said = QStringLiteral("Nicht genügend Speicher, um Orvane zu starten.");
     struct Case
@@ -406,8 +422,9 @@ TEST_F(MemoryShortTest, AStartShortOfMemorySaysSoInTheUsersLanguageAndBoxesOnlyW
                           Case{"room for a box", true, StartRoom::kBox, true}}) {
         SCOPED_TRACE(c.what);
         SetLanguage(0);
+        LoadQtTexts(0);
         CRoomBudget budget(c.room);
-        BoxDialogs boxes;
+        StartBox boxes;
         std::FILE* err = std::tmpfile();
         ASSERT_NE(err, nullptr);
         EXPECT_EQ(RefuseStart(c.toolkitUp, m_dir.path(), boxes, err), 1);
@@ -417,6 +434,8 @@ TEST_F(MemoryShortTest, AStartShortOfMemorySaysSoInTheUsersLanguageAndBoxesOnlyW
         std::fclose(err);
         EXPECT_EQ(QString::fromUtf8(line), said + QLatin1Char('\n'));
         EXPECT_EQ(boxes.boxes, c.box ? QStringList{QStringLiteral("Quillon 512 | ") + said} : QStringList());
+        EXPECT_EQ(boxes.buttons, c.box ? QStringList{QStringLiteral("Abbrechen")} : QStringList());
     }
+    LoadQtTexts(0);
 }
 
