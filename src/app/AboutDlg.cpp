@@ -1,6 +1,7 @@
 #include "AboutDlg.h"
 
 #include "DeviceManager.h"
+#include "InputRoom.h"
 #include "Orvane.h"
 #include "TextList.h"
 #include "UsbDevice.h"
@@ -74,6 +75,7 @@ CAboutDlg::CAboutDlg(const std::vector<CUsbDevice*>& devices, QWidget* parent) :
     connect(webButton, &QAbstractButton::pressed, this, &CAboutDlg::OnWebSite);
 
     auto* closeButton = new QPushButton(GetText(kTextClose), this);
+    InputRoom::Keep(closeButton);
     connect(closeButton, &QAbstractButton::pressed, this, &QDialog::accept);
 
     auto* top = new QHBoxLayout;

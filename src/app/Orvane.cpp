@@ -26,6 +26,7 @@
 #include "UsbDevice.h"
 #include "UserPicture.h"
 #include "WholeFile.h"
+#include "WindowRoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,16 +109,6 @@ QIcon Icon(const char* name)
     return QIcon(QStringLiteral(":/Orvane/Images/Icons/") + QLatin1String(name));
 }
 
-// An action as a box names it: its menu or button text without the dots
-// that say a dialog follows.
-QString ActionName(QString text)
-{
-    for (const QString& dots : {QStringLiteral("..."), QStringLiteral("\u2026")})
-        if (text.endsWith(dots))
-            text.chop(dots.size());
-    return text.trimmed();
-}
-
 // The folder the project dialogs open in: a folder the dialog would not find
 // would land in its file-name box instead.
 QString ProjectsFolder(const QString& programDir)
@@ -148,6 +139,8 @@ Orvane::Orvane(const QString& projectPath, const OrvaneEnvironment& environment,
     g_settings = &m_settings;
     m_project.SetHost(this);
     new CInputRoom(this);
+    MemoryTelling::Install({tr("Quillon 512"), kTextMemoryLow, kTextInputRefusedClick, kTextInputRefusedKey,
+                            [this](const QString& title, const QString& text) { Dialogs().Warning(this, title, text); }});
 
     ShowSplashMessage(tr("Loading..."));
 
@@ -171,6 +164,7 @@ Orvane::Orvane(const QString& projectPath, const OrvaneEnvironment& environment,
 
 Orvane::~Orvane()
 {
+    MemoryTelling::Install({});
     if (m_timer)
         m_timer->stop();
     StopRemoteServer();
@@ -400,7 +394,7 @@ void Orvane::New()
 
 void Orvane::Open()
 {
-    if (m_liveOpen || m_standAloneOpen)
+    if (m_liveOpen || m_standAloneOpen || !RoomFor(WindowRoom::FileDialog(), m_openAct))
         return;
     const QString file = Dialogs().GetOpenFileName(this, tr("Open project"), ProjectsFolder(m_environment.m_programDir),
                                                    tr("Projects (*.dv1 *.dv2 *.ovs)"));
@@ -478,6 +472,9 @@ bool Orvane::Save()
 
 bool Orvane::SaveAs()
 {
+    // Refused for its dialog, under its own name: a save needs no room of its own.
+    if (!RoomFor(WindowRoom::FileDialog(), m_saveAsAct))
+        return false;
     const QString proposed = m_currentFile.isEmpty()
         ? QStringLiteral("Projects/Project.dv2")
         : QStringLiteral("Projects/%1.dv2").arg(QFileInfo(m_currentFile).completeBaseName());
@@ -497,7 +494,11 @@ bool Orvane::SaveProject(const QString& path)
     bool noMemory = false;
     bool saved = false;
     try {
-        ShowSplashMessage(tr("Saving project '%1'...").arg(QFileInfo(path).fileName()));
+        // Short of memory the save goes on without its splash, which the
+        // file needs less than the room.
+        if (!MemoryRoom::IsLow() || MemoryRoom::Probe(MemoryRoom::kBoxRoom))
+            ShowSplashMessage(tr("Saving project '%1'...").arg(QFileInfo(path).fileName()));
+        const MemoryRoom::CWord room(MemoryRoom::CWord::Use::kSave);
         saved = m_project.Save(path, &reason, &notice, &noMemory);
     } catch (const std::bad_alloc&) {
         // Even the splash found no room: the show was not written.
@@ -519,7 +520,7 @@ void Orvane::TellSave(const QString& path, bool saved, const QString& reason, co
                       bool noMemory)
 {
     if (!saved && noMemory)
-        Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextNoMemoryToSave));
+        MemoryTelling::Tell(tr("Quillon 512"), GetText(kTextNoMemoryToSave));
     else if (!saved)
         Dialogs().Warning(this, tr("Quillon 512"), WriteFailureText(path, reason));
     else if (!notice.isEmpty())
@@ -528,29 +529,15 @@ void Orvane::TellSave(const QString& path, bool saved, const QString& reason, co
 
 void Orvane::TellNoMemory(const QString& action)
 {
-    // What found no room has the reserve's now, for the box and what follows.
-    MemoryRoom::GiveBackReserve();
-    // A box that finds no room either leaves the user untold, not the program ended.
-    try {
-        const QString name = ActionName(action);
-        Dialogs().Warning(this, name, WithLowNotice(GetText(kTextNoMemory).arg(name)));
-    } catch (const std::bad_alloc&) {
-    }
+    MemoryTelling::Refused(action);
 }
 
-QString Orvane::WithLowNotice(const QString& text)
+bool Orvane::RoomFor(size_t bytes, const QAction* action)
 {
-    return MemoryRoom::TakeLowNotice() ? text + QStringLiteral("\n\n") + GetText(kTextMemoryLow) : text;
-}
-
-void Orvane::TellMemoryLow()
-{
-    if (!MemoryRoom::TakeLowNotice())
-        return;
-    try {
-        Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextMemoryLow));
-    } catch (const std::bad_alloc&) {
-    }
+    if (MemoryRoom::For(bytes))
+        return true;
+    TellNoMemory(action->text());
+    return false;
 }
 
 void Orvane::SetCurrentFile(const QString& path)
@@ -632,6 +619,12 @@ void Orvane::CreateActions()
         m_networkActs[i]->setIcon(icon);
         m_networkActs[i]->setVisible(false);
     }
+
+    // Saving and leaving always get through: no room is asked before them.
+    InputRoom::Keep(m_saveAct);
+    InputRoom::Keep(m_closeAct);
+    InputRoom::Keep(m_dmxLevelsAct, InputRoom::Kept::kWhileChecked);
+    InputRoom::Keep(m_standAloneAct, InputRoom::Kept::kWhileChecked);
 
     connect(m_newAct, &QAction::triggered, this, &Orvane::New);
     connect(m_openAct, &QAction::triggered, this, &Orvane::Open);

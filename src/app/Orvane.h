@@ -142,12 +142,11 @@ public:
     // The box of an action refused for lack of memory, naming the action (its
     // menu or button text); the first of a shortage also says that memory is low.
     void TellNoMemory(const QString& action) override;
-    // Once per shortage, when the reserve was given back outside an action.
-    void TellMemoryLow();
+    // Room for a window of about bytes before it is built; else the action
+    // is refused with its box, which names it.
+    bool RoomFor(size_t bytes, const QAction* action);
     // The remote at address got no full state for lack of memory.
     void TellRemoteRefused(const QString& address);
-    // text, and below it, the first time in a shortage, that memory is low.
-    static QString WithLowNotice(const QString& text);
     void RefreshColors() override;
     // The fixtures window's editing, off while an effect editor or the DMX
     // recording plays into the plan.

@@ -4,6 +4,7 @@
 
 #include "DMXLevelsDlg.h"
 #include "LiveWnd.h"
+#include "WindowRoom.h"
 
 #include <QAction>
 
@@ -11,6 +12,10 @@ void Orvane::OnDmxLevels()
 {
     if (m_dmxLevelsOpen && m_dmxLevelsDlg) {
         m_dmxLevelsDlg->close();   // its closeEvent clears the flag and the check
+        return;
+    }
+    if (!RoomFor(WindowRoom::DmxLevels(), m_dmxLevelsAct)) {
+        m_dmxLevelsAct->setChecked(false);
         return;
     }
     if (!m_dmxLevelsDlg)

@@ -4,6 +4,7 @@
 
 #include "LiveHost.h"
 #include "LiveWnd.h"
+#include "WindowRoom.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -60,6 +61,8 @@ void Orvane::Live()
             OnLiveClosed();
         return;
     }
+    if (!RoomFor(WindowRoom::LiveBoard(), m_liveAct))
+        return;
     if (m_settings.m_remoteStartMode == 2)
         StartRemoteServer();
     hide();

@@ -14,6 +14,7 @@
 #include "ScenesWnd.h"
 #include "TextList.h"
 #include "TriggerDlg.h"
+#include "WindowRoom.h"
 
 #include <QCheckBox>
 
@@ -103,6 +104,8 @@ private:
 
 void Orvane::OnOptions()
 {
+    if (!RoomFor(WindowRoom::Options(), m_optionsAct))
+        return;
     COrvaneOptionsHost host(*this);
     COptionsDlg dialog(host, this);
     if (Dialogs().Exec(&dialog) == QDialog::Accepted) {

@@ -258,6 +258,8 @@ QString Orvane::PatchText() const
 
 void Orvane::SavePatch()
 {
+    if (!RoomFor(WindowRoom::FileDialog(), m_savePatchAct))
+        return;
     const QString proposed =
         QDir(m_environment.m_programDir)
             .filePath(QStringLiteral("Projects/%1Patch.txt").arg(QFileInfo(m_currentFile).completeBaseName()));

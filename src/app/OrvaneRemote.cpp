@@ -10,6 +10,8 @@
 #include "LiveWnd.h"
 #include "MemoryGrowth.h"
 #include "MemoryRoom.h"
+#include "MemoryWords.h"
+#include "WindowRoom.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
@@ -202,7 +204,7 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
 void Orvane::TellRemoteRefused(const QString& address)
 {
     try {
-        Dialogs().Warning(this, GetText(kTextRemote), WithLowNotice(GetText(kTextRemoteRefused).arg(address)));
+        MemoryTelling::Tell(GetText(kTextRemote), MemoryTelling::WithLowNotice(GetText(kTextRemoteRefused).arg(address)));
     } catch (const std::bad_alloc&) {
     }
 }
@@ -319,8 +321,10 @@ void Orvane::StandAlone()
     }
     if (m_standAloneOpen)
         CloseStandAlone();
-    else
+    else if (RoomFor(WindowRoom::StandAlone(), m_standAloneAct))
         OpenStandAlone();
+    else
+        m_standAloneAct->setChecked(false);
 }
 
 void Orvane::OpenStandAlone()

@@ -1,6 +1,7 @@
 #include "ProgramStart.h"
 
 #include "AppSettings.h"
+#include "InputRoom.h"
 #include "MemoryRoom.h"
 #include "QtTexts.h"
 #include "ShellSeams.h"
@@ -42,7 +43,7 @@ constexpr char kNoMemoryToStart[] = "Not enough memory to start Orvane.";
 
 bool RoomToStart()
 {
-    return MemoryRoom::Probe(kWindowRoom + WindowRoom::Screen() + ReserveBytes());
+    return MemoryRoom::Probe(kWindowRoom + WindowRoom::Screen() + ReserveBytes() + MemoryRoom::kBoxRoom);
 }
 
 int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialogs, std::FILE* err)
@@ -72,9 +73,8 @@ int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialog
 
 size_t ReserveBytes()
 {
-    const size_t windows = std::max({WindowRoom::Input(), WindowRoom::AddFixtures(kMaxUniverses),
-                                     WindowRoom::Print(0), WindowRoom::Preview(0)});
-    return windows + MemoryRoom::kBoxRoom;
+    return std::max({WindowRoom::AddFixtures(kMaxUniverses), WindowRoom::Print(0), WindowRoom::Preview(0),
+                     WindowRoom::LiveBoard()});
 }
 
 bool TakeReserve()
@@ -106,5 +106,5 @@ void PrepareToolkit(QWidget* mainWindow)
             menu->winId();
     // What the start took beyond its estimate shows now: short of room for
     // a click, the reserve is given back at once and the user told.
-    MemoryRoom::For(WindowRoom::Input());
+    MemoryRoom::For(InputRoom::Room());
 }

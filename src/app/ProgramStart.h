@@ -29,11 +29,12 @@ int RefuseStart(bool toolkitUp, const QString& programDir, CShellDialogs& dialog
 
 // The reserve for the windows that follow a refusal: the largest of what
 // the user may still open (the add-fixtures dialog with its grid for each of
-// the most universes, the print preview, the screen drawn whole), and a box
-// beside it.
+// the most universes, the print preview, the live board, the screen drawn
+// whole). The word's room, a box's worth, is held beside it.
 size_t ReserveBytes();
-// Takes the reserve and has an allocation that finds no memory give it back
-// and try again. False when there is no room for it: the start is refused.
+// Takes the reserve and the word's room and has an allocation that finds no
+// memory give them back and try again. False when there is no room for
+// them: the start is refused.
 bool TakeReserve();
 // What the toolkit makes once, made now while memory is plenty: made for the
 // first time short of memory, it would be left half made and freeze every

@@ -2,6 +2,7 @@
 
 #include "FileDialog.h"
 #include "FileTypes.h"
+#include "MemoryRoom.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -17,7 +18,9 @@
 CShellDialogs::SaveAnswer CShellDialogs::AskSave(QWidget* parent, const QString& title,
                                                  const QString& text)
 {
-    // Every box runs through Exec, so tests see the box the user sees.
+    // Every box runs through Exec, so tests see the box the user sees. Short
+    // of memory a box still has its room: the word's.
+    const MemoryRoom::CWord word;
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     Exec(&box);
@@ -64,6 +67,7 @@ bool MayReplaceFile(CShellDialogs& dialogs, QWidget* parent, const QString& capt
 
 bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
+    const MemoryRoom::CWord word;
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     Exec(&box);
     return box.standardButton(box.clickedButton()) == QMessageBox::Yes;
@@ -71,6 +75,7 @@ bool CShellDialogs::AskYesNo(QWidget* parent, const QString& title, const QStrin
 
 void CShellDialogs::Warning(QWidget* parent, const QString& title, const QString& text)
 {
+    const MemoryRoom::CWord word;
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
     Exec(&box);
 }
@@ -117,6 +122,7 @@ bool CShellDialogs::OpenFile(const QString& path)
 
 void CShellDialogs::Information(QWidget* parent, const QString& title, const QString& text)
 {
+    const MemoryRoom::CWord word;
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, parent);
     Exec(&box);
 }

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "FittedText.h"
+#include "InputRoom.h"
 #include "Orvane.h"
 #include "TextList.h"
 #include "TextWidths.h"
@@ -76,6 +77,7 @@ CShortCutsDlg::CShortCutsDlg(QWidget* parent) : QDialog(parent)
     }
 
     auto* closeButton = new QPushButton(GetText(kTextClose), this);
+    InputRoom::Keep(closeButton);
     connect(closeButton, &QAbstractButton::pressed, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);

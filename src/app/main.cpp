@@ -4,7 +4,7 @@
 // decided before the toolkit or a box works, and ends with a word and a
 // status, never a signal or a wait without end.
 #include "Orvane.h"
-#include "OrvaneApplication.h"
+#include "RoomApplication.h"
 #include "ProgramStart.h"
 #include "ShellSeams.h"
 #include "SingleApplication.h"
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     CShellDialogs boxes;
     if (!StartRoom::ForToolkit())
         return RefuseStart(false, QString(), boxes);
-    COrvaneApplication app(argc, argv);
+    CRoomApplication app(argc, argv);
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
     const bool pool = StartRoom::PrepareThreadPool();
 
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         }
         QObject::connect(&guard, &SingleApplication::messageReceived, window,
                          &Orvane::handleMessage);
-        exitCode = app.exec();
+        exitCode = app.Run();
     }
     return exitCode;
 }

@@ -8,6 +8,7 @@
 #include "Fixture.h"
 #include "GifEffectWnd.h"
 #include "GradientEffectWnd.h"
+#include "InputRoom.h"
 #include "Matrix.h"
 #include "MatrixEffectWnd.h"
 #include "MediaEffectWnd.h"
@@ -121,6 +122,7 @@ CEffectsWnd::CEffectsWnd(CProject& project, CEffectsHost* host, QWidget* parent)
     m_close = new QPushButton(GetText(kTextClose), this);
     for (QPushButton* button : {m_generate, m_ok, m_close})
         button->hide();
+    InputRoom::Keep(m_close);
     connect(m_generate, &QPushButton::pressed, this, &CEffectsWnd::OnGenerate);
     connect(m_ok, &QPushButton::pressed, this, &CEffectsWnd::OnOk);
     connect(m_close, &QPushButton::pressed, this, &CEffectsWnd::OnClose);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <new>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace MemoryRoom {
@@ -30,6 +31,8 @@ CSystemSpace g_system;
 std::atomic<CAddressSpace*> g_space{&g_system};
 std::atomic<void*> g_reserve{nullptr};
 std::atomic<size_t> g_reserveBytes{0};
+std::atomic<void*> g_word{nullptr};      // the word's room, kBoxRoom bytes
+int g_wordDepth = 0;                     // boxes open on the word's room (the event loop's thread)
 std::atomic<bool> g_low{false};          // given back, not yet taken again
 std::atomic<bool> g_noticeDue{false};    // the user has not heard of this shortage
 std::atomic<bool> g_retrying{false};     // allocations that fail give the reserve back
@@ -39,14 +42,41 @@ CAddressSpace& Space()
     return *g_space.load();
 }
 
+bool TakeWord()
+{
+    if (g_word.load())
+        return true;
+    void* block = Space().Take(kBoxRoom);
+    if (!block)
+        return false;
+    void* expected = nullptr;
+    if (!g_word.compare_exchange_strong(expected, block))
+        Space().Give(block, kBoxRoom);
+    return true;
+}
+
+bool GiveBackWord()
+{
+    void* block = g_word.exchange(nullptr);
+    if (!block)
+        return false;
+    Space().Give(block, kBoxRoom);
+    return true;
+}
+
 // Taken again only where the reserve has room beside the action and beside
 // any window it stands for, so that memory that hovers about the limit does
 // not have the reserve taken and given back, and the user told, at every
 // action.
 void TakeAgain(size_t bytes)
 {
+    if (!g_low.load())
+        return;
+    // The word first: without it a refusal could not be told.
+    if (g_wordDepth == 0 && !TakeWord())
+        return;
     const size_t reserve = g_reserveBytes.load();
-    if (!g_low.load() || !Probe(reserve + std::max(bytes, reserve)))
+    if (!Probe(reserve + std::max(bytes, reserve)))
         return;
     void* block = Space().Take(reserve);
     if (!block)
@@ -60,21 +90,33 @@ void TakeAgain(size_t bytes)
     g_low = false;
 }
 
+// What an allocation that found no memory may have before it fails.
+bool GiveBackForAllocation()
+{
+    if (IsReserveHeld()) {
+        GiveBackReserve();
+        return true;
+    }
+    return GiveBackWord();
+}
+
 void OnNoMemory()
 {
     // Nothing left to give: operator new throws.
-    if (!g_reserve.load())
+    if (!GiveBackForAllocation())
         throw std::bad_alloc();
-    GiveBackReserve();
 }
 
 } // namespace
 
 void SetAddressSpace(CAddressSpace* space)
 {
-    // A block of the other space is never given to this one.
-    g_reserve = nullptr;
+    // Given back where it was taken: a block of one space is never given to another.
+    if (void* reserve = g_reserve.exchange(nullptr))
+        Space().Give(reserve, g_reserveBytes.load());
+    GiveBackWord();
     g_reserveBytes = 0;
+    g_wordDepth = 0;
     g_low = false;
     g_noticeDue = false;
     g_space = space ? space : &g_system;
@@ -93,9 +135,13 @@ bool Probe(size_t bytes)
 
 bool TakeReserve(size_t bytes)
 {
-    void* block = bytes > 0 ? Space().Take(bytes) : nullptr;
-    if (!block)
+    if (!TakeWord())
         return false;
+    void* block = bytes > 0 ? Space().Take(bytes) : nullptr;
+    if (!block) {
+        GiveBackWord();
+        return false;
+    }
     if (void* old = g_reserve.exchange(block))
         Space().Give(old, g_reserveBytes.load());
     g_reserveBytes = bytes;
@@ -124,11 +170,16 @@ bool IsReserveHeld()
     return g_reserve.load() != nullptr;
 }
 
+bool IsWordRoomHeld()
+{
+    return g_word.load() != nullptr;
+}
+
 bool For(size_t bytes)
 {
     TakeAgain(bytes);
     if (IsLow())
-        return Probe(bytes + kBoxRoom);
+        return Probe(bytes + (IsWordRoomHeld() ? 0 : kBoxRoom));
     if (Probe(bytes))
         return true;
     GiveBackReserve();
@@ -148,6 +199,23 @@ bool TakeLowNotice()
 bool IsLowNoticeDue()
 {
     return g_noticeDue.load(std::memory_order_relaxed);
+}
+
+CWord::CWord(Use use)
+{
+    if (g_wordDepth++ == 0 && IsWordRoomHeld() && (use == Use::kSave || !Probe(kBoxRoom)))
+        GiveBackWord();
+}
+
+CWord::~CWord()
+{
+    if (--g_wordDepth > 0 || IsWordRoomHeld() || g_reserveBytes.load() == 0)
+        return;
+    if (TakeWord())
+        return;
+    // The box's memory stayed in the heap, where the word cannot have it.
+    ::malloc_trim(0);
+    TakeWord();
 }
 
 void RetryAllocations()
@@ -193,10 +261,7 @@ namespace {
 
 bool GaveBack()
 {
-    if (!MemoryRoom::g_retrying.load(std::memory_order_relaxed) || !MemoryRoom::IsReserveHeld())
-        return false;
-    MemoryRoom::GiveBackReserve();
-    return true;
+    return MemoryRoom::g_retrying.load(std::memory_order_relaxed) && MemoryRoom::GiveBackForAllocation();
 }
 
 } // namespace

@@ -474,34 +474,5 @@ bool AppSettings::Write(QString* error, QString* notice) const
 
 void SelectSystemLanguage(const QLocale& locale)
 {
-    int language = 0;
-    switch (locale.language()) {
-    case QLocale::Chinese:
-        language = 8;
-        break;
-    case QLocale::Dutch:
-        language = 3;
-        break;
-    case QLocale::French:
-        language = 1;
-        break;
-    case QLocale::German:
-        language = 2;
-        break;
-    case QLocale::Italian:
-        language = 5;
-        break;
-    case QLocale::Japanese:
-        language = 11;
-        break;
-    case QLocale::Korean:
-        language = 10;
-        break;
-    case QLocale::Spanish:
-        language = 4;
-        break;
-    default:
-        break;
-    }
-    SetLanguage(language);
+    SetLanguage(LanguageOfLocale(locale));
 }

@@ -5,9 +5,12 @@
 #include "ColorCircle.h"
 #include "ColorPicker.h"
 #include "CommandWnd.h"
+#include "InputRoom.h"
+#include "MemoryWords.h"
 #include "ParamsCtrl.h"
 #include "PopupMenu.h"
 #include "PopupTab.h"
+#include "RemoteRoom.h"
 #include "RemoteSeams.h"
 #include "RemoteUi.h"
 #include "SceneList.h"
@@ -22,6 +25,9 @@
 #include <QPainter>
 #include <QUdpSocket>
 
+#include <cerrno>
+#include <new>
+
 namespace nimbra {
 
 Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
@@ -30,6 +36,13 @@ Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
     , m_localPort(Seams().serverLocalPort)
     , m_remotePort(Seams().serverRemotePort)
 {
+    // Every input of the run asks for room first; a refusal is told in the user's language.
+    new CInputRoom(this);
+    MemoryTelling::Install(Words(this));
+    m_tellRefusal.setSingleShot(true);
+    m_tellRefusal.setInterval(0);
+    connect(&m_tellRefusal, &QTimer::timeout, this, &Nimbra::TellFullStateRefused);
+
     SetDestination(Seams().firstDestination);
     m_settings.Load();
     // The title names the file.
@@ -44,6 +57,8 @@ Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
     if (!m_background.isNull())
         setMask(QPixmap::fromImage(m_background).mask());
     m_closeArea = QRect(QPoint(w - 55, 20), QPoint(w - 24, 51));
+    // Leaving always gets through, with no room at all.
+    InputRoom::KeepArea(this, m_closeArea);
     m_linkLostArea = QRect(QPoint(w / 2 - 25, 4), QPoint(w / 2 + 24, 53));
 
     m_scenesPage = new CSceneListWnd(CSceneList::kSceneKind, this);
@@ -121,15 +136,25 @@ Nimbra::Nimbra(QWidget* parent, Qt::WindowFlags flags)
 
 Nimbra::~Nimbra()
 {
+    MemoryTelling::Install({});
     if (!m_settingsPage->Locked())
         m_settings.TakePassword(m_settingsPage->Password());
     // Told now, or the changes of this run are lost unseen.
-    QString reason;
-    QString notice;
-    const QString text = m_settings.Save(&reason, &notice) ? SettingsWriteNotice(notice)
-                                                           : SettingsWriteWarning(m_settings.Path(), reason);
-    if (!text.isEmpty())
-        Seams().warn(this, QStringLiteral("Nimbra.ini"), text);
+    try {
+        QString reason;
+        QString notice;
+        const QString text = m_settings.Save(&reason, &notice) ? SettingsWriteNotice(notice)
+                                                               : SettingsWriteWarning(m_settings.Path(), reason);
+        if (!text.isEmpty())
+            Seams().warn(this, QStringLiteral("Nimbra.ini"), text);
+    } catch (const std::bad_alloc&) {
+        // The file on disk stays whole; the box has the word's room.
+        try {
+            Seams().warn(this, QStringLiteral("Nimbra.ini"),
+                         SettingsWriteWarning(m_settings.Path(), qt_error_string(ENOMEM)));
+        } catch (const std::bad_alloc&) {
+        }
+    }
     if (m_bound)
         AbortSocket();
 }
@@ -139,11 +164,8 @@ QRect Nimbra::ScreenArea() const
     return QRect(QPoint(kScreenMargin, kScreenMargin), QPoint(width() - 59, height() - 59));
 }
 
-void Nimbra::RebuildPages()
+void Nimbra::ShowFirstPage()
 {
-    m_scenesPage->List()->Fill(m_sceneStates, m_settings);
-    m_programsPage->List()->Fill(m_programStates, m_settings);
-    m_colorPage->SetState(m_color, m_commands);
     if (m_pagesShown)
         return;
     m_pagesShown = true;

@@ -16,13 +16,13 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
 
 class JSONNode;
 class QHBoxLayout;
-class QTimer;
 class QUdpSocket;
 
 namespace nimbra {
@@ -55,7 +55,6 @@ public:
     explicit Nimbra(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~Nimbra() override;
 
-    void RebuildPages();
     void ShowPopupTab();
     void ShowPopupMenu();
     // Says goodbye to the peer at once, then closes the window.
@@ -155,7 +154,11 @@ private:
     bool FromPeer(const QString& sender) const;
     void HandleMessage(const JSONNode& root, const QString& sender);
     void HandleIp(const JSONNode& content);
-    void HandleFullState(const JSONNode& content);
+    // False when memory was short: nothing of it was taken.
+    bool HandleFullState(const JSONNode& content);
+    void ShowFirstPage();
+    void RefuseFullState(const QString& sender);
+    void TellFullStateRefused();
     void HandleScene(const JSONNode& content, bool update);
     void HandleProgram(const JSONNode& content, bool update);
     void HandleColor(const JSONNode& content);
@@ -195,6 +198,9 @@ private:
     bool m_pagesShown = false;       // the first full state picked the page
     bool m_refusalShown = false;     // "Number of users max exceeded" once per link
     bool m_warning = false;          // a warning box is open
+    bool m_stateRefusalTold = false; // a full state refused for memory was told; reset by one taken or a refresh
+    QString m_refusedSender;         // the peer whose full state was refused
+    QTimer m_tellRefusal;            // tells it from the event loop; made once, so telling posts nothing new
     QString m_destination;
     QHostAddress m_destinationHost;  // m_destination, parsed
     std::array<Pending, kRemoteMessageTypes> m_pending;

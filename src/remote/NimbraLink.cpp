@@ -7,18 +7,25 @@
 #include "ColorPicker.h"
 #include "DatagramBatch.h"
 #include "JSONNode.h"
+#include "MemoryGrowth.h"
+#include "MemoryWords.h"
 #include "ParamsCtrl.h"
 #include "PeerAddress.h"
 #include "RemoteContent.h"
 #include "RemotePieces.h"
+#include "RemoteRoom.h"
 #include "RemoteSeams.h"
 #include "RemoteUi.h"
 #include "SceneList.h"
 #include "SceneListWnd.h"
 #include "SliderCtrl.h"
+#include "TextList.h"
 
 #include <QTimer>
 #include <QUdpSocket>
+
+#include <new>
+#include <utility>
 
 namespace nimbra {
 
@@ -209,6 +216,8 @@ void Nimbra::OnRefresh()
     m_fallback = false;
     m_fallbackTried = false;
     m_refusalShown = false;
+    // The user asked again: a state refused again is told again.
+    m_stateRefusalTold = false;
     m_attempts = 0;
     m_searchSince = Now();
     SetLinkLost(false);
@@ -295,32 +304,49 @@ void Nimbra::HandlePacket(const QByteArray& datagram, const QString& sender)
 {
     const char* data = datagram.constData();
     const int length = RemoteTextLength(data, datagram.size());
-    if (!IsRemoteChunk(data, length)) {
-        HandleMessage(ParseRemoteDatagram(data, length), sender);
-        return;
-    }
-    // Pieces only from the peer, and from one sender while they gather.
-    if (!FromPeer(sender) || (!m_chunks.IsEmpty() && sender != m_chunkSender))
-        return;
-    m_chunkSender = sender;
-    switch (m_chunks.Append(data, length - kRemoteChunkMarkerSize)) {
-    case CChunkAssembler::kIncomplete:
-        return;
-    case CChunkAssembler::kDropped:
+    const bool piece = IsRemoteChunk(data, length);
+    try {
+        if (!piece) {
+            HandleMessage(ParseRemoteDatagram(data, length), sender);
+            return;
+        }
+        // Pieces only from the peer, and from one sender while they gather.
+        if (!FromPeer(sender) || (!m_chunks.IsEmpty() && sender != m_chunkSender))
+            return;
+        // The first piece begins a full state, which grows with the show:
+        // while memory is low it is not gathered, and its later pieces,
+        // beginning with no message, are dropped.
+        if (m_chunks.IsEmpty())
+            MemoryGrowth::Begin();
+        m_chunkSender = sender;
+        switch (m_chunks.Append(data, length - kRemoteChunkMarkerSize)) {
+        case CChunkAssembler::kIncomplete:
+            return;
+        case CChunkAssembler::kDropped:
+            m_chunkSender.clear();
+            return;
+        case CChunkAssembler::kComplete:
+            break;
+        }
+        const QByteArray& text = m_chunks.Text();
+        const JSONNode root = ParseRemoteDatagram(text.constData(), text.size());
+        m_chunks.Clear();
         m_chunkSender.clear();
-        return;
-    case CChunkAssembler::kComplete:
-        break;
+        HandleMessage(root, sender);
+    } catch (const std::bad_alloc&) {
+        m_chunks.Clear();
+        m_chunkSender.clear();
+        if (piece)
+            RefuseFullState(sender);
+        else
+            MemoryRoom::GiveBackReserve();   // the input room says memory is low
     }
-    const QByteArray& text = m_chunks.Text();
-    const JSONNode root = ParseRemoteDatagram(text.constData(), text.size());
-    m_chunks.Clear();
-    m_chunkSender.clear();
-    HandleMessage(root, sender);
 }
 
 void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
 {
+    bool fullState = false;
+    bool taken = true;
     const auto onTyp = [&](int typ) {
         // Only the peer registered with speaks for the show; anyone may
         // answer a keep-alive.
@@ -332,10 +358,7 @@ void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
                 Warn(QStringLiteral("Number of users max exceeded"));
             }
         } else if (typ == RemoteMsgFullState) {
-            if (IsBroadcast(m_destination)) {
-                SetDestination(sender);
-                m_settingsPage->SetIp(sender);
-            }
+            fullState = true;
         } else if (typ == RemoteMsgKeepAlive) {
             m_echoClock = Now();
             m_echoAwaited = false;
@@ -351,10 +374,14 @@ void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
         }
         return true;
     };
-    ReadRemoteMessage(root, onTyp, [this](int typ, const JSONNode& content) {
+    ReadRemoteMessage(root, onTyp, [&](int typ, const JSONNode& content) {
         switch (typ) {
         case RemoteMsgIp: HandleIp(content); break;
-        case RemoteMsgFullState: HandleFullState(content); break;
+        case RemoteMsgFullState:
+            taken = HandleFullState(content);
+            if (!taken)
+                RefuseFullState(sender);
+            break;
         case RemoteMsgScene: HandleScene(content, true); break;
         case RemoteMsgProgram: HandleProgram(content, true); break;
         case RemoteMsgColor: HandleColor(content); break;
@@ -364,6 +391,12 @@ void Nimbra::HandleMessage(const JSONNode& root, const QString& sender)
         }
         return true;
     });
+    // The peer that answered a broadcast is the peer from now on, once its
+    // full state is taken: a refused one changes nothing.
+    if (fullState && taken && IsBroadcast(m_destination)) {
+        SetDestination(sender);
+        m_settingsPage->SetIp(sender);
+    }
 }
 
 void Nimbra::HandleIp(const JSONNode& content)
@@ -373,17 +406,34 @@ void Nimbra::HandleIp(const JSONNode& content)
         m_settingsPage->SetIpText(address);
 }
 
-void Nimbra::HandleFullState(const JSONNode& content)
+bool Nimbra::HandleFullState(const JSONNode& content)
 {
-    // One past what a list holds tells it that it was cut.
-    const RemoteFullState state = ReadFullStateContent(content, CSceneList::kMaxEntries + 1);
-    m_sceneStates = state.scenes;
-    m_programStates = state.programs;
+    RemoteFullState state;
+    SceneListEntries scenes;
+    SceneListEntries programs;
+    try {
+        // Its lists grow with the show: while memory is low they are not
+        // made, and the room stays for the window.
+        MemoryGrowth::Begin();
+        // One past what a list holds tells it that it was cut.
+        state = ReadFullStateContent(content, CSceneList::kMaxEntries + 1);
+        scenes = m_scenesPage->List()->Entries(state.scenes, m_settings);
+        programs = m_programsPage->List()->Entries(state.programs, m_settings);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Whole: swapped in, nothing more to make.
+    m_sceneStates.swap(state.scenes);
+    m_programStates.swap(state.programs);
+    m_scenesPage->List()->Show(std::move(scenes));
+    m_programsPage->List()->Show(std::move(programs));
     if (state.hasColor)
         SetColor(state.color);
     if (state.hasCommands)
         SetCommands(state.commands);
-    RebuildPages();
+    m_colorPage->SetState(m_color, m_commands);
+    ShowFirstPage();
+    m_stateRefusalTold = false;
     m_fullStateReceived = true;
     m_echoClock = Now();
     m_echoAwaited = false;
@@ -392,6 +442,29 @@ void Nimbra::HandleFullState(const JSONNode& content)
     if (!m_fallback)
         m_fallbackTried = true;
     SetLinkLost(false);
+    return true;
+}
+
+void Nimbra::RefuseFullState(const QString& sender)
+{
+    // What found no room has the reserve's now, for the window and the box.
+    MemoryRoom::GiveBackReserve();
+    // Once for each time the user asked, however often the peer sends it
+    // again, and from the event loop, after the datagram is done with.
+    if (m_stateRefusalTold)
+        return;
+    m_stateRefusalTold = true;
+    m_refusedSender = sender;
+    m_tellRefusal.start();
+}
+
+void Nimbra::TellFullStateRefused()
+{
+    try {
+        MemoryTelling::Tell(ProgramTitle(),
+                            MemoryTelling::WithLowNotice(GetText(kTextFullStateRefused).arg(m_refusedSender)));
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void Nimbra::HandleScene(const JSONNode& content, bool update)

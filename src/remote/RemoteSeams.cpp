@@ -1,5 +1,7 @@
 #include "RemoteSeams.h"
 
+#include "MemoryRoom.h"
+
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -34,6 +36,8 @@ RemoteSeams RealSeams()
         return Seams().execDialog(dialog) == QDialog::Accepted ? dialog.selectedColor() : QColor();
     };
     seams.warn = [](QWidget* parent, const QString& title, const QString& text) {
+        // A box of a shortage finds the word's room where it has none of its own.
+        const MemoryRoom::CWord word;
         QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
         Seams().execDialog(box);
     };

@@ -1,5 +1,6 @@
 #include "SceneList.h"
 
+#include "MemoryGrowth.h"
 #include "RemoteIcons.h"
 #include "RemoteSeams.h"
 #include "RemoteSettings.h"
@@ -67,14 +68,19 @@ CSceneList::CSceneList(quint8 kind, QWidget* parent)
 
 void CSceneList::Fill(const QList<RemoteItemState>& items, const RemoteSettings& settings)
 {
-    m_entries.clear();
-    m_menuEntry = -1;   // a menu still open acts on nothing
+    Show(Entries(items, settings));
+}
+
+SceneListEntries CSceneList::Entries(const QList<RemoteItemState>& items, const RemoteSettings& settings) const
+{
     // A longer list could not be scrolled through on a touch screen, and
     // each entry costs memory: the rest is cut, and the list says so.
     const int count = std::min(items.size(), kMaxEntries);
-    m_cut = items.size() > kMaxEntries;
-    m_entries.reserve(size_t(count));
+    SceneListEntries built;
+    built.cut = items.size() > kMaxEntries;
+    built.entries.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
+        MemoryGrowth::Grow();
         const RemoteItemState& item = items[i];
         SceneListEntry entry;
         entry.name = item.name;
@@ -88,8 +94,16 @@ void CSceneList::Fill(const QList<RemoteItemState>& items, const RemoteSettings&
         else
             settings.GetProgramInfo(item.id, entry.name, entry.iconPath, entry.color);
         entry.icon = ReadListIcon(entry.iconPath);
-        m_entries.push_back(entry);
+        built.entries.push_back(entry);
     }
+    return built;
+}
+
+void CSceneList::Show(SceneListEntries&& entries)
+{
+    m_entries.swap(entries.entries);
+    m_cut = entries.cut;
+    m_menuEntry = -1;   // a menu still open acts on nothing
     UpdateHeight();
 }
 

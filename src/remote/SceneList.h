@@ -32,6 +32,14 @@ struct SceneListEntry
     bool on = false;       // plays
 };
 
+// A list's entries built apart from those it shows, so that a full state is
+// shown whole or not at all.
+struct SceneListEntries
+{
+    std::vector<SceneListEntry> entries;
+    bool cut = false;      // more items came than the list holds
+};
+
 class CSceneList : public QWidget
 {
     Q_OBJECT
@@ -51,6 +59,12 @@ public:
     // Replaces every entry by the received items with the stored names,
     // icons and colours.
     void Fill(const QList<RemoteItemState>& items, const RemoteSettings& settings);
+    // The entries Fill shows, built apart: short of memory it throws
+    // std::bad_alloc, and the list is as it was.
+    SceneListEntries Entries(const QList<RemoteItemState>& items, const RemoteSettings& settings) const;
+    // Shows entries in place of the present ones; nothing here grows with
+    // their number.
+    void Show(SceneListEntries&& entries);
     // A received on/off state; an unknown id changes nothing.
     void UpdateEntry(const RemoteItemState& item);
     // Gives the context menu's entry the picture at path and reports it.

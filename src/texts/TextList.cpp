@@ -103,6 +103,30 @@ void SetLanguage(int index)
     t.englishAsked = true;
 }
 
+int LanguageOfLocale(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Chinese:
+        return 8;
+    case QLocale::Dutch:
+        return 3;
+    case QLocale::French:
+        return 1;
+    case QLocale::German:
+        return 2;
+    case QLocale::Italian:
+        return 5;
+    case QLocale::Japanese:
+        return 11;
+    case QLocale::Korean:
+        return 10;
+    case QLocale::Spanish:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
 QString GetLanguageName(int index)
 {
     TextLists& t = Lists();

@@ -5,6 +5,7 @@
 // until the program ends; each is read at most once, on first use.
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,10 @@ int GetLanguage();
 // Makes index current and reads the lists it needs (its own and English),
 // each only once per run.
 void SetLanguage(int index);
+
+// The language index of the texts for a system locale: its language where
+// the lists have it, else English.
+int LanguageOfLocale(const QLocale& locale);
 
 // Display name of language index, from "languages.trad"; "" outside the list.
 QString GetLanguageName(int index);

@@ -6,6 +6,7 @@
 #include "ColorWnd.h"
 #include "ControlSeams.h"
 #include "DimmerWnd.h"
+#include "InputRoom.h"
 #include "LiveButtonsWnd.h"
 #include "LiveHost.h"
 #include "LivePanel.h"
@@ -68,6 +69,9 @@ CLiveWnd::CLiveWnd(CLiveHost& host) : QDialog(nullptr), m_host(host)
     // Enter in the panels' spin boxes must not close the board.
     for (QPushButton* button : {m_minimize, m_maximize, m_exit, m_close})
         button->setAutoDefault(false);
+    // Leaving the board, or the program, always gets through.
+    InputRoom::Keep(m_exit);
+    InputRoom::Keep(m_close);
 
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_scenesArea);

@@ -1,7 +1,9 @@
 #include "FileDialog.h"
 
 #include "FileTypes.h"
+#include "MemoryWords.h"
 #include "TextWidths.h"
+#include "WindowRoom.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -151,6 +153,12 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& capti
 QString AskFileName(const std::function<int(QDialog*)>& exec, QWidget* parent, const QString& caption,
                     const QString& folder, const QString& filter, FileDialogKind kind)
 {
+    // Its lists and the threads that read the folder come with it: asked
+    // before any is made, and refused under the dialog's own name.
+    if (!MemoryRoom::For(WindowRoom::FileDialog())) {
+        MemoryTelling::Refused(caption);
+        return QString();
+    }
     const std::unique_ptr<QFileDialog> dialog = NewFileDialog(parent, caption, folder, filter, kind);
     if (exec(dialog.get()) != QDialog::Accepted)
         return QString();

@@ -26,6 +26,7 @@ std::unique_ptr<QFileDialog> NewFileDialog(QWidget* parent, const QString& capti
                                            const QString& filter, FileDialogKind kind);
 
 // That dialog run through exec (a seam's modal run): the chosen file, or an
-// empty text when the user chose none.
+// empty text when the user chose none or there was no room for the dialog
+// (the user is told).
 QString AskFileName(const std::function<int(QDialog*)>& exec, QWidget* parent, const QString& caption,
                     const QString& folder, const QString& filter, FileDialogKind kind);

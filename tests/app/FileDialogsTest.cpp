@@ -150,21 +150,7 @@ using LookingControls = LookingSeam<CControlSeams>;
 using LookingShell = LookingSeam<CEditShell>;
 
 // The main window's own file dialogs, as the program builds them.
-class FileDialogsOfTheWindow : public LookingSeam<QuietDialogs>
-{
-public:
-    using LookingSeam::LookingSeam;
-    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override
-    {
-        return CShellDialogs::GetOpenFileName(parent, caption, dir, filter);
-    }
-    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
-                            const QString& filter) override
-    {
-        return CShellDialogs::GetSaveFileName(parent, caption, dir, filter);
-    }
-};
+using FileDialogsOfTheWindow = WithRealFileDialogs<LookingSeam<QuietDialogs>>;
 
 // Sets the check box of that text as the user would by a click.
 void Check(QWidget* dialog, const QString& text, bool checked)

@@ -9,8 +9,10 @@
 #include "FailingAllocations.h"
 #include "FileBytes.h"
 #include "FixturesWnd.h"
+#include "InputRoom.h"
 #include "MemoryGrowth.h"
 #include "MemoryRoom.h"
+#include "LiveWnd.h"
 #include "ProgramStart.h"
 #include "QtTexts.h"
 #include "RemotePieces.h"
@@ -28,6 +30,9 @@
 #include "UserGestures.h"
 #include "WindowRoom.h"
 
+#include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -45,6 +50,13 @@ constexpr int kTextSave = 7;
 constexpr int kTextAdd = 38;
 constexpr int kTextPaste = 54;
 constexpr int kTextPrintPreview = 267;
+constexpr int kTextFile = 19;
+constexpr int kTextOpen = 6;
+constexpr int kTextSaveAs = 8;
+constexpr int kTextLive = 138;
+constexpr int kTextOptions = 145;
+constexpr int kTextTools = 157;
+constexpr int kTextStandAlone = 189;
 
 // The box that names a refused action, in German, and the word that memory
 // is low, which the first refusal of a shortage carries.
@@ -57,8 +69,9 @@ QString Refused(const QString& action, bool low)
            + (low ? QStringLiteral("\n\n") + kLow : QString());
 }
 
-// Notes every box as "title | text" and the class of every dialog run.
-class BoxDialogs : public QuietDialogs
+// Notes every box as "title | text" and the class of every dialog run, the
+// file dialogs among them.
+class BoxDialogs : public WithRealFileDialogs<QuietDialogs>
 {
 public:
     void Warning(QWidget* parent, const QString& title, const QString& text) override
@@ -70,6 +83,11 @@ public:
     {
         dialogs << dialog->metaObject()->className();
         return QDialog::Rejected;
+    }
+    SaveAnswer AskSave(QWidget* parent, const QString& title, const QString& text) override
+    {
+        boxes << QStringLiteral("(asked to save)");
+        return QuietDialogs::AskSave(parent, title, text);
     }
     QStringList boxes;
     QStringList dialogs;
@@ -187,6 +205,7 @@ protected:
     }
 
     std::shared_ptr<BoxDialogs> m_boxes;
+    QByteArray m_before;   // the show's file before a save
 };
 
 } // namespace
@@ -305,11 +324,12 @@ TEST_F(MemoryShortTest, ARemoteAskingShortOfMemoryGetsNothingAndTheUserIsToldOnc
     EXPECT_EQ(m_boxes->boxes.size(), 1);
 }
 
-// Print, Print Preview and the plan's Add with room for a click but not for
-// their windows: each is refused before anything of it is made, the box
-// naming it in German and saying, as the first refusal of the shortage, that
-// memory is low; with room back each opens its window, the reserve held again.
-TEST_F(MemoryShortTest, PrintPreviewAndAddFixturesShortOfRoomAreRefusedBeforeTheirWindowsThenWork)
+// The windows larger than what a click may open, with room for the click
+// but not for the window: each is refused before anything of it is made, the
+// box naming it in German and saying, as the first refusal of the shortage,
+// that memory is low; with room back each opens its window, the reserve held
+// again.
+TEST_F(MemoryShortTest, LargeWindowsShortOfRoomAreRefusedBeforeTheirWindowsThenWork)
 {
     StartShow([](AppSettings& settings) { settings.m_universeCount = kMaxUniverses; });
     auto* plan = m_window->findChild<CFixturesWnd*>();
@@ -317,24 +337,44 @@ TEST_F(MemoryShortTest, PrintPreviewAndAddFixturesShortOfRoomAreRefusedBeforeThe
     const auto ran = [this](const QString& dialog) {
         return [this, dialog] { return m_boxes->dialogs == QStringList{dialog}; };
     };
+    const auto tool = [this](int menu, int entry) {
+        return [this, menu, entry] { Choose(GetText(menu), GetText(entry)); };
+    };
     struct Case
     {
         const char* what;
         QString named;
+        size_t room;   // what the window asks
         std::function<void()> act;
         std::function<bool()> opened;
+        std::function<void()> close;
     };
     const Case cases[] = {
-        {"Ctrl+P", QStringLiteral("Drucken"), [this] { QTest::keyClick(m_window.data(), Qt::Key_P, Qt::ControlModifier); },
-         ran(QStringLiteral("QPrintDialog"))},
-        {"File > Print Preview", QStringLiteral("Druckvorschau"),
-         [this] { Choose(QStringLiteral("Datei"), GetText(kTextPrintPreview)); }, ran(QStringLiteral("QPrintPreviewDialog"))},
-        {"the plan's Add", QStringLiteral("Profil(e) hinzufügen"), [plan] { PressTool(plan->GetToolBar(), GetText(kTextAdd)); },
-         [this] { return m_window->findChild<CAddFixturesDlg*>() != nullptr; }},
+        {"Ctrl+P", QStringLiteral("Drucken"), WindowRoom::Print(0),
+         [this] { QTest::keyClick(m_window.data(), Qt::Key_P, Qt::ControlModifier); }, ran(QStringLiteral("QPrintDialog")),
+         nullptr},
+        {"File > Print Preview", QStringLiteral("Druckvorschau"), WindowRoom::Preview(0),
+         tool(kTextFile, kTextPrintPreview), ran(QStringLiteral("QPrintPreviewDialog")), nullptr},
+        {"Tools > Live Board", GetText(kTextLive), WindowRoom::LiveBoard(), tool(kTextTools, kTextLive),
+         [this] { return m_window->IsLiveOpen() && m_window->LiveBoard()->isVisible(); },
+         [this] { QTest::mouseClick(m_window->LiveBoard()->ExitButton(), Qt::LeftButton); }},
+        {"Tools > Options", GetText(kTextOptions), WindowRoom::Options(), tool(kTextTools, kTextOptions),
+         ran(QStringLiteral("COptionsDlg")), nullptr},
+        {"Tools > the stand-alone page", GetText(kTextStandAlone), WindowRoom::StandAlone(),
+         tool(kTextTools, kTextStandAlone), [this] { return m_window->IsStandAloneOpen(); },
+         tool(kTextTools, kTextStandAlone)},
+        {"File > Open", GetText(kTextOpen), WindowRoom::FileDialog(), tool(kTextFile, kTextOpen),
+         ran(QStringLiteral("QFileDialog")), nullptr},
+        {"File > Save As", GetText(kTextSaveAs), WindowRoom::FileDialog(), tool(kTextFile, kTextSaveAs),
+         ran(QStringLiteral("QFileDialog")), nullptr},
+        {"the plan's Add", QStringLiteral("Profil(e) hinzufügen"), WindowRoom::AddFixtures(kMaxUniverses),
+         [plan] { PressTool(plan->GetToolBar(), GetText(kTextAdd)); },
+         [this] { return m_window->findChild<CAddFixturesDlg*>() != nullptr; }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        CRoomBudget budget(ReserveBytes() + WindowRoom::Input());
+        ASSERT_GT(c.room, InputRoom::Room()) << "a click would be refused before the window is asked";
+        CRoomBudget budget(ReserveBytes() + MemoryRoom::kBoxRoom + InputRoom::Room());
         ASSERT_TRUE(TakeReserve());
         m_boxes->boxes.clear();
         m_boxes->dialogs.clear();
@@ -348,6 +388,145 @@ TEST_F(MemoryShortTest, PrintPreviewAndAddFixturesShortOfRoomAreRefusedBeforeThe
         EXPECT_EQ(m_boxes->boxes.size(), 1);
         EXPECT_TRUE(c.opened());
         EXPECT_TRUE(MemoryRoom::IsReserveHeld());
+        if (c.close) {
+            c.close();
+            EXPECT_FALSE(c.opened());
+        }
+    }
+}
+
+// With the reserve given back and room for a box only, what saves and what
+// leaves is never asked for room: Ctrl+S and the tool bar's Save write the
+// show, the live board's Exit leaves it, Escape and Cancel close a dialog,
+// and Exit asks the save question and closes the window; nothing is refused.
+TEST_F(MemoryShortTest, SavingAndLeavingGetThroughWithRoomForABoxOnly)
+{
+    StartShow();
+    auto* plan = m_window->findChild<CFixturesWnd*>();
+    auto* tools = m_window->findChild<QToolBar*>(QStringLiteral("Toolbar"));
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(tools, nullptr);
+    const auto addDialog = [this] { return m_window->findChild<CAddFixturesDlg*>(); };
+    const auto addDialogGone = [addDialog] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return !addDialog();
+    };
+    const auto saved = [this] { return !m_window->IsModified() && FileBytes(Path("show.dv2")) != m_before; };
+    const auto cancelAddDialog = [addDialog] {
+        for (QAbstractButton* button : addDialog()->GetButtons()->buttons())
+            if (addDialog()->GetButtons()->buttonRole(button) == QDialogButtonBox::RejectRole)
+                QTest::mouseClick(button, Qt::LeftButton);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;   // with room
+        std::function<void()> act;       // with room for a box only
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Ctrl+S", nullptr, [this] { QTest::keyClick(m_window.data(), Qt::Key_S, Qt::ControlModifier); }, saved},
+        {"the tool bar's Save", nullptr, [tools] { PressTool(tools, GetText(kTextSave)); }, saved},
+        {"the live board's Exit", [this] { Choose(GetText(kTextTools), GetText(kTextLive)); },
+         [this] { QTest::mouseClick(m_window->LiveBoard()->ExitButton(), Qt::LeftButton); },
+         [this] { return !m_window->IsLiveOpen() && m_window->isVisible(); }},
+        {"Escape on a dialog", [plan] { PressTool(plan->GetToolBar(), GetText(kTextAdd)); },
+         [addDialog] { QTest::keyClick(addDialog(), Qt::Key_Escape); }, addDialogGone},
+        {"a dialog's Cancel", [plan] { PressTool(plan->GetToolBar(), GetText(kTextAdd)); }, cancelAddDialog,
+         addDialogGone},
+        {"Exit (Ctrl+W)", nullptr, [this] { QTest::keyClick(m_window.data(), Qt::Key_W, Qt::ControlModifier); },
+         [this] {
+             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+             return m_window.isNull() && m_boxes->boxes.contains(QStringLiteral("(asked to save)"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(m_window.isNull());
+        PressTool(Scenes()->ToolBar(), GetText(kTextAdd));   // an unsaved change
+        ASSERT_TRUE(m_window->IsModified());
+        m_before = FileBytes(Path("show.dv2"));
+        if (c.prepare) {
+            c.prepare();
+            QCoreApplication::processEvents();
+        }
+        // A click finds no room: the reserve goes back, the user hears that
+        // memory is low; then the rest of the system takes the reserve's room.
+        CRoomBudget budget(ReserveBytes() + MemoryRoom::kBoxRoom);
+        ASSERT_TRUE(TakeReserve());
+        m_boxes->boxes.clear();
+        QTest::mouseClick(m_window->menuBar(), Qt::LeftButton, {}, QPoint(1, 1));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_boxes->boxes.isEmpty(); }, kEventWaitMs));
+        ASSERT_EQ(m_boxes->boxes, QStringList{QStringLiteral("Quillon 512 | ") + kLow});
+        budget.SetRoom(0);
+        m_boxes->boxes.clear();
+        // Shortcuts reach the active window.
+        QApplication::setActiveWindow(m_window->isVisible() ? static_cast<QWidget*>(m_window.data())
+                                                            : static_cast<QWidget*>(m_window->LiveBoard()));
+
+        c.act();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.done());
+        m_boxes->boxes.removeAll(QStringLiteral("(asked to save)"));
+        EXPECT_EQ(m_boxes->boxes, QStringList()) << "nothing refused: " << m_boxes->boxes.join('\n').toStdString();
+    }
+}
+
+// After the word that memory is low, every input that finds no room is
+// refused and told, each time, naming the click or the key; nothing of what
+// it would have done happens.
+TEST_F(MemoryShortTest, EveryInputRefusedAfterTheWarningIsTold)
+{
+    StartShow();
+    CStepsWnd* steps = SceneSteps();
+    ClickRow(Scenes()->Table(), 0);
+    ClickRow(steps->Table(), 0);
+    QTableWidget* table = steps->Table();
+    const QPoint row1 = table->visualRect(table->model()->index(1, 0)).center();
+    CRoomBudget budget(ReserveBytes() + MemoryRoom::kBoxRoom);
+    ASSERT_TRUE(TakeReserve());
+    QTest::keyClick(m_window.data(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_boxes->boxes.isEmpty(); }, kEventWaitMs));
+    ASSERT_EQ(m_boxes->boxes, QStringList{QStringLiteral("Quillon 512 | ") + kLow}) << m_boxes->boxes.join('\n').toStdString();
+    EXPECT_TRUE(m_window->Project().m_stepClipboard.isEmpty()) << "the refused Ctrl+C copied nothing";
+    budget.SetRoom(0);
+
+    const QString click = QStringLiteral("Quillon 512 | Nicht genügend Speicher, um auf diesen Klick zu reagieren: Es "
+                                         "wurde nichts ausgeführt. Speichern Sie das Projekt oder schließen Sie ein "
+                                         "Fenster.");
+    const QString key = QStringLiteral("Quillon 512 | Nicht genügend Speicher, um auf diese Taste zu reagieren: Es "
+                                       "wurde nichts ausgeführt. Speichern Sie das Projekt oder schließen Sie ein "
+                                       "Fenster.");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a click on a step", [table, row1] { QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row1); }, click},
+        {"a double click on a step", [table, row1] { QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row1); },
+         click},
+        {"the File menu", [this] { QTest::mouseClick(m_window->menuBar(), Qt::LeftButton, {}, QPoint(1, 1)); }, click},
+        {"a context menu", [table, row1] {
+             QContextMenuEvent menu(QContextMenuEvent::Mouse, row1, table->viewport()->mapToGlobal(row1));
+             QApplication::sendEvent(table->viewport(), &menu);
+         }, click},
+        {"a key", [table] { QTest::keyClick(table, Qt::Key_Down); }, key},
+        {"Ctrl+N", [this] { QTest::keyClick(m_window.data(), Qt::Key_N, Qt::ControlModifier); }, key},
+        {"Ctrl+C again", [this] { QTest::keyClick(m_window.data(), Qt::Key_C, Qt::ControlModifier); }, key},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_boxes->boxes.clear();
+        c.act();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !m_boxes->boxes.isEmpty(); }, kEventWaitMs));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_boxes->boxes, QStringList{c.told}) << m_boxes->boxes.join('\n').toStdString();
+        EXPECT_EQ(table->currentRow(), 0);
+        EXPECT_TRUE(m_window->Project().m_stepClipboard.isEmpty());
+        EXPECT_FALSE(m_window->menuBar()->activeAction());
+        EXPECT_EQ(m_window->Project().m_scenes.size(), 1);
     }
 }
 
@@ -363,7 +542,7 @@ TEST_F(MemoryShortTest, AClickShortOfRoomIsRefusedAndTheUserIsToldOnceThatMemory
     ClickRow(steps->Table(), 0);
     QTest::keyClick(m_window.data(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_EQ(m_window->Project().m_stepClipboard.size(), 1);
-    CRoomBudget budget(ReserveBytes());
+    CRoomBudget budget(ReserveBytes() + MemoryRoom::kBoxRoom);
     ASSERT_TRUE(TakeReserve());
 
     ClickRow(steps->Table(), 1);

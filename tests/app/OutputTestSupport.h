@@ -73,6 +73,25 @@ public:
     std::function<void()> onWait;   // what else runs during a pause
 };
 
+// A dialogs double whose file dialogs are the program's own, run through
+// the double's Exec.
+template <class Base>
+class WithRealFileDialogs : public Base
+{
+public:
+    using Base::Base;
+    QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override
+    {
+        return CShellDialogs::GetOpenFileName(parent, caption, dir, filter);
+    }
+    QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                            const QString& filter) override
+    {
+        return CShellDialogs::GetSaveFileName(parent, caption, dir, filter);
+    }
+};
+
 // One received ArtDmx packet.
 struct ArtDmx
 {

@@ -10,9 +10,13 @@
 // file afterwards, without the limit: as it was, or the whole big show, and
 // no temporary left beside it.
 // "write-actions" puts a larger show (28 scenes of 100 steps of 1,000 pars,
-// 2.8 million records) into a folder; "actions" opens it, lowers its own
-// limit to what it then uses and gives the user's commands through the
-// mouse and keys, the dialogs and boxes real (UserActions.cpp).
+// 2.8 million records) into a folder, with "remote" settings that start the
+// remote-control server with the program (for Orvane itself, which Nimbra
+// Remote's run talks to); "actions" opens it, lowers its own limit to what
+// it then uses and gives the user's commands through the mouse and keys,
+// the dialogs and boxes real (UserActions.cpp); "scenario" adds a step to
+// it, lowers the limit and plays one of the scenarios of a user short of
+// memory, then saves (Scenarios.cpp).
 #include "MemLimit.h"
 
 #include "AppSettings.h"
@@ -20,7 +24,7 @@
 #include "Fixture.h"
 #include "OVSplashScreen.h"
 #include "Orvane.h"
-#include "OrvaneApplication.h"
+#include "RoomApplication.h"
 #include "Profile.h"
 #include "ProgramStart.h"
 #include "Project.h"
@@ -73,20 +77,6 @@ CProfile* Par(CProject& p)
 
 } // namespace
 
-void Settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void Say(const char* stage, const QString& what)
-{
-    std::printf("%s: %s\n", stage, qPrintable(what.simplified()));
-    std::fflush(stdout);
-}
-
 bool WriteShow(const QString& path, int scenes, int steps, int pars)
 {
     CProject project;
@@ -120,25 +110,37 @@ bool WriteShow(const QString& path, int scenes, int steps, int pars)
     return saved;
 }
 
-int Records(const CProject& project)
+ShowCount Count(const CProject& project)
 {
-    int records = 0;
-    for (const CScene* scene : project.m_scenes)
+    ShowCount count;
+    for (const CScene* scene : project.m_scenes) {
+        count.steps += scene->m_steps.size();
         for (const CStep* step : scene->m_steps)
-            records += step->m_fixtures.size();
-    return records;
+            count.records += step->m_fixtures.size();
+    }
+    return count;
 }
 
-int RecordsInFile(const QString& path)
+ShowCount CountInFile(const QString& path)
 {
     CProject project;
     CProject* previous = g_project;
     g_project = &project;
     project.InitUniverses(kMaxUniverses);
-    const int records = project.Open(path) ? Records(project) : -1;
+    const ShowCount count = project.Open(path) ? Count(project) : ShowCount{-1, -1};
     project.Clear();
     g_project = previous;
-    return records;
+    return count;
+}
+
+int Records(const CProject& project)
+{
+    return Count(project).records;
+}
+
+int RecordsInFile(const QString& path)
+{
+    return CountInFile(path).records;
 }
 
 namespace {
@@ -268,7 +270,7 @@ int main(int argc, char** argv)
 {
     // As the program starts.
     StartRoom::PrepareProcess();
-    COrvaneApplication app(argc, argv);
+    CRoomApplication app(argc, argv);
     const QStringList args = app.arguments();
     const QString mode = args.value(1);
     if (mode == QLatin1String("actions") && args.size() >= 3 && args.size() <= 5) {
@@ -282,6 +284,14 @@ int main(int argc, char** argv)
                                        [](const QString& name) { return ActionNames().contains(name); });
         if (roomRead && roomMb >= -1 && known)
             return Actions(args[2], roomMb, chosen);
+    } else if (mode == QLatin1String("scenario") && (args.size() == 4 || args.size() == 5)
+               && ScenarioNames().contains(args[3])) {
+        bool firstRead = true;
+        const int first = args.size() == 5 ? args[4].toInt(&firstRead) : 0;
+        if (firstRead && first >= 0)
+            return Scenario(args[2], args[3], first);
+    } else if (mode == QLatin1String("write-actions") && args.size() == 4 && args[3] == QLatin1String("remote")) {
+        return WriteActionsShow(args[2], true) ? 0 : 1;
     } else if (args.size() == 3) {
         if (mode == QLatin1String("write"))
             return Write(args[2]) ? 0 : 1;
@@ -293,9 +303,11 @@ int main(int argc, char** argv)
             return Check(args[2]);
     }
     std::fprintf(stderr,
-                 "usage: orvane_memlimit write|run|check|write-actions <folder>\n"
+                 "usage: orvane_memlimit write|run|check <folder>\n"
+                 "       orvane_memlimit write-actions <folder> [remote]\n"
                  "       orvane_memlimit actions <folder> [room MB|none] [command,...|none]\n"
+                 "       orvane_memlimit scenario <folder> %s [first step]\n"
                  "commands: %s\n",
-                 qPrintable(ActionNames().join(QLatin1Char(','))));
+                 qPrintable(ScenarioNames().join(QLatin1Char('|'))), qPrintable(ActionNames().join(QLatin1Char(','))));
     return 2;
 }

@@ -1,8 +1,11 @@
-// What the runs of the memory-limit tool share: the shows they write and
-// count, the line each stage prints, and the wait for what a stage left to
-// the event loop. MemLimit.cpp opens and saves a big show under a limit set
-// from outside; UserActions.cpp lowers the limit itself and acts as a user.
+// What the runs of the main window's memory-limit tool share: the shows
+// they write and count, and the runs themselves. MemLimit.cpp opens and
+// saves a big show under a limit set from outside; UserActions.cpp lowers
+// the limit itself and gives the user's commands one by one; Scenarios.cpp
+// plays what a user does once memory is short, step by step.
 #pragma once
+
+#include "LimitRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,18 +14,20 @@ class CProject;
 
 constexpr int kNoStart = 3;   // exit status of a start refused for lack of memory
 
-// What the stage left for the event loop (the splash, deferred boxes and
-// deletions) runs. The toolkit's own event loop, which the program uses,
-// announces no idle moment to wait for.
-void Settle();
-// One line of the run's report, "stage: what".
-void Say(const char* stage, const QString& what);
 // A show of pars RGB pars (three channels each, 170 to a universe) and
 // scenes scenes of steps steps, every step a record of every par.
 bool WriteShow(const QString& path, int scenes, int steps, int pars);
-// The step records of the open show.
+// The step records and the steps of a show.
+struct ShowCount
+{
+    int records = 0;
+    int steps = 0;
+};
+ShowCount Count(const CProject& project);
+// Of the show in the file; records -1 when it does not open.
+ShowCount CountInFile(const QString& path);
+// The step records alone.
 int Records(const CProject& project);
-// The step records of the show in the file; -1 when it does not open.
 int RecordsInFile(const QString& path);
 
 // The user's commands in the main window on the large show, the limit
@@ -30,7 +35,20 @@ int RecordsInFile(const QString& path);
 // those named, in their order, then Ctrl+S with the limit lifted. The
 // process's exit status.
 int Actions(const QString& folder, int roomMb, const QStringList& actions);
-// The large show of "actions" and the settings that patch it whole.
-bool WriteActionsShow(const QString& folder);
+// The large show of "actions" and the settings that patch it whole, and,
+// when asked, start the remote-control server with the program.
+bool WriteActionsShow(const QString& folder, bool remoteAtStart = false);
+// Its file, relative to the folder.
+QString ActionsShow();
 // The commands "actions" knows, in the order of a whole run.
 QStringList ActionNames();
+
+// A scenario of the user's steps once memory is short, on the large show
+// with a new step not yet saved, in a process of its own; then, the limit
+// lifted, Ctrl+S must save the show whole with the new step. The process's
+// exit status: 0 when every step was answered and the show saved. A long
+// scenario may begin at a later step (first, from 0), where the process
+// before it froze or ended.
+int Scenario(const QString& folder, const QString& name, int first = 0);
+// The scenarios Scenario knows.
+QStringList ScenarioNames();
