@@ -520,7 +520,7 @@ void Orvane::TellSave(const QString& path, bool saved, const QString& reason, co
                       bool noMemory)
 {
     if (!saved && noMemory)
-        MemoryTelling::Tell(tr("Quillon 512"), GetText(kTextNoMemoryToSave));
+        Dialogs().Warning(this, tr("Quillon 512"), GetText(kTextNoMemoryToSave));
     else if (!saved)
         Dialogs().Warning(this, tr("Quillon 512"), WriteFailureText(path, reason));
     else if (!notice.isEmpty())

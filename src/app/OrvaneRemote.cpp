@@ -11,7 +11,6 @@
 #include "MemoryGrowth.h"
 #include "MemoryRoom.h"
 #include "MemoryWords.h"
-#include "WindowRoom.h"
 #include "PlayingScene.h"
 #include "PresetsWnd.h"
 #include "SceneKeyDlg.h"
@@ -24,6 +23,7 @@
 #include "SpServer.h"
 #include "StepsWnd.h"
 #include "TextList.h"
+#include "WindowRoom.h"
 
 #include <QAction>
 #include <QDir>
@@ -204,7 +204,8 @@ void Orvane::OnSmartPhoneMessageInit(const QString& address)
 void Orvane::TellRemoteRefused(const QString& address)
 {
     try {
-        MemoryTelling::Tell(GetText(kTextRemote), MemoryTelling::WithLowNotice(GetText(kTextRemoteRefused).arg(address)));
+        Dialogs().Warning(this, GetText(kTextRemote),
+                          MemoryTelling::WithLowNotice(GetText(kTextRemoteRefused).arg(address)));
     } catch (const std::bad_alloc&) {
     }
 }

@@ -4,8 +4,8 @@
 // decided before the toolkit or a box works, and ends with a word and a
 // status, never a signal or a wait without end.
 #include "Orvane.h"
-#include "RoomApplication.h"
 #include "ProgramStart.h"
+#include "RoomApplication.h"
 #include "ShellSeams.h"
 #include "SingleApplication.h"
 #include "StartRoom.h"

@@ -94,6 +94,25 @@ need_display() {
     command -v xvfb-run >/dev/null || { echo "xvfb-run is missing (Debian's xvfb)" >&2; exit 1; }
 }
 
+# Each program given, built.
+need_built() {
+    local p
+    for p in "$@"; do
+        [ -x "$p" ] || { echo "no $p: build the release configuration first" >&2; exit 1; }
+    done
+}
+
+# The program folder as installed: the programs given, their profiles and
+# system files.
+program_folder() {
+    mkdir -p "$work/program"
+    cp -a "$@" "$work/program/"
+    local p
+    for p in Profiles System; do
+        [ ! -d "$build/src/$p" ] || cp -a "$build/src/$p" "$work/program/"
+    done
+}
+
 # "ENDED BY SIGNAL <name>" for an exit status above 128.
 signal_of() {
     echo "ENDED BY SIGNAL $(kill -l $(($1 - 128)) 2>/dev/null || echo $(($1 - 128)))"
@@ -102,7 +121,7 @@ signal_of() {
 open_save() {
     local first="${2:-170}" last="${3:-230}" step="${4:-5}"
     local program="$PWD/$build/tools/memlimit/orvane_memlimit"
-    [ -x "$program" ] || { echo "no $program: build the release configuration first" >&2; exit 1; }
+    need_built "$program"
     local platform="${ORVANE_MEMLIMIT_PLATFORM:-offscreen}"
     local on=()
     if [ "$platform" = xcb ]; then
@@ -146,7 +165,7 @@ actions() {
     local runs="${2:-3}" rooms heap="${4:-as-left}"
     IFS=, read -r -a rooms <<<"${3:-0,16}"
     local program="$PWD/$build/tools/memlimit/orvane_memlimit"
-    [ -x "$program" ] || { echo "no $program: build the release configuration first" >&2; exit 1; }
+    need_built "$program"
     need_display
     local fill=()
     case "$heap" in
@@ -261,7 +280,7 @@ scenarios() {
     local runs="${2:-3}" names
     IFS=, read -r -a names <<<"${3:-live,again,mixed}"
     local program="$PWD/$build/tools/memlimit/orvane_memlimit"
-    [ -x "$program" ] || { echo "no $program: build the release configuration first" >&2; exit 1; }
+    need_built "$program"
     need_display
     QT_QPA_PLATFORM=offscreen "$program" write-actions "$work/pristine" 2>/dev/null
     [ ! -d "$build/src/Profiles" ] || cp -a "$build/src/Profiles" "$work/pristine/"
@@ -317,19 +336,12 @@ nimbra() {
         vmsize | filled | none) ;;
         *) echo "limit: vmsize, filled or none, not $limit" >&2; exit 2 ;;
     esac
-    local p
-    for p in "$build/src/Orvane" "$build/tools/memlimit/nimbra_memlimit" "$build/tools/memlimit/orvane_memlimit"; do
-        [ -x "$p" ] || { echo "no $p: build the release configuration first" >&2; exit 1; }
-    done
+    need_built "$build/src/Orvane" "$build/tools/memlimit/nimbra_memlimit" "$build/tools/memlimit/orvane_memlimit"
     need_display
     command -v xdotool >/dev/null || { echo "xdotool is missing (Debian's xdotool)" >&2; exit 1; }
-    # The program folder as installed, the remote's run beside Orvane, the
-    # large show and settings that start the remote-control server.
-    mkdir -p "$work/program"
-    cp -a "$build/src/Orvane" "$build/tools/memlimit/nimbra_memlimit" "$work/program/"
-    for p in Profiles System; do
-        [ ! -d "$build/src/$p" ] || cp -a "$build/src/$p" "$work/program/"
-    done
+    # Beside Orvane the remote's run, the large show and settings that start
+    # the remote-control server.
+    program_folder "$build/src/Orvane" "$build/tools/memlimit/nimbra_memlimit"
     QT_QPA_PLATFORM=offscreen "$build/tools/memlimit/orvane_memlimit" write-actions "$work/program" remote 2>/dev/null
     local failures=() run
     printf '%-8s| %-4s| %-15s| %-120s| %6s\n' "program" "run" "step" "answer" "ms"
@@ -377,18 +389,10 @@ nimbra() {
 
 starts() {
     local first="${2:-120}" last="${3:-260}" step="${4:-20}" runs="${5:-3}"
-    local programs=("$build/src/Orvane" "$build/src/NimbraRemote") p
-    for p in "${programs[@]}"; do
-        [ -x "$p" ] || { echo "no $p: build the release configuration first" >&2; exit 1; }
-    done
+    need_built "$build/src/Orvane" "$build/src/NimbraRemote"
     need_display
     command -v xdotool >/dev/null || { echo "xdotool is missing (Debian's xdotool)" >&2; exit 1; }
-    # The program folder as installed: the programs, their profiles and system files.
-    mkdir -p "$work/program"
-    cp -a "$build/src/Orvane" "$build/src/NimbraRemote" "$work/program/"
-    for p in Profiles System; do
-        [ ! -d "$build/src/$p" ] || cp -a "$build/src/$p" "$work/program/"
-    done
+    program_folder "$build/src/Orvane" "$build/src/NimbraRemote"
     local failures=() mb run
     printf '%-4s| %-4s| %-100s| %s\n' "MB" "run" "Orvane" "Nimbra Remote"
     for (( mb = first; mb <= last; mb += step )); do
