@@ -6,14 +6,17 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdlib>
-#include <mutex>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
 void* volatile g_lost = nullptr;
+// Trivially destructible: no exit handler touches what the live thread used.
+std::atomic<bool> g_waiting{false};
 
 }
 
@@ -26,12 +29,16 @@ int main(int argc, char** argv)
     finished->start();
     finished->wait();
     delete finished;
-    static std::mutex mutex;
-    static std::condition_variable never;
+    // It waits in the kernel, on no object of the program: a condition
+    // variable it waited on would be destroyed by the exit handlers, which
+    // then wait for a waiter that never wakes.
     std::thread([] {
-        std::unique_lock<std::mutex> lock(mutex);
-        never.wait(lock, [] { return false; });
+        g_waiting = true;
+        for (;;)
+            ::pause();
     }).detach();
+    while (!g_waiting)
+        std::this_thread::yield();
 
     g_lost = std::malloc(77);
     g_lost = nullptr;
