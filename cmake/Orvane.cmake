@@ -77,20 +77,30 @@ function(orvane_program_dir var)
     set(${var} "${dir}" PARENT_SCOPE)
 endfunction()
 
-# Test cases per CTest entry, about: a folder with more runs as several
-# entries in parallel, so that no single test program bounds the test phase.
-set(ORVANE_CASES_PER_TEST_ENTRY 40 CACHE STRING "Test cases per CTest entry, about")
+# What each test case costs, measured by tools/case-seconds.sh: the entries
+# of a program are cut by it (tests/support/CaseShares.h).
+set(ORVANE_CASE_SECONDS "${PROJECT_SOURCE_DIR}/tests/case-seconds.txt")
+set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ORVANE_CASE_SECONDS}")
+# The seconds of cases one CTest entry runs, about, on a quiet machine: a
+# program that takes longer runs as several entries in parallel, so that no
+# single test program bounds the test phase nor comes near its time limit
+# when the machine is busy.
+set(ORVANE_SECONDS_PER_TEST_ENTRY 20 CACHE STRING "Seconds of test cases per CTest entry, about")
+# Test cases per CTest entry, about, for a program the table has not measured.
+set(ORVANE_CASES_PER_TEST_ENTRY 40 CACHE STRING "Test cases per CTest entry of an unmeasured program, about")
 # A whole entry, however loaded the machine; a hung case ends here.
 set(ORVANE_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest entry may run")
 
 # orvane_add_tests(<folder> [LINKS <targets>...])
 # One test executable for the calling test folder, run offscreen by CTest as a
 # whole: each test process pays for the sanitizers and the toolkit to start,
-# which costs more than most cases. A folder with many cases runs as several
-# entries, "<folder>.<i>of<n>", each a shard of GoogleTest's own sharding, so
-# every case runs exactly once whatever the split; `ctest -R <folder>` selects
-# them all. A failing or hanging case is named in the output of its entry
-# (--output-on-failure shows the "[ RUN ]" and "[ FAILED ]" lines).
+# which costs more than most cases. A program whose cases take longer than an
+# entry's seconds runs as several entries, "<folder>.<i>of<n>", each taking
+# its share of the cases by their measured cost (GoogleTest's shard variables,
+# read by the tests' main), so every case runs exactly once whatever the
+# split; `ctest -R <folder>` selects them all. A failing or hanging case is
+# named in the output of its entry (--output-on-failure shows the "[ RUN ]"
+# and "[ FAILED ]" lines).
 function(orvane_add_tests folder)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     string(REPLACE "/" "_" stem "${folder}")
@@ -104,17 +114,28 @@ function(orvane_add_tests folder)
     target_compile_definitions(${exe} PRIVATE
         ORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 
-    # The split follows the cases written when the folder was configured; a
-    # case added since only shifts the balance, never whether it runs.
-    set(cases 0)
-    foreach(source ${sources})
-        if(source MATCHES "\\.cpp$")
-            file(STRINGS "${source}" found REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
-            list(LENGTH found count)
-            math(EXPR cases "${cases} + ${count}")
-        endif()
-    endforeach()
-    math(EXPR shards "(${cases} + ${ORVANE_CASES_PER_TEST_ENTRY} - 1) / ${ORVANE_CASES_PER_TEST_ENTRY}")
+    # The program's measured seconds, whole; a case added since only shifts
+    # the balance, never whether it runs.
+    set(measured "")
+    if(EXISTS "${ORVANE_CASE_SECONDS}")
+        file(STRINGS "${ORVANE_CASE_SECONDS}" measured REGEX "^${exe}[ \t]+all[ \t]+[0-9]")
+    endif()
+    if(measured)
+        string(REGEX REPLACE "^${exe}[ \t]+all[ \t]+([0-9]+).*" "\\1" seconds "${measured}")
+        math(EXPR shards "(${seconds} + ${ORVANE_SECONDS_PER_TEST_ENTRY} - 1) / ${ORVANE_SECONDS_PER_TEST_ENTRY}")
+        set(cost ${seconds})
+    else()
+        set(cases 0)
+        foreach(source ${sources})
+            if(source MATCHES "\\.cpp$")
+                file(STRINGS "${source}" found REGEX "^[ \t]*(TYPED_)?TEST(_F|_P)?[ \t]*\\(")
+                list(LENGTH found count)
+                math(EXPR cases "${cases} + ${count}")
+            endif()
+        endforeach()
+        math(EXPR shards "(${cases} + ${ORVANE_CASES_PER_TEST_ENTRY} - 1) / ${ORVANE_CASES_PER_TEST_ENTRY}")
+        set(cost ${cases})
+    endif()
     if(shards LESS 1)
         set(shards 1)
     endif()
@@ -129,11 +150,11 @@ function(orvane_add_tests folder)
     if(shards EQUAL 1)
         add_test(NAME "${folder}" COMMAND ${command})
         set_tests_properties("${folder}" PROPERTIES
-            ENVIRONMENT "${environment}" TIMEOUT ${ORVANE_TEST_TIMEOUT} COST ${cases})
+            ENVIRONMENT "${environment}" TIMEOUT ${ORVANE_TEST_TIMEOUT} COST ${cost})
         return()
     endif()
     math(EXPR last "${shards} - 1")
-    math(EXPR cost "${cases} / ${shards}")
+    math(EXPR cost "${cost} / ${shards}")
     foreach(index RANGE ${last})
         math(EXPR number "${index} + 1")
         set(name "${folder}.${number}of${shards}")

@@ -945,7 +945,7 @@ TEST(FailedSaves, AreToldInEveryLanguage)
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     ASSERT_TRUE(WriteShow(QDir(base.path()).filePath(QStringLiteral("Concert.dv2"))));
-    const OwnMountsRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("Concert.dv2"),
+    const InnerRun run = RunWithUnwritableFolders(base.path(), QStringLiteral("Concert.dv2"),
                                                       QStringLiteral("Languages/FailedSavesInside.*"),
                                                       QLatin1String(kMounts));
     if (!run.available)

@@ -18,6 +18,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <iterator>
+
 using namespace output_test;
 
 namespace {
@@ -58,18 +60,50 @@ public:
     QStringList told;
 };
 
-TEST(FailedSaveTexts, ReadOnlyAndFullFolders)
+enum Road { kShowSaveAs, kProfileSave };
+struct Case
+{
+    const char* id;   // in the case's name
+    int language;
+    Road road;
+    const char* name;
+    const char* title;   // the box's
+    const char* text;    // %1 the file, %2 the system's reason
+};
+const Case kCases[] = {
+    {"GermanShow", 2, kShowSaveAs, "Kopie.dv2", "Quillon 512", "Die Datei %1 kann nicht geschrieben werden: %2."},
+    {"JapaneseShow", 11, kShowSaveAs, "Copie.dv2", "Quillon 512", "ファイル %1 を書き込めません: %2。"},
+    {"FrenchProfile", 1, kProfileSave, "Barre.dvp", "Erreur",
+     "Impossible d'enregistrer...\nImpossible d'écrire le fichier %1\u00A0: %2."},
+    {"DutchProfile", 3, kProfileSave, "Balk.dvp", "Fout", "Kan niet opslaan...\nKan het bestand %1 niet schrijven: %2."},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<int>& info)
+{
+    return kCases[info.param].id;
+}
+
+// Each language and road inside its own mounts: CTest's entries share them out.
+class FailedSaveTexts : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(FailedSaveTexts, ReadOnlyAndFullFolders)
 {
     if (!qEnvironmentVariableIsEmpty(kInside))
         GTEST_SKIP() << "already inside";
     QTemporaryDir base;
     ASSERT_TRUE(base.isValid());
     WriteFileBytes(QDir(base.path()).filePath(QStringLiteral("note.txt")), "the folders' only file");
-    ExpectPassedInside(RunWithUnwritableFolders(base.path(), QStringLiteral("note.txt"),
-                                                QStringLiteral("FailedSaveTextsInside.*"), QLatin1String(kInside)));
+    ExpectPassedInside(RunWithUnwritableFolders(
+        base.path(), QStringLiteral("note.txt"),
+        QStringLiteral("Cases/FailedSaveTextsInside.TheUserReadsWhyInTheirLanguage/") + QLatin1String(kCases[GetParam()].id),
+        QLatin1String(kInside)));
 }
 
-class FailedSaveTextsInside : public WindowTest
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTexts, ::testing::Range(0, int(std::size(kCases))), CaseName);
+
+class FailedSaveTextsInside : public WindowTest, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
@@ -104,63 +138,47 @@ protected:
     std::shared_ptr<SaveAsControls> m_controls = std::make_shared<SaveAsControls>();
 };
 
-TEST_F(FailedSaveTextsInside, TheUserReadsWhyInTheirLanguage)
+TEST_P(FailedSaveTextsInside, TheUserReadsWhyInTheirLanguage)
 {
     const QString base = qEnvironmentVariable(kInside);
     if (base.isEmpty())
         GTEST_SKIP() << "runs inside FailedSaveTexts.ReadOnlyAndFullFolders";
-    enum Road { kShowSaveAs, kProfileSave };
-    struct Case
-    {
-        const char* what;
-        int language;
-        Road road;
-        const char* name;
-        const char* title;   // the box's
-        const char* text;    // %1 the file, %2 the system's reason
-    };
-    const Case cases[] = {
-        {"German, show", 2, kShowSaveAs, "Kopie.dv2", "Quillon 512", "Die Datei %1 kann nicht geschrieben werden: %2."},
-        {"Japanese, show", 11, kShowSaveAs, "Copie.dv2", "Quillon 512", "ファイル %1 を書き込めません: %2。"},
-        {"French, profile", 1, kProfileSave, "Barre.dvp", "Erreur",
-         "Impossible d'enregistrer...\nImpossible d'écrire le fichier %1\u00A0: %2."},
-        {"Dutch, profile", 3, kProfileSave, "Balk.dvp", "Fout", "Kan niet opslaan...\nKan het bestand %1 niet schrijven: %2."},
-    };
+    const Case& c = kCases[GetParam()];
     for (const UnwritableFolder& folder : kUnwritableFolders) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(folder.name), QLatin1String(c.what)).toStdString());
-            const QString inFolder = QDir(base).filePath(QLatin1String(folder.name));
-            const QString file = QDir(inFolder).filePath(QString::fromUtf8(c.name));
-            Orvane* window = StartIn(c.language);
-            m_saveAs->warnings.clear();
-            m_controls->told.clear();
-            QStringList told;
-            if (c.road == kShowSaveAs) {
-                window->Project().NewScene(0, QStringLiteral("Szene"));
-                window->SetModified();
-                m_saveAs->saveAs = file;
-                QAction* saveAs = Action(GetText(8));   // "Save as" in the menu, as the user reads it
-                ASSERT_NE(saveAs, nullptr);
-                saveAs->trigger();
-                EXPECT_TRUE(window->IsModified()) << "nothing was saved";
-                told = m_saveAs->warnings;
-            } else {
-                window->findChild<CFixturesWnd*>()->findChild<QAction*>(QStringLiteral("addAction"))->trigger();
-                auto* dialog = window->findChild<CAddFixturesDlg*>();
-                ASSERT_NE(dialog, nullptr);
-                MakeProfileInTab(dialog, {ChannelType::Dimmer}, QStringLiteral("Barre"));
-                m_controls->saveAs = file;
-                dialog->GetSaveAction()->trigger();
-                told = m_controls->told;
-            }
-            const QString text = QString::fromUtf8(c.text).arg(file, QLatin1String(folder.reason));
-            EXPECT_EQ(told, QStringList{QString::fromUtf8(c.title) + QLatin1Char('|') + text});
-            QStringList left = QStringList{"note.txt"} + folder.files;
-            left.sort();
-            EXPECT_EQ(QDir(inFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left)
-                << "nothing written there";
+        SCOPED_TRACE(QStringLiteral("%1, %2").arg(QLatin1String(folder.name), QLatin1String(c.id)).toStdString());
+        const QString inFolder = QDir(base).filePath(QLatin1String(folder.name));
+        const QString file = QDir(inFolder).filePath(QString::fromUtf8(c.name));
+        Orvane* window = StartIn(c.language);
+        m_saveAs->warnings.clear();
+        m_controls->told.clear();
+        QStringList told;
+        if (c.road == kShowSaveAs) {
+            window->Project().NewScene(0, QStringLiteral("Szene"));
+            window->SetModified();
+            m_saveAs->saveAs = file;
+            QAction* saveAs = Action(GetText(8));   // "Save as" in the menu, as the user reads it
+            ASSERT_NE(saveAs, nullptr);
+            saveAs->trigger();
+            EXPECT_TRUE(window->IsModified()) << "nothing was saved";
+            told = m_saveAs->warnings;
+        } else {
+            window->findChild<CFixturesWnd*>()->findChild<QAction*>(QStringLiteral("addAction"))->trigger();
+            auto* dialog = window->findChild<CAddFixturesDlg*>();
+            ASSERT_NE(dialog, nullptr);
+            MakeProfileInTab(dialog, {ChannelType::Dimmer}, QStringLiteral("Barre"));
+            m_controls->saveAs = file;
+            dialog->GetSaveAction()->trigger();
+            told = m_controls->told;
         }
+        const QString text = QString::fromUtf8(c.text).arg(file, QLatin1String(folder.reason));
+        EXPECT_EQ(told, QStringList{QString::fromUtf8(c.title) + QLatin1Char('|') + text});
+        QStringList left = QStringList{"note.txt"} + folder.files;
+        left.sort();
+        EXPECT_EQ(QDir(inFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), left)
+            << "nothing written there";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSaveTextsInside, ::testing::Range(0, int(std::size(kCases))), CaseName);
 
 } // namespace

@@ -39,6 +39,9 @@
 #include <QTest>
 
 #include <csignal>
+#include <iterator>
+#include <tuple>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,17 +66,18 @@ enum Road { kCtrlS, kSaveAs, kProfileSave, kProfileImport, kSavePatch, kSettings
 struct RoadInfo
 {
     Road road;
+    const char* id;     // in the case's name
     const char* what;
     const char* name;   // the file's name
 };
 const RoadInfo kRoads[] = {
-    {kCtrlS, "show, Ctrl+S", "Gala.dv2"},
-    {kSaveAs, "show, Save As", "Gala.dv2"},
-    {kProfileSave, "profile, saved from the profile editor", "Spot.dvp"},
-    {kProfileImport, "profile, imported into the library", "Spot.dvp"},
-    {kSavePatch, "patch text, Save patch", "GalaPatch.txt"},
-    {kSettingsAtExit, "OVP.ini at exit", "OVP.ini"},
-    {kNimbraAtExit, "Nimbra.ini at exit", "Nimbra.ini"},
+    {kCtrlS, "CtrlS", "show, Ctrl+S", "Gala.dv2"},
+    {kSaveAs, "SaveAs", "show, Save As", "Gala.dv2"},
+    {kProfileSave, "ProfileSave", "profile, saved from the profile editor", "Spot.dvp"},
+    {kProfileImport, "ProfileImport", "profile, imported into the library", "Spot.dvp"},
+    {kSavePatch, "SavePatch", "patch text, Save patch", "GalaPatch.txt"},
+    {kSettingsAtExit, "SettingsAtExit", "OVP.ini at exit", "OVP.ini"},
+    {kNimbraAtExit, "NimbraAtExit", "Nimbra.ini at exit", "Nimbra.ini"},
 };
 
 // What the disk shows of a name: its link text, and of the file it reaches
@@ -439,6 +443,7 @@ struct Layout
 };
 struct Case
 {
+    const char* id;     // in the case's name
     const char* what;
     bool asUser;   // run as kUser, a member of kTeam, not as root
     std::function<Layout(const QString& site, const QString& name, const QByteArray& old)> layOut;
@@ -453,7 +458,7 @@ QString In(const QString& folder, const QString& name)
 }
 
 const Case kCases[] = {
-    {"a link whose target climbs with .. through a folder link", false,
+    {"LinkClimbingPastAFolderLink", "a link whose target climbs with .. through a folder link", false,
      [](const QString& site, const QString& name, const QByteArray& old) {
          // d/cfg -> store/a, d/store/a/<name> -> ../<name>: the system reaches
          // d/store/<name>; read as text the same name is d/<name>.
@@ -467,7 +472,7 @@ const Case kCases[] = {
                        {In(site, "d/cfg"), In(site, "d/store/a/" + name)}};
      },
      kSaved, QString(), uid_t(-1)},
-    {"another user's file in the team's group, saved by root", false,
+    {"OtherUsersTeamFile", "another user's file in the team's group, saved by root", false,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          EXPECT_EQ(::chown(QFile::encodeName(In(site, name)).constData(), kOtherUser, kTeam), 0);
@@ -475,14 +480,14 @@ const Case kCases[] = {
          return Layout{In(site, name), In(site, name), {}, {}};
      },
      kSaved, QString(), uid_t(-1)},
-    {"a read-only file (0444), saved by root", false,
+    {"ReadOnlyFile", "a read-only file (0444), saved by root", false,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          EXPECT_EQ(::chmod(QFile::encodeName(In(site, name)).constData(), 0444), 0);
          return Layout{In(site, name), In(site, name), {}, {}};
      },
      kRefused, QStringLiteral("Permission denied"), uid_t(-1)},
-    {"a file with a second name (a hard link)", false,
+    {"HardLinkedFile", "a file with a second name (a hard link)", false,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          QDir(site).mkpath(QStringLiteral("backup"));
@@ -492,7 +497,7 @@ const Case kCases[] = {
          return Layout{In(site, name), In(site, name), {}, {}};
      },
      kSavedAndTold, QStringLiteral("had another name (a hard link): that name keeps the earlier content."), uid_t(-1)},
-    {"a save killed before its rename, then a save", false,
+    {"AfterAKilledSave", "a save killed before its rename, then a save", false,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          KilledSave(In(site, name));
@@ -501,7 +506,7 @@ const Case kCases[] = {
          return Layout{In(site, name), In(site, name), {}, {}};
      },
      kSaved, QString(), uid_t(-1)},
-    {"a team file (root:team 0664) saved by a member of the team", true,
+    {"TeamFileSavedByAMember", "a team file (root:team 0664) saved by a member of the team", true,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          EXPECT_EQ(::chown(QFile::encodeName(In(site, name)).constData(), 0, kTeam), 0);
@@ -511,7 +516,7 @@ const Case kCases[] = {
          return Layout{In(site, name), In(site, name), {}, {}};
      },
      kSavedAndTold, QStringLiteral("now belongs to 4242: its owner root could not be kept."), kUser},
-    {"the user's writable file in a folder that takes no new file", true,
+    {"FolderTakingNoNewFile", "the user's writable file in a folder that takes no new file", true,
      [](const QString& site, const QString& name, const QByteArray& old) {
          WriteFileBytes(In(site, name), old);
          EXPECT_EQ(::chown(QFile::encodeName(In(site, name)).constData(), kUser, kUserGroup), 0);
@@ -622,103 +627,108 @@ TEST_F(FileKeeping, SaveAsAnotherUser)
     file.write(told.join(QChar(0x1e)).toUtf8());
 }
 
-TEST_F(FileKeeping, EverySaveKeepsTheUsersFile)
+// One layout of the user's file, saved on one road: each its own case, so
+// that CTest's entries share the saves out.
+class FileKeepingOnRoad : public FileKeeping, public ::testing::WithParamInterface<std::tuple<int, int>>
+{
+};
+
+TEST_P(FileKeepingOnRoad, EverySaveKeepsTheUsersFile)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "prepares files of other users and groups: runs as root";
     if (!qEnvironmentVariableIsEmpty(kInside))
         GTEST_SKIP() << "already inside";
+    const Case& c = kCases[std::get<0>(GetParam())];
+    const RoadInfo& r = kRoads[std::get<1>(GetParam())];
+    SCOPED_TRACE(QStringLiteral("%1; %2").arg(QLatin1String(c.what), QLatin1String(r.what)).toStdString());
     // The other user walks to the files.
     EXPECT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
-    QStringList skipped;
-    QStringList allTold;
-    int n = 0;
-    for (const Case& c : kCases) {
-        for (const RoadInfo& r : kRoads) {
-            SCOPED_TRACE(QStringLiteral("%1; %2").arg(QLatin1String(c.what), QLatin1String(r.what)).toStdString());
-            const QString base = Path(QStringLiteral("case%1").arg(++n));
-            const QString site = SiteFolder(r.road, base);
-            ASSERT_TRUE(QDir().mkpath(site));
-            EXPECT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
-            const QString program = QDir(base).filePath(QStringLiteral("program"));
-            QDir().mkpath(program);
-            EXPECT_EQ(::chown(QFile::encodeName(program).constData(), kUser, kUserGroup), 0);
-            const QString name = QLatin1String(r.name);
-            const QByteArray old = OldBytes(r.road);
-            const Layout layout = c.layOut(site, name, old);
-            const OnDisk before = OnDisk::Of(layout.real);
-            const OnDisk namedBefore = OnDisk::Of(layout.named);
-            QList<OnDisk> othersBefore;
-            for (const QString& other : layout.untouched)
-                othersBefore << OnDisk::Of(other);
-            QStringList linksBefore;
-            for (const QString& link : layout.links)
-                linksBefore << OnDisk::Of(link).link;
-            const QString otherName = In(site, "backup/" + name);
-            const OnDisk secondBefore = OnDisk::Of(otherName);
+    const QString base = Path(QStringLiteral("case"));
+    const QString site = SiteFolder(r.road, base);
+    ASSERT_TRUE(QDir().mkpath(site));
+    EXPECT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    const QString program = QDir(base).filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    EXPECT_EQ(::chown(QFile::encodeName(program).constData(), kUser, kUserGroup), 0);
+    const QString name = QLatin1String(r.name);
+    const QByteArray old = OldBytes(r.road);
+    const Layout layout = c.layOut(site, name, old);
+    const OnDisk before = OnDisk::Of(layout.real);
+    const OnDisk namedBefore = OnDisk::Of(layout.named);
+    QList<OnDisk> othersBefore;
+    for (const QString& other : layout.untouched)
+        othersBefore << OnDisk::Of(other);
+    QStringList linksBefore;
+    for (const QString& link : layout.links)
+        linksBefore << OnDisk::Of(link).link;
+    const QString otherName = In(site, "backup/" + name);
+    const OnDisk secondBefore = OnDisk::Of(otherName);
 
-            QStringList told;
-            if (c.asUser) {
-                const Done done = SaveAsUser(r.road, layout.named, site, base);
-                if (!done.available) {
-                    skipped << QStringLiteral("%1: %2").arg(QLatin1String(c.what), done.why);
-                    continue;
-                }
-                told = done.told;
-            } else {
-                told = Save(r.road, layout.named, site);
-            }
-
-            allTold << told;
-            const OnDisk after = OnDisk::Of(layout.real);
-            EXPECT_EQ(OnDisk::Of(layout.named).link, namedBefore.link) << "the link the user named stays";
-            for (int i = 0; i < layout.untouched.size(); ++i)
-                EXPECT_EQ(OnDisk::Of(layout.untouched[i]), othersBefore[i]) << layout.untouched[i].toStdString();
-            for (int i = 0; i < layout.links.size(); ++i)
-                EXPECT_EQ(OnDisk::Of(layout.links[i]).link, linksBefore[i]) << layout.links[i].toStdString();
-            EXPECT_EQ(Temporaries(site), QStringList()) << "nothing left beside the file";
-            if (c.outcome == kRefused) {
-                EXPECT_EQ(after, before) << "the file stays as it was";
-                ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
-                EXPECT_TRUE(told[0].contains(name)) << told[0].toStdString();
-                EXPECT_TRUE(told[0].contains(c.told.contains(QLatin1String("%1")) ? c.told.arg(site) : c.told))
-                    << told[0].toStdString();
-                continue;
-            }
-            EXPECT_TRUE(IsNew(r.road, layout.real, old)) << after;
-            EXPECT_EQ(after.owner, c.newOwner == uid_t(-1) ? before.owner : c.newOwner);
-            EXPECT_EQ(after.group, before.group);
-            EXPECT_EQ(after.mode, before.mode);
-            EXPECT_EQ(after.links, nlink_t(1));
-            if (c.outcome == kSaved) {
-                EXPECT_EQ(told, QStringList()) << told.join('\n').toStdString();
-            } else {
-                ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
-                EXPECT_TRUE(told[0].contains(layout.real)) << told[0].toStdString();
-                EXPECT_TRUE(told[0].contains(c.told)) << told[0].toStdString();
-            }
-            if (secondBefore.links > 0) {
-                // The second name keeps the earlier content, now alone.
-                const OnDisk second = OnDisk::Of(otherName);
-                EXPECT_EQ(second.bytes, old);
-                EXPECT_EQ(second.inode, before.inode);
-                EXPECT_EQ(second.links, nlink_t(1));
-                EXPECT_NE(after.inode, before.inode);
-            }
-        }
+    QStringList told;
+    if (c.asUser) {
+        const Done done = SaveAsUser(r.road, layout.named, site, base);
+        if (!done.available)
+            GTEST_SKIP() << "the case of a user other than root could not run here: " << done.why.toStdString();
+        told = done.told;
+    } else {
+        told = Save(r.road, layout.named, site);
     }
+
     // What the boxes look like, for a person to read.
     const QString shots = qEnvironmentVariable("ORVANE_SCREENSHOT_DIR");
-    allTold.removeDuplicates();
-    for (int i = 0; !shots.isEmpty() && i < allTold.size(); ++i) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillon 512"), allTold[i], QMessageBox::Ok);
+    for (int i = 0; !shots.isEmpty() && i < told.size(); ++i) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Quillon 512"), told[i], QMessageBox::Ok);
         box.show();
         QTest::qWait(20);
-        box.grab().save(QDir(shots).filePath(QStringLiteral("SaveTold%1.png").arg(i)));
+        box.grab().save(QDir(shots).filePath(QStringLiteral("SaveTold_%1_%2_%3.png")
+                                                 .arg(QLatin1String(c.id), QLatin1String(r.id))
+                                                 .arg(i)));
     }
-    if (!skipped.isEmpty())
-        GTEST_SKIP() << "the cases of a user other than root could not run here: "
-                     << skipped.join('\n').toStdString();
+
+    const OnDisk after = OnDisk::Of(layout.real);
+    EXPECT_EQ(OnDisk::Of(layout.named).link, namedBefore.link) << "the link the user named stays";
+    for (int i = 0; i < layout.untouched.size(); ++i)
+        EXPECT_EQ(OnDisk::Of(layout.untouched[i]), othersBefore[i]) << layout.untouched[i].toStdString();
+    for (int i = 0; i < layout.links.size(); ++i)
+        EXPECT_EQ(OnDisk::Of(layout.links[i]).link, linksBefore[i]) << layout.links[i].toStdString();
+    EXPECT_EQ(Temporaries(site), QStringList()) << "nothing left beside the file";
+    if (c.outcome == kRefused) {
+        EXPECT_EQ(after, before) << "the file stays as it was";
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains(name)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(c.told.contains(QLatin1String("%1")) ? c.told.arg(site) : c.told))
+            << told[0].toStdString();
+        return;
+    }
+    EXPECT_TRUE(IsNew(r.road, layout.real, old)) << after;
+    EXPECT_EQ(after.owner, c.newOwner == uid_t(-1) ? before.owner : c.newOwner);
+    EXPECT_EQ(after.group, before.group);
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(after.links, nlink_t(1));
+    if (c.outcome == kSaved) {
+        EXPECT_EQ(told, QStringList()) << told.join('\n').toStdString();
+    } else {
+        ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+        EXPECT_TRUE(told[0].contains(layout.real)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(c.told)) << told[0].toStdString();
+    }
+    if (secondBefore.links > 0) {
+        // The second name keeps the earlier content, now alone.
+        const OnDisk second = OnDisk::Of(otherName);
+        EXPECT_EQ(second.bytes, old);
+        EXPECT_EQ(second.inode, before.inode);
+        EXPECT_EQ(second.links, nlink_t(1));
+        EXPECT_NE(after.inode, before.inode);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(LayoutsAndRoads, FileKeepingOnRoad,
+                         ::testing::Combine(::testing::Range(0, int(std::size(kCases))),
+                                            ::testing::Range(0, int(std::size(kRoads)))),
+                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+                             return std::string(kCases[std::get<0>(info.param)].id) + '_'
+                                    + kRoads[std::get<1>(info.param)].id;
+                         });
 
 } // namespace

@@ -7,6 +7,7 @@
 // broadcast meet nothing else. An Art-Net node and a Wi-Fi interface
 // simulator listen on loopback.
 #include "NimbraInProcess.h"
+#include "OwnMounts.h"
 
 #include "DeviceCommandFrame.h"
 #include "LiveWnd.h"
@@ -414,49 +415,29 @@ TEST_F(RemoteBesideOrvaneInside, RealOrvaneKilledAndStartedAgainIsFoundAgain)
 
 #endif
 
-// Runs the cases above in a network namespace of their own.
-TEST(RemoteBesideOrvane, InANamespaceOfItsOwn)
+// Each case above in a network namespace of its own, with the interface the
+// server is bound to: one outer case each, so CTest's entries share them out.
+class RemoteBesideOrvane : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(RemoteBesideOrvane, InANamespaceOfItsOwn)
 {
     if (!qEnvironmentVariableIsEmpty(kInside))
         GTEST_SKIP() << "already inside";
-    const QString setup = QStringLiteral(
-        "ip link set lo up && ip link add own0 type veth peer name own1"
-        " && ip addr add 192.168.77.1/24 brd + dev own0 && ip link set own0 up && ip link set own1 up"
-        " || exit 77; %1=1 exec \"$0\" --gtest_filter=RemoteBesideOrvaneInside.*")
-                              .arg(QLatin1String(kInside));
-    QProcess inner;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    // The cases run whole in there, whatever shard runs this one.
-    environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    environment.remove(QStringLiteral("GTEST_SHARD_STATUS_FILE"));
-    environment.remove(QStringLiteral("GTEST_OUTPUT"));
-    inner.setProcessEnvironment(environment);
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QStringLiteral("unshare"),
-                {geteuid() == 0 ? QStringLiteral("-n") : QStringLiteral("-rn"), QStringLiteral("sh"),
-                 QStringLiteral("-c"), setup, QCoreApplication::applicationFilePath()});
-    if (!inner.waitForStarted(kEventWaitMs))
-        GTEST_SKIP() << "no unshare here";
-    // Each case waits at most a few event waits, even when it fails.
-    const bool finished = inner.waitForFinished(8 * kEventWaitMs);
-    if (!finished) {
-        inner.kill();
-        inner.waitForFinished(kEventWaitMs);
-    }
-    const QByteArray output = inner.readAll();
-    ASSERT_TRUE(finished) << output.toStdString();
-    if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
-        GTEST_SKIP() << "no private namespace with a veth pair here: " << output.toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-#ifdef ORVANE_PROGRAM
-    EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
-#else
-    EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
-#endif
-    for (const QByteArray& line : output.split('\n'))
+    const InnerRun run = RunInOwnNamespaces(
+        QStringLiteral("n"),
+        QStringLiteral("ip link set lo up && ip link add own0 type veth peer name own1"
+                       " && ip addr add 192.168.77.1/24 brd + dev own0 && ip link set own0 up && ip link set own1 up"),
+        QStringLiteral("RemoteBesideOrvaneInside.") + QString::fromStdString(GetParam()), QLatin1String(kInside),
+        QStringLiteral("1"));
+    for (const QByteArray& line : run.output.split('\n'))
         if (line.contains("link back"))
             std::cout << line.toStdString() << "\n";
+    ExpectPassedInside(run);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCase, RemoteBesideOrvane, ::testing::ValuesIn(CasesOf("RemoteBesideOrvaneInside")),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

@@ -1,8 +1,10 @@
 // Cases that need file systems no other test may see (a full one, a
-// read-only one) run again in this test program, inside a mount namespace of
-// their own that a shell script prepares first. Without privileges the
-// namespace comes inside a user namespace of its own; where neither can be
-// made, the caller skips. Also: what a process prints on standard error.
+// read-only one) or a network of their own run again in this test program,
+// inside namespaces of their own that a shell script prepares first, one
+// such run per case, so that CTest's entries share them out. Without
+// privileges the namespaces come inside a user namespace of their own; where
+// they cannot be made, the caller skips. Also: what a process prints on
+// standard error.
 #pragma once
 
 #include "TestWaits.h"
@@ -15,22 +17,25 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
-struct OwnMountsRun
+struct InnerRun
 {
     bool available = false;   // false: no namespace could be made here; output says why
     int exitCode = -1;
     QByteArray output;        // standard output and error together
 };
 
-// Runs `setup` under sh in a new mount namespace, then the cases that
-// `filter` names, with `variable` set to `value` so that they know they are
-// inside. The setup ends with exit 77 when it cannot mount.
-inline OwnMountsRun RunInOwnMounts(const QString& setup, const QString& filter, const QString& variable,
-                                   const QString& value)
+// Runs `setup` under sh in new namespaces of the kinds unshare's letters
+// name ("m" mounts, "n" network), then the cases that `filter` names, with
+// `variable` set to `value` so that they know they are inside. The setup
+// ends with exit 77 when it cannot make what they need.
+inline InnerRun RunInOwnNamespaces(const QString& kinds, const QString& setup, const QString& filter,
+                                   const QString& variable, const QString& value)
 {
-    OwnMountsRun run;
+    InnerRun run;
     QProcess inner;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The cases run whole in there, whatever shard started this one.
@@ -40,7 +45,7 @@ inline OwnMountsRun RunInOwnMounts(const QString& setup, const QString& filter, 
     inner.setProcessEnvironment(environment);
     inner.setProcessChannelMode(QProcess::MergedChannels);
     const QString script = QStringLiteral("{ %1 ; } || exit 77; exec \"$0\" --gtest_filter='%2'").arg(setup, filter);
-    inner.start(QStringLiteral("unshare"), {geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
+    inner.start(QStringLiteral("unshare"), {(geteuid() == 0 ? QStringLiteral("-") : QStringLiteral("-r")) + kinds,
                                             QStringLiteral("sh"), QStringLiteral("-c"), script,
                                             QCoreApplication::applicationFilePath()});
     if (!inner.waitForStarted(kEventWaitMs)) {
@@ -56,6 +61,27 @@ inline OwnMountsRun RunInOwnMounts(const QString& setup, const QString& filter, 
     run.exitCode = finished ? inner.exitCode() : -1;
     run.available = inner.exitCode() != 77 && (inner.exitCode() == 0 || run.output.contains("[ RUN"));
     return run;
+}
+
+inline InnerRun RunInOwnMounts(const QString& setup, const QString& filter, const QString& variable,
+                               const QString& value)
+{
+    return RunInOwnNamespaces(QStringLiteral("m"), setup, filter, variable, value);
+}
+
+// The names of the cases of a suite written with TEST or TEST_F, for a
+// parameterized case that runs each of them inside.
+inline std::vector<std::string> CasesOf(const char* suite)
+{
+    std::vector<std::string> names;
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+        if (std::string(unit.GetTestSuite(s)->name()) != suite)
+            continue;
+        for (int t = 0; t < unit.GetTestSuite(s)->total_test_count(); ++t)
+            names.push_back(unit.GetTestSuite(s)->GetTestInfo(t)->name());
+    }
+    return names;
 }
 
 // The folders RunWithUnwritableFolders prepares below its base folder, each
@@ -74,7 +100,7 @@ inline const UnwritableFolder kUnwritableFolders[] = {
 
 // Runs the cases `filter` names where the folders above exist below base,
 // each with a copy of base's file `fileName`.
-inline OwnMountsRun RunWithUnwritableFolders(const QString& base, const QString& fileName, const QString& filter,
+inline InnerRun RunWithUnwritableFolders(const QString& base, const QString& fileName, const QString& filter,
                                              const QString& variable)
 {
     const QString setup = QStringLiteral(
@@ -87,10 +113,10 @@ inline OwnMountsRun RunWithUnwritableFolders(const QString& base, const QString&
 
 // The verdict of the cases run inside: the caller's test is skipped where no
 // namespace could be made. Call it last: a skip ends only this function.
-inline void ExpectPassedInside(const OwnMountsRun& run)
+inline void ExpectPassedInside(const InnerRun& run)
 {
     if (!run.available)
-        GTEST_SKIP() << "no mount namespace here: " << run.output.toStdString();
+        GTEST_SKIP() << "no such namespace here: " << run.output.toStdString();
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains("[  PASSED  ] 1 test.")) << run.output.toStdString();
 }

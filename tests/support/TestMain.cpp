@@ -1,6 +1,9 @@
 // Test entry point: one QApplication for the whole run, offscreen unless the
 // caller chose a platform, so widget and model tests share one main.
+#include "CaseShares.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // Leaks inside the system libraries that Qt's platform plugins load are not
@@ -19,5 +22,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // ORVANE_CASE_SECONDS names another table, to try one.
+    const QByteArray table = qEnvironmentVariableIsEmpty("ORVANE_CASE_SECONDS") ? QByteArray(ORVANE_CASE_SECONDS)
+                                                                                 : qgetenv("ORVANE_CASE_SECONDS");
+    case_shares::TakeShare(table.toStdString(),
+                           QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
     return RUN_ALL_TESTS();
 }
