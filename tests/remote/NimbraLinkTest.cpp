@@ -490,7 +490,7 @@ TEST_F(NimbraLink, AfterAClumpOfJunkTheFullStateAndTheEchoAreStillRead)
         const Datagram* keepAlive = m_peer.Last(RemoteMsgKeepAlive);
         ASSERT_NE(keepAlive, nullptr) << c.clump;
         m_peer.Send(keepAlive->data, ClientPort());
-        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << c.clump;
+        ASSERT_TRUE(ReadUpTo(m_peer)) << c.clump;
         // Past five seconds since the full state: only the echo keeps the link.
         m_now += Nimbra::kEchoTimeoutMs - Nimbra::kKeepAliveMs;
         Tick(remote, 2);
