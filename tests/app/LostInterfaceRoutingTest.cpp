@@ -29,7 +29,7 @@ TEST_F(LostInterfaceRoutingTest, WithOnlyAClosedInterfaceTheNodesStillPlayAndThe
     AimArtNetAt(node);
     ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingBoth));
     Orvane* window = Start(Path("show.dv2"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs));
     EXPECT_EQ(window->ArtNetRouting(), Orvane::kRoutingBoth) << "an open interface keeps both";
 
     CDeviceManager& devices = window->Devices();

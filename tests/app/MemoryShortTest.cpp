@@ -18,6 +18,7 @@
 #include "RemotePieces.h"
 #include "ScenesTableWnd.h"
 #include "ScenesWnd.h"
+#include "ServerEcho.h"
 #include "SpServer.h"
 #include "Step.h"
 #include "StepsTableWnd.h"
@@ -101,32 +102,17 @@ public:
     bool IsBound() const { return m_bound; }
     quint16 Port() const { return m_socket.localPort(); }
 
-    // Registers, then sends a keep-alive, whose echo comes after whatever
-    // the server sent for the registration: the datagrams until the echo.
+    // Registers: what the server sent for it.
     QList<QByteArray> Register(quint16 serverPort)
     {
         const QHostAddress server(QStringLiteral("127.0.0.1"));
         m_socket.writeDatagram(R"({"typ":6})", server, serverPort);
-        m_socket.writeDatagram(kKeepAlive, server, serverPort);
-        QList<QByteArray> received;
-        const bool echoed = QTest::qWaitFor(
-            [&] {
-                while (m_socket.hasPendingDatagrams()) {
-                    QByteArray datagram(int(m_socket.pendingDatagramSize()), '\0');
-                    m_socket.readDatagram(datagram.data(), datagram.size());
-                    if (datagram == kKeepAlive)
-                        return true;
-                    received << datagram;
-                }
-                return false;
-            },
-            kEventWaitMs);
-        EXPECT_TRUE(echoed) << "the server no longer answers";
-        return received;
+        const serverecho::Heard heard = serverecho::UntilEcho(m_socket, server, serverPort);
+        EXPECT_TRUE(heard.echoed) << "the server no longer answers";
+        return heard.datagrams;
     }
 
 private:
-    static constexpr char kKeepAlive[] = R"({"typ":1})";
     QUdpSocket m_socket;
     bool m_bound = false;
 };

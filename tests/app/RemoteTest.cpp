@@ -8,10 +8,10 @@
 #include "EditShell.h"
 #include "PlayingScene.h"
 #include "SceneKeyDlg.h"
+#include "ServerEcho.h"
 #include "SpServer.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -32,22 +32,14 @@ public:
     {
         m_socket.writeDatagram(datagram, QHostAddress(QStringLiteral("127.0.0.1")), m_serverPort);
     }
-    // Everything received until nothing came for a while.
-    QByteArray Receive(int quietMs = 200)
+    // Everything the server sent before the echo of a keep-alive sent now,
+    // one datagram after the other.
+    QByteArray Receive()
     {
-        QByteArray all;
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < quietMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            while (m_socket.hasPendingDatagrams()) {
-                QByteArray datagram(int(m_socket.pendingDatagramSize()), '\0');
-                m_socket.readDatagram(datagram.data(), datagram.size());
-                all += datagram;
-                quiet.restart();
-            }
-        }
-        return all;
+        const serverecho::Heard heard =
+            serverecho::UntilEcho(m_socket, QHostAddress(QStringLiteral("127.0.0.1")), m_serverPort);
+        EXPECT_TRUE(heard.echoed) << "the server no longer answers";
+        return heard.datagrams.join();
     }
 
 private:
@@ -94,7 +86,7 @@ protected:
     {
         m_node.received.clear();
         Ticks(ticks, 40);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_node.received.empty(); }, 2000)) << "no levels reached the node";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_node.received.empty(); }, kEventWaitMs)) << "no levels reached the node";
         QCoreApplication::processEvents();
         return m_node.received.empty() ? std::array<quint8, 512>{} : m_node.received.back().levels;
     }
@@ -109,7 +101,7 @@ TEST_F(RemoteTest, ServerStartedBySettingsOffersTheLiveScenesAndAClientStartsOne
     ASSERT_TRUE(window->IsRemoteServerRunning());
     EXPECT_EQ(Action("Stop Smartphones server")->toolTip(), "Stop Smartphones server");
     EXPECT_FALSE(window->IsNetworkFailed(Orvane::kIndicatorRemote));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000)) << "the node never answered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs)) << "the node never answered";
 
     m_client.Send(R"({"typ":6})");
     const QByteArray state = m_client.Receive();
@@ -120,15 +112,15 @@ TEST_F(RemoteTest, ServerStartedBySettingsOffersTheLiveScenesAndAClientStartsOne
 
     // Scene commands belong to the live board: ignored while it is closed.
     m_client.Send(R"({"typ":8,"content":{"id":1,"s":true}})");
-    m_client.Receive(100);
+    m_client.Receive();
     EXPECT_FALSE(window->Project().m_playingEntry);
     EXPECT_EQ(LevelsAfter(10)[0], 0);
 
     Action("Live Board")->trigger();
     ASSERT_TRUE(window->IsLiveOpen());
-    m_client.Receive(100);
+    m_client.Receive();
     m_client.Send(R"({"typ":8,"content":{"id":1,"s":true}})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Project().m_playingEntry != nullptr; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Project().m_playingEntry != nullptr; }, kEventWaitMs));
     EXPECT_EQ(window->Project().m_playingEntry->m_scene->m_name, "Fade");
     const quint8 early = LevelsAfter(10)[0];
     const quint8 later = LevelsAfter(20)[0];
@@ -145,7 +137,7 @@ TEST_F(RemoteTest, ChannelCommandsReachTheOutputsOnlyInsideTheShow)
 {
     Orvane* window = StartWithRemote(1);
     ASSERT_TRUE(window->IsRemoteServerRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsArtNetEnabled(); }, kEventWaitMs));
     m_client.Send(R"({"typ":6})");
     m_client.Receive();
 
@@ -155,15 +147,15 @@ TEST_F(RemoteTest, ChannelCommandsReachTheOutputsOnlyInsideTheShow)
                           {"channel past 512", R"({"typ":12,"content":{"chan":600,"univ":0,"level":99,"s":true}})"},
                           {"universe list past the show", R"({"typ":13,"content":{"universe":31,"channels":[{"c":1,"l":9,"s":true}]}})"}}) {
         m_client.Send(c.datagram);
-        m_client.Receive(100);
+        m_client.Receive();
         EXPECT_TRUE(window->Project().m_remoteChannels.isEmpty()) << c.what;
     }
 
     m_client.Send(R"({"typ":12,"content":{"chan":3,"univ":0,"level":200,"s":true}})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Project().m_remoteChannels.isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->Project().m_remoteChannels.isEmpty(); }, kEventWaitMs));
     EXPECT_EQ(LevelsAfter(2)[3], 200);
     m_client.Send(R"({"typ":13,"content":{"universe":0,"channels":[{"c":2,"l":77,"s":true}]}})");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Project().m_remoteChannels.size() == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->Project().m_remoteChannels.size() == 2; }, kEventWaitMs));
     EXPECT_EQ(LevelsAfter(2)[2], 77);
 
     // The server's end takes the overrides with it.

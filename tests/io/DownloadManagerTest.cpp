@@ -1,5 +1,6 @@
 #include "DownloadManager.h"
 #include "TextProgressBarWnd.h"
+#include "TestWaits.h"
 #include "TinyHttpServer.h"
 
 #include <QBuffer>
@@ -25,8 +26,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 QByteArray Pattern(int size)
 {
@@ -106,9 +105,9 @@ protected:
         QSignalSpy spy(&m_manager, &CDownloadManager::finished);
         m_manager.SetUrl(url.toString());
         QTimer::singleShot(0, &m_manager, &CDownloadManager::execute);
-        if (!spy.wait(kWaitMs))
+        if (!spy.wait(kEventWaitMs))
             return false;
-        QTest::qWait(20);    // a second `finished` would show here
+        QTest::qWait(kQuietWaitMs);   // a second `finished` would show here
         return spy.count() == 1;
     }
 
@@ -368,10 +367,10 @@ TEST_F(DownloadManagerTest, ProgressWindowShowsSpeedAndShareWhileTheTransferRuns
     EXPECT_FALSE(m_manager.IsIdle());
     // The network layer holds back progress reports that follow each other
     // within a fraction of a second: let one go by, then send more.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kEventWaitMs));
     QTest::qWait(300);
     m_server.Send(25000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->Received() > 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wnd->Received() > 0; }, kEventWaitMs));
 
     EXPECT_EQ(wnd->Total(), 100000);
     EXPECT_LE(wnd->Received(), 50000);
@@ -381,7 +380,7 @@ TEST_F(DownloadManagerTest, ProgressWindowShowsSpeedAndShareWhileTheTransferRuns
         << wnd->findChild<QLabel*>()->text().toStdString();
 
     m_server.Release();
-    ASSERT_TRUE(spy.wait(kWaitMs));
+    ASSERT_TRUE(spy.wait(kEventWaitMs));
     EXPECT_TRUE(m_manager.IsSaved());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(wnd);
@@ -400,16 +399,16 @@ TEST_F(DownloadManagerTest, SecondStartWhileDownloadingChangesNothing)
     QSignalSpy spy(&m_manager, &CDownloadManager::finished);
 
     m_manager.DoDownload(m_server.Url("/first.exe"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kEventWaitMs));
     CTextProgressBarWnd* wnd = ProgressWnd();
     m_manager.DoDownload(m_server.Url("/second.exe"));
-    QTest::qWait(50);
+    QTest::qWait(kQuietWaitMs);   // a second window or request would show here
     EXPECT_EQ(m_parent.findChildren<CTextProgressBarWnd*>().size(), 1);
     EXPECT_EQ(ProgressWnd(), wnd);
 
     m_server.Release();
-    ASSERT_TRUE(spy.wait(kWaitMs));
-    QTest::qWait(50);
+    ASSERT_TRUE(spy.wait(kEventWaitMs));
+    QTest::qWait(kQuietWaitMs);   // a second `finished` would show here
     EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(m_server.Paths(), QList<QByteArray>({"/first.exe"}));
     EXPECT_EQ(m_manager.FileName(), "first.exe");
@@ -429,10 +428,10 @@ TEST_F(DownloadManagerTest, DestroyedMidTransferSavesNothing)
     manager->SetExtraCaCertificates({CTinyHttpServer::TestCertificate()});
     QSignalSpy spy(manager.get(), &CDownloadManager::finished);
     manager->DoDownload(m_server.Url("/setup.exe"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_server.Paths().isEmpty(); }, kEventWaitMs));
     manager.reset();
     m_server.Release();
-    QTest::qWait(50);
+    QTest::qWait(kQuietWaitMs);   // a `finished` or a file would show here
 
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(ProgressWnd(), nullptr);
@@ -458,7 +457,7 @@ TEST_F(DownloadManagerTest, OnlyAnHttpsServerWithACheckedCertificateIsAsked)
         QSignalSpy finished(&untrusting, &CDownloadManager::finished);
         untrusting.SetUrl(m_server.Url("/setup.exe").toString());
         QTimer::singleShot(0, &untrusting, &CDownloadManager::execute);
-        ASSERT_TRUE(finished.wait(kWaitMs));
+        ASSERT_TRUE(finished.wait(kEventWaitMs));
         EXPECT_FALSE(untrusting.IsSaved());
         EXPECT_TRUE(untrusting.Message().contains("failed: ")) << untrusting.Message().toStdString();
         EXPECT_TRUE(m_server.Paths().isEmpty());

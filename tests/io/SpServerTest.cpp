@@ -3,11 +3,10 @@
 #include "RemotePieces.h"
 #include "SpServer.h"
 #include "LoopbackPort.h"
+#include "ServerEcho.h"
 #include "TestWaits.h"
 #include "UdpFlood.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
@@ -18,8 +17,6 @@
 #include <new>
 
 namespace {
-
-constexpr int kWaitMs = 5000;
 
 class StepClock : public CMediaClock
 {
@@ -56,34 +53,18 @@ public:
     void SetServerPort(quint16 port) { m_serverPort = port; }
 
     // Everything the server sent this remote before the echo of a keep-alive
-    // sent now (to that address). The server handles datagrams in arrival
-    // order, so whatever it sends in answer to earlier ones arrives before the echo.
+    // sent now (to that address).
     QList<QByteArray> Drain(const QString& to = QStringLiteral("127.0.0.1"))
     {
-        const QByteArray token = QByteArray("{\"typ\":1,\"sync\":") + QByteArray::number(++m_syncs) + "}";
-        Send(token, to);
-        QList<QByteArray> received;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kWaitMs) {
-            while (m_socket.hasPendingDatagrams()) {
-                QByteArray datagram(int(m_socket.pendingDatagramSize()), '\0');
-                m_socket.readDatagram(datagram.data(), datagram.size());
-                if (datagram == token)
-                    return received;
-                received << datagram;
-            }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        ADD_FAILURE() << "no echo for " << m_address.toStdString();
-        return received;
+        const serverecho::Heard heard = serverecho::UntilEcho(m_socket, QHostAddress(to), m_serverPort);
+        EXPECT_TRUE(heard.echoed) << "no echo for " << m_address.toStdString();
+        return heard.datagrams;
     }
 
 private:
     QUdpSocket m_socket;
     QString m_address;
     quint16 m_serverPort = 0;
-    int m_syncs = 0;
 };
 
 class SpServerTest : public ::testing::Test
@@ -151,7 +132,7 @@ TEST_F(SpServerTest, BoundToOneAddressItHearsRegistrationsSentToItsSubnet)
 
     m_server.Stop();
     Remote(4).Send("{\"typ\":6}", QStringLiteral("127.0.0.255"));
-    QTest::qWait(100);
+    QTest::qWait(kQuietWaitMs);   // nothing listens: a registration would show here
     EXPECT_EQ(registered.size(), 1);
     ASSERT_TRUE(m_server.StartServer(QStringLiteral("127.0.0.1"), true));
     Remote(4).SetServerPort(m_server.BoundPort());   // a free port again

@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 #include "SoundThread.h"
+#include "TestWaits.h"
 #include "VideoPlayer.h"
 
 #include <QCoreApplication>
@@ -460,7 +461,7 @@ TEST_F(VideoPlayerTest, PlaysWithSoundWithoutAnOutputDevice)
 
     QSignalSpy finished(&m_player, &CVideoPlayer::finished);
     m_player.Play();
-    ASSERT_TRUE(sound->wait(20000));
+    ASSERT_TRUE(sound->wait(kEventWaitMs));
     QCoreApplication::sendPostedEvents(&m_player, QEvent::MetaCall);   // the chunk's ready()
     EXPECT_EQ(m_player.GetAudioBuffer().Bytes(), MediaPcmBytes(2, 0, kSamples));
 
@@ -470,7 +471,7 @@ TEST_F(VideoPlayerTest, PlaysWithSoundWithoutAnOutputDevice)
 
     // A seek while playing decodes the sound again from there.
     m_player.Seek(5000);
-    ASSERT_TRUE(sound->wait(20000));
+    ASSERT_TRUE(sound->wait(kEventWaitMs));
     EXPECT_EQ(m_player.GetAudioBuffer().Bytes(), MediaPcmBytes(2, 5 * kRate, kSamples));
 
     for (int tick = 0; tick < 200 && m_player.IsPlaying(); ++tick)
@@ -481,11 +482,11 @@ TEST_F(VideoPlayerTest, PlaysWithSoundWithoutAnOutputDevice)
     // Sound off while playing stops it; on again decodes from the current time.
     m_player.Play();
     Tick(2000);
-    ASSERT_TRUE(sound->wait(20000));
+    ASSERT_TRUE(sound->wait(kEventWaitMs));
     m_player.SetSoundEnabled(false);
     EXPECT_FALSE(m_player.IsSoundOn());
     m_player.SetSoundEnabled(true);
-    ASSERT_TRUE(sound->wait(20000));
+    ASSERT_TRUE(sound->wait(kEventWaitMs));
     EXPECT_EQ(m_player.GetAudioBuffer().Bytes(), MediaPcmBytes(2, 2 * kRate, kSamples));
 }
 

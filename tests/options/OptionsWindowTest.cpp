@@ -441,7 +441,8 @@ TEST_F(OptionsWindowTest, AChosenNodeAndPortStayChosenWhileNodesAnnounceThemselv
     AimArtNetAt(truss);   // the poll reaches the truss; the floor node is heard announcing
     ASSERT_TRUE(WriteDimmerShow(Path("show.dv2"), Orvane::kRoutingInterfaces));
     Start(Path("show.dv2"));
-    // Both announce every second, as nodes on a real network do.
+    // Both announce themselves again and again, as nodes on a real network
+    // do every few seconds; faster here, so the test need not sit it out.
     int announcements = 0;
     QTimer announce;
     QObject::connect(&announce, &QTimer::timeout, [&] {
@@ -449,7 +450,7 @@ TEST_F(OptionsWindowTest, AChosenNodeAndPortStayChosenWhileNodesAnnounceThemselv
         floor.Announce(floor.Port());
         ++announcements;
     });
-    announce.start(1000);
+    announce.start(100);
 
     OnArtNetPage([&](COptionsDlg& dialog, CArtNetPage& page) {
         Press(Find<QPushButton>(&dialog, GetText(368)));

@@ -134,12 +134,19 @@ TEST(DatagramBatchTest, NoClumpLeavesTheSocketDeafTheOldLoopWent)
         const size_t clumpTaken = reader.m_taken.size();
         EXPECT_GE(clumpTaken, size_t(kDatagramBatch)) << c.what;
 
+        const int before = reader.m_count;
         Send(port, "after");
         Send(port, "and again");
-        if (c.hears)
-            EXPECT_TRUE(flood::WaitAllTaken(reader.m_socket)) << c.what;
-        else
+        if (c.hears) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return reader.m_count >= before + 2; }, kEventWaitMs)) << c.what;
+        } else {
+            // Once they wait in the socket, a reader that still hears has its
+            // notification due.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return reader.m_socket.hasPendingDatagrams() || reader.m_count > before; }, kEventWaitMs))
+                << c.what;
             QTest::qWait(kDeafWaitMs);
+        }
         const std::vector<QByteArray> after(reader.m_taken.begin() + long(clumpTaken), reader.m_taken.end());
         if (c.hears)
             EXPECT_EQ(after, (std::vector<QByteArray>{"after", "and again"})) << c.what;
@@ -165,6 +172,7 @@ TEST(DatagramBatchTest, TheLoopTurnsBetweenBatches)
     EXPECT_EQ(flood::TicksDuringFlood(sender, 20), 20);
     EXPECT_TRUE(flood::WaitAllTaken(reader.m_socket));
     Send(reader.m_socket.localPort(), "after the flood");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.m_last == "after the flood"; }, kEventWaitMs));
     EXPECT_TRUE(flood::WaitAllTaken(reader.m_socket));
     EXPECT_EQ(reader.m_last, "after the flood");
 }

@@ -3,11 +3,14 @@
 // for "Nimbra.ini", recorded warnings. Everything stays on 127.0.0.0/8.
 #pragma once
 
+#include "ChannelsGrid.h"
 #include "JSONNode.h"
 #include "Nimbra.h"
+#include "RemoteContent.h"
 #include "RemoteSeams.h"
 
 #include "LoopbackPort.h"
+#include "TestWaits.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +18,7 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace remotetest {
@@ -52,8 +56,8 @@ public:
     bool Bound() const { return m_bound; }
     quint16 Port() const { return m_socket.localPort(); }
 
-    // Collects what has arrived, waiting up to ms for at least one datagram of typ.
-    bool WaitFor(int typ, int ms = 2000)
+    // Collects what has arrived until a datagram of typ is among it.
+    bool WaitFor(int typ, int ms = kEventWaitMs)
     {
         return QTest::qWaitFor([&] { Drain(); return Count(typ) > 0; }, ms);
     }
@@ -66,8 +70,11 @@ public:
             m_socket.readDatagram(d.data.data(), d.data.size(), &from, &d.fromPort);
             d.typ = TypeOf(d.data, &d.content);
             m_received.push_back(d);
+            ++m_arrived;
         }
     }
+    // Every datagram drained so far, whether Received() was cleared or not.
+    int Arrived() const { return m_arrived; }
     int Count(int typ) const
     {
         int n = 0;
@@ -93,6 +100,7 @@ private:
     QUdpSocket m_socket;
     bool m_bound = false;
     std::vector<Datagram> m_received;
+    int m_arrived = 0;
 };
 
 // Aims a remote window at a loopback peer on ports of its own.
@@ -149,6 +157,9 @@ protected:
     nimbra::Nimbra& Start(bool manualTicks = true)
     {
         m_remote = std::make_unique<nimbra::Nimbra>();
+        // Counted as they leave, so that a test waits for exactly what went.
+        if (QUdpSocket* socket = m_remote->findChild<QUdpSocket*>())
+            QObject::connect(socket, &QUdpSocket::bytesWritten, [this] { ++m_sent; });
         if (manualTicks) {
             if (QTimer* timer = m_remote->findChild<QTimer*>())
                 timer->stop();
@@ -166,8 +177,47 @@ protected:
         return nullptr;
     }
 
+    // Waits until everything the remotes of this test sent has reached these
+    // peers, all of it aimed at them: what they lack then was never sent.
+    bool AllSentArrived(std::initializer_list<LoopbackPeer*> peers)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                int arrived = 0;
+                for (LoopbackPeer* peer : peers) {
+                    peer->Drain();
+                    arrived += peer->Arrived();
+                }
+                return arrived >= m_sent;
+            },
+            kEventWaitMs);
+    }
+
+    // The peer reports a level on a channel no test looks at, and this waits
+    // until the remote shows it: the remote reads the peer's datagrams in the
+    // order they were sent, so it has then read all that went before.
+    bool ReadUpTo(LoopbackPeer& peer)
+    {
+        constexpr int kUniverse = nimbra::ChannelsGrid::kUniverses - 1;
+        constexpr int kChannel = nimbra::ChannelsGrid::kChannels - 1;
+        const int level = m_marks++ % 255 + 1;
+        peer.Send(WriteChannelMessage(RemoteChannelState{kChannel, kUniverse, level, true}), m_remote->LocalPort());
+        return QTest::qWaitFor([&] { return m_remote->ChannelsPage()->Level(kUniverse, kChannel) == level; },
+                               kEventWaitMs);
+    }
+
+    // The warnings shown, once one has shown and a second has had its turn.
+    QStringList ShownWarnings()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_warnings.isEmpty(); }, kEventWaitMs));
+        QTest::qWait(kQuietWaitMs);
+        return m_warnings;
+    }
+
     QTemporaryDir m_folder;
     qint64 m_now = 1000;
+    int m_sent = 0;    // datagrams the remotes sent
+    int m_marks = 0;   // ReadUpTo's reports
     QStringList m_warnings;
     QList<QUrl> m_urls;
     std::unique_ptr<nimbra::Nimbra> m_remote;

@@ -102,17 +102,16 @@ protected:
         remote.OnTimer();
         EXPECT_TRUE(m_peer.WaitFor(RemoteMsgRegister));
         m_peer.Send(FullState(scenes), ClientPort());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
         m_peer.Received().clear();
         return remote;
     }
-    // What the next ticks send, up to a quiet one.
+    // What the next ticks send, all of it.
     void Tick(Nimbra& remote, int ticks = 1)
     {
         for (int i = 0; i < ticks; ++i)
             remote.OnTimer();
-        QTest::qWait(30);
-        m_peer.Drain();
+        EXPECT_TRUE(AllSentArrived({&m_peer}));
     }
 
     LoopbackPeer m_peer;
@@ -145,10 +144,11 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     for (int attempt = 2; attempt <= Nimbra::kServerAttempts; ++attempt) {
         m_now += 900;
         moment();
+        ASSERT_TRUE(AllSentArrived({&server, &wifi}));
         EXPECT_EQ(server.Count(RemoteMsgRegister), attempt - 1);
         m_now += 101;
         moment();
-        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == attempt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == attempt; }, kEventWaitMs));
         EXPECT_FALSE(remote.IsFallback());
     }
     m_now += 1001;
@@ -161,7 +161,7 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     EXPECT_FALSE(remote.IsLinkLost());
     m_now += 1001;
     moment();
-    ASSERT_TRUE(QTest::qWaitFor([&] { wifi.Drain(); return wifi.Count(RemoteMsgRegister) == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { wifi.Drain(); return wifi.Count(RemoteMsgRegister) == 2; }, kEventWaitMs));
 
     // Back to the server, asked each second from then on.
     m_now += 1001;
@@ -171,7 +171,7 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     EXPECT_TRUE(remote.IsLinkLost()) << "five seconds without a peer";
     for (int attempt = 1; attempt <= Nimbra::kServerAttempts + 2; ++attempt) {
         moment();
-        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == 3 + attempt; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { server.Drain(); return server.Count(RemoteMsgRegister) == 3 + attempt; }, kEventWaitMs));
         m_now += 1001;
         moment();
         EXPECT_FALSE(remote.IsFallback()) << attempt;
@@ -180,7 +180,7 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     remote.OnTimer();
     EXPECT_TRUE(remote.IsLinkLost());
     server.Send(FullState({{"Intro", 1, false}}), 8094);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     EXPECT_FALSE(remote.IsLinkLost());
 
     // Another program holds the interface port: the remote keeps to the
@@ -196,9 +196,9 @@ TEST_F(NimbraLink, RegistersOnTheServerPortsThenFallsBackToTheWifiInterfacePorts
     EXPECT_EQ(remote.LocalPort(), 8094);
     EXPECT_TRUE(remote.IsBound());
     EXPECT_TRUE(remote.IsLinkLost());
-    QTest::qWait(50);
+    QTest::qWait(kQuietWaitMs);   // a warning shows on a later turn of the loop
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join('\n').toStdString();
-    wifi.Drain();
+    ASSERT_TRUE(AllSentArrived({&server, &wifi}));
     EXPECT_EQ(wifi.Count(RemoteMsgRegister), 2);
 }
 
@@ -213,21 +213,21 @@ TEST_F(NimbraLink, ARegistrationWithoutAWholeAnswerIsAskedAgain)
     const std::vector<QByteArray> pieces = ThreePieces(FullState({{"Intro", 1, false}, {"Finale", 2, false}}));
     m_peer.Send(pieces[0], ClientPort());
     m_peer.Send(pieces[1], ClientPort());   // the third is lost
-    QTest::qWait(50);
+    ASSERT_TRUE(ReadUpTo(m_peer));
     remote.OnDimmerValueChanged(255);
     m_now += 1001;
     remote.OnTimer();
     remote.OnTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { m_peer.Drain(); return m_peer.Count(RemoteMsgRegister) == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { m_peer.Drain(); return m_peer.Count(RemoteMsgRegister) == 2; }, kEventWaitMs));
     EXPECT_EQ(m_peer.Count(RemoteMsgCommands), 0) << "no command to a peer that does not know the remote";
     // The late third piece of the first answer is no answer: the request
     // cleared what had come.
     m_peer.Send(pieces[2], ClientPort());
-    QTest::qWait(50);
+    ASSERT_TRUE(ReadUpTo(m_peer));
     EXPECT_FALSE(remote.FullStateReceived());
     for (const QByteArray& piece : pieces)
         m_peer.Send(piece, ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"Intro", "Finale"}));
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgCommands), 1);
@@ -246,7 +246,7 @@ TEST_F(NimbraLink, APeerThatMissedAKeepAliveIsRegisteredWithAgain)
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgKeepAlive), 1);
     m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
-    QTest::qWait(50);
+    ASSERT_TRUE(ReadUpTo(m_peer));
     m_now += 1500;
     Tick(remote, 2);
     EXPECT_EQ(m_peer.Count(RemoteMsgRegister), 0);
@@ -260,13 +260,13 @@ TEST_F(NimbraLink, APeerThatMissedAKeepAliveIsRegisteredWithAgain)
     EXPECT_FALSE(remote.IsLinkLost()) << "one missed echo is no lost link";
     // It is back: its echo brings a new registration.
     m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.FullStateReceived(); }, kEventWaitMs));
     remote.OnSceneStateChanged(2, true);
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgRegister), 1);
     EXPECT_EQ(m_peer.Count(RemoteMsgScene), 0);
     m_peer.Send(FullState({{"New show", 1, false}, {"Encore", 2, false}}), ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"New show", "Encore"}));
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgScene), 1);
@@ -356,13 +356,13 @@ TEST_F(NimbraLink, AFullStateInThreePiecesListsTheScenesOnceComplete)
                 ClientPort());
     stranger.Send(pieces[1] + pieces[1], ClientPort());   // another machine's piece is not taken
     m_peer.Send(pieces[1], ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.ChannelsPage()->IsOn(0, 4); }, 2000));
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.ChannelsPage()->IsOn(0, 4); }, kEventWaitMs));
+    ASSERT_TRUE(ReadUpTo(m_peer));
     EXPECT_FALSE(remote.FullStateReceived());
     EXPECT_EQ(remote.ScenesPage()->List()->Count(), 0);
 
     m_peer.Send(pieces[2], ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     const CSceneList& list = *remote.ScenesPage()->List();
     EXPECT_EQ(Names(list), QStringList({"Intro {warm", QString::fromUtf8("Lumi\xc3\xa8re"), "Finale"}));
     EXPECT_TRUE(list.Entry(1).on);
@@ -400,7 +400,7 @@ TEST_F(NimbraLink, NothingFromAnotherMachineIsTaken)
     for (const QByteArray& message : messages)
         stranger.Send(message, ClientPort());
     const QColor colour = remote.ColorPage()->Wheel()->CurrentColor();
-    QTest::qWait(100);
+    ASSERT_TRUE(ReadUpTo(m_peer));   // sent after the stranger's
     EXPECT_EQ(Names(*remote.ScenesPage()->List()), QStringList({"Ours"}));
     EXPECT_FALSE(remote.ScenesPage()->List()->Entry(0).on);
     EXPECT_EQ(remote.Destination(), QStringLiteral("127.0.0.1"));
@@ -451,14 +451,14 @@ TEST_F(NimbraLink, WithoutEchoForFiveSecondsTheLinkIsLostAndOneEchoRestoresIt)
     EXPECT_EQ(m_peer.Count(RemoteMsgCommands), 0);
 
     m_peer.Send(WriteRemoteMessage(RemoteMsgKeepAlive), ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.IsLinkLost(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !remote.IsLinkLost(); }, kEventWaitMs));
     EXPECT_EQ(Shot(&remote), before);
     // The peer was away: the remote registers again before its command.
     Tick(remote);
     EXPECT_EQ(m_peer.Count(RemoteMsgRegister), 1);
     EXPECT_EQ(m_peer.Count(RemoteMsgCommands), 0);
     m_peer.Send(FullState({{"Intro", 1, false}}), ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     Tick(remote);
     ASSERT_EQ(m_peer.Count(RemoteMsgCommands), 1);
     EXPECT_EQ(m_peer.Last(RemoteMsgCommands)->content.find("dim")->toInt(), 100);
@@ -490,7 +490,7 @@ TEST_F(NimbraLink, AfterAClumpOfJunkTheFullStateAndTheEchoAreStillRead)
         const Datagram* keepAlive = m_peer.Last(RemoteMsgKeepAlive);
         ASSERT_NE(keepAlive, nullptr) << c.clump;
         m_peer.Send(keepAlive->data, ClientPort());
-        ASSERT_TRUE(flood::WaitAllTaken(*socket)) << c.clump;
+        ASSERT_TRUE(ReadUpTo(m_peer)) << c.clump;
         // Past five seconds since the full state: only the echo keeps the link.
         m_now += Nimbra::kEchoTimeoutMs - Nimbra::kKeepAliveMs;
         Tick(remote, 2);
@@ -572,8 +572,7 @@ TEST_F(NimbraLink, EscapeSaysGoodbyeAtOnceAndCloses)
     Nimbra& remote = Connected();
     QTest::keyClick(&remote, Qt::Key_Escape, Qt::NoModifier);
     // No tick runs after the window closes: the goodbye must already be out.
-    QTest::qWait(20);
-    m_peer.Drain();
+    ASSERT_TRUE(AllSentArrived({&m_peer}));
     EXPECT_EQ(m_peer.Count(RemoteMsgBye), 1);
     EXPECT_FALSE(remote.isVisible());
 }
@@ -583,14 +582,12 @@ TEST_F(NimbraLink, AutoRepeatedEscapeOrAnUnboundLinkSendNothing)
     Nimbra& remote = Connected();
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&remote, &repeat);
-    QTest::qWait(20);
-    m_peer.Drain();
+    ASSERT_TRUE(AllSentArrived({&m_peer}));
     EXPECT_EQ(m_peer.Count(RemoteMsgBye), 0);
     EXPECT_TRUE(remote.isVisible());
     remote.AbortSocket();
     Click(&remote, remote.CloseArea().center());
-    QTest::qWait(20);
-    m_peer.Drain();
+    ASSERT_TRUE(AllSentArrived({&m_peer}));
     EXPECT_EQ(m_peer.Count(RemoteMsgBye), 0);
     EXPECT_FALSE(remote.isVisible());
 }
@@ -601,8 +598,8 @@ TEST_F(NimbraLink, ARefusalIsShownOnceAndOutsideTheRead)
     remote.HandlePacket(WriteRemoteMessage(RemoteMsgRefused), QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(m_warnings.isEmpty());   // no box inside the socket's read
     m_peer.Send(WriteRemoteMessage(RemoteMsgRefused), ClientPort());
-    QTest::qWait(100);
-    EXPECT_EQ(m_warnings, QStringList({"Error: Number of users max exceeded"}));
+    ASSERT_TRUE(ReadUpTo(m_peer));
+    EXPECT_EQ(ShownWarnings(), QStringList({"Error: Number of users max exceeded"}));
     EXPECT_FALSE(remote.IsLinkLost());
 }
 
@@ -616,7 +613,7 @@ TEST_F(NimbraLink, EmptyAndMalformedDatagramsAreReadAndChangeNothing)
         m_peer.Send(odd, ClientPort());
     }
     m_peer.Send(scene2On, ClientPort());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.ScenesPage()->List()->Entry(1).on; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.ScenesPage()->List()->Entry(1).on; }, kEventWaitMs));
     EXPECT_FALSE(remote.ScenesPage()->List()->Entry(0).on);
     EXPECT_EQ(remote.ScenesPage()->List()->Count(), 2);
     EXPECT_FALSE(remote.SceneStates()[1].on);   // a report lights the cell; the next full state rules

@@ -102,7 +102,7 @@ TEST_F(NimbraWindow, RefreshKeepsThePageAndRegistersAgain)
     EXPECT_EQ(remote.Menu()->selected, int(CPopupMenu::kColor));
     EXPECT_EQ(remote.CurrentPage(), static_cast<QWidget*>(remote.ColorPage()));
     remote.OnTimer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { m_peer.Drain(); return m_peer.Count(RemoteMsgRegister) == 2; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { m_peer.Drain(); return m_peer.Count(RemoteMsgRegister) == 2; }, kEventWaitMs));
 }
 
 TEST_F(NimbraWindow, ChannelPagesAndUniversesWrapAround)
@@ -260,12 +260,10 @@ TEST_F(NimbraWindow, ABindThatFailsWarnsOnceOutsideTheCall)
     if (remote.IsBound())
         GTEST_SKIP() << "the system let the port be shared";
     EXPECT_TRUE(m_warnings.isEmpty());
-    QTest::qWait(50);
-    EXPECT_EQ(m_warnings, QStringList({"Error: Cannot connect to the Network Interface"}));
+    EXPECT_EQ(ShownWarnings(), QStringList({"Error: Cannot connect to the Network Interface"}));
     remote.OnSceneStateChanged(1, true);   // unbound: dropped
     remote.OnTimer();
-    QTest::qWait(30);
-    m_peer.Drain();
+    ASSERT_TRUE(AllSentArrived({&m_peer}));
     EXPECT_TRUE(m_peer.Received().empty());
 }
 

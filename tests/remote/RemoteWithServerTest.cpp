@@ -70,7 +70,7 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
 {
     ASSERT_TRUE(StartServer());
     nimbra::Nimbra& remote = StartRemote();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return remote.FullStateReceived(); }, kEventWaitMs));
     EXPECT_EQ(m_server.Clients(), QStringList({"127.0.0.1"}));
     EXPECT_FALSE(remote.IsFallback());
     nimbra::CSceneList* scenes = remote.ScenesPage()->List();
@@ -84,16 +84,16 @@ TEST_F(RemoteWithServer, RegistersListsTheShowStartsASceneAndSeesItPlay)
     QApplication::processEvents();
     ASSERT_FALSE(scenes->Entry(6).cell.isEmpty());
     remotetest::Click(scenes, scenes->Entry(6).cell.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.m_sceneList[6].on; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.m_sceneList[6].on; }, kEventWaitMs));
     EXPECT_EQ(m_server.m_sceneCommand.id, 7);
     // The server's report comes back and the cell stays lit; another scene starts on the server.
     m_server.SendSceneSelected(9, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->Entry(8).on; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scenes->Entry(8).on; }, kEventWaitMs));
     EXPECT_FALSE(scenes->Entry(6).on);   // one scene plays at a time
 
     // Goodbye leaves the server's place free at once.
     QTest::keyClick(&remote, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_server.Clients().isEmpty(); }, kEventWaitMs));
     EXPECT_TRUE(m_warnings.isEmpty());
 }
 

@@ -92,7 +92,7 @@ public:
     // Whatever else arrived.
     QList<QByteArray> Rest()
     {
-        QTest::qWait(50);
+        QTest::qWait(kQuietWaitMs);
         QList<QByteArray> rest;
         while (m_socket.hasPendingDatagrams()) {
             QByteArray datagram(int(m_socket.pendingDatagramSize()), '\0');
@@ -265,8 +265,7 @@ TEST_F(WireBytes, TheRemoteSendsTheRecordedBytes)
     auto tick = [&] {
         peer.Received().clear();
         remote.OnTimer();
-        QTest::qWait(30);
-        peer.Drain();
+        EXPECT_TRUE(AllSentArrived({&peer}));
         return peer.Received().empty() ? QByteArray() : peer.Received().front().data;
     };
     Expect(QStringLiteral("remote-06-register"), tick());

@@ -5,3 +5,8 @@
 #pragma once
 
 constexpr int kEventWaitMs = 60000;
+
+// How long a test listens for what must NOT come, once whatever would bring
+// it has had its chance (a later event came, or the sender is done). A
+// passing run sits it out every time, so it stays short.
+constexpr int kQuietWaitMs = 50;

@@ -1,4 +1,5 @@
 #include "TextList.h"
+#include "TestWaits.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -318,7 +319,7 @@ ToolRun RunTool(const QString& source, const QString& output)
     QProcess tool;
     tool.start(QStringLiteral(ORVANE_TEXTLISTGEN), {source, output});
     ToolRun run;
-    if (!tool.waitForFinished(30000))
+    if (!tool.waitForFinished(kEventWaitMs))
         return run;
     run.exitCode = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(tool.readAllStandardError());

@@ -9,6 +9,7 @@
 #include "FixturesWnd.h"
 #include "MatrixDimDlg.h"
 #include "MatrixItem.h"
+#include "TestWaits.h"
 
 #include <QAction>
 #include <QApplication>
@@ -313,7 +314,7 @@ TEST_F(PlanTest, HoveringAFixtureShowsItsToolTip)
     Send(&m_view, QEvent::MouseMove, QPoint(15, 15), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("F1 - #1\n@ : 1 - 1 [U1]"));
     Send(&m_view, QEvent::MouseMove, QPoint(300, 300), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, kEventWaitMs));
 }
 
 // The plan paints only what a paint exposes: every pixel of a part painted

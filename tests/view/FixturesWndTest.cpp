@@ -10,6 +10,7 @@
 #include "KeyNames.h"
 #include "MatrixItem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -211,7 +212,8 @@ public:
     {
         painted = QRegion();
         wnd.OnTick(elapsedMs);
-        QTest::qWait(20);
+        // The repaint asked for is a posted event: the next turn paints.
+        QCoreApplication::processEvents();
     }
 
     CFixturesWnd wnd{nullptr};

@@ -7,6 +7,7 @@
 #include "DimmerWnd.h"
 #include "LiveToolBarWnd.h"
 #include "OVSlider.h"
+#include "ServerEcho.h"
 #include "SliderCtrl.h"
 #include "SpServer.h"
 #include "TestWaits.h"
@@ -35,13 +36,14 @@ namespace {
 class RemoteClient
 {
 public:
-    explicit RemoteClient(CSpServer& server)
+    explicit RemoteClient(CSpServer& server) : m_server(server)
     {
         m_bound = m_socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
         server.SetPorts(0, m_socket.localPort());
         m_started = server.StartServer(QStringLiteral("127.0.0.1"), true);
         server.DispatchPacket("{\"typ\":6}", QStringLiteral("127.0.0.1"));
-        Drain();
+        if (IsReady())
+            Drain();
     }
     bool IsReady() const { return m_bound && m_started; }
 
@@ -52,13 +54,15 @@ public:
             m_socket.waitForReadyRead(kEventWaitMs);
         return m_socket.hasPendingDatagrams() ? m_socket.receiveDatagram().data() : QByteArray();
     }
+    // Takes everything the server sent so far.
     void Drain()
     {
-        while (m_socket.hasPendingDatagrams())
-            m_socket.receiveDatagram();
+        EXPECT_TRUE(serverecho::UntilEcho(m_socket, QHostAddress(QStringLiteral("127.0.0.1")), m_server.BoundPort())
+                        .echoed);
     }
 
 private:
+    CSpServer& m_server;
     QUdpSocket m_socket;
     bool m_bound = false;
     bool m_started = false;

@@ -1,6 +1,7 @@
 #include "ImageProbe.h"
 #include "OVHourEdit.h"
 #include "OVTimeEdit.h"
+#include "TestWaits.h"
 #include "TimeWidget.h"
 
 #include <QApplication>
@@ -230,7 +231,7 @@ TEST(TimeWidgetTest, OnAToolBarItShowsTheBarBeneathAndANewTimeRepaintsOnlyTheDig
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference.window));
     QCoreApplication::processEvents();
     // The clock takes its picture of the bar after its first paint.
-    ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->testAttribute(Qt::WA_OpaquePaintEvent); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([clock] { return clock->testAttribute(Qt::WA_OpaquePaintEvent); }, kEventWaitMs));
     PaintLog log;
     shown.bar->installEventFilter(&log);
     clock->installEventFilter(&log);

@@ -3,6 +3,7 @@
 // with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3, or
 // on veth pairs of a network namespace the test makes itself.
 #include "ArtNetManager.h"
+#include "TestWaits.h"
 #include "UdpFlood.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,7 @@ QByteArray Hex(const char* text)
 
 // The next datagram a socket receives, with its sender; empty when none comes
 // within the wait.
-QByteArray Receive(QUdpSocket& socket, int waitMs = 2000, QHostAddress* sender = nullptr,
+QByteArray Receive(QUdpSocket& socket, int waitMs = kEventWaitMs, QHostAddress* sender = nullptr,
                    quint16* senderPort = nullptr)
 {
     if (!socket.hasPendingDatagrams() && !socket.waitForReadyRead(waitMs))
@@ -195,7 +196,7 @@ protected:
     {
         QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
         node.writeDatagram(reply, QHostAddress("127.0.0.1"), port);
-        ASSERT_TRUE(detected.wait(2000));
+        ASSERT_TRUE(detected.wait(kEventWaitMs));
     }
 
     QUdpSocket node1;
@@ -211,7 +212,7 @@ TEST_F(ArtNetLoopbackTest, PollGoesOutAsFourteenBytesFromTheArtNetPort)
     manager.SendArtPoll();
     QHostAddress sender;
     quint16 senderPort = 0;
-    EXPECT_EQ(Receive(node1, 2000, &sender, &senderPort), Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00"));
+    EXPECT_EQ(Receive(node1, kEventWaitMs, &sender, &senderPort), Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00"));
     EXPECT_EQ(sender, QHostAddress("127.0.0.1"));
     EXPECT_EQ(senderPort, port);
 }
@@ -244,11 +245,11 @@ TEST_F(ArtNetLoopbackTest, RepliesListTheNodesAndEachPortGetsItsUniverse)
     ASSERT_EQ(universe19.size(), 530);
     EXPECT_EQ(universe19.mid(8, 10), Hex("00 50 00 0e 00 00 13 00 02 00"));
     EXPECT_EQ(universe19.mid(18), QByteArray(reinterpret_cast<const char*>(levels.data()), 512));
-    EXPECT_TRUE(Receive(node2, 50).isEmpty());
+    EXPECT_TRUE(Receive(node2, kQuietWaitMs).isEmpty());
 
     // A node that answers the next poll again still gets each universe once.
     node1.writeDatagram(Reply(2, 0x21, {0x02, 0x13}, "Truss again"), QHostAddress("127.0.0.1"), port);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.GetNode(0).m_longName == "Truss again"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.GetNode(0).m_longName == "Truss again"; }, kEventWaitMs));
     EXPECT_EQ(manager.GetNodeCount(), 2);
 }
 
@@ -267,7 +268,7 @@ TEST_F(ArtNetLoopbackTest, SendsToPortsOrNodesNotListedGoNowhere)
     ASSERT_EQ(first.size(), 530);
     EXPECT_EQ(quint8(first[14]), 4);
     EXPECT_EQ(quint8(first[18]), 42);
-    EXPECT_TRUE(Receive(node1, 50).isEmpty());
+    EXPECT_TRUE(Receive(node1, kQuietWaitMs).isEmpty());
     EXPECT_TRUE(Receive(node2, 0).isEmpty());
 }
 
@@ -282,7 +283,7 @@ TEST_F(ArtNetLoopbackTest, FailedBindsLeaveTheManagerClosedAndSilent)
     std::array<quint8, 512> levels{};
     manager.SendArtPoll();
     manager.SendArtDmx(0, 0, levels.data());
-    EXPECT_TRUE(Receive(node1, 100).isEmpty());
+    EXPECT_TRUE(Receive(node1, kQuietWaitMs).isEmpty());
 
     for (const char* bad : {"", "not an address", "::1", "300.1.1.1"})
         EXPECT_FALSE(manager.OpenSocket(bad, true)) << bad;
@@ -307,7 +308,7 @@ TEST(ArtNetManagerTest, AClosedManagerWithListedNodesSendsNothing)
     std::array<quint8, 512> levels{};
     manager.SendArtPoll();
     manager.SendArtDmx(0, 0, levels.data());
-    EXPECT_FALSE(node.waitForReadyRead(100));
+    EXPECT_FALSE(node.waitForReadyRead(kQuietWaitMs));
 }
 
 TEST_F(ArtNetLoopbackTest, EmptyOversizedAndForeignDatagramsPassThroughTheReadLoop)
@@ -320,7 +321,7 @@ TEST_F(ArtNetLoopbackTest, EmptyOversizedAndForeignDatagramsPassThroughTheReadLo
     node1.writeDatagram(Reply(1, 0, {6}, "padded") + QByteArray(3000, '\0'), managerAddress, port);
     node2.writeDatagram(Reply(1, 0, {7}, "plain"), managerAddress, port);
     while (detected.count() < 2)
-        ASSERT_TRUE(detected.wait(2000));
+        ASSERT_TRUE(detected.wait(kEventWaitMs));
     ASSERT_EQ(manager.GetNodeCount(), 2);
     EXPECT_EQ(manager.GetNode(0).m_longName, "padded");
     EXPECT_EQ(manager.GetNode(1).GetPortUniverse(0), 7);
@@ -340,7 +341,7 @@ TEST(ArtNetManagerTest, BoundToEveryAddressItNamesSendersDotted)
     QUdpSocket node;
     ASSERT_TRUE(node.bind(QHostAddress("127.0.0.2"), 0));
     node.writeDatagram(Reply(1, 0, {1}), QHostAddress("127.0.0.1"), port);
-    ASSERT_TRUE(detected.wait(2000));
+    ASSERT_TRUE(detected.wait(kEventWaitMs));
     EXPECT_EQ(manager.GetNode(0).m_ip, "127.0.0.2");
 }
 
@@ -435,14 +436,14 @@ void ExpectBothNetworksFoundAndLit(const char* chosen, const QHostAddress& netma
     const QByteArray poll = Hex("41 72 74 2d 4e 65 74 00 00 20 00 0e 06 00");
     EXPECT_EQ(Receive(nodeEar), poll);
     EXPECT_EQ(Receive(originalHears), poll);
-    EXPECT_TRUE(Receive(nodeEar, 50).isEmpty());
+    EXPECT_TRUE(Receive(nodeEar, kQuietWaitMs).isEmpty());
     EXPECT_TRUE(Receive(originalHears, 0).isEmpty());
 
     QSignalSpy detected(&manager, &CArtNetManager::nodeDetected);
     node.writeDatagram(Reply(1, 0, {5}, "Own network"), QHostAddress(chosen), port);
     originalNode.writeDatagram(Reply(1, 0, {6}, "Original network"), QHostAddress(chosen), port);
     while (detected.count() < 2)
-        ASSERT_TRUE(detected.wait(2000));
+        ASSERT_TRUE(detected.wait(kEventWaitMs));
 
     std::array<quint8, 512> levels{};
     levels[0] = 200;
@@ -493,13 +494,13 @@ TEST(ArtNetManagerTest, AnotherArtNetProgramMayHoldThePortBeforeOrAfter)
     ASSERT_TRUE(node.bind(QHostAddress("127.0.0.2"), 0));
     QSignalSpy onAddressDetected(&onAddress, &CArtNetManager::nodeDetected);
     node.writeDatagram(Reply(1, 0, {1}, "unicast"), QHostAddress("127.0.0.1"), port);
-    ASSERT_TRUE(onAddressDetected.wait(2000));
+    ASSERT_TRUE(onAddressDetected.wait(kEventWaitMs));
     EXPECT_EQ(onAddress.GetNode(0).m_longName, "unicast");
 
     // A broadcast reply reaches every program on every address.
     QSignalSpy onEveryDetected(&onEvery, &CArtNetManager::nodeDetected);
     node.writeDatagram(Reply(1, 0, {2}, "broadcast"), QHostAddress("127.255.255.255"), port);
-    ASSERT_TRUE(onEveryDetected.wait(2000));
+    ASSERT_TRUE(onEveryDetected.wait(kEventWaitMs));
     EXPECT_EQ(onEvery.GetNode(0).m_longName, "broadcast");
     for (QUdpSocket* other : {&before, &after})
         EXPECT_EQ(Receive(*other).mid(44, 9), "broadcast");
@@ -542,9 +543,9 @@ TEST(ArtNetManagerTest, NodesOnRealNetworksOfAPrivateNamespace)
     inner.start(QStringLiteral("unshare"),
                 {geteuid() == 0 ? QStringLiteral("-n") : QStringLiteral("-rn"), QStringLiteral("sh"),
                  QStringLiteral("-c"), setup, QCoreApplication::applicationFilePath()});
-    if (!inner.waitForStarted(5000))
+    if (!inner.waitForStarted(kEventWaitMs))
         GTEST_SKIP() << "no unshare here";
-    ASSERT_TRUE(inner.waitForFinished(60000));
+    ASSERT_TRUE(inner.waitForFinished(kEventWaitMs));
     const QByteArray output = inner.readAll();
     if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
         GTEST_SKIP() << "no private namespace with veth pairs here: " << output.toStdString();
@@ -600,8 +601,11 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
                           QByteArray(reinterpret_cast<const char*>(universes[size_t(u)].data()), 512))
                     << tick << ": " << u;
             }
-            EXPECT_TRUE(Receive(*nodes[size_t(n)], 0).isEmpty()) << tick << ": node " << n << " got too much";
         }
+        // Once every node has had its four, anything more of the tick has
+        // had its chance to arrive too.
+        for (int n = 0; n < kNodes; ++n)
+            EXPECT_TRUE(Receive(*nodes[size_t(n)], 0).isEmpty()) << tick << ": node " << n << " got too much";
     };
 
     const long long before = manager.DmxSendCalls();
@@ -622,9 +626,14 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
     manager.FlushArtDmx();
     EXPECT_EQ(manager.DmxSendCalls(), second + 2);
     int received = 0;
-    for (auto& node : nodes)
-        while (!Receive(*node, received < CArtNetManager::kDmxBatch + 6 ? 2000 : 0).isEmpty())
-            ++received;
+    const auto takeArrived = [&] {
+        for (auto& node : nodes)
+            while (!Receive(*node, 0).isEmpty())
+                ++received;
+        return received >= CArtNetManager::kDmxBatch + 6;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(takeArrived, kEventWaitMs));
+    takeArrived();   // and whatever came beyond them, sent with them
     EXPECT_EQ(received, CArtNetManager::kDmxBatch + 6);
 
     // A socket that sends without checksums cannot have its messages cut
@@ -652,7 +661,7 @@ TEST(ArtNetBatchTest, QueuedUniversesLeaveTogetherEachToItsNode)
     manager.QueueArtDmx(0, 0, universes[0].data());
     ASSERT_TRUE(manager.OpenSocket("127.0.0.1", true));
     manager.FlushArtDmx();
-    EXPECT_TRUE(Receive(*nodes[0], 100).isEmpty());
+    EXPECT_TRUE(Receive(*nodes[0], kQuietWaitMs).isEmpty());
 }
 
 namespace {

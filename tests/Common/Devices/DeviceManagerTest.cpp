@@ -5,6 +5,7 @@
 #include "UdpFlood.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 TEST_F(UsbDeviceManagerTest, OpeningSetsTheChipUpPausesAndIdentifies)
 {
@@ -519,9 +520,9 @@ TEST_F(WifiDeviceManagerTest, ResetFromAnInterfaceDropsItAndIsAnswered)
     peer.m_received.clear();
     peer.SendRaw(QByteArrayLiteral("RESET"));
     clock.ProcessEvents();
-    clock.SleepMs(1);   // the answer reaches the peer
     EXPECT_EQ(manager.WifiDeviceListSize(), 0);
-    ASSERT_FALSE(peer.m_received.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.m_received.empty(); }, kEventWaitMs))
+        << "the answer reaches the peer";
     EXPECT_EQ(peer.m_received.back(), QByteArrayLiteral("RESET"));
 }
 
@@ -571,7 +572,9 @@ TEST_F(WifiDeviceManagerTest, SilentFoundInterfaceIsReleasedAfterTenSeconds)
     const qint64 start = clock.NowMs();
     EXPECT_EQ(Connect(QStringLiteral("127.0.0.2")), nullptr);
     EXPECT_EQ(clock.NowMs() - start, 10000);
-    clock.SleepMs(1);
+    // The release is the last thing sent.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease) > 0; }, kEventWaitMs));
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceIdentify), 20);
     EXPECT_EQ(peer.m_simulator.Count(kCommandDevice, kDirectionWrite, kDeviceRelease), 1);
     EXPECT_EQ(manager.WifiDeviceListSize(), 0);

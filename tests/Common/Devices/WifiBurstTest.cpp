@@ -33,8 +33,8 @@ TEST_F(WifiDeviceManagerTest, AfterAClumpOfJunkRepliesAndResetAreStillRead)
         peer.m_received.clear();
         peer.SendRaw(QByteArrayLiteral("RESET"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return manager.WifiDeviceListSize() == 0; }, kEventWaitMs)) << c.clump;
-        clock.SleepMs(1);   // the answer reaches the peer
-        ASSERT_FALSE(peer.m_received.empty()) << c.clump;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.m_received.empty(); }, kEventWaitMs))
+            << c.clump << ": the answer reaches the peer";
         EXPECT_EQ(peer.m_received.back(), QByteArrayLiteral("RESET"));
     }
 }

@@ -1,4 +1,5 @@
 #include "MidiManager.h"
+#include "TestWaits.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -214,7 +215,7 @@ protected:
                 midi->Deliver(m.first, m.second);
         });
         worker.join();
-        QTRY_VERIFY_WITH_TIMEOUT(recorder.received.size() >= expected, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.received.size() >= expected; }, kEventWaitMs));
         QCoreApplication::processEvents();
     }
 

@@ -3,9 +3,12 @@
 #include "SingleApplication.h"
 
 #include <QLocalSocket>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 namespace {
 
@@ -32,6 +35,18 @@ protected:
 
     QString Answer() { return AwaitFrame(m_socket); }
 
+    // Waits until the server has read everything sent so far: the bytes of a
+    // local socket count against the sender until the peer takes them.
+    bool ServerTookAll()
+    {
+        return QTest::qWaitFor(
+            [&] {
+                int unread = -1;
+                return ioctl(int(m_socket.socketDescriptor()), SIOCOUTQ, &unread) == 0 && unread == 0;
+            },
+            kEventWaitMs);
+    }
+
     QString m_key;
     ProbeProcess m_first;
     QLocalSocket m_socket;
@@ -51,7 +66,7 @@ TEST_F(ThreadedLocalServerTest, FrameArrivingInPiecesIsTakenWhole)
 {
     const QByteArray frame = BuildLocalFrame(QStringLiteral("split.dv2"));
     Send(frame.left(6));
-    QThread::msleep(50);   // lets the first piece reach the server on its own
+    ASSERT_TRUE(ServerTookAll()) << "the first piece reaches the server on its own";
     Send(frame.mid(6));
     EXPECT_EQ(Answer(), m_key);
     EXPECT_EQ(m_first.NextLine(), "message split.dv2");
