@@ -59,7 +59,8 @@ inline InnerRun RunInOwnNamespaces(const QString& kinds, const QString& setup, c
     }
     run.output = inner.readAll();
     run.exitCode = finished ? inner.exitCode() : -1;
-    run.available = inner.exitCode() != 77 && (inner.exitCode() == 0 || run.output.contains("[ RUN"));
+    // A run that hung fails, wherever it hung.
+    run.available = !finished || (inner.exitCode() != 77 && (inner.exitCode() == 0 || run.output.contains("[ RUN")));
     return run;
 }
 
