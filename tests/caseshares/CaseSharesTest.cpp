@@ -117,11 +117,9 @@ TEST(CaseShares, TheTableGivesEachProgramItsOwnSeconds)
                 "\n");
     table.close();
     const case_shares::Seconds a = case_shares::ReadSeconds(table.fileName().toStdString(), "test_a");
-    EXPECT_EQ(a.all, 120.5);
     EXPECT_EQ(a.otherCase, 0.25);
     EXPECT_EQ(a.cases, (std::map<std::string, double>{{"Slow.Case", 12.5}, {"Param/Slow.Case/French", 3}}));
     const case_shares::Seconds none = case_shares::ReadSeconds("/no/such/table", "test_a");
-    EXPECT_EQ(none.all, 0);
     EXPECT_EQ(none.otherCase, 1);
     EXPECT_TRUE(none.cases.empty());
 }

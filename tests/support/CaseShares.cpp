@@ -86,9 +86,7 @@ Seconds ReadSeconds(const std::string& table, const std::string& program)
             continue;
         if (name == "*")
             seconds.otherCase = value;
-        else if (name == "all")
-            seconds.all = value;
-        else
+        else if (name != "all")
             seconds.cases[name] = value;
     }
     return seconds;

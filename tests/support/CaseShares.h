@@ -27,13 +27,13 @@ std::vector<std::vector<std::string>> ShareOut(const std::vector<Case>& cases, i
 bool FilterSelects(const std::string& filter, const std::string& name);
 
 // The seconds of one program's cases, as the table's lines give them:
-// "<program> <case> <seconds>", the case "*" for any case not named and "all"
-// for the program's whole run. '#' starts a comment.
+// "<program> <case> <seconds>", the case "*" for any case not named. The
+// line "<program> all <seconds>", the whole run, is CMake's. '#' starts a
+// comment.
 struct Seconds
 {
     std::map<std::string, double> cases;
     double otherCase = 1;   // "*"
-    double all = 0;         // "all"; 0: not measured
 };
 Seconds ReadSeconds(const std::string& table, const std::string& program);
 

@@ -3,11 +3,11 @@
 // with the manager on 127.0.0.1 and the nodes on 127.0.0.2 and 127.0.0.3, or
 // on veth pairs of a network namespace the test makes itself.
 #include "ArtNetManager.h"
+#include "OwnMounts.h"
 #include "TestWaits.h"
 #include "UdpFlood.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -536,21 +536,9 @@ TEST(ArtNetManagerTest, NodesOnRealNetworksOfAPrivateNamespace)
         " && ip addr add 10.1.0.1/24 dev own0 && ip addr add 10.1.0.2/24 dev own1"
         " && ip addr add 192.168.5.1/24 dev own2 && ip addr add 192.168.5.2/24 dev own3"
         " && ip addr add 2.0.0.1/8 dev std0 && ip addr add 2.0.0.2/8 dev std1"
-        " && for l in own0 own1 own2 own3 std0 std1; do ip link set $l up || exit 77; done"
-        " || exit 77; ORVANE_ARTNET_OWN_NAMESPACE=1 exec \"$0\" --gtest_filter=ArtNetManagerTest.InOwnNamespace*");
-    QProcess inner;
-    inner.setProcessChannelMode(QProcess::MergedChannels);
-    inner.start(QStringLiteral("unshare"),
-                {geteuid() == 0 ? QStringLiteral("-n") : QStringLiteral("-rn"), QStringLiteral("sh"),
-                 QStringLiteral("-c"), setup, QCoreApplication::applicationFilePath()});
-    if (!inner.waitForStarted(kEventWaitMs))
-        GTEST_SKIP() << "no unshare here";
-    ASSERT_TRUE(inner.waitForFinished(kEventWaitMs));
-    const QByteArray output = inner.readAll();
-    if (inner.exitCode() == 77 || (inner.exitCode() != 0 && !output.contains("[ RUN")))
-        GTEST_SKIP() << "no private namespace with veth pairs here: " << output.toStdString();
-    EXPECT_EQ(inner.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        " && for l in own0 own1 own2 own3 std0 std1; do ip link set $l up || exit 77; done");
+    ExpectPassedInside(RunInOwnNamespaces(QStringLiteral("n"), setup, QStringLiteral("ArtNetManagerTest.InOwnNamespace*"),
+                                          QStringLiteral("ORVANE_ARTNET_OWN_NAMESPACE"), QStringLiteral("1")));
 }
 
 // One tick of a 64-universe show: sixteen four-port nodes, every port queued,
